@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The object a comparison run belongs to: it holds the entries, the roots, the pattern
+// list and the result sets, and shows the progress texts. The main window and the
+// command line's report are both hosts of the same run.
+class CRunHost {
+public:
+    CRunHost() = default;
+    virtual ~CRunHost();
+    CRunHost(const CRunHost&) = delete;
+    CRunHost& operator=(const CRunHost&) = delete;
+
+    std::string m_newEntry;
+    std::string m_oldEntry;
+    std::string m_newRoot;
+    std::string m_oldRoot;
+    std::vector<std::string> m_patterns;
+    std::vector<std::string> m_added;
+    std::vector<std::string> m_changed;
+    std::vector<std::string> m_deleted;
+    bool m_abort = false;
+
+    // Normalises both entries into m_newRoot and m_oldRoot and makes the start checks;
+    // returns the refusal text, or the empty string when the run may go ahead.
+    std::string PrepareRoots();
+
+    // Empties the result sets, scans both trees, runs the passes and frees the trees.
+    void RunComparison();
+
+    // Shows one status text (already formatted) and serves pending input. False once
+    // the application is being asked to quit.
+    virtual bool ShowStatus(const std::string& text) = 0;
+};
+
+// The host of the run in progress; null until the first run. The scan and the passes
+// reach the host only through it.
+extern CRunHost* s_runningDlg;
+
+// Formats the text by the printf rules and hands it to the host.
+bool SetStatus(CRunHost* host, const char* format, ...) __attribute__((format(printf, 2, 3)));

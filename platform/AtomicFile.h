@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Replaces the file at path with bytes: written to a temporary file beside it, flushed,
+// then renamed over it, so a reader never sees a half-written file. False (and errno
+// set) when any step fails; the old file is then left as it was.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+} // namespace platform

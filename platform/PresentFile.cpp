@@ -1,0 +1,72 @@
+#include "PresentFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+PresentFile::PresentFile(const std::string& path) {
+    // O_NONBLOCK keeps a FIFO without a writer from hanging the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_size = st.st_size;
+}
+
+PresentFile::~PresentFile() { Close(); }
+
+PresentFile::PresentFile(PresentFile&& other) noexcept : m_fd(other.m_fd), m_size(other.m_size) {
+    other.m_fd = -1;
+}
+
+PresentFile& PresentFile::operator=(PresentFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_fd = other.m_fd;
+        m_size = other.m_size;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+ssize_t PresentFile::Read(void* buffer, size_t size) {
+    for (;;) {
+        ssize_t n = ::read(m_fd, buffer, size);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+ssize_t PresentFile::ReadFull(void* buffer, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = Read(static_cast<char*>(buffer) + done, size - done);
+        if (n < 0) {
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+void PresentFile::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+} // namespace platform

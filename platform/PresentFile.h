@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// A regular file opened for reading. Directories, FIFOs, sockets and devices count as
+// not present, and opening never blocks on them.
+class PresentFile {
+public:
+    PresentFile() = default;
+    explicit PresentFile(const std::string& path);
+    ~PresentFile();
+    PresentFile(PresentFile&& other) noexcept;
+    PresentFile& operator=(PresentFile&& other) noexcept;
+    PresentFile(const PresentFile&) = delete;
+    PresentFile& operator=(const PresentFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Descriptor() const { return m_fd; }
+    // Size at the time of opening.
+    off_t Size() const { return m_size; }
+
+    // Reads up to size bytes; returns the count (0 at the end) or -1 on a read error.
+    ssize_t Read(void* buffer, size_t size);
+    // Fills the buffer as far as the file allows; a short count means end or error.
+    ssize_t ReadFull(void* buffer, size_t size);
+
+    void Close();
+
+private:
+    int m_fd = -1;
+    off_t m_size = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Reads a whole present file (see PresentFile) into bytes. False when it cannot be
+// opened or a read fails.
+bool ReadPresentFile(const std::string& path, std::string& bytes);
+
+// Text-mode lines: a line ends at LF, a CR directly before the LF goes with it, a last
+// line without LF is still a line. Bytes stay as they are (NUL and 0x1A included).
+std::vector<std::string_view> SplitTextLines(std::string_view bytes);
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A fresh directory for one test, removed with everything in it when the test ends.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    // The full path of a relative path inside the directory.
+    std::string operator/(std::string_view relative) const;
+
+private:
+    std::string m_path;
+};
+
+// Writes bytes to the file, creating the directories on the way.
+void makeFile(const std::string& path, std::string_view bytes);
+void makeDir(const std::string& path);
+std::string readFile(const std::string& path);
