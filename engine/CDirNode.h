@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One directory of a scanned tree. The tree holds directories only; the passes search
+// each directory again for the files that match the pattern list.
+//
+// A node owns its next sibling and its first child, so deleting a root deletes the whole
+// tree. Scan, walks and deletion use no recursion: chains of a million siblings and trees
+// thousands of levels deep cannot exhaust the stack.
+class CDirNode {
+public:
+    // A root is a node with a null parent and the empty name.
+    CDirNode(CDirNode* parent, const std::string& name);
+    ~CDirNode();
+    CDirNode(const CDirNode&) = delete;
+    CDirNode& operator=(const CDirNode&) = delete;
+
+    // Appends a new subdirectory named name at the end of the child chain.
+    void AddChild(const std::string& name);
+
+    // Pass 1: adds the subdirectories below this node, in pre-order. path is the root
+    // text for a root, else the full path of the parent directory.
+    void ScanTree(std::string path);
+
+    // "" for a root, else the names from the root's child down to this node, each
+    // followed by "/" (sub/dir/).
+    std::string GetRelativePath() const;
+
+    // Pass 2, on the root of the new tree: files that the old tree lacks go to added,
+    // files whose bytes differ to changed, once per matching pattern, in walk order.
+    void FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
+                           std::string newRoot, std::string oldRoot,
+                           const std::vector<std::string>& patterns);
+
+    // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted.
+    void FindDeleted(std::vector<std::string>& deleted, std::string newRoot, std::string oldRoot,
+                     const std::vector<std::string>& patterns);
+
+    std::string m_name;
+    CDirNode* m_parent;
+    CDirNode* m_next = nullptr;
+    CDirNode* m_firstChild = nullptr;
+
+private:
+    // The end of the child chain, so that appending does not walk the chain.
+    CDirNode* m_lastChild = nullptr;
+};

@@ -1,0 +1,45 @@
+#include "DirInput.h"
+
+#include "FileFind.h"
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+std::string NormalizeDirInput(const std::string& text) {
+    size_t begin = 0;
+    while (begin < text.size() && IsBlank(text[begin])) {
+        ++begin;
+    }
+    size_t end = text.size();
+    while (end > begin && IsBlank(text[end - 1])) {
+        --end;
+    }
+    if (end > begin && text[end - 1] == '/') {
+        --end;
+    }
+    std::string trimmed = text.substr(begin, end - begin);
+    if (trimmed.empty()) {
+        return std::string();
+    }
+    platform::FileFind find;
+    if (!find.FindFile(trimmed)) {
+        return std::string();
+    }
+    find.FindNextFile();
+    return find.IsDirectory() ? trimmed : std::string();
+}
+
+std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
+    if (newRoot.empty() || oldRoot.empty()) {
+        return "ディレクトリを指定してください";
+    }
+    if (newRoot == oldRoot) {
+        return "新旧ディレクトリが同じです";
+    }
+    return std::string();
+}

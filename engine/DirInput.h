@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// The root directory for a typed entry: without leading and trailing blanks (spaces and
+// tabs) and without one trailing "/" (only after the blanks behind it), accepted only
+// when the directory search finds it as a directory. The empty string otherwise.
+std::string NormalizeDirInput(const std::string& text);
+
+// The start checks on the two normalised roots: the refusal text of the first check that
+// fails, or the empty string when the run may go ahead.
+std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot);

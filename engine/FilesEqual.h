@@ -1,0 +1,11 @@
+#pragma once
+
+#include "PresentFile.h"
+
+// True when both files hold the same bytes from their current positions to their ends.
+// A read error on either side counts as a difference, never as equal.
+bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second);
+
+// The comparison of two files just opened: files of different sizes differ without being
+// read, all others go through FilesEqual.
+bool SameContents(platform::PresentFile& first, platform::PresentFile& second);

@@ -1,0 +1,23 @@
+#include "Report.h"
+
+namespace {
+
+void AppendSection(std::string& report, const char* heading,
+                   const std::vector<std::string>& paths) {
+    report += heading;
+    for (const std::string& path : paths) {
+        report += path;
+        report += '\n';
+    }
+}
+
+} // namespace
+
+std::string FormatReport(const CRunHost& host) {
+    std::string report = "新ディレクトリ : " + host.m_newRoot + "\n";
+    report += "旧ディレクトリ : " + host.m_oldRoot + "\n";
+    AppendSection(report, "\n[変更]\n\n", host.m_changed);
+    AppendSection(report, "\n[追加]\n\n", host.m_added);
+    AppendSection(report, "\n[削除]\n\n", host.m_deleted);
+    return report;
+}

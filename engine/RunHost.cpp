@@ -1,0 +1,60 @@
+#include "RunHost.h"
+
+#include "CDirNode.h"
+#include "DirInput.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+CRunHost* s_runningDlg = nullptr;
+
+CRunHost::~CRunHost() {
+    if (s_runningDlg == this) {
+        s_runningDlg = nullptr;
+    }
+}
+
+std::string CRunHost::PrepareRoots() {
+    m_newRoot = NormalizeDirInput(m_newEntry);
+    m_oldRoot = NormalizeDirInput(m_oldEntry);
+    return CheckRoots(m_newRoot, m_oldRoot);
+}
+
+void CRunHost::RunComparison() {
+    m_added.clear();
+    m_changed.clear();
+    m_deleted.clear();
+    m_abort = false;
+    SetStatus(this, "%s", "");
+    auto newTree = std::make_unique<CDirNode>(nullptr, std::string());
+    s_runningDlg = this;
+    newTree->ScanTree(m_newRoot);
+    auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
+    s_runningDlg = this;
+    oldTree->ScanTree(m_oldRoot);
+    newTree->FindNewAndChanged(m_added, m_changed, m_newRoot, m_oldRoot, m_patterns);
+    oldTree->FindDeleted(m_deleted, m_newRoot, m_oldRoot, m_patterns);
+    newTree.reset();
+    oldTree.reset();
+}
+
+bool SetStatus(CRunHost* host, const char* format, ...) {
+    // Most status texts fit the first buffer; a longer one is formatted again at its size.
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    std::string text;
+    if (length > 0 && static_cast<size_t>(length) < sizeof buffer) {
+        text.assign(buffer, static_cast<size_t>(length));
+    } else if (length > 0) {
+        text.resize(static_cast<size_t>(length));
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    }
+    va_end(again);
+    return host == nullptr || host->ShowStatus(text);
+}

@@ -1,0 +1,153 @@
+#include "FileFind.h"
+
+#include <sys/stat.h>
+
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+// The length of the character at pos: one UTF-8 code point, or one byte where the bytes
+// are not valid UTF-8, so that names of any encoding still match byte for byte.
+size_t CharLength(std::string_view text, size_t pos) {
+    unsigned char lead = static_cast<unsigned char>(text[pos]);
+    size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                   : 1;
+    if (pos + length > text.size()) {
+        return 1;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return length;
+}
+
+// Wildcard match with one backtracking point (the last "*"), which is enough because a
+// later "*" can always absorb what an earlier one would have taken.
+bool Matches(std::string_view pattern, std::string_view name) {
+    size_t p = 0;
+    size_t n = 0;
+    size_t starPattern = std::string_view::npos;
+    size_t starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starPattern = ++p;
+            starName = n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += CharLength(name, n);
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (starPattern != std::string_view::npos) {
+            starName += CharLength(name, starName);
+            n = starName;
+            p = starPattern;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+bool HasWildcards(std::string_view pattern) {
+    return pattern.find_first_of("*?") != std::string_view::npos;
+}
+
+} // namespace
+
+FileFind::~FileFind() {
+    Close();
+}
+
+bool FileFind::FindFile(const std::string& searchText) {
+    Close();
+    size_t slash = searchText.rfind('/');
+    m_prefix = slash == std::string::npos ? std::string() : searchText.substr(0, slash + 1);
+    m_pattern = searchText.substr(m_prefix.size());
+    if (m_pattern.empty()) {
+        return false;
+    }
+    if (!HasWildcards(m_pattern)) {
+        return FindNamed(m_pattern);
+    }
+    m_dir = ::opendir(m_prefix.empty() ? "." : m_prefix.c_str());
+    if (m_dir == nullptr) {
+        return false;
+    }
+    m_hasAhead = ReadMatching(m_ahead);
+    return m_hasAhead;
+}
+
+bool FileFind::FindNamed(const std::string& name) {
+    struct stat st;
+    if (::lstat((m_prefix + name).c_str(), &st) != 0) {
+        return false;
+    }
+    m_ahead.name = name;
+    m_ahead.type = IFTODT(st.st_mode);
+    m_hasAhead = true;
+    return true;
+}
+
+bool FileFind::ReadMatching(Entry& entry) {
+    while (const dirent* found = ::readdir(m_dir)) {
+        if (Matches(m_pattern, found->d_name)) {
+            entry.name = found->d_name;
+            entry.type = found->d_type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FileFind::FindNextFile() {
+    if (!m_hasAhead) {
+        return false;
+    }
+    m_name.swap(m_ahead.name);
+    m_type = m_ahead.type;
+    m_isDirectory = -1;
+    m_hasAhead = m_dir != nullptr && ReadMatching(m_ahead);
+    return m_hasAhead;
+}
+
+bool FileFind::IsDirectory() const {
+    if (m_type != DT_LNK && m_type != DT_UNKNOWN) {
+        return m_type == DT_DIR;
+    }
+    if (m_isDirectory < 0) {
+        struct stat st;
+        m_isDirectory = ::stat((m_prefix + m_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    return m_isDirectory == 1;
+}
+
+bool FileFind::IsLink() const {
+    if (m_type != DT_UNKNOWN) {
+        return m_type == DT_LNK;
+    }
+    struct stat st;
+    return ::lstat((m_prefix + m_name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void FileFind::Close() {
+    if (m_dir != nullptr) {
+        ::closedir(m_dir);
+        m_dir = nullptr;
+    }
+    m_hasAhead = false;
+    m_name.clear();
+    m_type = DT_UNKNOWN;
+    m_isDirectory = -1;
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <dirent.h>
+
+#include <string>
+
+namespace platform {
+
+// A directory search on a search text such as "dir/sub/*.c": the last component is the
+// pattern ("*" any run of characters, "?" one character, every other byte itself,
+// case-sensitive), the part before the last "/" the directory searched. A pattern
+// without wildcards yields at most the entry it names; a text ending in "/" yields
+// nothing. Entries come in the file system's order, "." and ".." included.
+//
+// Use: for (bool more = find.FindFile(text); more;) { more = find.FindNextFile(); ... }
+class FileFind {
+public:
+    FileFind() = default;
+    ~FileFind();
+    FileFind(const FileFind&) = delete;
+    FileFind& operator=(const FileFind&) = delete;
+
+    // Starts a search; false when nothing matches.
+    bool FindFile(const std::string& searchText);
+    // Steps to the next entry; true when yet another one follows.
+    bool FindNextFile();
+    // The name of the current entry (its last component only).
+    const std::string& GetFileName() const { return m_name; }
+    // True for a directory, also behind a symbolic link.
+    bool IsDirectory() const;
+    // True when the current entry is a symbolic link (whatever it leads to).
+    bool IsLink() const;
+    void Close();
+
+private:
+    struct Entry {
+        std::string name;
+        unsigned char type = DT_UNKNOWN;
+    };
+
+    bool ReadMatching(Entry& entry);
+    bool FindNamed(const std::string& name);
+
+    DIR* m_dir = nullptr;
+    std::string m_prefix;  // the directory part, with its "/" ("" for the current one)
+    std::string m_pattern; // the last component
+    Entry m_ahead;         // the entry the next FindNextFile steps to
+    bool m_hasAhead = false;
+    std::string m_name;
+    unsigned char m_type = DT_UNKNOWN;
+    mutable int m_isDirectory = -1; // -1 while not yet asked of the file system
+};
+
+} // namespace platform
