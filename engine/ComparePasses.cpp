@@ -6,6 +6,12 @@
 
 namespace {
 
+// The tree a pass walks and the tree it looks each file up in.
+struct PassRoots {
+    const std::string& walked;
+    const std::string& other;
+};
+
 // The check before each file: false when the run is stopping (abort set, or the host
 // being asked to quit).
 bool MayOpen(const char* statusFormat, const std::string& relativePath) {
@@ -15,16 +21,28 @@ bool MayOpen(const char* statusFormat, const std::string& relativePath) {
     return !s_runningDlg->m_abort && SetStatus(s_runningDlg, statusFormat, relativePath.c_str());
 }
 
+// Opens the file in the walked tree (skipped when it is not present there) and its
+// counterpart in the other tree, and hands both to visitFile.
+template <typename VisitFile>
+void OpenPair(const PassRoots& roots, const std::string& relativePath, VisitFile& visitFile) {
+    platform::PresentFile walkedFile(roots.walked + relativePath);
+    if (!walkedFile.IsOpen()) {
+        return;
+    }
+    platform::PresentFile otherFile(roots.other + relativePath);
+    visitFile(relativePath, walkedFile, otherFile);
+}
+
 // Visits the files of one directory, pattern by pattern, in the search's order. False
 // when a check ended the visit.
 template <typename VisitFile>
-bool VisitFiles(const std::string& prefix, const std::string& searchRoot,
+bool VisitFiles(const std::string& prefix, const PassRoots& roots,
                 const std::vector<std::string>& patterns, const char* statusFormat,
                 VisitFile& visitFile) {
     platform::FileFind find;
     std::string relativePath;
     for (size_t i = 0; i < patterns.size(); ++i) {
-        for (bool more = find.FindFile(searchRoot + prefix + patterns[i]); more;) {
+        for (bool more = find.FindFile(roots.walked + prefix + patterns[i]); more;) {
             more = find.FindNextFile();
             if (find.IsDirectory()) {
                 continue;
@@ -33,7 +51,7 @@ bool VisitFiles(const std::string& prefix, const std::string& searchRoot,
             if (!MayOpen(statusFormat, relativePath)) {
                 return false;
             }
-            visitFile(relativePath);
+            OpenPair(roots, relativePath, visitFile);
         }
     }
     return true;
@@ -59,13 +77,12 @@ CDirNode* NextInWalk(CDirNode* node, bool ended, const CDirNode* stop) {
 
 // One pass: the start node, its subdirectories and its later siblings in pre-order.
 template <typename VisitFile>
-void WalkFiles(CDirNode* start, const std::string& searchRoot,
-               const std::vector<std::string>& patterns, const char* statusFormat,
-               VisitFile visitFile) {
+void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns,
+               const char* statusFormat, VisitFile visitFile) {
     const CDirNode* stop = start->m_parent;
     for (CDirNode* node = start; node != nullptr;) {
         std::string prefix = "/" + node->GetRelativePath();
-        bool ended = !VisitFiles(prefix, searchRoot, patterns, statusFormat, visitFile);
+        bool ended = !VisitFiles(prefix, roots, patterns, statusFormat, visitFile);
         node = NextInWalk(node, ended, stop);
     }
 }
@@ -75,13 +92,10 @@ void WalkFiles(CDirNode* start, const std::string& searchRoot,
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                                  std::string newRoot, std::string oldRoot,
                                  const std::vector<std::string>& patterns) {
-    WalkFiles(this, newRoot, patterns, "Pass 2: 新規・更新ファイル検索\r %s",
-              [&](const std::string& relativePath) {
-                  platform::PresentFile newFile(newRoot + relativePath);
-                  if (!newFile.IsOpen()) {
-                      return;
-                  }
-                  platform::PresentFile oldFile(oldRoot + relativePath);
+    PassRoots roots{newRoot, oldRoot};
+    WalkFiles(this, roots, patterns, "Pass 2: 新規・更新ファイル検索\r %s",
+              [&](const std::string& relativePath, platform::PresentFile& newFile,
+                  platform::PresentFile& oldFile) {
                   if (!oldFile.IsOpen()) {
                       added.push_back(relativePath);
                   } else if (!SameContents(oldFile, newFile)) {
@@ -92,13 +106,10 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
 
 void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoot,
                            std::string oldRoot, const std::vector<std::string>& patterns) {
-    WalkFiles(this, oldRoot, patterns, "Pass 3: 削除ファイル検索\r %s",
-              [&](const std::string& relativePath) {
-                  platform::PresentFile oldFile(oldRoot + relativePath);
-                  if (!oldFile.IsOpen()) {
-                      return;
-                  }
-                  platform::PresentFile newFile(newRoot + relativePath);
+    PassRoots roots{oldRoot, newRoot};
+    WalkFiles(this, roots, patterns, "Pass 3: 削除ファイル検索\r %s",
+              [&](const std::string& relativePath, platform::PresentFile&,
+                  platform::PresentFile& newFile) {
                   if (!newFile.IsOpen()) {
                       deleted.push_back(relativePath);
                   }

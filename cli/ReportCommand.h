@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// dirsift --report NEW OLD: runs the comparison with the pattern file's list and prints
+// the report on standard output. Returns the exit status: 0 no difference, 1 differences,
+// 2 refused (the refusal text on standard error) or the report could not be written,
+// 130 after SIGINT or SIGTERM (no report).
+int RunReportCommand(const std::string& newEntry, const std::string& oldEntry);
