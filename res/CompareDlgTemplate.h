@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DialogTemplate.h"
+
+namespace res {
+
+// Dialog 102, the main window "DirSift".
+const DialogTemplate& CompareDlgTemplate();
+
+} // namespace res
