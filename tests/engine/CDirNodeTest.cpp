@@ -1,0 +1,66 @@
+#include "CDirNode.h"
+#include "RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::string ChildNames(const CDirNode& node) {
+    std::string names;
+    for (const CDirNode* child = node.m_firstChild; child != nullptr; child = child->m_next) {
+        names += child->m_name + ",";
+    }
+    return names;
+}
+
+TEST(CDirNodeTest, ChildrenKeepTheirOrderAndKnowTheirPath) {
+    CDirNode root(nullptr, "");
+    EXPECT_EQ(root.GetRelativePath(), "");
+    root.AddChild("sub");
+    root.AddChild("b");
+    root.AddChild("\xff");
+    EXPECT_EQ(ChildNames(root), "sub,b,\xff,");
+    CDirNode* sub = root.m_firstChild;
+    EXPECT_EQ(sub->m_parent, &root);
+    sub->AddChild("dir");
+    EXPECT_EQ(sub->GetRelativePath(), "sub/");
+    EXPECT_EQ(sub->m_firstChild->GetRelativePath(), "sub/dir/");
+    EXPECT_EQ(sub->m_next->m_next->GetRelativePath(), "\xff/");
+}
+
+// A million siblings and a chain thousands of levels deep: built, scanned, walked by
+// both passes and deleted without running out of stack. The paths lead nowhere, so no
+// directory search finds anything and the tree stays as built.
+TEST(CDirNodeTest, HugeTreesNeedNoDeepStack) {
+    s_runningDlg = nullptr;
+    auto wide = std::make_unique<CDirNode>(nullptr, "");
+    for (int i = 0; i < 1000000; ++i) {
+        wide->AddChild("d");
+    }
+    auto deep = std::make_unique<CDirNode>(nullptr, "");
+    CDirNode* bottom = deep.get();
+    for (int i = 0; i < 5000; ++i) {
+        bottom->AddChild("d");
+        bottom = bottom->m_firstChild;
+    }
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        expected += "d/";
+    }
+    EXPECT_EQ(bottom->GetRelativePath(), expected);
+
+    std::vector<std::string> added, changed, deleted;
+    for (CDirNode* root : {wide.get(), deep.get()}) {
+        root->ScanTree("/nonexistent-dirsift-root");
+        root->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {});
+        root->FindDeleted(deleted, "/nonexistent-a", "/nonexistent-b", {});
+    }
+    deep->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {"*"});
+    EXPECT_TRUE(added.empty() && changed.empty() && deleted.empty());
+    wide.reset();
+    deep.reset();
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "FileFind.h"
+#include "RecordingHost.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+class ComparePassesTest : public testing::Test {
+protected:
+    void TearDown() override { s_runningDlg = nullptr; }
+
+    void Run(Paths patterns = {"*"}) {
+        m_host.m_newRoot = m_dir / "new";
+        m_host.m_oldRoot = m_dir / "old";
+        makeDir(m_host.m_newRoot);
+        makeDir(m_host.m_oldRoot);
+        m_host.m_patterns = std::move(patterns);
+        m_host.RunComparison();
+    }
+    void Both(const std::string& path, const std::string& newBytes, const std::string& oldBytes) {
+        makeFile(m_dir / ("new" + path), newBytes);
+        makeFile(m_dir / ("old" + path), oldBytes);
+    }
+    std::string New(const std::string& path) { return m_dir / ("new" + path); }
+    std::string Old(const std::string& path) { return m_dir / ("old" + path); }
+
+    TempDir m_dir;
+    RecordingHost m_host;
+};
+
+TEST_F(ComparePassesTest, SortsFilesIntoChangedAddedAndDeleted) {
+    Both("/same.c", "same", "same");
+    Both("/empty.c", "", "");
+    Both("/changed.c", "new", "old");
+    Both("/grown.c", "", "x");
+    makeFile(New("/added.c"), "a");
+    makeFile(Old("/deleted.c"), "d");
+    makeFile(New("/onlynew/f.c"), "x");
+    makeFile(Old("/onlyold/g.c"), "x");
+    Both("/sub/same.c", "s", "s");
+    Both("/sub/\xff\xfe.c", "1", "2");
+    Run();
+    EXPECT_EQ(m_host.m_added, Paths({"/added.c", "/onlynew/f.c"}));
+    Paths changed = m_host.m_changed;
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, Paths({"/changed.c", "/grown.c", "/sub/\xff\xfe.c"}));
+    EXPECT_EQ(m_host.m_deleted, Paths({"/deleted.c", "/onlyold/g.c"}));
+}
+
+TEST_F(ComparePassesTest, WalksEachDirectoryBeforeItsSubdirectoriesPatternByPattern) {
+    makeFile(New("/a.c"), "");
+    makeFile(New("/a.h"), "");
+    makeFile(New("/sub/b.c"), "");
+    makeFile(New("/sub/deep/c.c"), "");
+    makeFile(New("/sub/deep/c.h"), "");
+    Run({"*.h", "*.c"});
+    EXPECT_EQ(m_host.m_added,
+              Paths({"/a.h", "/a.c", "/sub/b.c", "/sub/deep/c.h", "/sub/deep/c.c"}));
+}
+
+TEST_F(ComparePassesTest, AFileMatchedTwiceIsListedTwice) {
+    Both("/a.c", "1", "2");
+    makeFile(New("/b.c"), "");
+    makeFile(Old("/z.c"), "");
+    Run({"*", "a.c", "*.c"});
+    EXPECT_EQ(m_host.m_changed, Paths({"/a.c", "/a.c", "/a.c"}));
+    std::sort(m_host.m_added.begin(), m_host.m_added.end());
+    EXPECT_EQ(m_host.m_added, Paths({"/b.c", "/b.c"}));
+    EXPECT_EQ(m_host.m_deleted, Paths({"/z.c", "/z.c"}));
+}
+
+TEST_F(ComparePassesTest, OnlyMatchingFilesCountAndDirectoriesNever) {
+    makeFile(New("/src.c/inner.txt"), "");
+    makeFile(New("/notes.txt"), "");
+    makeFile(Old("/old.txt"), "");
+    Run({"*.c"});
+    EXPECT_TRUE(m_host.m_added.empty());
+    EXPECT_TRUE(m_host.m_deleted.empty());
+
+    Run({});
+    EXPECT_TRUE(m_host.m_added.empty() && m_host.m_changed.empty() && m_host.m_deleted.empty());
+}
+
+TEST_F(ComparePassesTest, AFileThatBecameADirectory) {
+    makeFile(New("/x/f.c"), "");
+    makeFile(Old("/x"), "was a file");
+    Run();
+    EXPECT_EQ(m_host.m_added, Paths({"/x/f.c"}));
+    EXPECT_EQ(m_host.m_deleted, Paths({"/x"}));
+    EXPECT_TRUE(m_host.m_changed.empty());
+}
+
+// Files that cannot be opened (FIFOs, dangling links) count as missing: skipped in the
+// tree being walked, missing as the counterpart.
+TEST_F(ComparePassesTest, FilesThatCannotBeOpenedCountAsMissing) {
+    makeFile(New("/fifo-in-old"), "x");
+    makeFile(Old("/fifo-in-new"), "x");
+    makeFile(New("/dangling-in-old"), "x");
+    makeFile(Old("/dangling-in-new"), "x");
+    makeDir(New(""));
+    makeDir(Old(""));
+    ASSERT_EQ(::mkfifo(Old("/fifo-in-old").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(New("/fifo-in-new").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("nowhere", Old("/dangling-in-old").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", New("/dangling-in-new").c_str()), 0);
+    ASSERT_EQ(::mkfifo(New("/fifo-both").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(Old("/fifo-both").c_str(), 0600), 0);
+    Run();
+    std::sort(m_host.m_added.begin(), m_host.m_added.end());
+    std::sort(m_host.m_deleted.begin(), m_host.m_deleted.end());
+    EXPECT_EQ(m_host.m_added, Paths({"/dangling-in-old", "/fifo-in-old"}));
+    EXPECT_EQ(m_host.m_deleted, Paths({"/dangling-in-new", "/fifo-in-new"}));
+    EXPECT_TRUE(m_host.m_changed.empty());
+}
+
+TEST_F(ComparePassesTest, LinksToFilesAreComparedByWhatTheyLeadTo) {
+    makeFile(m_dir / "target", "t");
+    makeDir(New(""));
+    makeDir(Old(""));
+    ASSERT_EQ(::symlink((m_dir / "target").c_str(), New("/link").c_str()), 0);
+    makeFile(Old("/link"), "t");
+    // Read errors on both sides: a difference, not equal contents.
+    ASSERT_EQ(::symlink("/proc/self/mem", New("/mem").c_str()), 0);
+    ASSERT_EQ(::symlink("/proc/self/mem", Old("/mem").c_str()), 0);
+    Run();
+    EXPECT_EQ(m_host.m_changed, Paths({"/mem"}));
+    EXPECT_TRUE(m_host.m_added.empty() && m_host.m_deleted.empty());
+}
+
+// The first of the two names in the order the directory search yields them.
+std::string FirstFound(const std::string& directory, const std::string& one,
+                       const std::string& other) {
+    platform::FileFind find;
+    for (bool more = find.FindFile(directory + "/*"); more;) {
+        more = find.FindNextFile();
+        if (find.GetFileName() == one || find.GetFileName() == other) {
+            return find.GetFileName();
+        }
+    }
+    return "";
+}
+
+// A check that says no ends the visit of its directory: its other files, its
+// subdirectories and its later siblings are skipped, while the later siblings of the
+// directories above it are still visited.
+TEST_F(ComparePassesTest, AnEndedVisitSkipsItsSubtreeAndLaterSiblingsOnly) {
+    makeFile(New("/a/c/f"), "");
+    makeFile(New("/a/c/f2"), "");
+    makeFile(New("/a/c/e/deep"), "");
+    makeFile(New("/a/d/h"), "");
+    makeFile(New("/b/g"), "");
+    m_host.m_onStatus = [](const std::string& text) {
+        return text.find(" /a/c/") == std::string::npos;
+    };
+    Run();
+    Paths expected = {"/b/g"};
+    if (FirstFound(New("/a"), "c", "d") == "d") {
+        expected.push_back("/a/d/h");
+    }
+    std::sort(m_host.m_added.begin(), m_host.m_added.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(m_host.m_added, expected);
+}
+
+} // namespace

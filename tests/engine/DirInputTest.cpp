@@ -1,0 +1,60 @@
+#include "DirInput.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DirInputTest, TrimsBlanksAndOneSeparatorThenAsksTheDirectorySearch) {
+    TempDir dir;
+    const std::string d = dir / "data";
+    makeDir(d);
+    makeDir(dir / "blank ");
+    makeDir(dir / "back\\");
+    makeDir(dir / "\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf");
+    makeFile(dir / "file.txt", "x");
+    const struct {
+        std::string entry;
+        std::string expected;
+    } cases[] = {
+        {d, d},
+        {"  " + d + "/", d},
+        {"\t" + d + "\t", d},
+        {d + "/ ", d},
+        {d + " \t/", ""}, // the blank before the separator stays: "data " does not exist
+        {dir / "blank /", dir / "blank "},
+        {d + "//", ""},
+        {"/", ""},
+        {"   ", ""},
+        {"", ""},
+        {dir / "back\\", dir / "back\\"}, // a backslash is part of the name
+        {dir / "\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf/",
+         dir / "\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf"},
+        {dir / "file.txt", ""},
+        {dir / "missing", ""},
+        {dir / "dat?", dir / "dat?"}, // the directory search's answer, kept as typed
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NormalizeDirInput(c.entry), c.expected) << "[" << c.entry << "]";
+    }
+}
+
+TEST(DirInputTest, StartChecksInTheirOrder) {
+    const struct {
+        const char* newRoot;
+        const char* oldRoot;
+        const char* refusal;
+    } cases[] = {
+        {"", "", "ディレクトリを指定してください"},
+        {"/a", "", "ディレクトリを指定してください"},
+        {"", "/a", "ディレクトリを指定してください"},
+        {"/a", "/a", "新旧ディレクトリが同じです"},
+        {"/a", "/A", ""},
+        {"/a", "/a/b", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.refusal) << c.newRoot << " " << c.oldRoot;
+    }
+}
+
+} // namespace
