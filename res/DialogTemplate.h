@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A dialog as its resource script describes it: sizes in dialog units, controls in
+// template order (which is the tab order). Texts are UTF-8.
+namespace res {
+
+enum class ControlKind {
+    Static,        // LTEXT, a label
+    PushButton,    // PUSHBUTTON, DEFPUSHBUTTON (with kDefaultButton)
+    CheckBox,      // AUTOCHECKBOX
+    ComboDropDown, // COMBOBOX with CBS_DROPDOWN: an editable combo box
+    ListBox,       // LISTBOX
+    Edit,          // EDITTEXT
+    GroupBox,      // GROUPBOX
+};
+
+// The window styles that change how a control looks or behaves here.
+enum ControlStyle : unsigned {
+    kDefaultButton = 1u << 0,     // BS_DEFPUSHBUTTON
+    kSorted = 1u << 1,            // LBS_SORT, CBS_SORT
+    kNotify = 1u << 2,            // LBS_NOTIFY
+    kVScroll = 1u << 3,           // WS_VSCROLL
+    kAlwaysVScroll = 1u << 4,     // LBS_DISABLENOSCROLL: the bar shows even when not needed
+    kBorder = 1u << 5,            // WS_BORDER
+    kSunken = 1u << 6,            // SS_SUNKEN
+    kNoWordWrap = 1u << 7,        // SS_LEFTNOWORDWRAP
+    kAutoHScroll = 1u << 8,       // ES_AUTOHSCROLL
+    kAcceptFiles = 1u << 9,       // WS_EX_ACCEPTFILES
+    kNoIntegralHeight = 1u << 10, // LBS_NOINTEGRALHEIGHT
+};
+
+struct ControlTemplate {
+    int id; // IDC_STATIC (-1) for labels
+    ControlKind kind;
+    std::string text;
+    int x, y, w, h; // dialog units
+    unsigned style = 0;
+};
+
+struct DialogTemplate {
+    int id;
+    std::string caption;
+    int width, height;                     // client area, dialog units
+    std::vector<std::string> fontFamilies; // asked for in this order
+    int pointSize;
+    std::vector<ControlTemplate> controls;
+};
+
+// "ＭＳ Ｐゴシック" 9 point of the Windows dialogs, with the metric-compatible and the
+// IPA fallback for systems without it.
+inline const std::vector<std::string> kDialogFontFamilies = {"ＭＳ Ｐゴシック", "MS PGothic",
+                                                             "IPAPGothic"};
+inline constexpr int kDialogPointSize = 9;
+
+} // namespace res

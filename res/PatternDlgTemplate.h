@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DialogTemplate.h"
+
+namespace res {
+
+// Dialog 103, "拡張子登録".
+const DialogTemplate& PatternDlgTemplate();
+
+} // namespace res

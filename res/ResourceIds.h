@@ -1,0 +1,37 @@
+#pragma once
+
+// The resource numbers of the dialogs, their controls, the menu and the icon.
+namespace res {
+
+inline constexpr int IDC_STATIC = -1;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+inline constexpr int IDR_MAINFRAME = 128; // group icon 128
+inline constexpr int IDR_POPUP_MENU = 129;
+inline constexpr int ID_PROPERTIES = 32775;
+
+// Main dialog.
+inline constexpr int IDD_COMPARE_DIALOG = 102;
+inline constexpr int IDC_NEW_DIR = 1000;
+inline constexpr int IDC_BROWSE_NEW = 1001;
+inline constexpr int IDC_OLD_DIR = 1002;
+inline constexpr int IDC_BROWSE_OLD = 1003;
+inline constexpr int IDC_MERGE_DIR = 1004;
+inline constexpr int IDC_BROWSE_MERGE = 1005;
+inline constexpr int IDC_SETTINGS = 1006;
+inline constexpr int IDC_START = 1007;
+inline constexpr int IDC_STOP = 1008;
+inline constexpr int IDC_RESULT_LIST = 1009;
+inline constexpr int IDC_REPORT = 1010;
+inline constexpr int IDC_STATUS = 1011;
+inline constexpr int IDC_USE_MERGE = 1016;
+
+// Pattern dialog.
+inline constexpr int IDD_PATTERN_DIALOG = 103;
+inline constexpr int IDC_PATTERN_EDIT = 1009;
+inline constexpr int IDC_PATTERN_LIST = 1011;
+inline constexpr int IDC_PATTERN_ADD = 1012;
+inline constexpr int IDC_PATTERN_DELETE = 1013;
+
+} // namespace res

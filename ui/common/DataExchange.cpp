@@ -1,0 +1,24 @@
+#include "DataExchange.h"
+
+#include "Interaction.h"
+#include "TextConversion.h"
+
+#include <QWidget>
+
+namespace ui {
+
+bool TakeOverText(QWidget& control, const QString& shown, std::size_t maxBytes,
+                  std::string& member) {
+    std::string bytes = TextBytes(shown);
+    if (bytes.size() > maxBytes) {
+        ShowMessageBox(control.window(),
+                       QStringLiteral("%1 バイト以内で入力してください。").arg(maxBytes),
+                       MessageIcon::Warning);
+        control.setFocus();
+        return false;
+    }
+    member = std::move(bytes);
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,169 @@
+#include "DialogBuilder.h"
+
+#include "ResourceIds.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+using res::ControlKind;
+using res::ControlTemplate;
+
+bool Has(const ControlTemplate& c, unsigned style) {
+    return (c.style & style) != 0;
+}
+
+QLabel* MakeLabel(const ControlTemplate& c, QWidget* parent) {
+    auto* label = new QLabel(QString::fromStdString(c.text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (Has(c, res::kSunken)) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    return label;
+}
+
+QPushButton* MakeButton(const ControlTemplate& c, bool autoDefault, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromStdString(c.text), parent);
+    button->setAutoDefault(autoDefault);
+    button->setDefault(Has(c, res::kDefaultButton));
+    return button;
+}
+
+QComboBox* MakeCombo(QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+QListWidget* MakeList(const ControlTemplate& c, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Has(c, res::kAlwaysVScroll) ? Qt::ScrollBarAlwaysOn
+                                     : Has(c, res::kVScroll)     ? Qt::ScrollBarAsNeeded
+                                                                 : Qt::ScrollBarAlwaysOff);
+    if (!Has(c, res::kBorder)) {
+        list->setFrameShape(QFrame::NoFrame);
+    }
+    return list;
+}
+
+QLineEdit* MakeEdit(const ControlTemplate& c, QWidget* parent) {
+    auto* edit = new QLineEdit(QString::fromStdString(c.text), parent);
+    edit->setFrame(Has(c, res::kBorder));
+    return edit;
+}
+
+QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, QWidget* parent) {
+    switch (c.kind) {
+    case ControlKind::Static:
+        return MakeLabel(c, parent);
+    case ControlKind::PushButton:
+        return MakeButton(c, autoDefault, parent);
+    case ControlKind::CheckBox:
+        return new QCheckBox(QString::fromStdString(c.text), parent);
+    case ControlKind::ComboDropDown:
+        return MakeCombo(parent);
+    case ControlKind::ListBox:
+        return MakeList(c, parent);
+    case ControlKind::Edit:
+        return MakeEdit(c, parent);
+    case ControlKind::GroupBox:
+        return new QGroupBox(QString::fromStdString(c.text), parent);
+    }
+    return nullptr;
+}
+
+// A combo's rectangle includes its dropped-down list; closed it is as high as the style
+// makes it, and the list shows as many entries as the rectangle leaves room for.
+QRect ComboGeometry(QComboBox& combo, QRect rect) {
+    const int closed = combo.sizeHint().height();
+    const int itemHeight = std::max(1, combo.fontMetrics().height());
+    combo.setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
+    return QRect(rect.topLeft(), QSize(rect.width(), closed));
+}
+
+// The Windows font is narrower than most fallbacks; a text never gets clipped.
+QRect TextGeometry(QWidget& widget, QRect rect) {
+    rect.setWidth(std::max(rect.width(), widget.sizeHint().width()));
+    return rect;
+}
+
+QRect Geometry(const ControlTemplate& c, QWidget& widget, const DialogUnits& units) {
+    const QRect rect = units.Rect(c.x, c.y, c.w, c.h);
+    switch (c.kind) {
+    case ControlKind::ComboDropDown:
+        return ComboGeometry(static_cast<QComboBox&>(widget), rect);
+    case ControlKind::Static:
+    case ControlKind::CheckBox:
+        return TextGeometry(widget, rect);
+    default:
+        return rect;
+    }
+}
+
+bool HasDefaultButton(const res::DialogTemplate& dialogTemplate) {
+    return std::any_of(dialogTemplate.controls.begin(), dialogTemplate.controls.end(),
+                       [](const ControlTemplate& c) { return Has(c, res::kDefaultButton); });
+}
+
+QFont DialogFont(const res::DialogTemplate& dialogTemplate) {
+    QStringList families;
+    for (const std::string& family : dialogTemplate.fontFamilies) {
+        families << QString::fromStdString(family);
+    }
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSize(dialogTemplate.pointSize);
+    return font;
+}
+
+} // namespace
+
+DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate) {
+    dialog.setObjectName(QString::number(dialogTemplate.id));
+    dialog.setProperty(kResourceIdProperty, dialogTemplate.id);
+    dialog.setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+    dialog.setFont(DialogFont(dialogTemplate));
+    const DialogUnits units = DialogUnits::Of(dialog.font());
+    const bool autoDefault = HasDefaultButton(dialogTemplate);
+
+    QWidget* previous = nullptr;
+    for (const ControlTemplate& c : dialogTemplate.controls) {
+        QWidget* widget = MakeControl(c, autoDefault, &dialog);
+        if (c.id != res::IDC_STATIC) {
+            widget->setObjectName(QString::number(c.id));
+        }
+        widget->setProperty(kResourceIdProperty, c.id);
+        widget->setProperty(kTemplateStyleProperty, c.style);
+        widget->setGeometry(Geometry(c, *widget, units));
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previous) {
+                QWidget::setTabOrder(previous, widget);
+            }
+            previous = widget;
+        }
+    }
+    dialog.setFixedSize(units.X(dialogTemplate.width), units.Y(dialogTemplate.height));
+    return units;
+}
+
+QWidget* FindControl(const QWidget& dialog, int id) {
+    return dialog.findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DialogTemplate.h"
+#include "DialogUnits.h"
+
+#include <QWidget>
+
+class QDialog;
+
+namespace ui {
+
+// The dynamic property that holds each control's resource number (IDC_STATIC for labels);
+// non-label controls also carry it as their objectName, QString::number(id).
+inline constexpr const char* kResourceIdProperty = "resourceId";
+// The dynamic property that holds the template's style bits (res::ControlStyle).
+inline constexpr const char* kTemplateStyleProperty = "templateStyle";
+
+// Creates the controls of the template on the dialog, in template order, and places each
+// from its dialog-unit rectangle with the base units of the dialog font; sets the caption,
+// the font, the tab order (template order) and the fixed client size. Returns the base
+// units used.
+//
+// Controls: Static -> QLabel (plain text; a label or check box is widened to its text when
+// the font here is wider than the Windows one, so nothing is clipped), PushButton ->
+// QPushButton, CheckBox -> QCheckBox, ComboDropDown -> editable QComboBox (closed height
+// from the style; no automatic insertion), ListBox -> QListWidget (single selection;
+// sorted insertion is ListBoxAddString's), Edit -> QLineEdit, GroupBox -> QGroupBox.
+// In a template without a default button, no push button becomes default on Enter (Qt
+// would promote the first auto-default one when the dialog is shown).
+DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate);
+
+// The control with the resource number, or null.
+QWidget* FindControl(const QWidget& dialog, int id);
+
+template <class T> T* control(const QWidget& dialog, int id) {
+    return qobject_cast<T*>(FindControl(dialog, id));
+}
+
+} // namespace ui

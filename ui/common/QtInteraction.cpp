@@ -1,0 +1,92 @@
+#include "QtInteraction.h"
+
+#include "TextConversion.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace ui {
+
+namespace {
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+// The close box counts as Cancel where there is one, as it does on Windows.
+MessageAnswer FromQt(int pressed, MessageButtons buttons) {
+    switch (pressed) {
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Retry:
+        return MessageAnswer::Retry;
+    default:
+        return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    }
+}
+
+} // namespace
+
+MessageAnswer QtInteraction::Message(QWidget* parent, const QString& text, const QString& caption,
+                                     MessageIcon icon, MessageButtons buttons) {
+    QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), parent);
+    box.setTextFormat(Qt::PlainText);
+    return FromQt(box.exec(), buttons);
+}
+
+std::optional<std::string> QtInteraction::PickFolder(QWidget* parent, const QString& title,
+                                                     const std::string& startFolder) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(parent, title, DisplayText(startFolder));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return TextBytes(chosen);
+}
+
+// The URL is built from the bytes, so a name that is not UTF-8 reaches the desktop intact.
+bool QtInteraction::OpenFile(const std::string& path) {
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
+}
+
+QAction* QtInteraction::PopupMenu(QMenu& menu, const QPoint& globalPos) {
+    return menu.exec(globalPos);
+}
+
+} // namespace ui

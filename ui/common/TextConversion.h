@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Bytes (UTF-8 on Linux, possibly not valid) as a text to show. Valid UTF-8 is decoded as
+// QFile::decodeName does; every byte that is not part of a valid sequence becomes the
+// lone surrogate U+DC00 + byte, so TextBytes gives the same bytes back and a file name
+// that is not UTF-8 survives a trip through a widget.
+QString DisplayText(std::string_view bytes);
+
+// The bytes of a shown text: UTF-8, as QFile::encodeName gives, with the escaped bytes
+// of DisplayText restored.
+std::string TextBytes(const QString& text);
+
+} // namespace ui
