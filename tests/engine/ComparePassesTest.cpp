@@ -27,6 +27,12 @@ protected:
         makeFile(m_dir / ("new" + path), newBytes);
         makeFile(m_dir / ("old" + path), oldBytes);
     }
+    // Empty files in the new tree.
+    void NewFiles(std::initializer_list<const char*> paths) {
+        for (const char* path : paths) {
+            makeFile(New(path), "");
+        }
+    }
     std::string New(const std::string& path) { return m_dir / ("new" + path); }
     std::string Old(const std::string& path) { return m_dir / ("old" + path); }
 
@@ -54,11 +60,7 @@ TEST_F(ComparePassesTest, SortsFilesIntoChangedAddedAndDeleted) {
 }
 
 TEST_F(ComparePassesTest, WalksEachDirectoryBeforeItsSubdirectoriesPatternByPattern) {
-    makeFile(New("/a.c"), "");
-    makeFile(New("/a.h"), "");
-    makeFile(New("/sub/b.c"), "");
-    makeFile(New("/sub/deep/c.c"), "");
-    makeFile(New("/sub/deep/c.h"), "");
+    NewFiles({"/a.c", "/a.h", "/sub/b.c", "/sub/deep/c.c", "/sub/deep/c.h"});
     Run({"*.h", "*.c"});
     EXPECT_EQ(m_host.m_added,
               Paths({"/a.h", "/a.c", "/sub/b.c", "/sub/deep/c.h", "/sub/deep/c.c"}));
@@ -150,11 +152,7 @@ std::string FirstFound(const std::string& directory, const std::string& one,
 // subdirectories and its later siblings are skipped, while the later siblings of the
 // directories above it are still visited.
 TEST_F(ComparePassesTest, AnEndedVisitSkipsItsSubtreeAndLaterSiblingsOnly) {
-    makeFile(New("/a/c/f"), "");
-    makeFile(New("/a/c/f2"), "");
-    makeFile(New("/a/c/e/deep"), "");
-    makeFile(New("/a/d/h"), "");
-    makeFile(New("/b/g"), "");
+    NewFiles({"/a/c/f", "/a/c/f2", "/a/c/e/deep", "/a/d/h", "/b/g"});
     m_host.m_onStatus = [](const std::string& text) {
         return text.find(" /a/c/") == std::string::npos;
     };
