@@ -119,9 +119,11 @@ public:
     bool ShowStatus(const std::string& text) override {
         if (m_terminal) {
             auto now = std::chrono::steady_clock::now();
-            if (!m_shown || now - m_lastShown >= kInterval) {
+            // The run's first text is empty; the first real one is shown at once.
+            if (!m_shownText || now - m_lastShown >= kInterval) {
                 WriteAll(STDERR_FILENO, "\r" + FitToLine(text, m_columns) + "\033[K");
                 m_shown = true;
+                m_shownText = !text.empty();
                 m_lastShown = now;
             }
         }
@@ -139,6 +141,7 @@ private:
     bool m_terminal;
     size_t m_columns = 80;
     bool m_shown = false;
+    bool m_shownText = false;
     std::chrono::steady_clock::time_point m_lastShown;
 };
 
