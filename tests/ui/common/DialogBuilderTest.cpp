@@ -1,0 +1,139 @@
+#include "DialogBuilder.h"
+#include "PatternDlgTemplate.h"
+#include "ResourceIds.h"
+#include "TestApplication.h"
+
+#include <QDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DialogBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureTestApplication(); }
+};
+
+res::DialogTemplate SmallTemplate(unsigned buttonStyle) {
+    using K = res::ControlKind;
+    return {500,
+            "試験",
+            100,
+            60,
+            res::kDialogFontFamilies,
+            res::kDialogPointSize,
+            {
+                {res::IDC_STATIC, K::Static, "マージディレクトリの指定", 2, 2, 10, 8},
+                {10, K::Edit, "", 2, 12, 50, 12, res::kBorder},
+                {11, K::PushButton, "指定", 60, 12, 30, 14, buttonStyle},
+                {12, K::PushButton, "中止", 60, 30, 30, 14},
+                {13, K::ComboDropDown, "", 2, 30, 50, 60},
+                {14, K::CheckBox, "指定する", 2, 46, 10, 10},
+            }};
+}
+
+} // namespace
+
+// MapDialogRect maps each edge and rounds half away from zero.
+TEST(DialogUnits, RectanglesMapEdgeByEdge) {
+    struct Case {
+        ui::DialogUnits units;
+        QRect dialogUnits;
+        QRect pixels;
+    };
+    const Case cases[] = {
+        {{6, 14}, QRect(7, 7, 57, 16), QRect(11, 12, 85, 28)},
+        {{6, 13}, QRect(7, 7, 57, 16), QRect(11, 11, 85, 26)},
+        {{6, 13}, QRect(73, 87, 50, 17), QRect(110, 141, 75, 28)},
+        {{7, 16}, QRect(0, 0, 130, 133), QRect(0, 0, 228, 266)},
+    };
+    for (const Case& c : cases) {
+        const QRect& r = c.dialogUnits;
+        EXPECT_EQ(c.units.Rect(r.x(), r.y(), r.width(), r.height()), c.pixels) << r.x();
+    }
+}
+
+TEST_F(DialogBuilderTest, PlacesControlsWithTheBaseUnitsOfTheFontUsed) {
+    QDialog dialog;
+    const ui::DialogUnits units = ui::BuildDialog(dialog, res::PatternDlgTemplate());
+
+    const QFontMetrics metrics(dialog.font());
+    EXPECT_EQ(units.charWidth, metrics.averageCharWidth());
+    EXPECT_EQ(units.lineHeight, metrics.height());
+    const QStringList asked = {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"};
+    EXPECT_EQ(dialog.font().families(), asked);
+    EXPECT_EQ(dialog.font().pointSize(), 9);
+
+    // OK: 73, 87, 50, 17 dialog units.
+    auto* ok = ui::control<QPushButton>(dialog, res::IDOK);
+    ASSERT_NE(ok, nullptr);
+    const auto px = [&](int units, int base, int div) { return (units * base + div / 2) / div; };
+    EXPECT_EQ(ok->geometry().left(), px(73, units.charWidth, 4));
+    EXPECT_EQ(ok->geometry().top(), px(87, units.lineHeight, 8));
+    EXPECT_EQ(ok->geometry().right() + 1, px(123, units.charWidth, 4));
+    EXPECT_EQ(ok->geometry().bottom() + 1, px(104, units.lineHeight, 8));
+    EXPECT_EQ(dialog.size(), QSize(px(130, units.charWidth, 4), px(133, units.lineHeight, 8)));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.windowTitle(), "拡張子登録");
+}
+
+TEST_F(DialogBuilderTest, EveryControlCarriesItsResourceNumberAndTabOrderIsTemplateOrder) {
+    QDialog dialog;
+    ui::BuildDialog(dialog, res::PatternDlgTemplate());
+    const int order[] = {res::IDOK,
+                         res::IDCANCEL,
+                         res::IDC_PATTERN_EDIT,
+                         res::IDC_PATTERN_LIST,
+                         res::IDC_PATTERN_ADD,
+                         res::IDC_PATTERN_DELETE};
+    std::vector<int> chain;
+    for (QWidget* w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            chain.push_back(w->property(ui::kResourceIdProperty).toInt());
+        }
+    }
+    EXPECT_EQ(chain, std::vector<int>(std::begin(order), std::end(order)));
+    for (int id : order) {
+        QWidget* widget = ui::FindControl(dialog, id);
+        ASSERT_NE(widget, nullptr) << id;
+        EXPECT_EQ(widget->objectName(), QString::number(id));
+    }
+    EXPECT_EQ(ui::control<QLabel>(dialog, res::IDOK), nullptr); // wrong type: no control
+    EXPECT_NE(ui::control<QLineEdit>(dialog, res::IDC_PATTERN_EDIT), nullptr);
+    EXPECT_EQ(ui::control<QListWidget>(dialog, res::IDC_PATTERN_LIST)->verticalScrollBarPolicy(),
+              Qt::ScrollBarAsNeeded);
+    EXPECT_TRUE(ui::control<QPushButton>(dialog, res::IDOK)->isDefault());
+    EXPECT_EQ(ui::control<QPushButton>(dialog, res::IDCANCEL)->text(), "ｷｬﾝｾﾙ");
+}
+
+TEST_F(DialogBuilderTest, TextsThatAreWiderThanTheirRectangleAreNotClipped) {
+    QDialog dialog;
+    ui::BuildDialog(dialog, SmallTemplate(0));
+    auto* label = dialog.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property(ui::kResourceIdProperty).toInt(), res::IDC_STATIC);
+    EXPECT_TRUE(label->objectName().isEmpty());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    QWidget* check = ui::FindControl(dialog, 14);
+    EXPECT_GE(check->width(), check->sizeHint().width());
+}
+
+// Enter in a dialog without a default button is left to the dialog: Qt must not make the
+// first push button the default when the dialog is shown.
+TEST_F(DialogBuilderTest, DefaultButtonOnlyWhereTheTemplateHasOne) {
+    for (unsigned style : {0u, unsigned(res::kDefaultButton)}) {
+        QDialog dialog;
+        ui::BuildDialog(dialog, SmallTemplate(style));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(ui::control<QPushButton>(dialog, 11)->isDefault(), style != 0);
+        EXPECT_FALSE(ui::control<QPushButton>(dialog, 12)->isDefault());
+    }
+}
