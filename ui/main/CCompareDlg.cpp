@@ -1,0 +1,209 @@
+#include "CCompareDlg.h"
+
+#include "CPatternDlg.h"
+#include "CompareDlgTemplate.h"
+#include "DataExchange.h"
+#include "DialogBuilder.h"
+#include "DropTarget.h"
+#include "HistoryCombo.h"
+#include "PatternFile.h"
+#include "QuitRequest.h"
+#include "ResourceIds.h"
+#include "SettingsDir.h"
+#include "TextConversion.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <unistd.h>
+
+std::string s_lastFolder;
+
+namespace {
+
+std::string CurrentDirectory() {
+    std::string dir(4096, '\0');
+    while (::getcwd(dir.data(), dir.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return "/";
+        }
+        dir.resize(dir.size() * 2);
+    }
+    dir.resize(std::char_traits<char>::length(dir.c_str()));
+    return dir;
+}
+
+} // namespace
+
+QIcon CCompareDlg::ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 128}) {
+        icon.addFile(QStringLiteral(":/res/dirsift-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon()) {
+    ui::BuildDialog(*this, res::CompareDlgTemplate());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    m_mergeCombo = ui::control<QComboBox>(*this, res::IDC_MERGE_DIR);
+    m_oldCombo = ui::control<QComboBox>(*this, res::IDC_OLD_DIR);
+    m_newCombo = ui::control<QComboBox>(*this, res::IDC_NEW_DIR);
+    m_resultList = ui::control<QListWidget>(*this, res::IDC_RESULT_LIST);
+    m_status = ui::control<QLabel>(*this, res::IDC_STATUS);
+    m_historyFile = platform::SettingsDirectory() + "/dirsift.ini";
+    s_lastFolder = CurrentDirectory();
+    ConnectControls();
+    connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
+    OnInitDialog();
+}
+
+CCompareDlg::~CCompareDlg() = default;
+
+void CCompareDlg::ConnectControls() {
+    const std::pair<int, void (CCompareDlg::*)()> buttons[] = {
+        {res::IDC_SETTINGS, &CCompareDlg::OnSettings},
+        {res::IDC_BROWSE_NEW, &CCompareDlg::OnBrowseNew},
+        {res::IDC_BROWSE_OLD, &CCompareDlg::OnBrowseOld},
+        {res::IDC_START, &CCompareDlg::OnStart},
+        {res::IDC_STOP, &CCompareDlg::OnStop},
+        {res::IDC_REPORT, &CCompareDlg::OnReport},
+        {res::IDC_BROWSE_MERGE, &CCompareDlg::OnBrowseMerge},
+    };
+    for (const auto& [id, handler] : buttons) {
+        connect(ui::control<QPushButton>(*this, id), &QPushButton::clicked, this, handler);
+    }
+    connect(ui::control<QCheckBox>(*this, res::IDC_USE_MERGE), &QCheckBox::clicked, this,
+            &CCompareDlg::OnMergeCheck);
+    connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
+    connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
+    connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
+    AcceptDrops(*m_newCombo, m_newEntry);
+    AcceptDrops(*m_oldCombo, m_oldEntry);
+    AcceptDrops(*m_mergeCombo, m_mergeDir);
+}
+
+// The combo takes the drop, not its edit field (which would insert the URL as text).
+void CCompareDlg::AcceptDrops(QComboBox& combo, std::string& member) {
+    combo.lineEdit()->setAcceptDrops(false);
+    new CDropTarget(combo, [this, &member](const std::string& path) {
+        member = path;
+        UpdateData(false);
+    });
+}
+
+void CCompareDlg::OnInitDialog() {
+    UpdateData(false);
+    setWindowIcon(m_hIcon);
+    SetStatus(this, "%s", "");
+    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST}) {
+        ui::FindControl(*this, id)->setEnabled(false);
+    }
+    LoadPatterns();
+    UpdateMergeControls();
+    LoadHistory();
+}
+
+void CCompareDlg::LoadPatterns() {
+    platform::PatternFiles files = platform::PatternFilePaths();
+    m_patternFile = files.patternFile;
+    m_reportFile = files.reportFile;
+    m_patterns = platform::LoadPatterns(m_patternFile);
+}
+
+bool CCompareDlg::UpdateData(bool saveAndValidate) {
+    auto* check = ui::control<QCheckBox>(*this, res::IDC_USE_MERGE);
+    if (!saveAndValidate) {
+        m_mergeCombo->setEditText(ui::DisplayText(m_mergeDir));
+        check->setChecked(m_useMerge != 0);
+        RefreshEntry(*m_newCombo, m_newEntry);
+        RefreshEntry(*m_oldCombo, m_oldEntry);
+        return true;
+    }
+    if (!ui::TakeOverText(*m_mergeCombo, m_mergeCombo->currentText(), ui::kMaxPathBytes,
+                          m_mergeDir)) {
+        return false;
+    }
+    m_useMerge = check->isChecked() ? 1 : 0;
+    return ui::TakeOverText(*m_newCombo, m_newCombo->currentText(), ui::kMaxPathBytes,
+                            m_newEntry) &&
+           ui::TakeOverText(*m_oldCombo, m_oldCombo->currentText(), ui::kMaxPathBytes, m_oldEntry);
+}
+
+// Paths are case-sensitive here: an entry equal byte for byte wins over one that only
+// differs in letter case.
+void CCompareDlg::RefreshEntry(QComboBox& combo, const std::string& value) {
+    for (int i = 0; i < combo.count(); ++i) {
+        if (ui::ComboGetLBText(combo, i) == value) {
+            combo.setCurrentIndex(i);
+            return;
+        }
+    }
+    ui::ComboShowValue(combo, value);
+}
+
+void CCompareDlg::OnMergeCheck() {
+    UpdateData(true);
+    UpdateMergeControls();
+}
+
+void CCompareDlg::UpdateMergeControls() {
+    m_mergeCombo->setEnabled(m_useMerge != 0);
+    ui::FindControl(*this, res::IDC_BROWSE_MERGE)->setEnabled(m_useMerge != 0);
+}
+
+bool CCompareDlg::StartWith(const std::vector<std::string>& dirs) {
+    std::string* members[] = {&m_newEntry, &m_oldEntry, &m_mergeDir};
+    for (size_t i = 0; i < dirs.size() && i < 3; ++i) {
+        *members[i] = dirs[i];
+    }
+    if (dirs.size() >= 3) {
+        m_useMerge = 1;
+    }
+    UpdateData(false);
+    UpdateMergeControls();
+    if (dirs.size() < 2) {
+        return false;
+    }
+    OnStart();
+    const QString status = m_status->text();
+    return status == QStringLiteral("検索終了") || status == QStringLiteral("中止しました");
+}
+
+void CCompareDlg::done(int result) {
+    if (m_running) {
+        m_closePending = true;
+        m_pendingResult = result;
+        return;
+    }
+    QDialog::done(result);
+}
+
+void CCompareDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+        button->click();
+    } else if (UpdateData(true)) {
+        done(QDialog::Accepted);
+    }
+}
+
+void CCompareDlg::OnQuitRequest() {
+    m_quitRequested = true;
+    done(QDialog::Rejected);
+}
+
+void CCompareDlg::OnSettings() {
+    CPatternDlg dlg(&m_patterns, &m_patternFile);
+    dlg.exec();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "RunHost.h"
+
+#include <QDialog>
+#include <QIcon>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+
+// The folder the folder picker opens in: the current directory at start-up, then the
+// last folder picked or taken from a new or old history entry.
+extern std::string s_lastFolder;
+
+// The main window, dialog 102: the three directory inputs with their histories, Start
+// and Stop, the status line, the result list and the report. It is the host of the runs
+// it starts.
+class CCompareDlg : public QDialog, public CRunHost {
+    Q_OBJECT
+public:
+    explicit CCompareDlg(QWidget* parent = nullptr);
+    ~CCompareDlg() override;
+
+    // Icon 128, in the sizes a window frame, a task bar and a menu ask for.
+    static QIcon ProgramIcon();
+
+    // Fills the entries from the command line (new, old, then merge with "指定する"
+    // ticked) and, with at least two, runs the comparison as Start does. True when a
+    // comparison ran.
+    bool StartWith(const std::vector<std::string>& dirs);
+
+    // Data exchange: true copies the controls into the bound members (stopping, with the
+    // validation message, at a text that is too long), false the members into the
+    // controls. The order is the Windows one: merge text, check box, new, old.
+    bool UpdateData(bool saveAndValidate = true);
+
+    bool ShowStatus(const std::string& text) override;
+
+    // The history's promotion rule: directory moves to the top of the combo's list (one
+    // space before it), the list is written to the section and the entry is selected.
+    void PromoteHistory(QComboBox& combo, const char* section, const std::string& directory);
+
+    // The folder picker; the picked directory, or "" when cancelled.
+    std::string BrowseForFolder();
+
+    void OnStart();
+    void OnStop();
+    void OnReport();
+    void OnSettings();
+    void OnMergeCheck();
+    void OnBrowseNew();
+    void OnBrowseOld();
+    void OnBrowseMerge();
+    void OnSelchangeNew();
+    void OnSelchangeOld();
+    void OnSelchangeMerge();
+
+    std::string m_patternFile;
+    std::string m_reportFile;
+    std::string m_historyFile;
+    QComboBox* m_mergeCombo;
+    QComboBox* m_oldCombo;
+    QComboBox* m_newCombo;
+    QListWidget* m_resultList;
+    std::string m_mergeDir;
+    int m_useMerge = 0;
+    QIcon m_hIcon;
+
+protected:
+    // A close while a comparison runs takes effect when the run has ended.
+    void done(int result) override;
+    // Enter outside a push button ends the dialog as OK does (after the take-over).
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void ConnectControls();
+    void AcceptDrops(QComboBox& combo, std::string& member);
+    void UpdateMergeControls();
+    void LoadPatterns();
+    void LoadHistory();
+    void BrowseInto(QComboBox* combo, std::string& member);
+    void SelectInto(QComboBox& combo, std::string& member);
+    void RefreshEntry(QComboBox& combo, const std::string& value);
+    void LockForRun(bool running);
+    void FillResultList();
+    void ShowError(const QString& text);
+    void OnQuitRequest();
+
+    QLabel* m_status;
+    bool m_running = false;
+    bool m_quitRequested = false;
+    bool m_closePending = false;
+    int m_pendingResult = QDialog::Rejected;
+};

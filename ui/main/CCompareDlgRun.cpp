@@ -1,0 +1,112 @@
+// Run control: Start and Stop, the status line, the result list and the report.
+#include "CCompareDlg.h"
+
+#include "AtomicFile.h"
+#include "DialogBuilder.h"
+#include "Interaction.h"
+#include "ListBox.h"
+#include "Report.h"
+#include "ResourceIds.h"
+#include "SettingsDir.h"
+#include "TextConversion.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The order in which Start locks the inputs and the end of a run unlocks them.
+constexpr int kLockedDuringRun[] = {res::IDC_START,    res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD,
+                                    res::IDC_SETTINGS, res::IDC_NEW_DIR,    res::IDC_OLD_DIR};
+
+} // namespace
+
+void CCompareDlg::OnStart() {
+    // A text too long for a path is refused with the validation message, never run on
+    // the entries of an earlier take-over.
+    if (!UpdateData(true)) {
+        return;
+    }
+    if (std::string refusal = PrepareRoots(); !refusal.empty()) {
+        ShowError(QString::fromStdString(refusal));
+        return;
+    }
+    PromoteHistory(*m_newCombo, "dirsift-a", m_newRoot);
+    PromoteHistory(*m_oldCombo, "dirsift-b", m_oldRoot);
+    LockForRun(true);
+    ui::ListBoxResetContent(*m_resultList);
+    m_running = true;
+    RunComparison();
+    m_running = false;
+    LockForRun(false);
+    if (m_abort) {
+        SetStatus(this, "%s", "中止しました");
+    } else {
+        SetStatus(this, "%s", "検索終了");
+        ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
+        m_resultList->setEnabled(true);
+        FillResultList();
+    }
+    m_abort = false;
+    if (m_closePending) {
+        m_closePending = false;
+        done(m_pendingResult);
+    }
+}
+
+void CCompareDlg::LockForRun(bool running) {
+    ui::FindControl(*this, res::IDC_STOP)->setEnabled(running);
+    for (int id : kLockedDuringRun) {
+        ui::FindControl(*this, id)->setEnabled(!running);
+    }
+    if (running) {
+        ui::FindControl(*this, res::IDC_REPORT)->setEnabled(false);
+        m_resultList->setEnabled(false);
+    }
+}
+
+void CCompareDlg::OnStop() {
+    m_abort = true;
+}
+
+// A label breaks lines at "\n" only: the "\r" between pass title and path becomes one.
+bool CCompareDlg::ShowStatus(const std::string& text) {
+    QString shown = ui::DisplayText(text);
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_status->setText(shown);
+    QCoreApplication::processEvents();
+    return !m_quitRequested;
+}
+
+void CCompareDlg::FillResultList() {
+    ui::ListBoxResetContent(*m_resultList);
+    const std::pair<const char*, const std::vector<std::string>*> sets[] = {
+        {"[変更] ", &m_changed}, {"[追加] ", &m_added}, {"[削除] ", &m_deleted}};
+    for (const auto& [tag, paths] : sets) {
+        for (const std::string& path : *paths) {
+            ui::ListBoxAddString(*m_resultList, tag + path);
+        }
+    }
+}
+
+void CCompareDlg::OnReport() {
+    // A report that cannot be written is said so, and nothing is handed to the desktop.
+    if (!platform::EnsureSettingsDirectory() ||
+        !platform::WriteFileAtomically(m_reportFile, FormatReport(*this))) {
+        ShowError(
+            QStringLiteral("レポートを書き込めません: %1\n%2")
+                .arg(ui::DisplayText(m_reportFile), QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    ui::CurrentInteraction().OpenFile(m_reportFile);
+}
+
+void CCompareDlg::ShowError(const QString& text) {
+    ui::ShowMessageBox(this, text, ui::MessageIcon::Error, ui::MessageButtons::Ok,
+                       QStringLiteral("DirSift"));
+}
