@@ -1,0 +1,83 @@
+#include "DiffCommand.h"
+
+#include "CLineDiff.h"
+#include "CLineList.h"
+#include "DiffRender.h"
+#include "TextFile.h"
+
+#include <cstdio>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+// The viewer's colours: added runs black on yellow, deleted runs black on light red.
+constexpr std::string_view kAddedColour = "\x1b[30;103m";
+constexpr std::string_view kDeletedColour = "\x1b[30;101m";
+constexpr std::string_view kPlainColour = "\x1b[0m";
+
+int CannotOpen(const std::string& path) {
+    std::fprintf(stderr, "dirsift: cannot open %s\n", path.c_str());
+    return 2;
+}
+
+void Write(std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+// The difference text as the viewer shows it: without the leading line feed and with
+// each marker turned into the colour of its run (or dropped when colour is off).
+void WriteDiffText(std::string_view text, bool colour) {
+    std::string_view colourOn;
+    size_t pos = text.empty() ? 0 : 1;
+    while (pos < text.size()) {
+        char first = text[pos];
+        if (first == 'a' || first == 'b' || first == 'c') {
+            colourOn = first == 'b' ? kAddedColour : first == 'c' ? kDeletedColour : "";
+            ++pos;
+        }
+        size_t end = text.find('\n', pos);
+        std::string_view line = text.substr(pos, end - pos);
+        if (colour && !colourOn.empty()) {
+            Write(colourOn);
+            Write(line);
+            Write(kPlainColour);
+        } else {
+            Write(line);
+        }
+        Write("\n");
+        pos = end + 1;
+    }
+}
+
+bool HasChanges(const CLineDiff& diff) {
+    return diff.NewCount() != diff.OldCount() || diff.Path().size() != size_t(diff.NewCount()) + 1;
+}
+
+} // namespace
+
+int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
+    CLineDiff diff;
+    if (!diff.LoadNewFile(newFile)) {
+        return CannotOpen(newFile);
+    }
+    if (!diff.LoadOldFile(oldFile)) {
+        return CannotOpen(oldFile);
+    }
+    diff.BuildText();
+    WriteDiffText(diff.Text(), isatty(STDOUT_FILENO) == 1);
+    std::fflush(stdout);
+    return HasChanges(diff) ? 1 : 0;
+}
+
+int RunListingCommand(bool newSide, const std::string& file) {
+    std::string bytes;
+    if (!platform::ReadPresentFile(file, bytes)) {
+        return CannotOpen(file);
+    }
+    CLineList lines;
+    lines.Load(std::move(bytes));
+    Write(RenderListingText(lines, newSide));
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+// Rows of the matrix are kept as "increment" bits: bit j is 1 when the common-line count
+// L grows by one from column j to column j + 1 of the row's window. One row follows
+// from the row above by the bit-parallel LCS step of Allison and Dix, in Hyyro's form:
+// with V = ~increments and U = V & match, the next V is (V + U) | (V & ~match). The sum
+// carries from word to word; bits above the window are cut off by the caller.
+struct LcsStep {
+    uint64_t carry = 0;
+
+    uint64_t Next(uint64_t increments, uint64_t match) {
+        uint64_t v = ~increments;
+        uint64_t u = v & match;
+        uint64_t sum = v + u;
+        uint64_t low = sum < v;
+        uint64_t total = sum + carry;
+        carry = low | (total < sum);
+        return ~(total | (v & ~match));
+    }
+};
+
+inline uint64_t LowBits(uint32_t count) {
+    return count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+}
+
+// The count of 1 bits in [from, to) of a bit array.
+inline uint32_t OnesBetween(const uint64_t* words, uint32_t from, uint32_t to) {
+    if (from >= to) {
+        return 0;
+    }
+    uint32_t first = from / 64;
+    uint32_t last = (to - 1) / 64;
+    if (first == last) {
+        return std::popcount((words[first] >> (from % 64)) & LowBits(to - from));
+    }
+    uint32_t ones = std::popcount(words[first] >> (from % 64));
+    for (uint32_t i = first + 1; i < last; ++i) {
+        ones += std::popcount(words[i]);
+    }
+    return ones + std::popcount(words[last] & LowBits(to - last * 64));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "CBandMatrix.h"
+#include "CLineList.h"
+#include "CMatchIndex.h"
+#include "DiffStep.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The line difference of two text files: a shortest insert/delete edit path through a
+// banded edit-distance matrix, rendered as numbered text with run markers.
+//
+// Use: LoadFiles, and only when it returned true, BuildText; then Text().
+class CLineDiff {
+public:
+    // Bytes the matrix and the path may take. A pair whose band needs more is computed
+    // by a linear-space method instead, with the same minimal count of changes.
+    static constexpr uint64_t kMatrixBudget = uint64_t(1) << 30;
+
+    // False when either file cannot be opened; a failing old file leaves the new file's
+    // lines loaded.
+    bool LoadFiles(std::string newPath, std::string oldPath);
+    bool LoadNewFile(const std::string& path);
+    bool LoadOldFile(const std::string& path);
+    // Takes the line lists as given.
+    void SetLines(const std::vector<std::string>& newLines,
+                  const std::vector<std::string>& oldLines);
+    void SetMatrixBudget(uint64_t bytes) { m_matrixBudget = bytes; }
+
+    void BuildText();
+    void Compute();
+    uint32_t EstimateBand();
+    void AllocMatrix(uint32_t rows, uint32_t columns);
+    void FillBand(uint32_t firstOld, uint32_t endOld, uint32_t firstNew, uint32_t endNew,
+                  uint32_t width);
+    void TraceBack();
+
+    uint32_t NewCount() const { return m_newCount; }
+    uint32_t OldCount() const { return m_oldCount; }
+    const CLineList& NewLines() const { return m_newLines; }
+    const CLineList& OldLines() const { return m_oldLines; }
+    const std::vector<DiffStep>& Path() const { return m_path; }
+    const std::string& Text() const { return m_text; }
+
+private:
+    bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);
+    void PrepareLines();
+    BandProblem Problem() const;
+
+    CBandMatrix m_matrix;
+    uint32_t m_newCount = 0;
+    uint32_t m_oldCount = 0;
+    CLineList m_newLines;
+    CLineList m_oldLines;
+    std::vector<DiffStep> m_path;
+    std::string m_text;
+    uint64_t m_matrixBudget = kMatrixBudget;
+
+    // The lines as ids, and where each id occurs among the old lines.
+    bool m_prepared = false;
+    std::vector<uint32_t> m_newIds;
+    std::vector<uint32_t> m_oldIds;
+    uint32_t m_idCount = 0;
+    CMatchIndex m_oldIndex;
+};

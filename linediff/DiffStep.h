@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+// One point of an edit path: the lines of each file consumed up to here.
+struct DiffStep {
+    uint32_t newPos;
+    uint32_t oldPos;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "CLineList.h"
+
+#include <cstdint>
+#include <vector>
+
+// Both files' lines as integer ids: equal lines get the same id, so the difference
+// compares integers. Bytes are compared only where two hashes are equal.
+struct LineIds {
+    std::vector<uint32_t> newIds;
+    std::vector<uint32_t> oldIds;
+    uint32_t idCount = 0;
+};
+
+LineIds InternLines(const CLineList& newLines, const CLineList& oldLines);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "DiffStep.h"
+
+#include <cstdint>
+#include <vector>
+
+// A shortest insert/delete path between two id sequences in little memory, for pairs
+// whose band would not fit the matrix budget. Within each block of changes the added
+// lines come before the deleted ones.
+void ShortestEditPath(const std::vector<uint32_t>& newIds, const std::vector<uint32_t>& oldIds,
+                      uint32_t idCount, uint64_t budget, std::vector<DiffStep>& path);
+
+// Bytes of a path between files of these lengths at most.
+uint64_t PathBytes(uint32_t newCount, uint32_t oldCount);

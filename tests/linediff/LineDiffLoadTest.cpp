@@ -1,0 +1,77 @@
+#include "CLineDiff.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> NewLinesOf(const CLineDiff& diff) {
+    std::vector<std::string> lines;
+    for (uint32_t i = 0; i < diff.NewCount(); ++i) {
+        lines.emplace_back(diff.NewLines()[i]);
+    }
+    return lines;
+}
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST(LineDiffLoadTest, ReadsLinesInTextMode) {
+    const ReadCase cases[] = {
+        {"empty file", "", {}},
+        {"final line feed adds no line", "a\nb\n", {"a", "b"}},
+        {"last line without line feed", "a\nb", {"a", "b"}},
+        {"two line feeds make an empty line", "a\n\nb\n", {"a", "", "b"}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"lone CR stays", "a\rb\n\r", {"a\rb", "\r"}},
+        {"NUL kept inside the line", "a\0b\n"s, {"a\0b"s}},
+        {"0x1A is an ordinary byte", "a\x1a\nb\n", {"a\x1a", "b"}},
+        {"long line", std::string(100000, 'x') + "\n", {std::string(100000, 'x')}},
+    };
+    TempDir dir;
+    makeFile(dir / "old", "");
+    for (const ReadCase& c : cases) {
+        makeFile(dir / "new", c.bytes);
+        CLineDiff diff;
+        ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old")) << c.name;
+        EXPECT_EQ(NewLinesOf(diff), c.lines) << c.name;
+        EXPECT_EQ(diff.OldCount(), 0u) << c.name;
+    }
+}
+
+TEST(LineDiffLoadTest, CrLfAndLfFilesAreTheSame) {
+    TempDir dir;
+    makeFile(dir / "new", "a\r\nb\r\nc");
+    makeFile(dir / "old", "a\nb\nc\n");
+    CLineDiff diff;
+    ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
+    diff.BuildText();
+    EXPECT_EQ(diff.Text(), "\n     1     1 | a\n     2     2 | b\n     3     3 | c\n");
+}
+
+TEST(LineDiffLoadTest, FailsWhenAFileCannotBeOpened) {
+    TempDir dir;
+    makeFile(dir / "file", "a\nb\n");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    const char* absent[] = {"missing", "fifo", ""};
+    for (const char* name : absent) {
+        CLineDiff newFails;
+        EXPECT_FALSE(newFails.LoadFiles(dir / name, dir / "file")) << name;
+        EXPECT_EQ(newFails.NewCount(), 0u);
+        EXPECT_EQ(newFails.OldCount(), 0u);
+
+        CLineDiff oldFails;
+        EXPECT_FALSE(oldFails.LoadFiles(dir / "file", dir / name)) << name;
+        EXPECT_EQ(NewLinesOf(oldFails), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(oldFails.OldCount(), 0u);
+    }
+}
+
+} // namespace

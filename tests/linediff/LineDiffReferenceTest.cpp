@@ -1,0 +1,55 @@
+#include "CLineDiff.h"
+#include "DiffTestData.h"
+#include "ReferenceDiff.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PairShape {
+    const char* name;
+    uint32_t minLines;
+    uint32_t maxLines;
+    double changeRate;
+    uint32_t alphabet;
+    int pairs;
+};
+
+// Small pairs take the whole matrix; pairs of 150 lines and more take the estimate's band,
+// narrow with few changes, and reach its edges (where ties are decided) with many.
+TEST(LineDiffReferenceTest, GivesTheTextOfTheBandAlgorithm) {
+    const PairShape shapes[] = {
+        {"small, few lines kinds", 0, 40, 0.3, 4, 300},
+        {"small, many changes", 0, 149, 0.6, 30, 100},
+        {"banded, few changes", 150, 600, 0.02, 1000, 60},
+        {"banded, some changes", 150, 600, 0.1, 200, 60},
+        {"banded, many changes", 150, 600, 0.4, 20, 60},
+        {"banded, few line kinds", 150, 600, 0.2, 3, 60},
+        {"banded, unbalanced", 150, 600, 0.05, 50, 30},
+    };
+    DiffTestData data(20261222);
+    for (const PairShape& shape : shapes) {
+        for (int n = 0; n < shape.pairs; ++n) {
+            uint32_t length = shape.minLines + data.Below(shape.maxLines - shape.minLines + 1);
+            std::vector<std::string> oldLines = data.Lines(length, shape.alphabet);
+            std::vector<std::string> newLines =
+                data.Edit(oldLines, shape.changeRate, shape.alphabet);
+            if (shape.name == std::string("banded, unbalanced")) {
+                newLines.resize(newLines.size() / (1 + data.Below(3)));
+            }
+            if (n % 2 == 1) {
+                std::swap(newLines, oldLines);
+            }
+            ReferenceDiff reference;
+            reference.newLines = newLines;
+            reference.oldLines = oldLines;
+            CLineDiff diff;
+            diff.SetLines(newLines, oldLines);
+            ASSERT_EQ(diff.EstimateBand(), reference.EstimateBand()) << shape.name << " " << n;
+            diff.BuildText();
+            ASSERT_EQ(diff.Text(), reference.BuildText()) << shape.name << " " << n;
+        }
+    }
+}
+
+} // namespace

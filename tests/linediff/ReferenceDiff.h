@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The line difference written out exactly as its algorithm reads: one vector of 32-bit
+// cells per stored row, lines compared as strings. Slow and memory-hungry on purpose:
+// the engine must give the same text.
+struct ReferenceDiff {
+    std::vector<std::string> newLines;
+    std::vector<std::string> oldLines;
+
+    uint32_t EstimateBand();
+    std::string BuildText();
+
+private:
+    static constexpr uint32_t kUnstored = UINT32_MAX;
+
+    void AllocMatrix(uint32_t rows, uint32_t columns);
+    void FillBand(uint32_t A, uint32_t B, uint32_t P, uint32_t Q, uint32_t F);
+    void TraceBack();
+    uint32_t Cell(uint32_t r, uint32_t k) const;
+
+    std::vector<std::vector<uint32_t>> m_rows;
+    std::vector<uint32_t> m_rowStart;
+    std::vector<uint32_t> m_path; // newPos, oldPos pairs
+};
