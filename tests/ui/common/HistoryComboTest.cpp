@@ -9,8 +9,8 @@ namespace {
 
 class HistoryComboTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { EnsureTestApplication(); } // before the combo exists
     void SetUp() override {
-        EnsureTestApplication();
         m_combo.setEditable(true);
         m_combo.setInsertPolicy(QComboBox::NoInsert);
     }
