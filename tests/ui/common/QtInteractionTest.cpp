@@ -1,0 +1,96 @@
+#include "QtInteraction.h"
+#include "TempDir.h"
+#include "TestApplication.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Acts on the modal window as soon as the event loop of exec() shows it (a window that
+// never shows fails the test instead of hanging it).
+void WhenModalShows(std::function<void(QWidget&)> act, int triesLeft = 10000) {
+    QTimer::singleShot(0, [act, triesLeft] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            act(*modal);
+        } else if (triesLeft > 0) {
+            WhenModalShows(act, triesLeft - 1);
+        } else {
+            ADD_FAILURE() << "no modal window";
+            QApplication::exit();
+        }
+    });
+}
+
+} // namespace
+
+TEST(QtInteraction, MessageBoxAnswersThePressedButton) {
+    EnsureTestApplication();
+    struct Case {
+        ui::MessageButtons buttons;
+        QMessageBox::StandardButton press; // NoButton: the close box
+        ui::MessageAnswer answer;
+    };
+    const Case cases[] = {
+        {ui::MessageButtons::Ok, QMessageBox::Ok, ui::MessageAnswer::Ok},
+        {ui::MessageButtons::Ok, QMessageBox::NoButton, ui::MessageAnswer::Ok},
+        {ui::MessageButtons::OkCancel, QMessageBox::Cancel, ui::MessageAnswer::Cancel},
+        {ui::MessageButtons::OkCancel, QMessageBox::NoButton, ui::MessageAnswer::Cancel},
+        {ui::MessageButtons::YesNo, QMessageBox::No, ui::MessageAnswer::No},
+        {ui::MessageButtons::YesNoCancel, QMessageBox::Yes, ui::MessageAnswer::Yes},
+        {ui::MessageButtons::RetryCancel, QMessageBox::Retry, ui::MessageAnswer::Retry},
+    };
+    ui::QtInteraction qt;
+    for (const Case& c : cases) {
+        QString caption;
+        QString text;
+        WhenModalShows([&](QWidget& modal) {
+            auto& box = dynamic_cast<QMessageBox&>(modal);
+            caption = box.windowTitle();
+            text = box.text();
+            if (c.press == QMessageBox::NoButton) {
+                box.close();
+            } else {
+                box.button(c.press)->click();
+            }
+        });
+        EXPECT_EQ(qt.Message(nullptr, "<b>本文</b>", "DirSift", ui::MessageIcon::Error, c.buttons),
+                  c.answer);
+        EXPECT_EQ(caption, "DirSift");
+        EXPECT_EQ(text, "<b>本文</b>");
+    }
+}
+
+TEST(QtInteraction, FolderPickerStartsInTheFolderAndGivesTheChoiceAsBytes) {
+    EnsureTestApplication();
+    TempDir temp;
+    makeDir(temp / "新しい/sub");
+    ui::QtInteraction qt;
+    for (bool accept : {true, false}) {
+        QString started;
+        WhenModalShows([&](QWidget& modal) {
+            auto& dialog = dynamic_cast<QFileDialog&>(modal);
+            started = dialog.directory().absolutePath();
+            if (accept) {
+                dialog.selectFile(QString::fromStdString(temp / "新しい/sub"));
+                static_cast<QDialog&>(dialog).accept();
+            } else {
+                dialog.reject();
+            }
+        });
+        const auto chosen = qt.PickFolder(nullptr, "フォルダの指定", temp / "新しい");
+        EXPECT_EQ(started.toStdString(), temp / "新しい");
+        if (accept) {
+            EXPECT_EQ(chosen, temp / "新しい/sub");
+        } else {
+            EXPECT_EQ(chosen, std::nullopt);
+        }
+    }
+}
