@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class KnownPresence;
+
 // One directory of a scanned tree. The tree holds directories only; the passes search
 // each directory again for the files that match the pattern list.
 //
@@ -30,13 +32,16 @@ public:
 
     // Pass 2, on the root of the new tree: files that the old tree lacks go to added,
     // files whose bytes differ to changed, once per matching pattern, in walk order.
+    // What it learns about which files open goes into known, when given.
     void FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                            std::string newRoot, std::string oldRoot,
-                           const std::vector<std::string>& patterns);
+                           const std::vector<std::string>& patterns,
+                           KnownPresence* known = nullptr);
 
     // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted.
+    // Files that known settles are not opened again.
     void FindDeleted(std::vector<std::string>& deleted, std::string newRoot, std::string oldRoot,
-                     const std::vector<std::string>& patterns);
+                     const std::vector<std::string>& patterns, KnownPresence* known = nullptr);
 
     std::string m_name;
     CDirNode* m_parent;

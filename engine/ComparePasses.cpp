@@ -1,16 +1,11 @@
 #include "CDirNode.h"
 #include "FileFind.h"
 #include "FilesEqual.h"
+#include "KnownPresence.h"
 #include "PresentFile.h"
 #include "RunHost.h"
 
 namespace {
-
-// The tree a pass walks and the tree it looks each file up in.
-struct PassRoots {
-    const std::string& walked;
-    const std::string& other;
-};
 
 // The check before each file: false when the run is stopping (abort set, or the host
 // being asked to quit).
@@ -21,28 +16,27 @@ bool MayOpen(const char* statusFormat, const std::string& relativePath) {
     return !s_runningDlg->m_abort && SetStatus(s_runningDlg, statusFormat, relativePath.c_str());
 }
 
-// Opens the file in the walked tree (skipped when it is not present there) and its
-// counterpart in the other tree, and hands both to visitFile.
-template <typename VisitFile>
-void OpenPair(const PassRoots& roots, const std::string& relativePath, VisitFile& visitFile) {
-    platform::PresentFile walkedFile(roots.walked + relativePath);
-    if (!walkedFile.IsOpen()) {
-        return;
-    }
-    platform::PresentFile otherFile(roots.other + relativePath);
-    visitFile(relativePath, walkedFile, otherFile);
+using Fact = KnownPresence::Fact;
+
+Fact FactOf(const platform::PresentFile& file) {
+    return file.IsOpen() ? Fact::Present : Fact::Absent;
+}
+
+// Whether the file opens, from what is known or else by opening it.
+bool IsPresent(Fact known, const std::string& path) {
+    return known == Fact::Unknown ? platform::PresentFile(path).IsOpen() : known == Fact::Present;
 }
 
 // Visits the files of one directory, pattern by pattern, in the search's order. False
 // when a check ended the visit.
 template <typename VisitFile>
-bool VisitFiles(const std::string& prefix, const PassRoots& roots,
+bool VisitFiles(const std::string& prefix, const std::string& searchRoot,
                 const std::vector<std::string>& patterns, const char* statusFormat,
                 VisitFile& visitFile) {
     platform::FileFind find;
     std::string relativePath;
     for (size_t i = 0; i < patterns.size(); ++i) {
-        for (bool more = find.FindFile(roots.walked + prefix + patterns[i]); more;) {
+        for (bool more = find.FindFile(searchRoot + prefix + patterns[i]); more;) {
             more = find.FindNextFile();
             if (find.IsDirectory()) {
                 continue;
@@ -51,7 +45,7 @@ bool VisitFiles(const std::string& prefix, const PassRoots& roots,
             if (!MayOpen(statusFormat, relativePath)) {
                 return false;
             }
-            OpenPair(roots, relativePath, visitFile);
+            visitFile(relativePath, prefix.size());
         }
     }
     return true;
@@ -77,12 +71,13 @@ CDirNode* NextInWalk(CDirNode* node, bool ended, const CDirNode* stop) {
 
 // One pass: the start node, its subdirectories and its later siblings in pre-order.
 template <typename VisitFile>
-void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns,
-               const char* statusFormat, VisitFile visitFile) {
+void WalkFiles(CDirNode* start, const std::string& searchRoot,
+               const std::vector<std::string>& patterns, const char* statusFormat,
+               VisitFile visitFile) {
     const CDirNode* stop = start->m_parent;
     for (CDirNode* node = start; node != nullptr;) {
         std::string prefix = "/" + node->GetRelativePath();
-        bool ended = !VisitFiles(prefix, roots, patterns, statusFormat, visitFile);
+        bool ended = !VisitFiles(prefix, searchRoot, patterns, statusFormat, visitFile);
         node = NextInWalk(node, ended, stop);
     }
 }
@@ -91,11 +86,22 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::s
 
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                                  std::string newRoot, std::string oldRoot,
-                                 const std::vector<std::string>& patterns) {
-    PassRoots roots{newRoot, oldRoot};
-    WalkFiles(this, roots, patterns, "Pass 2: 新規・更新ファイル検索\r %s",
-              [&](const std::string& relativePath, platform::PresentFile& newFile,
-                  platform::PresentFile& oldFile) {
+                                 const std::vector<std::string>& patterns, KnownPresence* known) {
+    WalkFiles(this, newRoot, patterns, "Pass 2: 新規・更新ファイル検索\r %s",
+              [&](const std::string& relativePath, size_t nameStart) {
+                  std::string_view directory(relativePath.data(), nameStart);
+                  std::string_view name = std::string_view(relativePath).substr(nameStart);
+                  platform::PresentFile newFile(newRoot + relativePath);
+                  if (!newFile.IsOpen()) {
+                      if (known != nullptr) {
+                          known->Record(directory, name, {Fact::Absent, Fact::Unknown});
+                      }
+                      return;
+                  }
+                  platform::PresentFile oldFile(oldRoot + relativePath);
+                  if (known != nullptr) {
+                      known->Record(directory, name, {Fact::Present, FactOf(oldFile)});
+                  }
                   if (!oldFile.IsOpen()) {
                       added.push_back(relativePath);
                   } else if (!SameContents(oldFile, newFile)) {
@@ -105,12 +111,17 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
 }
 
 void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoot,
-                           std::string oldRoot, const std::vector<std::string>& patterns) {
-    PassRoots roots{oldRoot, newRoot};
-    WalkFiles(this, roots, patterns, "Pass 3: 削除ファイル検索\r %s",
-              [&](const std::string& relativePath, platform::PresentFile&,
-                  platform::PresentFile& newFile) {
-                  if (!newFile.IsOpen()) {
+                           std::string oldRoot, const std::vector<std::string>& patterns,
+                           KnownPresence* known) {
+    WalkFiles(this, oldRoot, patterns, "Pass 3: 削除ファイル検索\r %s",
+              [&](const std::string& relativePath, size_t nameStart) {
+                  KnownPresence::Facts facts;
+                  if (known != nullptr) {
+                      facts = known->Lookup(std::string_view(relativePath.data(), nameStart),
+                                            std::string_view(relativePath).substr(nameStart));
+                  }
+                  if (IsPresent(facts.oldFile, oldRoot + relativePath) &&
+                      !IsPresent(facts.newFile, newRoot + relativePath)) {
                       deleted.push_back(relativePath);
                   }
               });

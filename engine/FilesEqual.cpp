@@ -8,31 +8,40 @@ namespace {
 // on the bytes, so the block size cannot change it.
 constexpr size_t kBlockBytes = 64 * 1024;
 
-// Fills the buffer as far as the file allows: the count (short only at the end), or -1
-// when a read fails, also after part of the block was read.
-ssize_t ReadBlock(platform::PresentFile& file, char* buffer) {
-    size_t done = 0;
-    while (done < kBlockBytes) {
-        ssize_t n = file.Read(buffer + done, kBlockBytes - done);
-        if (n < 0) {
-            return -1;
+// A file being read block by block. end is where the file ended when it was opened (0
+// when not known): once that many bytes have come, the read that would only confirm the
+// end is left out. 0 never counts, as files of special file systems show size 0 and
+// still have bytes.
+struct BlockReader {
+    platform::PresentFile& file;
+    off_t end;
+    off_t position = 0;
+
+    // Fills the buffer as far as the file allows: the count (short only at the end), or
+    // -1 when a read fails, also after part of the block was read.
+    ssize_t Read(char* buffer) {
+        size_t done = 0;
+        while (done < kBlockBytes && !(end > 0 && position == end)) {
+            ssize_t n = file.Read(buffer + done, kBlockBytes - done);
+            if (n < 0) {
+                return -1;
+            }
+            if (n == 0) {
+                break;
+            }
+            done += static_cast<size_t>(n);
+            position += n;
         }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<size_t>(n);
+        return static_cast<ssize_t>(done);
     }
-    return static_cast<ssize_t>(done);
-}
+};
 
-} // namespace
-
-bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second) {
+bool CompareBlocks(BlockReader first, BlockReader second) {
     char firstBlock[kBlockBytes];
     char secondBlock[kBlockBytes];
     for (;;) {
-        ssize_t firstCount = ReadBlock(first, firstBlock);
-        ssize_t secondCount = ReadBlock(second, secondBlock);
+        ssize_t firstCount = first.Read(firstBlock);
+        ssize_t secondCount = second.Read(secondBlock);
         if (firstCount < 0 || secondCount < 0 || firstCount != secondCount) {
             return false;
         }
@@ -48,6 +57,13 @@ bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second) {
     }
 }
 
+} // namespace
+
+bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second) {
+    return CompareBlocks({first, 0}, {second, 0});
+}
+
 bool SameContents(platform::PresentFile& first, platform::PresentFile& second) {
-    return first.Size() == second.Size() && FilesEqual(first, second);
+    return first.Size() == second.Size() &&
+           CompareBlocks({first, first.Size()}, {second, second.Size()});
 }

@@ -7,5 +7,6 @@
 bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second);
 
 // The comparison of two files just opened: files of different sizes differ without being
-// read, all others go through FilesEqual.
+// read; of the others, the bytes up to the size they had when opened are compared, and
+// the end of each file is taken to be there.
 bool SameContents(platform::PresentFile& first, platform::PresentFile& second);

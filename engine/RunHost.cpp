@@ -2,6 +2,7 @@
 
 #include "CDirNode.h"
 #include "DirInput.h"
+#include "KnownPresence.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -33,8 +34,9 @@ void CRunHost::RunComparison() {
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
     s_runningDlg = this;
     oldTree->ScanTree(m_oldRoot);
-    newTree->FindNewAndChanged(m_added, m_changed, m_newRoot, m_oldRoot, m_patterns);
-    oldTree->FindDeleted(m_deleted, m_newRoot, m_oldRoot, m_patterns);
+    KnownPresence known;
+    newTree->FindNewAndChanged(m_added, m_changed, m_newRoot, m_oldRoot, m_patterns, &known);
+    oldTree->FindDeleted(m_deleted, m_newRoot, m_oldRoot, m_patterns, &known);
     newTree.reset();
     oldTree.reset();
 }
