@@ -2,6 +2,7 @@
 #include "FileFind.h"
 #include "FilesEqual.h"
 #include "KnownPresence.h"
+#include "PassDirectory.h"
 #include "PresentFile.h"
 #include "RunHost.h"
 
@@ -16,6 +17,12 @@ bool MayOpen(const char* statusFormat, const std::string& relativePath) {
     return !s_runningDlg->m_abort && SetStatus(s_runningDlg, statusFormat, relativePath.c_str());
 }
 
+// The tree a pass walks and the tree it looks each file up in.
+struct PassRoots {
+    const std::string& walked;
+    const std::string& other;
+};
+
 using Fact = KnownPresence::Fact;
 
 Fact FactOf(const platform::PresentFile& file) {
@@ -23,20 +30,34 @@ Fact FactOf(const platform::PresentFile& file) {
 }
 
 // Whether the file opens, from what is known or else by opening it.
-bool IsPresent(Fact known, const std::string& path) {
-    return known == Fact::Unknown ? platform::PresentFile(path).IsOpen() : known == Fact::Present;
+bool IsPresent(Fact known, PassDirectory& directory, const char* name) {
+    return known == Fact::Unknown ? directory.Open(name).IsOpen() : known == Fact::Present;
 }
+
+// One file found by a pass: its relative path, where its name starts in it, and the
+// directory of the tree walked and of the other tree.
+struct FoundFile {
+    const std::string& relativePath;
+    size_t nameStart;
+    PassDirectory& walked;
+    PassDirectory& other;
+
+    std::string_view Directory() const { return {relativePath.data(), nameStart}; }
+    const char* Name() const { return relativePath.c_str() + nameStart; }
+};
 
 // Visits the files of one directory, pattern by pattern, in the search's order. False
 // when a check ended the visit.
 template <typename VisitFile>
-bool VisitFiles(const std::string& prefix, const std::string& searchRoot,
+bool VisitFiles(const std::string& prefix, const PassRoots& roots,
                 const std::vector<std::string>& patterns, const char* statusFormat,
                 VisitFile& visitFile) {
     platform::FileFind find;
+    PassDirectory walked(roots.walked + prefix);
+    PassDirectory other(roots.other + prefix);
     std::string relativePath;
     for (size_t i = 0; i < patterns.size(); ++i) {
-        for (bool more = find.FindFile(searchRoot + prefix + patterns[i]); more;) {
+        for (bool more = find.FindFile(roots.walked + prefix + patterns[i]); more;) {
             more = find.FindNextFile();
             if (find.IsDirectory()) {
                 continue;
@@ -45,7 +66,7 @@ bool VisitFiles(const std::string& prefix, const std::string& searchRoot,
             if (!MayOpen(statusFormat, relativePath)) {
                 return false;
             }
-            visitFile(relativePath, prefix.size());
+            visitFile(FoundFile{relativePath, prefix.size(), walked, other});
         }
     }
     return true;
@@ -71,13 +92,12 @@ CDirNode* NextInWalk(CDirNode* node, bool ended, const CDirNode* stop) {
 
 // One pass: the start node, its subdirectories and its later siblings in pre-order.
 template <typename VisitFile>
-void WalkFiles(CDirNode* start, const std::string& searchRoot,
-               const std::vector<std::string>& patterns, const char* statusFormat,
-               VisitFile visitFile) {
+void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns,
+               const char* statusFormat, VisitFile visitFile) {
     const CDirNode* stop = start->m_parent;
     for (CDirNode* node = start; node != nullptr;) {
         std::string prefix = "/" + node->GetRelativePath();
-        bool ended = !VisitFiles(prefix, searchRoot, patterns, statusFormat, visitFile);
+        bool ended = !VisitFiles(prefix, roots, patterns, statusFormat, visitFile);
         node = NextInWalk(node, ended, stop);
     }
 }
@@ -87,25 +107,25 @@ void WalkFiles(CDirNode* start, const std::string& searchRoot,
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                                  std::string newRoot, std::string oldRoot,
                                  const std::vector<std::string>& patterns, KnownPresence* known) {
-    WalkFiles(this, newRoot, patterns, "Pass 2: 新規・更新ファイル検索\r %s",
-              [&](const std::string& relativePath, size_t nameStart) {
-                  std::string_view directory(relativePath.data(), nameStart);
-                  std::string_view name = std::string_view(relativePath).substr(nameStart);
-                  platform::PresentFile newFile(newRoot + relativePath);
+    WalkFiles(this, {newRoot, oldRoot}, patterns, "Pass 2: 新規・更新ファイル検索\r %s",
+              [&](const FoundFile& file) {
+                  platform::PresentFile newFile = file.walked.Open(file.Name());
+                  platform::PresentFile oldFile;
+                  if (newFile.IsOpen()) {
+                      oldFile = file.other.Open(file.Name());
+                  }
+                  if (known != nullptr) {
+                      known->Record(
+                          file.Directory(), file.Name(),
+                          {FactOf(newFile), newFile.IsOpen() ? FactOf(oldFile) : Fact::Unknown});
+                  }
                   if (!newFile.IsOpen()) {
-                      if (known != nullptr) {
-                          known->Record(directory, name, {Fact::Absent, Fact::Unknown});
-                      }
                       return;
                   }
-                  platform::PresentFile oldFile(oldRoot + relativePath);
-                  if (known != nullptr) {
-                      known->Record(directory, name, {Fact::Present, FactOf(oldFile)});
-                  }
                   if (!oldFile.IsOpen()) {
-                      added.push_back(relativePath);
+                      added.push_back(file.relativePath);
                   } else if (!SameContents(oldFile, newFile)) {
-                      changed.push_back(relativePath);
+                      changed.push_back(file.relativePath);
                   }
               });
 }
@@ -113,16 +133,15 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
 void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoot,
                            std::string oldRoot, const std::vector<std::string>& patterns,
                            KnownPresence* known) {
-    WalkFiles(this, oldRoot, patterns, "Pass 3: 削除ファイル検索\r %s",
-              [&](const std::string& relativePath, size_t nameStart) {
+    WalkFiles(this, {oldRoot, newRoot}, patterns, "Pass 3: 削除ファイル検索\r %s",
+              [&](const FoundFile& file) {
                   KnownPresence::Facts facts;
                   if (known != nullptr) {
-                      facts = known->Lookup(std::string_view(relativePath.data(), nameStart),
-                                            std::string_view(relativePath).substr(nameStart));
+                      facts = known->Lookup(file.Directory(), file.Name());
                   }
-                  if (IsPresent(facts.oldFile, oldRoot + relativePath) &&
-                      !IsPresent(facts.newFile, newRoot + relativePath)) {
-                      deleted.push_back(relativePath);
+                  if (IsPresent(facts.oldFile, file.walked, file.Name()) &&
+                      !IsPresent(facts.newFile, file.other, file.Name())) {
+                      deleted.push_back(file.relativePath);
                   }
               });
 }

@@ -7,9 +7,16 @@
 
 namespace platform {
 
+// O_NONBLOCK keeps a FIFO without a writer from hanging the open.
 PresentFile::PresentFile(const std::string& path) {
-    // O_NONBLOCK keeps a FIFO without a writer from hanging the open.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    Adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+PresentFile::PresentFile(int directoryFd, const char* name) {
+    Adopt(::openat(directoryFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+void PresentFile::Adopt(int fd) {
     if (fd < 0) {
         return;
     }
@@ -22,7 +29,9 @@ PresentFile::PresentFile(const std::string& path) {
     m_size = st.st_size;
 }
 
-PresentFile::~PresentFile() { Close(); }
+PresentFile::~PresentFile() {
+    Close();
+}
 
 PresentFile::PresentFile(PresentFile&& other) noexcept : m_fd(other.m_fd), m_size(other.m_size) {
     other.m_fd = -1;

@@ -13,6 +13,8 @@ class PresentFile {
 public:
     PresentFile() = default;
     explicit PresentFile(const std::string& path);
+    // The file name inside the directory open at directoryFd (an O_PATH descriptor will do).
+    PresentFile(int directoryFd, const char* name);
     ~PresentFile();
     PresentFile(PresentFile&& other) noexcept;
     PresentFile& operator=(PresentFile&& other) noexcept;
@@ -32,6 +34,8 @@ public:
     void Close();
 
 private:
+    void Adopt(int fd);
+
     int m_fd = -1;
     off_t m_size = 0;
 };

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 namespace {
 
@@ -132,6 +135,62 @@ TEST_F(ComparePassesTest, LinksToFilesAreComparedByWhatTheyLeadTo) {
     ASSERT_EQ(::symlink("/proc/self/mem", Old("/mem").c_str()), 0);
     Run();
     EXPECT_EQ(m_host.m_changed, Paths({"/mem"}));
+    EXPECT_TRUE(m_host.m_added.empty() && m_host.m_deleted.empty());
+}
+
+// Builds below root the directories of a path of about length bytes (made one level at
+// a time, as no whole path may be that long) and writes the files into the last one.
+// Returns the relative path of that directory; the long files are removed on leaving.
+class DeepDirectory {
+public:
+    DeepDirectory(const std::string& root, size_t length) {
+        m_fd = ::open(root.c_str(), O_DIRECTORY | O_RDONLY);
+        for (size_t used = root.size(); used + 2 < length;) {
+            std::string name(std::min<size_t>(250, length - used - 1), 'd');
+            ::mkdirat(m_fd, name.c_str(), 0700);
+            int next = ::openat(m_fd, name.c_str(), O_DIRECTORY | O_RDONLY);
+            ::close(m_fd);
+            m_fd = next;
+            m_relative += "/" + name;
+            used += name.size() + 1;
+        }
+    }
+    ~DeepDirectory() {
+        for (const std::string& name : m_files) {
+            ::unlinkat(m_fd, name.c_str(), 0);
+        }
+        ::close(m_fd);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        int fd = ::openat(m_fd, name.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+        m_files.push_back(name);
+    }
+    const std::string& Relative() const { return m_relative; }
+
+private:
+    int m_fd;
+    std::string m_relative;
+    std::vector<std::string> m_files;
+};
+
+// A file whose whole path is too long to open counts as not present, the same in every
+// directory, however the directory is reached.
+TEST_F(ComparePassesTest, AFileWhosePathIsTooLongIsNotPresent) {
+    const std::string longName(250, 'f');
+    makeDir(New(""));
+    makeDir(Old(""));
+    DeepDirectory newDeep(New(""), PATH_MAX - 200);
+    DeepDirectory oldDeep(Old(""), PATH_MAX - 200);
+    ASSERT_EQ(newDeep.Relative(), oldDeep.Relative());
+    ASSERT_GE(New(newDeep.Relative() + "/" + longName).size(), size_t(PATH_MAX));
+    newDeep.Write("short", "1");
+    oldDeep.Write("short", "2");
+    newDeep.Write(longName, "1");
+    oldDeep.Write(longName, "2");
+    Run();
+    EXPECT_TRUE(m_host.m_changed == Paths({newDeep.Relative() + "/short"}));
     EXPECT_TRUE(m_host.m_added.empty() && m_host.m_deleted.empty());
 }
 
