@@ -79,10 +79,8 @@ std::optional<std::string> QtInteraction::PickFolder(QWidget* parent, const QStr
     return TextBytes(chosen);
 }
 
-// The URL is built from the bytes, so a name that is not UTF-8 reaches the desktop intact.
 bool QtInteraction::OpenFile(const std::string& path) {
-    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
-    return QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
+    return QDesktopServices::openUrl(LocalFileUrl(path));
 }
 
 QAction* QtInteraction::PopupMenu(QMenu& menu, const QPoint& globalPos) {

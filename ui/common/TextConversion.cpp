@@ -105,4 +105,9 @@ std::string TextBytes(const QString& text) {
     return bytes;
 }
 
+QUrl LocalFileUrl(const std::string& path) {
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
+}
+
 } // namespace ui

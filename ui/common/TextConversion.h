@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <string>
 #include <string_view>
@@ -16,5 +17,9 @@ QString DisplayText(std::string_view bytes);
 // The bytes of a shown text: UTF-8, as QFile::encodeName gives, with the escaped bytes
 // of DisplayText restored.
 std::string TextBytes(const QString& text);
+
+// The file URL of an absolute path, built from its bytes (as QUrl::fromLocalFile builds it
+// from a text), so a name that is not UTF-8 reaches the desktop intact.
+QUrl LocalFileUrl(const std::string& path);
 
 } // namespace ui

@@ -50,3 +50,12 @@ TEST(TextConversion, TypedTextBecomesUtf8) {
     // A broken surrogate that no decoding produced is not a byte of the file system.
     EXPECT_EQ(ui::TextBytes(QString(QChar(0xD800))), "\xEF\xBF\xBD");
 }
+
+TEST(TextConversion, FileUrlsKeepEveryByteOfThePath) {
+    for (const char* path : {"/tmp/Result.txt", "/tmp/a b#c?d%e.txt", "/設定/結果.txt"}) {
+        EXPECT_EQ(ui::LocalFileUrl(path), QUrl::fromLocalFile(QString::fromUtf8(path))) << path;
+    }
+    const QUrl latin1 = ui::LocalFileUrl("/tmp/caf\xE9 1.txt");
+    EXPECT_EQ(latin1.toEncoded(), "file:///tmp/caf%E9%201.txt");
+    EXPECT_TRUE(latin1.isLocalFile());
+}
