@@ -8,7 +8,8 @@
 
 namespace {
 
-// The first band tried holds this many changes beyond the difference of the lengths.
+// The first band tried holds at least this many changes beyond the difference of the
+// lengths.
 constexpr uint64_t kFirstBandExtra = 256;
 
 struct Match {
@@ -106,7 +107,9 @@ private:
         uint32_t m = bHi - bLo;
         BandProblem problem{m_a.data() + aLo, n, &m_bIndex, bLo, m};
         uint32_t skew = n > m ? n - m : m - n;
-        for (uint64_t extra = kFirstBandExtra;; extra *= 2) {
+        // Each try costs its width, so the widths grow geometrically, the difference of
+        // the lengths included.
+        for (uint64_t extra = std::max<uint64_t>(kFirstBandExtra, skew / 2);; extra *= 2) {
             uint32_t F = static_cast<uint32_t>(std::min<uint64_t>(skew + extra, uint64_t(n) + m));
             if (CBandMatrix::FillBytes(n, m, F) + PathBytes(n, m) > m_budget) {
                 return false;

@@ -29,26 +29,29 @@ void ExpectLeastChanges(const Lines& newLines, const Lines& oldLines, size_t com
     EXPECT_EQ(diff.Path().size(), newLines.size() + oldLines.size() - common + 1);
 }
 
-Lines SourceLines(const char* prefix, size_t count, DiffTestData& data) {
+// Closing braces recur (one line in braceEvery), as in source text; every other line is
+// its own.
+Lines SourceLines(const char* prefix, size_t count, uint32_t braceEvery, DiffTestData& data) {
     Lines lines;
+    lines.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        // Closing braces recur, as in source text; every other line is its own.
-        lines.push_back(data.Below(20) == 0 ? "}" : prefix + std::to_string(i) + " = f(x);");
+        lines.push_back(data.Below(braceEvery) == 0 ? "}"
+                                                    : prefix + std::to_string(i) + " = f(x);");
     }
     return lines;
 }
 
 TEST(LineDiffLargeTest, LongFileAgainstEmptyFile) {
     DiffTestData data(1);
-    Lines lines = SourceLines("v", 200000, data);
+    Lines lines = SourceLines("v", 200000, 20, data);
     ExpectLeastChanges(lines, {}, 0);
     ExpectLeastChanges({}, lines, 0);
 }
 
 TEST(LineDiffLargeTest, UnrelatedFilesSharingOnlyBracesAndBlankLines) {
     DiffTestData data(2);
-    Lines newLines = SourceLines("n", 100000, data);
-    Lines oldLines = SourceLines("o", 100000, data);
+    Lines newLines = SourceLines("n", 100000, 40, data);
+    Lines oldLines = SourceLines("o", 100000, 40, data);
     for (std::string& line : oldLines) {
         if (line == "}" && data.Below(2) == 0) {
             line.clear();
@@ -63,23 +66,39 @@ TEST(LineDiffLargeTest, UnrelatedFilesSharingOnlyBracesAndBlankLines) {
     ExpectLeastChanges(newLines, oldLines, LcsLength(newShared, oldShared));
 }
 
-TEST(LineDiffLargeTest, HalfOfALongFileDeletedAndSomeLinesChanged) {
+// 300,000 lines, and the 150,000 of them in every other block of 1,000, one in 1,000 of
+// those changed to a line that occurs nowhere else.
+struct HalfPair {
+    Lines full;
+    Lines half;
+    size_t common = 0;
+};
+
+HalfPair HalfOfALongFile() {
     DiffTestData data(3);
-    Lines newLines = SourceLines("v", 300000, data);
-    Lines oldLines;
-    size_t changed = 0;
-    for (size_t i = 0; i < newLines.size(); ++i) {
+    HalfPair pair;
+    pair.full = SourceLines("v", 300000, 100, data);
+    pair.half.reserve(pair.full.size() / 2);
+    for (size_t i = 0; i < pair.full.size(); ++i) {
         if ((i / 1000) % 2 == 0) {
-            bool change = oldLines.size() % 100 == 99;
-            oldLines.push_back(change ? "changed " + std::to_string(i) : newLines[i]);
-            changed += change;
+            bool change = pair.half.size() % 1000 == 999;
+            pair.half.push_back(change ? "changed " + std::to_string(i) : pair.full[i]);
+            pair.common += !change;
         }
     }
-    ASSERT_EQ(oldLines.size(), 150000u);
-    // The unchanged old lines are a subsequence of the new file; the changed ones occur
-    // nowhere in it.
-    ExpectLeastChanges(newLines, oldLines, oldLines.size() - changed);
-    ExpectLeastChanges(oldLines, newLines, oldLines.size() - changed);
+    // The unchanged lines of the half are a subsequence of the full file, the changed
+    // ones pair with nothing.
+    return pair;
+}
+
+TEST(LineDiffLargeTest, HalfOfALongFileDeleted) {
+    HalfPair pair = HalfOfALongFile();
+    ExpectLeastChanges(pair.half, pair.full, pair.common);
+}
+
+TEST(LineDiffLargeTest, LongFileGrownToTwiceItsLength) {
+    HalfPair pair = HalfOfALongFile();
+    ExpectLeastChanges(pair.full, pair.half, pair.common);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CLineDiff.h"
+#include "DiffRender.h"
 #include "DiffTestData.h"
 #include "ReferenceDiff.h"
 
@@ -40,9 +41,7 @@ TEST(LineDiffReferenceTest, GivesTheTextOfTheBandAlgorithm) {
             if (n % 2 == 1) {
                 std::swap(newLines, oldLines);
             }
-            ReferenceDiff reference;
-            reference.newLines = newLines;
-            reference.oldLines = oldLines;
+            ReferenceDiff reference(newLines, oldLines);
             CLineDiff diff;
             diff.SetLines(newLines, oldLines);
             ASSERT_EQ(diff.EstimateBand(), reference.EstimateBand()) << shape.name << " " << n;
@@ -50,6 +49,35 @@ TEST(LineDiffReferenceTest, GivesTheTextOfTheBandAlgorithm) {
             ASSERT_EQ(diff.Text(), reference.BuildText()) << shape.name << " " << n;
         }
     }
+}
+
+// The estimate bounds the least count from above, so the band it gives holds every
+// shortest path with a margin and the traceback never meets the band's edges. Narrower
+// widths, asked for directly, put the edges on the path: the first cell without its
+// diagonal, the cells beyond the row above, unstored neighbours and the ties at them.
+TEST(LineDiffReferenceTest, NarrowBandsFollowTheEdgeRules) {
+    DiffTestData data(99);
+    int edgeDecided = 0;
+    for (int n = 0; n < 400; ++n) {
+        uint32_t alphabet = 2 + data.Below(20);
+        std::vector<std::string> oldLines = data.Lines(data.Below(200), alphabet);
+        std::vector<std::string> newLines = data.Edit(oldLines, 0.05 * data.Below(8), alphabet);
+        ReferenceDiff reference(newLines, oldLines);
+        uint32_t width = data.Below(uint32_t(newLines.size() + oldLines.size()) / 4 + 1);
+        std::string expected = reference.BuildTextWithWidth(width);
+
+        CLineDiff diff;
+        diff.SetLines(newLines, oldLines);
+        diff.AllocMatrix(diff.NewCount(), diff.OldCount());
+        diff.FillBand(0, diff.OldCount(), 0, diff.NewCount(), width);
+        diff.TraceBack();
+        std::string text;
+        RenderDiffText(diff.Path(), diff.NewLines(), diff.OldLines(), text);
+        ASSERT_EQ(text, expected) << n << " width " << width;
+        uint32_t whole = uint32_t(newLines.size() + oldLines.size());
+        edgeDecided += expected != ReferenceDiff(newLines, oldLines).BuildTextWithWidth(whole);
+    }
+    EXPECT_GT(edgeDecided, 0);
 }
 
 } // namespace

@@ -148,14 +148,21 @@ void ReferenceDiff::TraceBack() {
 }
 
 std::string ReferenceDiff::BuildText() {
-    std::string text = "\n";
     AllocMatrix(0, 0);
-    uint32_t F = EstimateBand();
+    return BuildTextWithWidth(EstimateBand());
+}
+
+std::string ReferenceDiff::BuildTextWithWidth(uint32_t F) {
     uint32_t N = uint32_t(newLines.size());
     uint32_t M = uint32_t(oldLines.size());
     AllocMatrix(N, M);
     FillBand(0, M, 0, N, F);
     TraceBack();
+    return Render();
+}
+
+std::string ReferenceDiff::Render() const {
+    std::string text = "\n";
     char state = 'a';
     char buffer[64];
     for (size_t p = 2; p < m_path.size(); p += 2) {

@@ -8,13 +8,20 @@
 // cells per stored row, lines compared as strings. Slow and memory-hungry on purpose:
 // the engine must give the same text.
 struct ReferenceDiff {
+    ReferenceDiff(std::vector<std::string> newList, std::vector<std::string> oldList)
+        : newLines(std::move(newList)), oldLines(std::move(oldList)) {}
+
     std::vector<std::string> newLines;
     std::vector<std::string> oldLines;
 
     uint32_t EstimateBand();
     std::string BuildText();
+    // The text of a band of the given width over the whole pair, without the estimate.
+    std::string BuildTextWithWidth(uint32_t F);
 
 private:
+    std::string Render() const;
+
     static constexpr uint32_t kUnstored = UINT32_MAX;
 
     void AllocMatrix(uint32_t rows, uint32_t columns);
