@@ -27,7 +27,8 @@ struct Launch {
     std::vector<std::string> args;
     std::string configDir;
     bool stderrTerminal = false;
-    int pendingSignal = 0; // sent before the program can take it: it must be handled
+    int pendingSignal = 0;       // sent before the program can take it: it must be handled
+    std::string stdoutPath = ""; // standard output goes there instead of being collected
 };
 
 std::string Binary() {
@@ -84,6 +85,9 @@ Outcome RunProgram(const Launch& launch) {
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
+        if (!launch.stdoutPath.empty()) {
+            ::dup2(::open(launch.stdoutPath.c_str(), O_WRONLY), STDOUT_FILENO);
+        }
         ::dup2(err[1], STDERR_FILENO);
         ::close(out[0]);
         ::close(err[0]);
@@ -224,6 +228,16 @@ TEST_F(ReportCommandTest, QuitSignalEndsWithoutReport) {
         EXPECT_EQ(outcome.out, "") << signal;
         EXPECT_EQ(outcome.err, "") << signal;
     }
+}
+
+TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsAFailure) {
+    makeFile(m_dir / "new/a", "1");
+    makeDir(m_dir / "old");
+    Launch launch{{"--report", m_dir / "new", m_dir / "old"}, m_dir / "config"};
+    launch.stdoutPath = "/dev/full";
+    Outcome outcome = RunProgram(launch);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.err.find("cannot write the report"), std::string::npos) << outcome.err;
 }
 
 TEST_F(ReportCommandTest, HelpAndUnknownOptions) {
