@@ -17,7 +17,7 @@ constexpr std::string_view kDeletedColour = "\x1b[30;101m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
 
 int CannotOpen(const std::string& path) {
-    std::fprintf(stderr, "dirsift: cannot open %s\n", path.c_str());
+    std::fprintf(stderr, "dirsift: cannot read %s\n", path.c_str());
     return 2;
 }
 

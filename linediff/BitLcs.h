@@ -1,6 +1,9 @@
 #pragma once
 
 #include <bit>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cstdint>
 
 // Rows of the matrix are kept as "increment" bits: bit j is 1 when the common-line count
@@ -9,16 +12,26 @@
 // with V = ~increments and U = V & match, the next V is (V + U) | (V & ~match). The sum
 // carries from word to word; bits above the window are cut off by the caller.
 struct LcsStep {
-    uint64_t carry = 0;
+    unsigned char carry = 0;
 
     uint64_t Next(uint64_t increments, uint64_t match) {
         uint64_t v = ~increments;
         uint64_t u = v & match;
-        uint64_t sum = v + u;
-        uint64_t low = sum < v;
-        uint64_t total = sum + carry;
-        carry = low | (total < sum);
+        unsigned long long total;
+        carry = AddWithCarry(carry, v, u, &total);
         return ~(total | (v & ~match));
+    }
+
+private:
+    static unsigned char AddWithCarry(unsigned char carry, uint64_t a, uint64_t b,
+                                      unsigned long long* sum) {
+#if defined(__x86_64__)
+        return _addcarry_u64(carry, a, b, sum);
+#else
+        uint64_t partial = a + b;
+        *sum = partial + carry;
+        return (partial < a) | (*sum < partial);
+#endif
     }
 };
 

@@ -1,11 +1,15 @@
 #include "CLineDiff.h"
 
 #include "BandEstimate.h"
+#include "ChangeBounds.h"
 #include "DiffRender.h"
 #include "LineIds.h"
 #include "ShortestPath.h"
 #include "TextFile.h"
 #include "TraceBack.h"
+
+#include <algorithm>
+#include <new>
 
 bool CLineDiff::LoadFiles(std::string newPath, std::string oldPath) {
     return LoadNewFile(newPath) && LoadOldFile(oldPath);
@@ -19,12 +23,19 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
     return LoadList(path, m_oldLines, m_oldCount);
 }
 
+// A file too large for memory counts as one that cannot be read.
 bool CLineDiff::LoadList(const std::string& path, CLineList& lines, uint32_t& count) {
-    std::string bytes;
-    if (!platform::ReadPresentFile(path, bytes)) {
+    try {
+        std::string bytes;
+        if (!platform::ReadPresentFile(path, bytes)) {
+            return false;
+        }
+        lines.Load(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        lines.Clear();
+        count = 0;
         return false;
     }
-    lines.Load(std::move(bytes));
     count = lines.Count();
     m_prepared = false;
     return true;
@@ -60,18 +71,55 @@ void CLineDiff::BuildText() {
     RenderDiffText(m_path, m_newLines, m_oldLines, m_text);
 }
 
+// Every band at least as wide as the least count of changes gives the same text: the
+// walk back visits only cells on shortest paths, which lie inside such a band with a
+// margin of one cell, and every other cell it compares can only grow when the band
+// narrows, which changes no decision of the walk. So where the estimate's band would
+// not fit the budget, a narrower one that still holds the least count is just as good.
 void CLineDiff::Compute() {
     uint32_t width = EstimateBand();
-    uint64_t bytes =
-        CBandMatrix::FillBytes(m_newCount, m_oldCount, width) + PathBytes(m_newCount, m_oldCount);
-    if (bytes <= m_matrixBudget) {
-        AllocMatrix(m_newCount, m_oldCount);
-        FillBand(0, m_oldCount, 0, m_newCount, width);
-        TraceBack();
+    width = std::min(width, ChangesBound(m_newIds, m_oldIds));
+    if (FitsBudget(width)) {
+        FillAndTraceBack(width);
+        return;
+    }
+    if (FillNarrowerBand(width)) {
         return;
     }
     m_matrix.Release();
     ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
+}
+
+bool CLineDiff::FitsBudget(uint32_t width) const {
+    return CBandMatrix::FillBytes(m_newCount, m_oldCount, width) +
+               PathBytes(m_newCount, m_oldCount) <=
+           m_matrixBudget;
+}
+
+// Ukkonen's doubling from the least count that the lines allow: a fill whose corner is at
+// most its width holds the least count.
+bool CLineDiff::FillNarrowerBand(uint32_t width) {
+    uint32_t floor = ChangesFloor(m_newIds, m_oldIds, m_idCount);
+    for (uint64_t extra = std::max<uint64_t>(kFirstBandExtra, floor / 2);; extra *= 2) {
+        uint64_t narrower = floor + extra;
+        if (narrower >= width || !FitsBudget(static_cast<uint32_t>(narrower))) {
+            return false;
+        }
+        if (FillAndTraceBack(static_cast<uint32_t>(narrower))) {
+            return true;
+        }
+    }
+}
+
+// False, without a path, when the band turned out too narrow for the least count.
+bool CLineDiff::FillAndTraceBack(uint32_t width) {
+    AllocMatrix(m_newCount, m_oldCount);
+    FillBand(0, m_oldCount, 0, m_newCount, width);
+    if (m_matrix.Cell(m_newCount, m_oldCount) > width) {
+        return false;
+    }
+    TraceBack();
+    return true;
 }
 
 uint32_t CLineDiff::EstimateBand() {

@@ -48,6 +48,9 @@ private:
     bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);
     void PrepareLines();
     BandProblem Problem() const;
+    bool FitsBudget(uint32_t width) const;
+    bool FillNarrowerBand(uint32_t width);
+    bool FillAndTraceBack(uint32_t width);
 
     CBandMatrix m_matrix;
     uint32_t m_newCount = 0;

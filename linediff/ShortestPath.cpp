@@ -2,15 +2,12 @@
 
 #include "BitLcs.h"
 #include "CBandMatrix.h"
+#include "ChangeBounds.h"
 #include "TraceBack.h"
 
 #include <algorithm>
 
 namespace {
-
-// The first band tried holds at least this many changes beyond the difference of the
-// lengths.
-constexpr uint64_t kFirstBandExtra = 256;
 
 struct Match {
     uint32_t newIndex;

@@ -2,6 +2,7 @@
 #include "DiffRender.h"
 #include "DiffTestData.h"
 #include "ReferenceDiff.h"
+#include "ShortestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,33 @@ TEST(LineDiffReferenceTest, NarrowBandsFollowTheEdgeRules) {
         edgeDecided += expected != ReferenceDiff(newLines, oldLines).BuildTextWithWidth(whole);
     }
     EXPECT_GT(edgeDecided, 0);
+}
+
+// A block deletion makes the estimate about twice the least count. With a budget just
+// too small for the estimate's band, a narrower band that still holds the least count
+// must give the same text (lines of few kinds: the linear-space method would pair
+// them differently).
+TEST(LineDiffReferenceTest, NarrowerBandWithinTheBudgetGivesTheSameText) {
+    DiffTestData data(3);
+    for (int n = 0; n < 12; ++n) {
+        std::vector<std::string> oldLines = data.Lines(1000 + data.Below(1000), 30);
+        size_t cut = oldLines.size() / 2;
+        std::vector<std::string> newLines(oldLines.begin(), oldLines.begin() + cut / 2);
+        newLines.insert(newLines.end(), oldLines.begin() + cut / 2 + cut, oldLines.end());
+        newLines = data.Edit(newLines, 0.01, 30);
+        if (n % 2 == 1) {
+            std::swap(newLines, oldLines);
+        }
+        ReferenceDiff reference(newLines, oldLines);
+        uint32_t N = uint32_t(newLines.size());
+        uint32_t M = uint32_t(oldLines.size());
+        CLineDiff diff;
+        diff.SetMatrixBudget(CBandMatrix::FillBytes(N, M, reference.EstimateBand()) +
+                             PathBytes(N, M) - 1);
+        diff.SetLines(newLines, oldLines);
+        diff.BuildText();
+        ASSERT_EQ(diff.Text(), reference.BuildText()) << n;
+    }
 }
 
 } // namespace
