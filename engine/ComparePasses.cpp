@@ -46,59 +46,99 @@ struct FoundFile {
     const char* Name() const { return relativePath.c_str() + nameStart; }
 };
 
+// What one pass works with; the search and the path buffer are reused from directory
+// to directory.
+struct Pass {
+    PassRoots roots;
+    const std::vector<std::string>& patterns;
+    const char* statusFormat;
+    platform::FileFind find;
+    std::string relativePath;
+};
+
 // Visits the files of one directory, pattern by pattern, in the search's order. False
 // when a check ended the visit.
 template <typename VisitFile>
-bool VisitFiles(const std::string& prefix, const PassRoots& roots,
-                const std::vector<std::string>& patterns, const char* statusFormat,
-                VisitFile& visitFile) {
-    platform::FileFind find;
-    PassDirectory walked(roots.walked + prefix);
-    PassDirectory other(roots.other + prefix);
-    std::string relativePath;
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        for (bool more = find.FindFile(roots.walked + prefix + patterns[i]); more;) {
+bool VisitFiles(Pass& pass, const std::string& prefix, VisitFile& visitFile) {
+    PassDirectory walked(pass.roots.walked, prefix);
+    PassDirectory other(pass.roots.other, prefix);
+    platform::FileFind& find = pass.find;
+    for (size_t i = 0; i < pass.patterns.size(); ++i) {
+        for (bool more = find.FindFile(pass.roots.walked + prefix + pass.patterns[i]); more;) {
             more = find.FindNextFile();
             if (find.IsDirectory()) {
                 continue;
             }
-            relativePath.assign(prefix).append(find.GetFileName());
-            if (!MayOpen(statusFormat, relativePath)) {
+            pass.relativePath.assign(prefix).append(find.GetFileName());
+            if (!MayOpen(pass.statusFormat, pass.relativePath)) {
+                find.Close();
                 return false;
             }
-            visitFile(FoundFile{relativePath, prefix.size(), walked, other});
+            visitFile(FoundFile{pass.relativePath, prefix.size(), walked, other});
         }
     }
     return true;
 }
 
-// Where the walk goes after node: its first child, else its next sibling, else the next
-// sibling of the nearest ancestor below stop. A visit that was ended skips the node's
-// subdirectories and its later siblings, as the recursive walk's early return does.
-CDirNode* NextInWalk(CDirNode* node, bool ended, const CDirNode* stop) {
-    if (!ended && node->m_firstChild != nullptr) {
-        return node->m_firstChild;
+// The place of a pass in its tree: the node and its relative path prefix (/sub/dir/),
+// which grows and shrinks by one name as the walk moves, so no prefix is built from the
+// root again.
+class WalkPosition {
+public:
+    explicit WalkPosition(CDirNode* start)
+        : m_node(start), m_stop(start->m_parent), m_prefix("/" + start->GetRelativePath()) {
+        size_t own = start->m_parent != nullptr ? start->m_name.size() + 1 : 0;
+        m_parentSizes.push_back(m_prefix.size() - own);
     }
-    if (!ended && node->m_next != nullptr) {
-        return node->m_next;
-    }
-    for (CDirNode* up = node->m_parent; up != stop; up = up->m_parent) {
-        if (up->m_next != nullptr) {
-            return up->m_next;
+
+    CDirNode* Node() const { return m_node; }
+    const std::string& Prefix() const { return m_prefix; }
+
+    // On to the node's first child, else its next sibling, else the next sibling of the
+    // nearest ancestor below the start's parent. A visit that was ended skips the node's
+    // subdirectories and its later siblings, as the recursive walk's early return does.
+    void Advance(bool ended) {
+        if (!ended && m_node->m_firstChild != nullptr) {
+            m_parentSizes.push_back(m_prefix.size());
+            Enter(m_node->m_firstChild);
+            return;
         }
+        if (!ended && m_node->m_next != nullptr) {
+            Enter(m_node->m_next);
+            return;
+        }
+        for (CDirNode* up = m_node->m_parent; up != m_stop; up = up->m_parent) {
+            m_parentSizes.pop_back();
+            if (up->m_next != nullptr) {
+                Enter(up->m_next);
+                return;
+            }
+        }
+        m_node = nullptr;
     }
-    return nullptr;
-}
+
+private:
+    // Moves to node, a child of the directory whose prefix length is on top.
+    void Enter(CDirNode* node) {
+        m_node = node;
+        m_prefix.resize(m_parentSizes.back());
+        m_prefix.append(node->m_name).append("/");
+    }
+
+    CDirNode* m_node;
+    const CDirNode* m_stop;
+    std::string m_prefix;
+    std::vector<size_t> m_parentSizes; // prefix length of each directory above the node
+};
 
 // One pass: the start node, its subdirectories and its later siblings in pre-order.
 template <typename VisitFile>
 void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns,
                const char* statusFormat, VisitFile visitFile) {
-    const CDirNode* stop = start->m_parent;
-    for (CDirNode* node = start; node != nullptr;) {
-        std::string prefix = "/" + node->GetRelativePath();
-        bool ended = !VisitFiles(prefix, roots, patterns, statusFormat, visitFile);
-        node = NextInWalk(node, ended, stop);
+    Pass pass{roots, patterns, statusFormat, {}, {}};
+    for (WalkPosition position(start); position.Node() != nullptr;) {
+        bool ended = !VisitFiles(pass, position.Prefix(), visitFile);
+        position.Advance(ended);
     }
 }
 

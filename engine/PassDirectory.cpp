@@ -14,6 +14,7 @@ PassDirectory::~PassDirectory() {
 
 platform::PresentFile PassDirectory::Open(const char* name) {
     if (!m_tried) {
+        m_path = m_root + m_prefix;
         // O_PATH needs no read permission, only what a lookup through it needs.
         m_fd = ::open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         m_tried = true;

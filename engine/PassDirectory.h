@@ -9,8 +9,10 @@
 // one that opening the directory's path followed by the name gives.
 class PassDirectory {
 public:
-    // path ends with "/".
-    explicit PassDirectory(std::string path) : m_path(std::move(path)) {}
+    // The directory root followed by prefix (which ends with "/"); nothing is opened or
+    // built before the first file.
+    PassDirectory(const std::string& root, const std::string& prefix)
+        : m_root(root), m_prefix(prefix) {}
     ~PassDirectory();
     PassDirectory(const PassDirectory&) = delete;
     PassDirectory& operator=(const PassDirectory&) = delete;
@@ -18,6 +20,8 @@ public:
     platform::PresentFile Open(const char* name);
 
 private:
+    const std::string& m_root;
+    const std::string& m_prefix;
     std::string m_path;
     int m_fd = -1;
     bool m_tried = false;

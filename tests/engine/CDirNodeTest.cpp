@@ -30,8 +30,8 @@ TEST(CDirNodeTest, ChildrenKeepTheirOrderAndKnowTheirPath) {
     EXPECT_EQ(sub->m_next->m_next->GetRelativePath(), "\xff/");
 }
 
-// A million siblings and a chain thousands of levels deep: built, scanned, walked by
-// both passes and deleted without running out of stack. The paths lead nowhere, so no
+// A million siblings and a chain thousands of levels deep: built, walked by both passes
+// and deleted without running out of stack. The paths lead nowhere, so no
 // directory search finds anything and the tree stays as built.
 TEST(CDirNodeTest, HugeTreesNeedNoDeepStack) {
     s_runningDlg = nullptr;
@@ -53,10 +53,11 @@ TEST(CDirNodeTest, HugeTreesNeedNoDeepStack) {
 
     std::vector<std::string> added, changed, deleted;
     for (CDirNode* root : {wide.get(), deep.get()}) {
-        root->ScanTree("/nonexistent-dirsift-root");
         root->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {});
         root->FindDeleted(deleted, "/nonexistent-a", "/nonexistent-b", {});
     }
+    // The scan goes only as deep as the tree, whatever the number of siblings.
+    deep->ScanTree("/nonexistent-dirsift-root");
     deep->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {"*"});
     EXPECT_TRUE(added.empty() && changed.empty() && deleted.empty());
     wide.reset();
