@@ -59,15 +59,17 @@ void CBandMatrix::SetUpRows(uint32_t H, uint32_t W, uint32_t F) {
         words += WordCount(m_rowEnd[r] - m_rowStart[r]);
     }
     ReserveWords(words);
+    std::fill(m_bits.get(), m_bits.get() + WordCount(W), 0);
 }
 
+// The old bits go first, so that a larger matrix never holds two copies.
 void CBandMatrix::ReserveWords(size_t words) {
     if (words <= m_bitsCapacity) {
         return;
     }
-    auto bits = std::make_unique_for_overwrite<uint64_t[]>(words);
-    std::copy(m_bits.get(), m_bits.get() + std::min(words, m_bitsCapacity), bits.get());
-    m_bits = std::move(bits);
+    m_bits.reset();
+    m_bitsCapacity = 0;
+    m_bits = std::make_unique_for_overwrite<uint64_t[]>(words);
     m_bitsCapacity = words;
 }
 

@@ -79,11 +79,7 @@ void CLineDiff::BuildText() {
 void CLineDiff::Compute() {
     uint32_t width = EstimateBand();
     width = std::min(width, ChangesBound(m_newIds, m_oldIds));
-    if (FitsBudget(width)) {
-        FillAndTraceBack(width);
-        return;
-    }
-    if (FillNarrowerBand(width)) {
+    if ((FitsBudget(width) && FillAndTraceBack(width)) || FillNarrowerBand(width)) {
         return;
     }
     m_matrix.Release();
@@ -111,10 +107,16 @@ bool CLineDiff::FillNarrowerBand(uint32_t width) {
     }
 }
 
-// False, without a path, when the band turned out too narrow for the least count.
+// False, without a path, when the band turned out too narrow for the least count or the
+// system could not give the memory that the budget allows.
 bool CLineDiff::FillAndTraceBack(uint32_t width) {
-    AllocMatrix(m_newCount, m_oldCount);
-    FillBand(0, m_oldCount, 0, m_newCount, width);
+    try {
+        AllocMatrix(m_newCount, m_oldCount);
+        FillBand(0, m_oldCount, 0, m_newCount, width);
+    } catch (const std::bad_alloc&) {
+        m_matrix.Release();
+        return false;
+    }
     if (m_matrix.Cell(m_newCount, m_oldCount) > width) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "TraceBack.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -111,8 +112,13 @@ private:
             if (CBandMatrix::FillBytes(n, m, F) + PathBytes(n, m) > m_budget) {
                 return false;
             }
-            m_matrix.Alloc(n, m);
-            m_matrix.Fill(problem, 0, m, 0, n, F);
+            try {
+                m_matrix.Alloc(n, m);
+                m_matrix.Fill(problem, 0, m, 0, n, F);
+            } catch (const std::bad_alloc&) {
+                m_matrix.Release();
+                return false;
+            }
             if (m_matrix.Cell(n, m) <= F) {
                 break;
             }
