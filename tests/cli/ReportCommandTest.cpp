@@ -32,8 +32,14 @@ struct Launch {
 };
 
 std::string Binary() {
-    const char* binary = std::getenv("DIRSIFT_BINARY");
-    return binary ? binary : "";
+    if (const char* binary = std::getenv("DIRSIFT_BINARY"); binary && *binary) {
+        return binary;
+    }
+#ifdef DIRSIFT_BUILT_BINARY
+    return DIRSIFT_BUILT_BINARY;
+#else
+    return "";
+#endif
 }
 
 void Collect(int outFd, int errFd, Outcome& outcome) {
