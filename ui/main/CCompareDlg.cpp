@@ -60,6 +60,8 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_historyFile = platform::SettingsDirectory() + "/dirsift.ini";
     s_lastFolder = CurrentDirectory();
     ConnectControls();
+    m_statusTimer.setSingleShot(true);
+    connect(&m_statusTimer, &QTimer::timeout, this, &CCompareDlg::ApplyStatus);
     connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
 }

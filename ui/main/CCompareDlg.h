@@ -3,7 +3,9 @@
 #include "RunHost.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -91,7 +93,12 @@ private:
     void ShowError(const QString& text);
     void OnQuitRequest();
 
+    void ApplyStatus();
+
     QLabel* m_status;
+    std::string m_statusText;
+    QElapsedTimer m_statusClock;
+    QTimer m_statusTimer;
     bool m_running = false;
     bool m_quitRequested = false;
     bool m_closePending = false;

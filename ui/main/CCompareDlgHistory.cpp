@@ -48,6 +48,10 @@ void CCompareDlg::LoadHistory() {
             }
         }
     }
+    // Qt selects the first entry put into an empty combo; the lists open unselected.
+    for (const auto& [section, combo] : inputs) {
+        combo->setCurrentIndex(-1);
+    }
 }
 
 void CCompareDlg::PromoteHistory(QComboBox& combo, const char* section,

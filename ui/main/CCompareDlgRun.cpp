@@ -24,6 +24,9 @@ namespace {
 constexpr int kLockedDuringRun[] = {res::IDC_START,    res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD,
                                     res::IDC_SETTINGS, res::IDC_NEW_DIR,    res::IDC_OLD_DIR};
 
+// About the frame rate of a display: more often would only repaint unseen texts.
+constexpr int kStatusIntervalMs = 25;
+
 } // namespace
 
 void CCompareDlg::OnStart() {
@@ -75,12 +78,26 @@ void CCompareDlg::OnStop() {
 }
 
 // A label breaks lines at "\n" only: the "\r" between pass title and path becomes one.
+// Painting the status line costs far more than one step of a run, so during a run it
+// takes a new text at most every kStatusIntervalMs; the latest text is always shown in
+// the end. Pending input is served on every call.
 bool CCompareDlg::ShowStatus(const std::string& text) {
-    QString shown = ui::DisplayText(text);
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_status->setText(shown);
+    m_statusText = text;
+    if (!m_running || !m_statusClock.isValid() || m_statusClock.elapsed() >= kStatusIntervalMs) {
+        ApplyStatus();
+    } else if (!m_statusTimer.isActive()) {
+        m_statusTimer.start(kStatusIntervalMs);
+    }
     QCoreApplication::processEvents();
     return !m_quitRequested;
+}
+
+void CCompareDlg::ApplyStatus() {
+    m_statusTimer.stop();
+    QString shown = ui::DisplayText(m_statusText);
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_status->setText(shown);
+    m_statusClock.start();
 }
 
 void CCompareDlg::FillResultList() {

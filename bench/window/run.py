@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Window benchmark: a comparison run in the main window (dirsift --quit-when-done under
+the offscreen platform: the window opens, runs the comparison as Start does and quits
+when the status line reads its end) against dirsift --report on the same warm trees.
+
+    run.py [--dirsift PATH] [--data DIR] [--runs N] [COUNT...]
+
+The trees come from ../folders/generate.py under DIR (default bench/data/folders), made
+when missing. Prints the median wall time of each and the ratio; the target is at most
+1.3.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+GENERATE = os.path.join(ROOT, "bench", "folders", "generate.py")
+TARGET = 1.3
+
+
+def wall(command, env):
+    start = time.perf_counter()
+    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            env=env)
+    return time.perf_counter() - start, result.returncode
+
+
+def fresh_settings(env):
+    # Each run starts without a history, as the report does.
+    config = tempfile.mkdtemp(prefix="dirsift-bench-")
+    run_env = dict(env, DIRSIFT_CONFIG_DIR=config, QT_QPA_PLATFORM="offscreen")
+    return config, run_env
+
+
+def measure(count, args, env):
+    pair = os.path.join(args.data, str(count))
+    if not os.path.isdir(os.path.join(pair, "old")):
+        subprocess.run([sys.executable, GENERATE, str(count), pair], check=True)
+    new, old = os.path.join(pair, "new"), os.path.join(pair, "old")
+    subprocess.run(["sh", "-c", "find new old -type f -print0 | xargs -0 cat > /dev/null"],
+                   cwd=pair, check=True)  # warm the page cache
+    commands = {
+        "window": [args.dirsift, "--quit-when-done", new, old],
+        "report": [args.dirsift, "--report", new, old],
+    }
+    times = {name: [] for name in commands}
+    for _ in range(args.runs):
+        for name, command in commands.items():
+            config, run_env = fresh_settings(env)
+            seconds, status = wall(command, run_env)
+            shutil.rmtree(config, ignore_errors=True)
+            if name == "window" and status != 0:
+                sys.exit(f"the window run ended with status {status}")
+            times[name].append(seconds)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--dirsift", default=os.path.join(ROOT, "build/app/dirsift"))
+    parser.add_argument("--data", default=os.path.join(ROOT, "bench/data/folders"))
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("counts", nargs="*", type=int, default=[50000])
+    args = parser.parse_args()
+    print(f"{'files':>8} {'window':>9} {'--report':>9} {'ratio':>6}  target <= {TARGET}")
+    worst = 0.0
+    for count in args.counts:
+        medians = measure(count, args, dict(os.environ))
+        ratio = medians["window"] / medians["report"]
+        worst = max(worst, ratio)
+        print(f"{count:>8} {medians['window']:>8.3f}s {medians['report']:>8.3f}s {ratio:>6.2f}")
+    return 0 if worst <= TARGET else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

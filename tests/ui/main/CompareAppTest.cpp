@@ -1,0 +1,65 @@
+#include "TempDir.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// The program itself, started as a user or a script starts it.
+class CompareAppTest : public ::testing::Test {
+protected:
+    CompareAppTest() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DIRSIFT_CONFIG_DIR", QString::fromStdString(m_temp / "settings"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_process.setProcessEnvironment(env);
+        makeFile(m_temp / "new/a.txt", "new\n");
+        makeFile(m_temp / "old/a.txt", "old\n");
+    }
+    ~CompareAppTest() override {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    void Start(const QStringList& args) {
+        const char* binary = std::getenv("DIRSIFT_BINARY");
+        m_process.start(binary ? binary : DIRSIFT_BINARY_PATH, args);
+        ASSERT_TRUE(m_process.waitForStarted());
+    }
+
+    TempDir m_temp;
+    QProcess m_process;
+};
+
+TEST_F(CompareAppTest, QuitWhenDoneRunsTheComparisonAndEnds) {
+    Start({"--quit-when-done", QString::fromStdString(m_temp / "new"),
+           QString::fromStdString(m_temp / "old")});
+    ASSERT_TRUE(m_process.waitForFinished(60000));
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 0);
+    EXPECT_EQ(readFile(m_temp / "settings/dirsift.ini"),
+              "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
+}
+
+TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {
+    Start({QString::fromStdString(m_temp / "new"), QString::fromStdString(m_temp / "old")});
+    // The history is written by the comparison, when the window is up and listening.
+    const QString history = QString::fromStdString(m_temp / "settings/dirsift.ini");
+    while (!QFile::exists(history)) {
+        ASSERT_EQ(m_process.state(), QProcess::Running)
+            << "the window must stay open: " << m_process.readAllStandardError().toStdString();
+        m_process.waitForFinished(20);
+    }
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+    ASSERT_TRUE(m_process.waitForFinished(30000));
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+}
+
+} // namespace

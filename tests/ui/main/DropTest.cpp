@@ -1,0 +1,74 @@
+#include "MainWindowFixture.h"
+
+#include "ResourceIds.h"
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Sends the drag-enter and the drop a user's drag of these local paths makes.
+bool Drop(QWidget& target, const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) {
+        urls << QUrl::fromEncoded("file://" +
+                                  QByteArray::fromStdString(path).toPercentEncoding("/"));
+    }
+    data.setUrls(urls);
+    const QPoint at(10, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, DropTakesTheFirstPathAndRefreshesEveryInput) {
+    TestCompareDlg& dlg = Open();
+    Type(res::IDC_NEW_DIR, "/typed/not/taken");
+    ASSERT_TRUE(Drop(*Combo(res::IDC_OLD_DIR), {"/first dir", "/second", "/third"}));
+    EXPECT_EQ(dlg.m_oldEntry, "/first dir");
+    EXPECT_EQ(Combo(res::IDC_OLD_DIR)->currentText(), "/first dir");
+    EXPECT_EQ(Combo(res::IDC_NEW_DIR)->currentText(), "") << "refreshed from m_newEntry";
+}
+
+TEST_F(MainWindowTest, DroppedNamesKeepTheirBytesAndFilesCountAsPaths) {
+    MakeTrees();
+    TestCompareDlg& dlg = Open();
+    const std::string latin1 = m_temp / "caf\xe9";
+    ASSERT_TRUE(Drop(*Combo(res::IDC_NEW_DIR), {latin1}));
+    EXPECT_EQ(dlg.m_newEntry, latin1);
+    EXPECT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_newEntry, latin1) << "the bytes survive the edit field";
+
+    ASSERT_TRUE(Drop(*Combo(res::IDC_NEW_DIR), {m_new + "/added.txt"}));
+    EXPECT_EQ(dlg.m_newEntry, m_new + "/added.txt");
+
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(Drop(*Combo(res::IDC_MERGE_DIR), {m_old}));
+    EXPECT_EQ(dlg.m_mergeDir, m_old);
+}
+
+TEST_F(MainWindowTest, OnlyTheCombosTakeDrops) {
+    TestCompareDlg& dlg = Open();
+    EXPECT_FALSE(Drop(dlg, {"/somewhere"}));
+    EXPECT_FALSE(Drop(*Control(res::IDC_RESULT_LIST), {"/somewhere"}));
+    EXPECT_FALSE(Combo(res::IDC_NEW_DIR)->lineEdit()->acceptDrops())
+        << "the edit field would insert the URL as text";
+    QMimeData text;
+    text.setText("plain text");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Combo(res::IDC_NEW_DIR), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(dlg.m_newEntry, "");
+}

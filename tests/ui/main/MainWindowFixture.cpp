@@ -1,0 +1,114 @@
+#include "MainWindowFixture.h"
+
+#include "DialogBuilder.h"
+#include "ListBox.h"
+#include "ResourceIds.h"
+#include "TestApplication.h"
+#include "TextConversion.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+
+MainWindowTest::MainWindowTest()
+    : m_settings(m_temp / "settings"), m_new(m_temp / "new"), m_old(m_temp / "old") {
+    EnsureTestApplication();
+    UseSettingsDir(m_settings);
+}
+
+MainWindowTest::~MainWindowTest() {
+    m_dlg.reset();
+    ::unsetenv("DIRSIFT_CONFIG_DIR");
+}
+
+void MainWindowTest::UseSettingsDir(const std::string& dir) {
+    m_settings = dir;
+    ::setenv("DIRSIFT_CONFIG_DIR", dir.c_str(), 1);
+}
+
+TestCompareDlg& MainWindowTest::Open() {
+    m_dlg = std::make_unique<TestCompareDlg>();
+    m_dlg->show();
+    return *m_dlg;
+}
+
+QWidget* MainWindowTest::Control(int id) const {
+    QWidget* widget = ui::FindControl(*m_dlg, id);
+    EXPECT_NE(widget, nullptr) << id;
+    return widget;
+}
+
+QPushButton* MainWindowTest::Button(int id) const {
+    return qobject_cast<QPushButton*>(Control(id));
+}
+
+QComboBox* MainWindowTest::Combo(int id) const {
+    return qobject_cast<QComboBox*>(Control(id));
+}
+
+QLabel* MainWindowTest::Status() const {
+    return qobject_cast<QLabel*>(Control(res::IDC_STATUS));
+}
+
+QListWidget* MainWindowTest::List() const {
+    return qobject_cast<QListWidget*>(Control(res::IDC_RESULT_LIST));
+}
+
+std::string MainWindowTest::EnabledStates() const {
+    std::string states;
+    for (int id :
+         {res::IDC_STOP, res::IDC_START, res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD,
+          res::IDC_SETTINGS, res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_REPORT,
+          res::IDC_RESULT_LIST, res::IDC_MERGE_DIR, res::IDC_BROWSE_MERGE, res::IDC_USE_MERGE}) {
+        states += Control(id)->isEnabled() ? '1' : '0';
+    }
+    return states;
+}
+
+std::vector<std::string> MainWindowTest::ListEntries() const {
+    std::vector<std::string> entries;
+    for (int i = 0; i < ui::ListBoxGetCount(*List()); ++i) {
+        entries.push_back(ui::ListBoxGetText(*List(), i));
+    }
+    return entries;
+}
+
+std::vector<std::string> MainWindowTest::ComboEntries(int id) const {
+    std::vector<std::string> entries;
+    QComboBox* combo = Combo(id);
+    for (int i = 0; i < combo->count(); ++i) {
+        entries.push_back(ui::TextBytes(combo->itemText(i)));
+    }
+    return entries;
+}
+
+void MainWindowTest::Type(int comboId, const QString& text) {
+    QLineEdit* edit = Combo(comboId)->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+void MainWindowTest::Click(int id) {
+    QTest::mouseClick(Button(id), Qt::LeftButton);
+}
+
+void MainWindowTest::ClickLater(int id) {
+    QPushButton* button = Button(id);
+    QMetaObject::invokeMethod(
+        button, [button] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::QueuedConnection);
+}
+
+void MainWindowTest::MakeTrees() {
+    makeFile(m_new + "/same.txt", "same\n");
+    makeFile(m_old + "/same.txt", "same\n");
+    makeFile(m_new + "/sub/changed.c", "int a = 2;\n");
+    makeFile(m_old + "/sub/changed.c", "int a = 1;\n");
+    makeFile(m_new + "/added.txt", "new\n");
+    makeFile(m_old + "/deleted.txt", "old\n");
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "CCompareDlg.h"
+#include "ScriptedInteraction.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The main window as a test drives it: every status text is seen by onStatus before
+// the window shows it, so a test can act in the middle of a run.
+class TestCompareDlg : public CCompareDlg {
+public:
+    std::function<void(const std::string&)> onStatus;
+    std::vector<std::string> statusTexts;
+
+    bool ShowStatus(const std::string& text) override {
+        statusTexts.push_back(text);
+        if (onStatus) {
+            onStatus(text);
+        }
+        return CCompareDlg::ShowStatus(text);
+    }
+};
+
+// A fresh settings directory and scripted answers for every test; the window is opened
+// by Open, so a test can prepare the settings first.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest();
+    ~MainWindowTest() override;
+
+    std::string Settings(const std::string& name) const { return m_settings + "/" + name; }
+    void UseSettingsDir(const std::string& dir);
+    TestCompareDlg& Open();
+
+    QWidget* Control(int id) const;
+    QPushButton* Button(int id) const;
+    QComboBox* Combo(int id) const;
+    QLabel* Status() const;
+    QListWidget* List() const;
+
+    // "1" or "0" per control, in the order of the run-control table: Stop, Start, the two
+    // browse buttons, settings, the new and old combos, report, list, then the merge
+    // combo, its browse button and the check box.
+    std::string EnabledStates() const;
+    std::vector<std::string> ListEntries() const;
+    std::vector<std::string> ComboEntries(int id) const;
+
+    void Type(int comboId, const QString& text);
+    void Click(int id);
+    // Clicks the button from the event queue, as a user's click served by a status update.
+    void ClickLater(int id);
+
+    // A small pair of trees: one changed, one added, one deleted file.
+    void MakeTrees();
+
+    TempDir m_temp;
+    std::string m_settings;
+    std::string m_new;
+    std::string m_old;
+    ScriptedInteraction m_interaction;
+    std::unique_ptr<TestCompareDlg> m_dlg;
+};

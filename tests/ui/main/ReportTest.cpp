@@ -1,0 +1,75 @@
+#include "MainWindowFixture.h"
+
+#include "ResourceIds.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+
+class ReportTest : public MainWindowTest {
+protected:
+    void Run(const std::string& newDir, const std::string& oldDir) {
+        Type(res::IDC_NEW_DIR, QString::fromStdString(newDir));
+        Type(res::IDC_OLD_DIR, QString::fromStdString(oldDir));
+        Click(res::IDC_START);
+    }
+};
+
+TEST_F(ReportTest, WritesResultTxtInTheSettingsDirectoryAndHandsItToTheDesktop) {
+    MakeTrees();
+    makeFile(m_new + "/sub/more.c", "x\n");
+    Open();
+    Run(m_new, m_old);
+    Click(res::IDC_REPORT);
+    EXPECT_EQ(readFile(Settings("Result.txt")),
+              "新ディレクトリ : " + m_new + "\n旧ディレクトリ : " + m_old +
+                  "\n\n[変更]\n\n/sub/changed.c\n\n[追加]\n\n/added.txt\n/sub/more.c\n\n[削除]\n\n"
+                  "/deleted.txt\n");
+    EXPECT_EQ(m_interaction.OpenedFiles(), std::vector<std::string>{Settings("Result.txt")});
+    EXPECT_TRUE(m_interaction.Messages().empty());
+}
+
+TEST_F(ReportTest, RunWithoutDifferencesGivesTheHeadingsOnly) {
+    makeFile(m_new + "/a", "same");
+    makeFile(m_old + "/a", "same");
+    Open();
+    Run(m_new + "/", m_old);
+    Click(res::IDC_REPORT);
+    EXPECT_EQ(readFile(Settings("Result.txt")), "新ディレクトリ : " + m_new +
+                                                    "\n旧ディレクトリ : " + m_old +
+                                                    "\n\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n");
+}
+
+TEST_F(ReportTest, UnwritableSettingsDirectoryLosesTheHistoryQuietlyAndReportsTheReport) {
+    MakeTrees();
+    makeFile(m_temp / "regular-file", "x");
+    UseSettingsDir(m_temp / "regular-file/settings"); // cannot be created, not even by root
+    Open();
+    Run(m_new, m_old);
+    EXPECT_TRUE(m_interaction.Messages().empty()) << "a history write failure says nothing";
+    EXPECT_EQ(List()->count(), 3);
+    EXPECT_EQ(ComboEntries(res::IDC_NEW_DIR), std::vector<std::string>{" " + m_new});
+
+    Click(res::IDC_REPORT);
+    ASSERT_EQ(m_interaction.Messages().size(), 1u);
+    const auto& box = m_interaction.Messages()[0];
+    EXPECT_TRUE(box.text.contains(QString::fromStdString(Settings("Result.txt"))));
+    EXPECT_EQ(box.caption, "DirSift");
+    EXPECT_EQ(box.icon, ui::MessageIcon::Error);
+    EXPECT_TRUE(m_interaction.OpenedFiles().empty()) << "nothing handed to the desktop";
+}
+
+TEST_F(MainWindowTest, SettingsOpensThePatternDialogModally) {
+    TestCompareDlg& dlg = Open();
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            caption = modal->windowTitle();
+            modal->close();
+        }
+    });
+    Click(res::IDC_SETTINGS);
+    EXPECT_EQ(caption, "拡張子登録");
+    EXPECT_EQ(dlg.m_patterns, std::vector<std::string>{"*"}) << "cancelled: nothing changed";
+    EXPECT_TRUE(dlg.isVisible());
+}

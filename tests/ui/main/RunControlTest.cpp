@@ -1,0 +1,340 @@
+#include "MainWindowFixture.h"
+
+#include "QuitRequest.h"
+#include "ResourceIds.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// Enabled states, in the order of EnabledStates(): Stop, Start, browse new, browse old,
+// settings, new combo, old combo, report, list, merge combo, browse merge, check box.
+constexpr const char* kIdle = "011111100001";
+constexpr const char* kIdleWithResults = "011111111001";
+constexpr const char* kRunning = "100000000001";
+
+const std::vector<std::string> kAllResults = {"[変更] /sub/changed.c", "[追加] /added.txt",
+                                              "[削除] /deleted.txt"};
+
+enum class During { Nothing, StopInNewScan, StopInPass2, Close, Quit };
+
+struct RunCase {
+    const char* name;
+    bool useMerge;
+    bool identicalTrees;
+    During action;
+    const char* runningStates;
+    const char* endStates;
+    const char* endStatus;
+    std::vector<std::string> endList;
+    bool oldTreeScanned;
+    bool closedAtEnd;
+};
+
+// Sends SIGTERM to this process and waits until the request has come through the
+// signal pipe (the handler may run on another thread, after kill returns).
+void RaiseSigterm() {
+    bool seen = false;
+    QMetaObject::Connection connection =
+        QObject::connect(&CQuitRequest::Instance(), &CQuitRequest::requested, [&] { seen = true; });
+    ::kill(::getpid(), SIGTERM);
+    for (int i = 0; i < 1000 && !seen; ++i) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QObject::disconnect(connection);
+    EXPECT_TRUE(seen);
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+} // namespace
+
+class RunTableTest : public MainWindowTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunTableTest, ControlsResultsAndStatusFollowTheRun) {
+    const RunCase& c = GetParam();
+    MakeTrees();
+    std::string newDir = c.identicalTrees ? m_temp / "same1" : m_new;
+    std::string oldDir = c.identicalTrees ? m_temp / "same2" : m_old;
+    if (c.identicalTrees) {
+        makeFile(newDir + "/sub/a.txt", "a\n");
+        makeFile(oldDir + "/sub/a.txt", "a\n");
+    }
+    TestCompareDlg& dlg = Open();
+    if (c.useMerge) {
+        QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    std::string running;
+    int listDuringRun = -1;
+    bool acted = false;
+    dlg.onStatus = [&](const std::string& text) {
+        if (running.empty() && StartsWith(text, "Pass 1")) {
+            running = EnabledStates();
+            listDuringRun = List()->count();
+        }
+        const bool atNewScan = StartsWith(text, "Pass 1");
+        const bool atPass2 = StartsWith(text, "Pass 2");
+        if (acted || !(atNewScan || atPass2)) {
+            return;
+        }
+        switch (c.action) {
+        case During::StopInNewScan:
+            acted = atNewScan;
+            if (acted) {
+                ClickLater(res::IDC_STOP);
+            }
+            break;
+        case During::StopInPass2:
+            acted = atPass2;
+            if (acted) {
+                ClickLater(res::IDC_STOP);
+            }
+            break;
+        case During::Close:
+            acted = atPass2;
+            if (acted) {
+                dlg.close();
+                EXPECT_TRUE(dlg.isVisible()) << "a close during a run waits for its end";
+            }
+            break;
+        case During::Quit:
+            acted = true;
+            RaiseSigterm();
+            break;
+        case During::Nothing:
+            break;
+        }
+    };
+    Type(res::IDC_NEW_DIR, QString::fromStdString(newDir));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(oldDir));
+    Click(res::IDC_START);
+
+    EXPECT_EQ(running, c.runningStates);
+    EXPECT_EQ(listDuringRun, 0);
+    EXPECT_TRUE(m_interaction.Messages().empty());
+    EXPECT_EQ(dlg.isVisible(), !c.closedAtEnd);
+    if (c.closedAtEnd) {
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(EnabledStates(), c.endStates);
+    EXPECT_EQ(Status()->text().toStdString(), c.endStatus);
+    EXPECT_EQ(ListEntries(), c.endList);
+    EXPECT_FALSE(dlg.m_abort);
+    bool oldScanned = false;
+    for (const std::string& text : dlg.statusTexts) {
+        // Its subdirectory is reported only when the old root has been searched.
+        oldScanned = oldScanned || text == "Pass 1: ディレクトリ検索\r" + oldDir + "/sub";
+    }
+    EXPECT_EQ(oldScanned, c.oldTreeScanned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunControl, RunTableTest,
+    ::testing::Values(RunCase{"normal", false, false, During::Nothing, kRunning, kIdleWithResults,
+                              "検索終了", kAllResults, true, false},
+                      RunCase{"merge controls untouched", true, false, During::Nothing,
+                              "100000000111", "011111111111", "検索終了", kAllResults, true, false},
+                      RunCase{"no differences",
+                              false,
+                              true,
+                              During::Nothing,
+                              kRunning,
+                              kIdleWithResults,
+                              "検索終了",
+                              {},
+                              true,
+                              false},
+                      RunCase{"stop while the new tree is scanned",
+                              false,
+                              false,
+                              During::StopInNewScan,
+                              kRunning,
+                              kIdle,
+                              "中止しました",
+                              {},
+                              false,
+                              false},
+                      RunCase{"stop in pass 2",
+                              false,
+                              false,
+                              During::StopInPass2,
+                              kRunning,
+                              kIdle,
+                              "中止しました",
+                              {},
+                              true,
+                              false},
+                      RunCase{"close during the run", false, false, During::Close, kRunning,
+                              kIdleWithResults, "検索終了", kAllResults, true, true},
+                      // The flag stays clear: the run ends as finished, with what it found before.
+                      RunCase{"quit request winds the run down",
+                              false,
+                              false,
+                              During::Quit,
+                              kRunning,
+                              kIdleWithResults,
+                              "検索終了",
+                              {},
+                              false,
+                              true}),
+    [](const ::testing::TestParamInfo<RunCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
+
+TEST_F(MainWindowTest, OpensWithTheInitialStates) {
+    TestCompareDlg& dlg = Open();
+    EXPECT_EQ(dlg.windowTitle(), "DirSift");
+    EXPECT_EQ(EnabledStates(), kIdle);
+    EXPECT_EQ(Status()->text(), "");
+    EXPECT_FALSE(dlg.windowIcon().isNull());
+    EXPECT_FALSE(dlg.acceptDrops());
+    EXPECT_EQ(dlg.m_patterns, std::vector<std::string>{"*"});
+    EXPECT_EQ(dlg.m_reportFile, Settings("Result.txt"));
+    for (int id : {res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_MERGE_DIR}) {
+        EXPECT_EQ(Combo(id)->currentText(), "");
+        EXPECT_EQ(Combo(id)->currentIndex(), -1);
+    }
+}
+
+TEST_F(MainWindowTest, StatusLineShowsTheCarriageReturnAsALineBreak) {
+    TestCompareDlg& dlg = Open();
+    EXPECT_TRUE(dlg.ShowStatus("Pass 2: 新規・更新ファイル検索\r /sub/a.c"));
+    EXPECT_EQ(Status()->text(), "Pass 2: 新規・更新ファイル検索\n /sub/a.c");
+}
+
+TEST_F(MainWindowTest, QuitRequestWhileIdleClosesTheWindow) {
+    TestCompareDlg& dlg = Open();
+    RaiseSigterm();
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(MainWindowTest, RefusedStartsShowOneErrorBoxAndChangeNothing) {
+    MakeTrees();
+    makeFile(m_temp / "plain-file", "x");
+    TestCompareDlg& dlg = Open();
+    Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+    Click(res::IDC_START);
+    ASSERT_EQ(ListEntries(), kAllResults);
+    const std::string history = readFile(Settings("dirsift.ini"));
+
+    const struct {
+        std::string newText, oldText, message;
+    } cases[] = {
+        {"", "", "ディレクトリを指定してください"},
+        {"", m_old, "ディレクトリを指定してください"},
+        {m_temp / "missing", m_old, "ディレクトリを指定してください"},
+        {m_new, m_temp / "plain-file", "ディレクトリを指定してください"},
+        {m_new, " " + m_new + "/", "新旧ディレクトリが同じです"},
+    };
+    size_t shown = 0;
+    for (const auto& c : cases) {
+        Type(res::IDC_NEW_DIR, QString::fromStdString(c.newText));
+        Type(res::IDC_OLD_DIR, QString::fromStdString(c.oldText));
+        const size_t statusCount = dlg.statusTexts.size();
+        Click(res::IDC_START);
+        ASSERT_EQ(m_interaction.Messages().size(), ++shown) << c.newText << " | " << c.oldText;
+        const auto& box = m_interaction.Messages().back();
+        EXPECT_EQ(box.text.toStdString(), c.message);
+        EXPECT_EQ(box.caption, "DirSift");
+        EXPECT_EQ(box.icon, ui::MessageIcon::Error);
+        EXPECT_EQ(box.buttons, ui::MessageButtons::Ok);
+        EXPECT_EQ(dlg.statusTexts.size(), statusCount) << "no run";
+        EXPECT_EQ(EnabledStates(), kIdleWithResults);
+        EXPECT_EQ(ListEntries(), kAllResults);
+        EXPECT_EQ(Status()->text(), "検索終了");
+        EXPECT_EQ(readFile(Settings("dirsift.ini")), history);
+    }
+}
+
+TEST_F(MainWindowTest, PastedPathOfFiveThousandCharactersIsRefusedBeforeAnyRun) {
+    MakeTrees();
+    TestCompareDlg& dlg = Open();
+    Combo(res::IDC_NEW_DIR)->lineEdit()->setText(QString(5000, QLatin1Char('a')));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+    Click(res::IDC_START);
+    ASSERT_EQ(m_interaction.Messages().size(), 1u);
+    EXPECT_TRUE(m_interaction.Messages()[0].text.contains("4096"));
+    EXPECT_TRUE(dlg.statusTexts.empty()) << "no run";
+    EXPECT_EQ(EnabledStates(), kIdle);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Settings("dirsift.ini"))));
+}
+
+TEST_F(MainWindowTest, StartPromotesBothRootsEvenWhenTheRunIsStopped) {
+    MakeTrees();
+    TestCompareDlg& dlg = Open();
+    dlg.onStatus = [&](const std::string& text) {
+        if (StartsWith(text, "Pass 1")) {
+            ClickLater(res::IDC_STOP);
+        }
+    };
+    Type(res::IDC_NEW_DIR, QString::fromStdString(m_new + "/ "));
+    Type(res::IDC_OLD_DIR, QString::fromStdString("  " + m_old));
+    Click(res::IDC_START);
+    EXPECT_EQ(Status()->text(), "中止しました");
+    EXPECT_EQ(readFile(Settings("dirsift.ini")),
+              "[dirsift-a]\n0= " + m_new + "\n[dirsift-b]\n0= " + m_old + "\n");
+    EXPECT_EQ(Combo(res::IDC_NEW_DIR)->currentText().toStdString(), " " + m_new);
+    EXPECT_EQ(Combo(res::IDC_OLD_DIR)->currentText().toStdString(), " " + m_old);
+}
+
+TEST_F(MainWindowTest, SecondRunEmptiesTheListAtOnceAndShowsOnlyItsOwnResults) {
+    MakeTrees();
+    TestCompareDlg& dlg = Open();
+    Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+    Click(res::IDC_START);
+    ASSERT_EQ(ListEntries(), kAllResults);
+    int listAtFirstStatus = -1;
+    dlg.onStatus = [&](const std::string&) {
+        if (listAtFirstStatus < 0) {
+            listAtFirstStatus = List()->count();
+        }
+    };
+    Type(res::IDC_NEW_DIR, QString::fromStdString(m_old));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_new));
+    Click(res::IDC_START);
+    EXPECT_EQ(listAtFirstStatus, 0);
+    EXPECT_EQ(ListEntries(),
+              (std::vector<std::string>{"[変更] /sub/changed.c", "[追加] /deleted.txt",
+                                        "[削除] /added.txt"}));
+}
+
+TEST_F(MainWindowTest, EnterInAnEntryTakesTheValuesOverAndClosesTheWindow) {
+    TestCompareDlg& dlg = Open();
+    Type(res::IDC_NEW_DIR, "/typed");
+    QTest::keyClick(Combo(res::IDC_NEW_DIR)->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_newEntry, "/typed");
+}
+
+TEST_F(MainWindowTest, CommandLineFillsAllThreeEntriesAndRunsAtOnce) {
+    MakeTrees();
+    makeDir(m_temp / "merge");
+    TestCompareDlg& dlg = Open();
+    EXPECT_TRUE(dlg.StartWith({m_new, m_old, m_temp / "merge"}));
+    EXPECT_EQ(ListEntries(), kAllResults);
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(Control(res::IDC_USE_MERGE))->isChecked());
+    EXPECT_EQ(Combo(res::IDC_MERGE_DIR)->currentText().toStdString(), m_temp / "merge");
+    EXPECT_EQ(EnabledStates(), "011111111111");
+}
