@@ -17,8 +17,6 @@ constexpr uint64_t kRowBytes = 4 + 4 + 4 + 8;
 } // namespace
 
 void CBandMatrix::Release() {
-    m_rowCount = 0;
-    m_columnCount = 0;
     std::vector<uint32_t>().swap(m_rowStart);
     std::vector<uint32_t>().swap(m_rowEnd);
     std::vector<uint32_t>().swap(m_rowBase);
@@ -28,8 +26,6 @@ void CBandMatrix::Release() {
 }
 
 void CBandMatrix::Alloc(uint32_t rows, uint32_t columns) {
-    m_rowCount = rows;
-    m_columnCount = columns;
     m_rowStart.assign(size_t(rows) + 1, 0);
     m_rowEnd.assign(size_t(rows) + 1, 0);
     m_rowBase.assign(size_t(rows) + 1, 0);

@@ -47,8 +47,6 @@ private:
     void FillRow(const BandProblem& problem, uint32_t A, uint32_t r, uint32_t rowId,
                  std::vector<uint64_t>& match);
 
-    uint32_t m_rowCount = 0;
-    uint32_t m_columnCount = 0;
     std::vector<uint32_t> m_rowStart;
     std::vector<uint32_t> m_rowEnd;
     std::vector<uint32_t> m_rowBase;

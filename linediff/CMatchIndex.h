@@ -10,7 +10,6 @@ class CMatchIndex {
 public:
     void Build(const uint32_t* ids, uint32_t count, uint32_t idCount);
 
-    uint32_t Count() const { return m_count; }
     // Sets bit j for every position lo + j < hi that holds id and clears the other bits
     // of the (hi - lo + 63) / 64 words.
     void MatchBits(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* words) const;
