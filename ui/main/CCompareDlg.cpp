@@ -179,7 +179,7 @@ bool CCompareDlg::StartWith(const std::vector<std::string>& dirs) {
 }
 
 void CCompareDlg::done(int result) {
-    if (m_running) {
+    if (m_inStart) {
         m_closePending = true;
         m_pendingResult = result;
         return;

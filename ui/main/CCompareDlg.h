@@ -73,7 +73,7 @@ public:
     QIcon m_hIcon;
 
 protected:
-    // A close while a comparison runs takes effect when the run has ended.
+    // A close while a comparison runs takes effect when Start has returned.
     void done(int result) override;
     // Enter outside a push button ends the dialog as OK does (after the take-over).
     void keyPressEvent(QKeyEvent* event) override;
@@ -99,7 +99,8 @@ private:
     std::string m_statusText;
     QElapsedTimer m_statusClock;
     QTimer m_statusTimer;
-    bool m_running = false;
+    bool m_running = false; // RunComparison is going on
+    bool m_inStart = false; // from the history update to the end of OnStart
     bool m_quitRequested = false;
     bool m_closePending = false;
     int m_pendingResult = QDialog::Rejected;

@@ -39,6 +39,7 @@ void CCompareDlg::OnStart() {
         ShowError(QString::fromStdString(refusal));
         return;
     }
+    m_inStart = true;
     PromoteHistory(*m_newCombo, "dirsift-a", m_newRoot);
     PromoteHistory(*m_oldCombo, "dirsift-b", m_oldRoot);
     LockForRun(true);
@@ -56,6 +57,7 @@ void CCompareDlg::OnStart() {
         FillResultList();
     }
     m_abort = false;
+    m_inStart = false;
     if (m_closePending) {
         m_closePending = false;
         done(m_pendingResult);
