@@ -20,9 +20,15 @@ struct DiffRun {
     std::string err;
 };
 
+// $DIRSIFT_BINARY, else the build tree's app/dirsift beside this test's tests/cli/.
 std::string DiffBinary() {
-    const char* binary = std::getenv("DIRSIFT_BINARY");
-    return binary && std::filesystem::exists(binary) ? binary : "";
+    namespace fs = std::filesystem;
+    const char* variable = std::getenv("DIRSIFT_BINARY");
+    std::error_code error;
+    fs::path binary =
+        variable ? fs::path(variable)
+                 : fs::read_symlink("/proc/self/exe", error).parent_path() / "../../app/dirsift";
+    return fs::exists(binary, error) ? binary.string() : "";
 }
 
 // Reads both descriptors to their ends (a terminal's end shows as EIO).
