@@ -14,6 +14,24 @@ size_t WordCount(uint32_t bits) {
 // Per row: first and last column, L at the first column, offset of the bits.
 constexpr uint64_t kRowBytes = 4 + 4 + 4 + 8;
 
+// One row's words from the row above, read from bit Shift on. Words past the row above
+// count as no increment; the loop without those checks takes nearly every word.
+template <unsigned Shift>
+void StepWords(const uint64_t* above, size_t aboveWords, const uint64_t* match, uint64_t* out,
+               size_t words) {
+    LcsStep step;
+    size_t inside = std::min(words, aboveWords - Shift);
+    size_t i = 0;
+    for (; i < inside; ++i) {
+        uint64_t increments = Shift == 0 ? above[i] : (above[i] >> 1) | (above[i + 1] << 63);
+        out[i] = step.Next(increments, match[i]);
+    }
+    for (; i < words; ++i) {
+        uint64_t increments = i < aboveWords ? above[i] >> Shift : 0;
+        out[i] = step.Next(increments, match[i]);
+    }
+}
+
 } // namespace
 
 void CBandMatrix::Release() {
@@ -99,13 +117,10 @@ void CBandMatrix::FillRow(const BandProblem& problem, uint32_t A, uint32_t r, ui
     problem.columns->MatchBits(rowId, first, first + width, match.data());
     uint64_t* out = m_bits.get() + m_rowOffset[r];
     size_t words = WordCount(width);
-    LcsStep step;
-    for (size_t i = 0; i < words; ++i) {
-        uint64_t increments = i < aboveWords ? above[i] >> shift : 0;
-        if (shift != 0 && i + 1 < aboveWords) {
-            increments |= above[i + 1] << 63;
-        }
-        out[i] = step.Next(increments, match[i]);
+    if (shift != 0) {
+        StepWords<1>(above, aboveWords, match.data(), out, words);
+    } else {
+        StepWords<0>(above, aboveWords, match.data(), out, words);
     }
     out[words - 1] &= LowBits(width - uint32_t(words - 1) * 64);
 }
