@@ -13,10 +13,15 @@
 // banded edit-distance matrix, rendered as numbered text with run markers.
 //
 // Use: LoadFiles, and only when it returned true, BuildText; then Text().
+// Stages, one file each: the lines (CLineList, LineHash, LineIds, CMatchIndex), the band
+// (BandEstimate, CBandMatrix, ChangeBounds), TraceBack, the linear-space method
+// (ShortestPath) and the text (DiffRender).
 class CLineDiff {
 public:
-    // Bytes the matrix and the path may take. A pair whose band needs more is computed
-    // by a linear-space method instead, with the same minimal count of changes.
+    // Bytes the matrix and the path may take. Where the estimate's band needs more, a
+    // narrower band that still holds the least count gives the same text; where that
+    // too needs more, a linear-space method finds a path with the same least count,
+    // added lines before deleted ones within each block of changes.
     static constexpr uint64_t kMatrixBudget = uint64_t(1) << 30;
 
     // False when either file cannot be opened; a failing old file leaves the new file's
