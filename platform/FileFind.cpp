@@ -117,6 +117,9 @@ bool FileFind::FindNextFile() {
     m_type = m_ahead.type;
     m_isDirectory = -1;
     m_hasAhead = m_dir != nullptr && ReadMatching(m_ahead);
+    if (!m_hasAhead) {
+        CloseDirectory();
+    }
     return m_hasAhead;
 }
 
@@ -139,11 +142,16 @@ bool FileFind::IsLink() const {
     return ::lstat((m_prefix + m_name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-void FileFind::Close() {
+// The last entry stays current after its directory is closed.
+void FileFind::CloseDirectory() {
     if (m_dir != nullptr) {
         ::closedir(m_dir);
         m_dir = nullptr;
     }
+}
+
+void FileFind::Close() {
+    CloseDirectory();
     m_hasAhead = false;
     m_name.clear();
     m_type = DT_UNKNOWN;

@@ -40,6 +40,7 @@ private:
 
     bool ReadMatching(Entry& entry);
     bool FindNamed(const std::string& name);
+    void CloseDirectory();
 
     DIR* m_dir = nullptr;
     std::string m_prefix;  // the directory part, with its "/" ("" for the current one)
