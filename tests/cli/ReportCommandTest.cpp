@@ -223,6 +223,35 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnly) {
     EXPECT_EQ(outcome.err.substr(outcome.err.size() - 4), "\r\033[K");
 }
 
+// Display columns of UTF-8 text as the status line counts them: wide from U+1100 on.
+size_t Columns(const std::string& text) {
+    size_t columns = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80) {
+            columns += byte >= 0xE1 ? 2 : 1;
+        }
+    }
+    return columns;
+}
+
+TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
+    std::string root = m_dir / ("new\x1b[2J" + std::string(100, 'n'));
+    makeFile(root + "/a", "1");
+    makeDir(m_dir / "old");
+    Outcome outcome = RunProgram({{"--report", root, m_dir / "old"}, m_dir / "config", true});
+    EXPECT_EQ(outcome.exitCode, 1);
+    std::string title = "\rPass 1: ディレクトリ検索 ";
+    size_t start = outcome.err.find(title);
+    ASSERT_NE(start, std::string::npos) << outcome.err;
+    size_t end = outcome.err.find("\033[K", start);
+    ASSERT_NE(end, std::string::npos);
+    std::string line = outcome.err.substr(start + 1, end - start - 1);
+    EXPECT_EQ(line.rfind(title.substr(1) + (m_dir / "new?[2Jnnn"), 0), 0u) << line;
+    EXPECT_LT(Columns(line), 80u) << line;
+    EXPECT_GT(Columns(line), 70u) << line;
+}
+
 TEST_F(ReportCommandTest, QuitSignalEndsWithoutReport) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
