@@ -30,6 +30,9 @@ size_t CharLength(std::string_view text, size_t pos) {
 // Wildcard match with one backtracking point (the last "*"), which is enough because a
 // later "*" can always absorb what an earlier one would have taken.
 bool Matches(std::string_view pattern, std::string_view name) {
+    if (pattern == "*") { // the usual pattern: no need to look at the name
+        return true;
+    }
     size_t p = 0;
     size_t n = 0;
     size_t starPattern = std::string_view::npos;
