@@ -1,13 +1,11 @@
 #include "DataExchange.h"
 #include "ScriptedInteraction.h"
-#include "TestApplication.h"
 
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
 TEST(DataExchange, TextUpToTheLimitIsTakenOverLongerTextIsRefused) {
-    EnsureTestApplication();
     ScriptedInteraction scripted;
     QLineEdit edit;
     std::string member = "before";

@@ -1,7 +1,6 @@
 #include "DialogBuilder.h"
 #include "PatternDlgTemplate.h"
 #include "ResourceIds.h"
-#include "TestApplication.h"
 
 #include <QDialog>
 #include <QFontInfo>
@@ -18,7 +17,6 @@ namespace {
 
 class DialogBuilderTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureTestApplication(); }
 };
 
 res::DialogTemplate SmallTemplate(unsigned buttonStyle) {

@@ -1,5 +1,4 @@
 #include "HistoryCombo.h"
-#include "TestApplication.h"
 
 #include <QComboBox>
 
@@ -9,7 +8,6 @@ namespace {
 
 class HistoryComboTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureTestApplication(); } // before the combo exists
     void SetUp() override {
         m_combo.setEditable(true);
         m_combo.setInsertPolicy(QComboBox::NoInsert);

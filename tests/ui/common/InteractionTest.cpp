@@ -1,7 +1,6 @@
 #include "Interaction.h"
 #include "QtInteraction.h"
 #include "ScriptedInteraction.h"
-#include "TestApplication.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,7 +32,6 @@ TEST(Interaction, MessageBoxWithoutCaptionShowsTheProgramName) {
 }
 
 TEST(Interaction, ScriptedPopupMenuChoosesByText) {
-    EnsureTestApplication();
     ScriptedInteraction scripted;
     QMenu menu;
     menu.addAction("コピー");

@@ -1,7 +1,6 @@
 #include "ListBox.h"
 
 #include "DialogBuilder.h"
-#include "TestApplication.h"
 
 #include <QListWidget>
 
@@ -26,7 +25,6 @@ void AddAll(QListWidget& list, std::initializer_list<const char*> entries) {
 } // namespace
 
 TEST(ListBox, SortedStyleKeepsAscendingOrderIgnoringCase) {
-    EnsureTestApplication();
     QListWidget sorted;
     sorted.setProperty(ui::kTemplateStyleProperty, unsigned(res::kSorted));
     AddAll(sorted, {"b.c", "*.txt", "Makefile", "A.h", "*.TXT", "a.h", "\xE6\x96\xB0.x"});
@@ -38,7 +36,6 @@ TEST(ListBox, SortedStyleKeepsAscendingOrderIgnoringCase) {
 }
 
 TEST(ListBox, DeletingTheSelectedEntryLeavesNoSelection) {
-    EnsureTestApplication();
     QListWidget list;
     AddAll(list, {"a", "b", "c", "d"});
     EXPECT_EQ(ui::ListBoxGetCurSel(list), -1);

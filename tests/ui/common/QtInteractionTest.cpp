@@ -1,6 +1,5 @@
 #include "QtInteraction.h"
 #include "TempDir.h"
-#include "TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,7 +31,6 @@ void WhenModalShows(std::function<void(QWidget&)> act, int triesLeft = 10000) {
 } // namespace
 
 TEST(QtInteraction, MessageBoxAnswersThePressedButton) {
-    EnsureTestApplication();
     struct Case {
         ui::MessageButtons buttons;
         QMessageBox::StandardButton press; // NoButton: the close box
@@ -69,7 +67,6 @@ TEST(QtInteraction, MessageBoxAnswersThePressedButton) {
 }
 
 TEST(QtInteraction, FolderPickerStartsInTheFolderAndGivesTheChoiceAsBytes) {
-    EnsureTestApplication();
     TempDir temp;
     makeDir(temp / "新しい/sub");
     ui::QtInteraction qt;

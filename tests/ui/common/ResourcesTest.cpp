@@ -1,4 +1,3 @@
-#include "TestApplication.h"
 
 #include <QDir>
 #include <QImage>
@@ -7,7 +6,6 @@
 
 // Every picture of the res folder is built into the program at ":/res/<file name>".
 TEST(Resources, EveryPictureOfTheFolderIsBuiltIn) {
-    EnsureTestApplication();
     const QStringList pictures =
         QDir(DIRSIFT_RES_DIR).entryList({"*.png", "*.svg"}, QDir::Files, QDir::Name);
     EXPECT_FALSE(pictures.isEmpty()); // the icon at least

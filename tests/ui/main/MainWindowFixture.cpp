@@ -3,7 +3,6 @@
 #include "DialogBuilder.h"
 #include "ListBox.h"
 #include "ResourceIds.h"
-#include "TestApplication.h"
 #include "TextConversion.h"
 
 #include <QComboBox>
@@ -18,7 +17,6 @@
 
 MainWindowTest::MainWindowTest()
     : m_settings(m_temp / "settings"), m_new(m_temp / "new"), m_old(m_temp / "old") {
-    EnsureTestApplication();
     UseSettingsDir(m_settings);
 }
 

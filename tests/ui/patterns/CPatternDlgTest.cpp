@@ -6,7 +6,6 @@
 #include "ResourceIds.h"
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
-#include "TestApplication.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -25,7 +24,6 @@ namespace {
 // real input.
 class PatternDlgTest : public ::testing::Test {
 public:
-    void SetUp() override { EnsureTestApplication(); }
 
     CPatternDlg& Open(std::vector<std::string> patterns) {
         m_patterns = std::move(patterns);
