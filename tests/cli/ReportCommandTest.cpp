@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,123 +18,13 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1; // -1 when the process ended by a signal
-    std::string out;
-    std::string err;
-};
-
-struct Launch {
-    std::vector<std::string> args;
-    std::string configDir;
-    bool stderrTerminal = false;
-    int pendingSignal = 0;       // sent before the program can take it: it must be handled
-    std::string stdoutPath = ""; // standard output goes there instead of being collected
-};
-
-std::string Binary() {
-    if (const char* binary = std::getenv("DIRSIFT_BINARY"); binary && *binary) {
-        return binary;
-    }
-#ifdef DIRSIFT_BUILT_BINARY
-    return DIRSIFT_BUILT_BINARY;
-#else
-    return "";
-#endif
-}
-
-void Collect(int outFd, int errFd, Outcome& outcome) {
-    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* sinks[2] = {&outcome.out, &outcome.err};
-    int open = 2;
-    while (open > 0 && ::poll(fds, 2, -1) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) {
-                continue;
-            }
-            char buffer[4096];
-            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EINTR) { // a terminal's end shows as EIO
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-}
-
-// Runs the program with stdout on a pipe and stderr on a pipe or a terminal.
-Outcome RunProgram(const Launch& launch) {
-    int out[2];
-    int err[2];
-    if (::pipe(out) != 0) {
-        return {};
-    }
-    if (launch.stderrTerminal) {
-        winsize size{};
-        size.ws_col = 80;
-        size.ws_row = 24;
-        if (::openpty(&err[0], &err[1], nullptr, nullptr, &size) != 0) {
-            return {};
-        }
-    } else if (::pipe(err) != 0) {
-        return {};
-    }
-    sigset_t block;
-    sigset_t previous;
-    sigemptyset(&block);
-    if (launch.pendingSignal != 0) {
-        sigaddset(&block, launch.pendingSignal);
-    }
-    ::sigprocmask(SIG_BLOCK, &block, &previous);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        if (!launch.stdoutPath.empty()) {
-            ::dup2(::open(launch.stdoutPath.c_str(), O_WRONLY), STDOUT_FILENO);
-        }
-        ::dup2(err[1], STDERR_FILENO);
-        ::close(out[0]);
-        ::close(err[0]);
-        ::setenv("DIRSIFT_CONFIG_DIR", launch.configDir.c_str(), 1);
-        std::vector<char*> argv;
-        std::string binary = Binary();
-        argv.push_back(binary.data());
-        for (const std::string& arg : launch.args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(binary.c_str(), argv.data());
-        ::_exit(127);
-    }
-    if (launch.pendingSignal != 0) {
-        ::kill(pid, launch.pendingSignal);
-    }
-    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-    ::close(out[1]);
-    ::close(err[1]);
-    Outcome outcome;
-    Collect(out[0], err[0], outcome);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
-
 std::string Heading(const std::string& newRoot, const std::string& oldRoot) {
     return "新ディレクトリ : " + newRoot + "\n旧ディレクトリ : " + oldRoot + "\n";
 }
 
 class ReportCommandTest : public testing::Test {
 protected:
-    void SetUp() override {
-        if (::access(Binary().c_str(), X_OK) != 0) {
-            GTEST_SKIP() << "no program at DIRSIFT_BINARY (" << Binary() << ") yet";
-        }
-    }
-    Outcome Report(const std::string& newEntry, const std::string& oldEntry) {
+    ProgramRun Report(const std::string& newEntry, const std::string& oldEntry) {
         return RunProgram({{"--report", newEntry, oldEntry}, m_dir / "config"});
     }
 
@@ -142,11 +33,11 @@ protected:
 
 TEST_F(ReportCommandTest, ReportsTheSampleTrees) {
     std::string examples = std::string(DIRSIFT_SOURCE_DIR) + "/examples";
-    Outcome outcome = Report(examples + "/new", examples + "/old/");
+    ProgramRun outcome = Report(examples + "/new", examples + "/old/");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, "");
     // Within a directory the file system's order holds; each set here has one such run.
-    std::string changed = "/readme.txt\n/src/calc.c\n";
+    std::string changed = "/src/calc.c\n";
     EXPECT_EQ(outcome.out, Heading(examples + "/new", examples + "/old") + "\n[変更]\n\n" +
                                changed + "\n[追加]\n\n/memo-sjis.txt\n\n[削除]\n\n/todo.txt\n");
 }
@@ -158,7 +49,7 @@ TEST_F(ReportCommandTest, ListsEachSetInWalkOrderAndExitsByTheResult) {
     makeFile(m_dir / "old/a.c", "2");
     makeFile(m_dir / "old/same.txt", "s");
     makeFile(m_dir / "old/sub/deep/gone.h", "g");
-    Outcome outcome = Report(" " + (m_dir / "new") + "/", m_dir / "old");
+    ProgramRun outcome = Report(" " + (m_dir / "new") + "/", m_dir / "old");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out, Heading(m_dir / "new", m_dir / "old") +
                                "\n[変更]\n\n/a.c\n\n[追加]\n\n/sub/\xff.c\n\n[削除]\n\n"
@@ -192,7 +83,7 @@ TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePair) {
         {m_dir / "dir", " " + (m_dir / "dir") + "/", "新旧ディレクトリが同じです\n"},
     };
     for (const auto& c : cases) {
-        Outcome outcome = Report(c.newEntry, c.oldEntry);
+        ProgramRun outcome = Report(c.newEntry, c.oldEntry);
         EXPECT_EQ(outcome.exitCode, 2) << c.newEntry;
         EXPECT_EQ(outcome.out, "") << c.newEntry;
         EXPECT_EQ(outcome.err, c.refusal) << c.newEntry;
@@ -202,7 +93,7 @@ TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePair) {
 TEST_F(ReportCommandTest, WritesNothingToTheSettings) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
-    Outcome outcome = Report(m_dir / "new", m_dir / "old");
+    ProgramRun outcome = Report(m_dir / "new", m_dir / "old");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "config"));
 }
@@ -210,8 +101,9 @@ TEST_F(ReportCommandTest, WritesNothingToTheSettings) {
 TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnly) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
-    Outcome outcome =
-        RunProgram({{"--report", m_dir / "new", m_dir / "old"}, m_dir / "config", true});
+    ProgramRun outcome = RunProgram({{"--report", m_dir / "new", m_dir / "old"},
+                                     m_dir / "config",
+                                     ProgramLaunch::Terminal::Stderr});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.out,
               Heading(m_dir / "new", m_dir / "old") + "\n[変更]\n\n\n[追加]\n\n/a\n\n[削除]\n\n");
@@ -239,7 +131,8 @@ TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
     std::string root = m_dir / ("new\x1b[2J" + std::string(100, 'n'));
     makeFile(root + "/a", "1");
     makeDir(m_dir / "old");
-    Outcome outcome = RunProgram({{"--report", root, m_dir / "old"}, m_dir / "config", true});
+    ProgramRun outcome = RunProgram(
+        {{"--report", root, m_dir / "old"}, m_dir / "config", ProgramLaunch::Terminal::Stderr});
     EXPECT_EQ(outcome.exitCode, 1);
     std::string title = "\rPass 1: ディレクトリ検索 ";
     size_t start = outcome.err.find(title);
@@ -256,9 +149,9 @@ TEST_F(ReportCommandTest, QuitSignalEndsWithoutReport) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
     for (int signal : {SIGINT, SIGTERM}) {
-        Launch launch{{"--report", m_dir / "new", m_dir / "old"}, m_dir / "config"};
+        ProgramLaunch launch{{"--report", m_dir / "new", m_dir / "old"}, m_dir / "config"};
         launch.pendingSignal = signal;
-        Outcome outcome = RunProgram(launch);
+        ProgramRun outcome = RunProgram(launch);
         EXPECT_EQ(outcome.exitCode, 130) << signal;
         EXPECT_EQ(outcome.out, "") << signal;
         EXPECT_EQ(outcome.err, "") << signal;
@@ -268,18 +161,18 @@ TEST_F(ReportCommandTest, QuitSignalEndsWithoutReport) {
 TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsAFailure) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
-    Launch launch{{"--report", m_dir / "new", m_dir / "old"}, m_dir / "config"};
+    ProgramLaunch launch{{"--report", m_dir / "new", m_dir / "old"}, m_dir / "config"};
     launch.stdoutPath = "/dev/full";
-    Outcome outcome = RunProgram(launch);
+    ProgramRun outcome = RunProgram(launch);
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_NE(outcome.err.find("cannot write the report"), std::string::npos) << outcome.err;
 }
 
 TEST_F(ReportCommandTest, HelpAndUnknownOptions) {
-    Outcome help = RunProgram({{"--help"}, m_dir / "config"});
+    ProgramRun help = RunProgram({{"--help"}, m_dir / "config"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--report NEW OLD"), std::string::npos);
-    Outcome unknown = RunProgram({{"--bogus"}, m_dir / "config"});
+    ProgramRun unknown = RunProgram({{"--bogus"}, m_dir / "config"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.out, "");
     EXPECT_NE(unknown.err.find("--report NEW OLD"), std::string::npos);

@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <QFile>
@@ -29,8 +30,7 @@ protected:
     }
 
     void Start(const QStringList& args) {
-        const char* binary = std::getenv("DIRSIFT_BINARY");
-        m_process.start(binary ? binary : DIRSIFT_BINARY_PATH, args);
+        m_process.start(QString::fromStdString(ProgramPath()), args);
         ASSERT_TRUE(m_process.waitForStarted());
     }
 

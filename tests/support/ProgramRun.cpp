@@ -1,0 +1,119 @@
+#include "ProgramRun.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+std::string ProgramPath() {
+    if (const char* binary = std::getenv("DIRSIFT_BINARY"); binary && *binary) {
+        return binary;
+    }
+    return DIRSIFT_BINARY_PATH;
+}
+
+namespace {
+
+// Reads both descriptors to their ends (a terminal's end shows as EIO).
+void Collect(int outFd, int errFd, ProgramRun& run) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&run.out, &run.err};
+    int open = 2;
+    while (open > 0 && ::poll(fds, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+// A pipe, or a raw terminal (no LF to CR LF on the way out) of 80 columns.
+bool OpenChannel(int fds[2], bool terminal) {
+    if (!terminal) {
+        return ::pipe(fds) == 0;
+    }
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 24;
+    if (::openpty(&fds[0], &fds[1], nullptr, nullptr, &size) != 0) {
+        return false;
+    }
+    termios raw;
+    ::tcgetattr(fds[1], &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(fds[1], TCSANOW, &raw);
+    return true;
+}
+
+[[noreturn]] void StartProgram(const ProgramLaunch& launch, int out[2], int err[2]) {
+    ::dup2(out[1], STDOUT_FILENO);
+    if (!launch.stdoutPath.empty()) {
+        ::dup2(::open(launch.stdoutPath.c_str(), O_WRONLY), STDOUT_FILENO);
+    }
+    ::dup2(err[1], STDERR_FILENO);
+    ::close(out[0]);
+    ::close(err[0]);
+    if (!launch.configDir.empty()) {
+        ::setenv("DIRSIFT_CONFIG_DIR", launch.configDir.c_str(), 1);
+    }
+    std::string binary = ProgramPath();
+    std::vector<char*> argv{binary.data()};
+    for (const std::string& arg : launch.args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+}
+
+} // namespace
+
+ProgramRun RunProgram(const ProgramLaunch& launch) {
+    int out[2];
+    int err[2];
+    if (!OpenChannel(out, launch.terminal == ProgramLaunch::Terminal::Stdout) ||
+        !OpenChannel(err, launch.terminal == ProgramLaunch::Terminal::Stderr)) {
+        return {};
+    }
+    // A pending signal is blocked across the fork, so the program sees it only once it
+    // has started and unblocks it.
+    sigset_t block;
+    sigset_t previous;
+    sigemptyset(&block);
+    if (launch.pendingSignal != 0) {
+        sigaddset(&block, launch.pendingSignal);
+    }
+    ::sigprocmask(SIG_BLOCK, &block, &previous);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        StartProgram(launch, out, err);
+    }
+    if (launch.pendingSignal != 0) {
+        ::kill(pid, launch.pendingSignal);
+    }
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    ::close(out[1]);
+    ::close(err[1]);
+    ProgramRun run;
+    Collect(out[0], err[0], run);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}

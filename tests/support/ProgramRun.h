@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The built program, for tests that run it as a user does: $DIRSIFT_BINARY when set,
+// else the build tree's app/dirsift.
+std::string ProgramPath();
+
+struct ProgramLaunch {
+    enum class Terminal { None, Stdout, Stderr };
+
+    std::vector<std::string> args = {};
+    std::string configDir = {};         // DIRSIFT_CONFIG_DIR of the run, when not empty
+    Terminal terminal = Terminal::None; // which stream is a raw 80x24 terminal
+    int pendingSignal = 0;              // sent before the program can take it
+    std::string stdoutPath = {};        // standard output goes there instead of being collected
+};
+
+struct ProgramRun {
+    int exitCode = -1; // -1 when the process ended by a signal
+    std::string out;
+    std::string err;
+};
+
+ProgramRun RunProgram(const ProgramLaunch& launch);
