@@ -5,7 +5,7 @@ For every generated pair (make_pairs.py) it prints the median wall time of each
 tool, their peak memory (/usr/bin/time -v) and the ratios, and checks that the
 added plus deleted lines of dirsift --diff are as many as diff --minimal reports.
 
-    run_bench.py [--binary PATH] [--pairs DIR] [--repeat N]
+    run.py [--dirsift PATH] [--pairs DIR] [--repeat N]
 
 The binary defaults to build/app/dirsift of this repository (a release build:
 cmake -DCMAKE_BUILD_TYPE=Release or RelWithDebInfo). Without --pairs the pairs
@@ -85,18 +85,18 @@ def run(binary, pairs, repeat):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--binary", default=os.path.join(REPO, "build", "app", "dirsift"))
+    parser.add_argument("--dirsift", default=os.path.join(REPO, "build", "app", "dirsift"))
     parser.add_argument("--pairs")
     parser.add_argument("--repeat", type=int, default=5)
     args = parser.parse_args()
-    if not os.access(args.binary, os.X_OK):
-        sys.exit(f"no dirsift binary at {args.binary} (build it, or give --binary)")
+    if not os.access(args.dirsift, os.X_OK):
+        sys.exit(f"no dirsift binary at {args.dirsift} (build it, or give --dirsift)")
     with tempfile.TemporaryDirectory(prefix="dirsift-linediff-") as scratch:
         pairs = args.pairs
         if pairs is None:
             pairs = scratch
             subprocess.run([sys.executable, os.path.join(HERE, "make_pairs.py"), pairs], check=True)
-        sys.exit(0 if run(args.binary, pairs, args.repeat) else 1)
+        sys.exit(0 if run(args.dirsift, pairs, args.repeat) else 1)
 
 
 if __name__ == "__main__":
