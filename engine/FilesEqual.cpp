@@ -57,6 +57,13 @@ bool CompareBlocks(BlockReader first, BlockReader second) {
     }
 }
 
+// The size of a file when it was opened, or 0 (not known) for a file without blocks of
+// its own: a file of /proc or /sys shows 0 or 4096 whatever it holds, and an empty
+// file's first read ends at once anyway.
+off_t KnownSize(const platform::PresentFile& file) {
+    return file.HasBlocks() ? file.Size() : 0;
+}
+
 } // namespace
 
 bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second) {
@@ -64,6 +71,10 @@ bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second) {
 }
 
 bool SameContents(platform::PresentFile& first, platform::PresentFile& second) {
-    return first.Size() == second.Size() &&
-           CompareBlocks({first, first.Size()}, {second, second.Size()});
+    off_t firstSize = KnownSize(first);
+    off_t secondSize = KnownSize(second);
+    if (firstSize > 0 && secondSize > 0 && firstSize != secondSize) {
+        return false;
+    }
+    return CompareBlocks({first, firstSize}, {second, secondSize});
 }

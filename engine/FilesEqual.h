@@ -8,5 +8,6 @@ bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second);
 
 // The comparison of two files just opened: files of different sizes differ without being
 // read; of the others, the bytes up to the size they had when opened are compared, and
-// the end of each file is taken to be there.
+// the end of each file is taken to be there. A file without blocks of its own (empty, or
+// of /proc or /sys) has no size to go by and is read to its end.
 bool SameContents(platform::PresentFile& first, platform::PresentFile& second);

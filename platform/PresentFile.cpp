@@ -27,13 +27,15 @@ void PresentFile::Adopt(int fd) {
     }
     m_fd = fd;
     m_size = st.st_size;
+    m_hasBlocks = st.st_blocks > 0;
 }
 
 PresentFile::~PresentFile() {
     Close();
 }
 
-PresentFile::PresentFile(PresentFile&& other) noexcept : m_fd(other.m_fd), m_size(other.m_size) {
+PresentFile::PresentFile(PresentFile&& other) noexcept
+    : m_fd(other.m_fd), m_size(other.m_size), m_hasBlocks(other.m_hasBlocks) {
     other.m_fd = -1;
 }
 
@@ -42,6 +44,7 @@ PresentFile& PresentFile::operator=(PresentFile&& other) noexcept {
         Close();
         m_fd = other.m_fd;
         m_size = other.m_size;
+        m_hasBlocks = other.m_hasBlocks;
         other.m_fd = -1;
     }
     return *this;

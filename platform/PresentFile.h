@@ -25,6 +25,9 @@ public:
     int Descriptor() const { return m_fd; }
     // Size at the time of opening.
     off_t Size() const { return m_size; }
+    // False when the file had no blocks of its own when opened: an empty file, or a file
+    // of /proc or /sys, whose size (0 or 4096) says nothing about what it holds.
+    bool HasBlocks() const { return m_hasBlocks; }
 
     // Reads up to size bytes; returns the count (0 at the end) or -1 on a read error.
     ssize_t Read(void* buffer, size_t size);
@@ -38,6 +41,7 @@ private:
 
     int m_fd = -1;
     off_t m_size = 0;
+    bool m_hasBlocks = false;
 };
 
 } // namespace platform

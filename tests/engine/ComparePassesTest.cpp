@@ -138,6 +138,40 @@ TEST_F(ComparePassesTest, LinksToFilesAreComparedByWhatTheyLeadTo) {
     EXPECT_TRUE(m_host.m_added.empty() && m_host.m_deleted.empty());
 }
 
+// Files of /proc and /sys show the size 0 or 4096 whatever they hold: against a copy
+// they are compared by their bytes, never by their size.
+TEST_F(ComparePassesTest, FilesOfSpecialFileSystemsAreComparedByTheirBytes) {
+    const struct {
+        const char* name;
+        const char* source;
+        bool linkInNew;
+        std::string copySuffix;
+    } cases[] = {
+        {"/proc-copy", "/proc/sys/kernel/ostype", true, ""},
+        {"/proc-copy-old", "/proc/sys/kernel/ostype", false, ""},
+        {"/proc-longer", "/proc/sys/kernel/ostype", true, "x"},
+        {"/sys-copy", "/sys/devices/system/cpu/online", true, ""},
+        {"/sys-copy-old", "/sys/devices/system/cpu/online", false, ""},
+        {"/sys-longer", "/sys/devices/system/cpu/online", false, "x"},
+    };
+    makeDir(New(""));
+    makeDir(Old(""));
+    Paths expected;
+    for (const auto& c : cases) {
+        std::string bytes = readFile(c.source);
+        ASSERT_FALSE(bytes.empty()) << c.source;
+        makeFile(c.linkInNew ? Old(c.name) : New(c.name), bytes + c.copySuffix);
+        ASSERT_EQ(::symlink(c.source, (c.linkInNew ? New(c.name) : Old(c.name)).c_str()), 0);
+        if (!c.copySuffix.empty()) {
+            expected.push_back(c.name);
+        }
+    }
+    Run();
+    std::sort(m_host.m_changed.begin(), m_host.m_changed.end());
+    EXPECT_EQ(m_host.m_changed, expected);
+    EXPECT_TRUE(m_host.m_added.empty() && m_host.m_deleted.empty());
+}
+
 // Builds below root the directories of a path of about length bytes (made one level at
 // a time, as no whole path may be that long) and writes the files into the last one.
 // Returns the relative path of that directory; the long files are removed on leaving.
