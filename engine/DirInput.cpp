@@ -26,12 +26,17 @@ std::string NormalizeDirInput(const std::string& text) {
     if (trimmed.empty()) {
         return std::string();
     }
+    // "*" and "?" are name characters too: of what the search yields, only the entry that
+    // the text names counts, never whatever else its wildcards match.
+    const std::string name = trimmed.substr(trimmed.rfind('/') + 1);
     platform::FileFind find;
-    if (!find.FindFile(trimmed)) {
-        return std::string();
+    for (bool more = find.FindFile(trimmed); more;) {
+        more = find.FindNextFile();
+        if (find.GetFileName() == name) {
+            return find.IsDirectory() ? trimmed : std::string();
+        }
     }
-    find.FindNextFile();
-    return find.IsDirectory() ? trimmed : std::string();
+    return std::string();
 }
 
 std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot) {

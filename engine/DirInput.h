@@ -4,7 +4,8 @@
 
 // The root directory for a typed entry: without leading and trailing blanks (spaces and
 // tabs) and without one trailing "/" (only after the blanks behind it), accepted only
-// when the directory search finds it as a directory. The empty string otherwise.
+// when the directory search finds the entry it names and that is a directory. The empty
+// string otherwise.
 std::string NormalizeDirInput(const std::string& text);
 
 // The start checks on the two normalised roots: the refusal text of the first check that

@@ -13,6 +13,9 @@ TEST(DirInputTest, TrimsBlanksAndOneSeparatorThenAsksTheDirectorySearch) {
     makeDir(dir / "back\\");
     makeDir(dir / "\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf");
     makeFile(dir / "file.txt", "x");
+    makeDir(dir / "w*?");
+    makeFile(dir / "wx", "x");
+    makeFile(dir / "wxy", "x");
     const struct {
         std::string entry;
         std::string expected;
@@ -32,7 +35,11 @@ TEST(DirInputTest, TrimsBlanksAndOneSeparatorThenAsksTheDirectorySearch) {
          dir / "\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf"},
         {dir / "file.txt", ""},
         {dir / "missing", ""},
-        {dir / "dat?", dir / "dat?"}, // the directory search's answer, kept as typed
+        // "*" and "?" are name characters: the entry must name the directory itself.
+        {dir / "dat?", ""},
+        {dir / "d*", ""},
+        {dir / "w*?", dir / "w*?"},
+        {dir / "w*?/", dir / "w*?"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NormalizeDirInput(c.entry), c.expected) << "[" << c.entry << "]";
