@@ -128,7 +128,10 @@ size_t Columns(const std::string& text) {
 }
 
 TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
-    std::string root = m_dir / ("new\x1b[2J" + std::string(100, 'n'));
+    // ESC, and CSI as the UTF-8 of U+009B (a control to terminals in UTF-8 mode).
+    std::string root = m_dir / ("new\x1b[2J\xc2\x9b"
+                                "2J" +
+                                std::string(100, 'n'));
     makeFile(root + "/a", "1");
     makeDir(m_dir / "old");
     ProgramRun outcome = RunProgram(
@@ -140,7 +143,7 @@ TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
     size_t end = outcome.err.find("\033[K", start);
     ASSERT_NE(end, std::string::npos);
     std::string line = outcome.err.substr(start + 1, end - start - 1);
-    EXPECT_EQ(line.rfind(title.substr(1) + (m_dir / "new?[2Jnnn"), 0), 0u) << line;
+    EXPECT_EQ(line.rfind(title.substr(1) + (m_dir / "new?[2J?2Jnnn"), 0), 0u) << line;
     EXPECT_LT(Columns(line), 80u) << line;
     EXPECT_GT(Columns(line), 70u) << line;
 }
