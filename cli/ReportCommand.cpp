@@ -178,7 +178,13 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry) {
     if (s_quitRequested != 0) {
         return 130;
     }
-    if (!WriteReport(FormatReport(host))) {
+    bool written = WriteReport(FormatReport(host));
+    // A quit request while the report is written (to a reader slow to take it) is still
+    // the quit request, not a write failure.
+    if (s_quitRequested != 0) {
+        return 130;
+    }
+    if (!written) {
         std::fprintf(stderr, "dirsift: cannot write the report: %s\n", std::strerror(errno));
         return 2;
     }

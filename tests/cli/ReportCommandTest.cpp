@@ -161,6 +161,45 @@ TEST_F(ReportCommandTest, QuitSignalEndsWithoutReport) {
     }
 }
 
+// Ctrl-C while the report goes into a pipe that its reader does not empty (a pager): the
+// quit request, not a write failure.
+TEST_F(ReportCommandTest, QuitSignalWhileTheReportIsWrittenIsAQuit) {
+    for (int i = 0; i < 40; ++i) {
+        makeFile(m_dir / ("new/" + std::to_string(i) + std::string(200, 'f')), "");
+    }
+    makeDir(m_dir / "old");
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::fcntl(out[1], F_SETPIPE_SZ, 4096), 4096);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::setenv("DIRSIFT_CONFIG_DIR", (m_dir / "config").c_str(), 1);
+        std::string binary = ProgramPath();
+        std::string newRoot = m_dir / "new";
+        std::string oldRoot = m_dir / "old";
+        ::execl(binary.c_str(), binary.c_str(), "--report", newRoot.c_str(), oldRoot.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // The report is more than the pipe holds: once the pipe is full, the program is
+    // writing it and cannot go on until the pipe is read.
+    int status = 0;
+    for (int held = 0; held < 4096; ::usleep(1000)) {
+        ASSERT_EQ(::ioctl(out[0], FIONREAD, &held), 0);
+        ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "ended before the pipe was full";
+    }
+    ::kill(child, SIGINT);
+    char buffer[4096];
+    while (::read(out[0], buffer, sizeof buffer) > 0) {
+    }
+    ::close(out[0]);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+}
+
 TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsAFailure) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
