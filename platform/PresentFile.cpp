@@ -64,7 +64,7 @@ ssize_t PresentFile::ReadFull(void* buffer, size_t size) {
     while (done < size) {
         ssize_t n = Read(static_cast<char*>(buffer) + done, size - done);
         if (n < 0) {
-            return done > 0 ? static_cast<ssize_t>(done) : -1;
+            return -1; // never a short count, which would pass for the end of the file
         }
         if (n == 0) {
             break;

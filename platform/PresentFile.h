@@ -31,7 +31,8 @@ public:
 
     // Reads up to size bytes; returns the count (0 at the end) or -1 on a read error.
     ssize_t Read(void* buffer, size_t size);
-    // Fills the buffer as far as the file allows; a short count means end or error.
+    // Fills the buffer as far as the file allows: a short count means the end, -1 a read
+    // error (also after part of the buffer was filled).
     ssize_t ReadFull(void* buffer, size_t size);
 
     void Close();
