@@ -7,13 +7,14 @@
 
 namespace platform {
 
-// O_NONBLOCK keeps a FIFO without a writer from hanging the open.
+// O_NONBLOCK keeps a FIFO without a writer from hanging the open; O_NOCTTY keeps a
+// terminal device from becoming the terminal of a program that has none.
 PresentFile::PresentFile(const std::string& path) {
-    Adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 PresentFile::PresentFile(int directoryFd, const char* name) {
-    Adopt(::openat(directoryFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Adopt(::openat(directoryFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 void PresentFile::Adopt(int fd) {

@@ -1,11 +1,15 @@
 #include "PresentFile.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -30,6 +34,28 @@ TEST(PresentFileTest, AReadErrorAfterSomeBytesIsAnError) {
     ASSERT_EQ(::lseek(mem.Descriptor(), start, SEEK_SET), start);
     EXPECT_EQ(mem.ReadFull(buffer.data(), buffer.size()), -1);
     ::munmap(mapped, page);
+}
+
+// A terminal device in a tree counts as absent, and opening it must not make it the
+// terminal of a program that has none (as when started from the desktop).
+TEST(PresentFileTest, ATerminalInATreeDoesNotBecomeTheControllingTerminal) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    TempDir dir;
+    ASSERT_EQ(::symlink(::ptsname(master), (dir / "tty").c_str()), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        bool present = PresentFile(dir / "tty").IsOpen();
+        bool hasTerminal = ::open("/dev/tty", O_RDONLY | O_NOCTTY) >= 0;
+        ::_exit(present ? 2 : hasTerminal ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace
