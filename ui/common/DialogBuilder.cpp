@@ -45,6 +45,10 @@ QComboBox* MakeCombo(QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Only a choice from the list selects an entry, as in a Windows drop-down combo; Qt
+    // would also select a listed entry that the typed text spells when the field loses
+    // focus, and report it as chosen.
+    QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
     return combo;
 }
 

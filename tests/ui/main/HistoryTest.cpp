@@ -168,6 +168,29 @@ TEST_F(MainWindowTest, TypingOverAChosenEntryMakesTheTypedTextCount) {
     EXPECT_EQ(dlg.m_newEntry, "/typed/start");
 }
 
+// Only a choice from the list selects an entry: an edit that happens to spell another
+// listed entry is typed text, and leaving the field must not refresh the other inputs.
+TEST_F(MainWindowTest, EditingAnEntryIntoAnotherListedOneKeepsWhatWasTyped) {
+    MakeTrees();
+    makeDir(m_new + "2");
+    makeDir(m_temp / "other");
+    makeFile(Settings("dirsift.ini"), Keys("dirsift-a", {" " + m_new, " " + m_new + "2"}));
+    TestCompareDlg& dlg = Open();
+    Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+    Click(res::IDC_START);
+    ASSERT_EQ(Combo(res::IDC_NEW_DIR)->currentText().toStdString(), " " + m_new);
+
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_temp / "other"));
+    QLineEdit* edit = Combo(res::IDC_NEW_DIR)->lineEdit();
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, "2"); // now spells the entry listed at 1
+    Click(res::IDC_START);
+    EXPECT_EQ(dlg.m_newRoot, m_new + "2");
+    EXPECT_EQ(dlg.m_oldRoot, m_temp / "other");
+}
+
 TEST_F(MainWindowTest, MergeCheckBoxSwitchesOnlyTheMergeControls) {
     TestCompareDlg& dlg = Open();
     Type(res::IDC_MERGE_DIR, "/m"); // disabled: typing does not reach it
