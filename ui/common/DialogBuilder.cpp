@@ -45,6 +45,9 @@ QComboBox* MakeCombo(QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays as typed: Qt would complete it inline from the first entry it
+    // begins, so /proj would become /proj-v2 unless the user noticed the selection.
+    combo->setCompleter(nullptr);
     // Only a choice from the list selects an entry, as in a Windows drop-down combo; Qt
     // would also select a listed entry that the typed text spells when the field loses
     // focus, and report it as chosen.

@@ -23,9 +23,9 @@ inline constexpr const char* kTemplateStyleProperty = "templateStyle";
 // Controls: Static -> QLabel (plain text; a label or check box is widened to its text when
 // the font here is wider than the Windows one, so nothing is clipped), PushButton ->
 // QPushButton, CheckBox -> QCheckBox, ComboDropDown -> editable QComboBox (closed height
-// from the style; no automatic insertion; typing never selects an entry), ListBox ->
-// QListWidget (single selection; sorted insertion is ListBoxAddString's), Edit ->
-// QLineEdit, GroupBox -> QGroupBox.
+// from the style; no automatic insertion, no completion; typing never selects an entry),
+// ListBox -> QListWidget (single selection; sorted insertion is ListBoxAddString's),
+// Edit -> QLineEdit, GroupBox -> QGroupBox.
 // kAcceptFiles and kNotify are left to the dialog (its drop handling, its signals).
 // In a template without a default button, no push button becomes default on Enter (Qt
 // would promote the first auto-default one when the dialog is shown).

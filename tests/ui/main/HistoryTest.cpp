@@ -191,6 +191,24 @@ TEST_F(MainWindowTest, EditingAnEntryIntoAnotherListedOneKeepsWhatWasTyped) {
     EXPECT_EQ(dlg.m_oldRoot, m_temp / "other");
 }
 
+// Typing the beginning of a longer listed entry must not complete it (/proj is no /proj-v2).
+TEST_F(MainWindowTest, TypingIsNeverCompletedFromTheHistory) {
+    MakeTrees();
+    const std::string proj = m_temp / "proj";
+    makeDir(proj);
+    makeDir(proj + "-v2");
+    makeFile(Settings("dirsift.ini"), Keys("dirsift-a", {" " + proj + "-v2", " " + proj}));
+    TestCompareDlg& dlg = Open();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QLineEdit* edit = Combo(res::IDC_NEW_DIR)->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, QString::fromStdString(" " + proj));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+    Click(res::IDC_START);
+    EXPECT_EQ(dlg.m_newRoot, proj);
+}
+
 TEST_F(MainWindowTest, MergeCheckBoxSwitchesOnlyTheMergeControls) {
     TestCompareDlg& dlg = Open();
     Type(res::IDC_MERGE_DIR, "/m"); // disabled: typing does not reach it
