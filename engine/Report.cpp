@@ -14,8 +14,8 @@ void AppendSection(std::string& report, const char* heading,
 } // namespace
 
 std::string FormatReport(const CRunHost& host) {
-    std::string report = "新ディレクトリ : " + host.m_newRoot + "\n";
-    report += "旧ディレクトリ : " + host.m_oldRoot + "\n";
+    std::string report = "新ディレクトリ : " + host.m_resultNewRoot + "\n";
+    report += "旧ディレクトリ : " + host.m_resultOldRoot + "\n";
     AppendSection(report, "\n[変更]\n\n", host.m_changed);
     AppendSection(report, "\n[追加]\n\n", host.m_added);
     AppendSection(report, "\n[削除]\n\n", host.m_deleted);

@@ -26,6 +26,8 @@ void CRunHost::RunComparison() {
     m_added.clear();
     m_changed.clear();
     m_deleted.clear();
+    m_resultNewRoot = m_newRoot;
+    m_resultOldRoot = m_oldRoot;
     m_abort = false;
     SetStatus(this, "%s", "");
     auto newTree = std::make_unique<CDirNode>(nullptr, std::string());

@@ -17,6 +17,10 @@ public:
     std::string m_oldEntry;
     std::string m_newRoot;
     std::string m_oldRoot;
+    // The roots the result sets belong to: those of the last run. A refused start
+    // changes m_newRoot and m_oldRoot but not the results, so the report names these.
+    std::string m_resultNewRoot;
+    std::string m_resultOldRoot;
     std::vector<std::string> m_patterns;
     std::vector<std::string> m_added;
     std::vector<std::string> m_changed;

@@ -7,8 +7,9 @@ namespace {
 
 TEST(ReportTest, ListsTheSetsUnderTheirHeadings) {
     RecordingHost host;
-    host.m_newRoot = "/n ew";
-    host.m_oldRoot = "old\\x";
+    host.m_resultNewRoot = "/n ew";
+    host.m_resultOldRoot = "old\\x";
+    host.m_newRoot = "/refused"; // a later refused start must not show
     EXPECT_EQ(FormatReport(host), "新ディレクトリ : /n ew\n旧ディレクトリ : old\\x\n"
                                   "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n");
     host.m_changed = {"/a.c", "/a.c"};

@@ -40,6 +40,19 @@ TEST_F(ReportTest, RunWithoutDifferencesGivesTheHeadingsOnly) {
                                                     "\n\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n");
 }
 
+TEST_F(ReportTest, RefusedStartKeepsTheRootsOfTheListedRunInTheReport) {
+    MakeTrees();
+    Open();
+    Run(m_new, m_old);
+    Run(m_temp / "missing", m_old);
+    ASSERT_EQ(m_interaction.Messages().size(), 1u) << "the refusal";
+    Click(res::IDC_REPORT);
+    EXPECT_EQ(readFile(Settings("Result.txt")),
+              "新ディレクトリ : " + m_new + "\n旧ディレクトリ : " + m_old +
+                  "\n\n[変更]\n\n/sub/changed.c\n\n[追加]\n\n/added.txt\n\n[削除]\n\n"
+                  "/deleted.txt\n");
+}
+
 TEST_F(ReportTest, UnwritableSettingsDirectoryLosesTheHistoryQuietlyAndReportsTheReport) {
     MakeTrees();
     makeFile(m_temp / "regular-file", "x");
