@@ -132,7 +132,10 @@ public:
             auto now = std::chrono::steady_clock::now();
             // The run's first text is empty; the first real one is shown at once.
             if (!m_shownText || now - m_lastShown >= kInterval) {
-                WriteAll(STDERR_FILENO, "\r" + FitToLine(text, m_columns) + "\033[K");
+                std::string line = "\r";
+                line += FitToLine(text, m_columns);
+                line += "\033[K";
+                WriteAll(STDERR_FILENO, line);
                 m_shown = true;
                 m_shownText = !text.empty();
                 m_lastShown = now;

@@ -2,6 +2,7 @@
 
 #include "BandGeometry.h"
 #include "BitLcs.h"
+#include "HugePages.h"
 
 #include <algorithm>
 
@@ -84,6 +85,7 @@ void CBandMatrix::ReserveWords(size_t words) {
     m_bits.reset();
     m_bitsCapacity = 0;
     m_bits = std::make_unique_for_overwrite<uint64_t[]>(words);
+    platform::AdviseHugePages(m_bits.get(), words * sizeof(uint64_t));
     m_bitsCapacity = words;
 }
 

@@ -1,5 +1,7 @@
 #include "DiffRender.h"
 
+#include "HugePages.h"
+
 #include <charconv>
 
 namespace {
@@ -43,7 +45,7 @@ void EnterRun(std::string& text, RunState& state, RunState run, char marker) {
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, std::string& text) {
     text.assign(1, '\n');
-    text.reserve(TextBytes(newLines) + TextBytes(oldLines) + path.size() + 1);
+    platform::ReserveLarge(text, TextBytes(newLines) + TextBytes(oldLines) + path.size() + 1);
     RunState state = RunState::Common;
     for (size_t n = 1; n < path.size(); ++n) {
         const DiffStep& prev = path[n - 1];
@@ -72,7 +74,7 @@ void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines
 
 std::string RenderListingText(const CLineList& lines, bool newSide) {
     std::string text;
-    text.reserve(TextBytes(lines));
+    platform::ReserveLarge(text, TextBytes(lines));
     for (uint32_t i = 0; i < lines.Count(); ++i) {
         text += newSide ? " " : " ----- ";
         AppendNumber(text, i + 1);

@@ -1,5 +1,7 @@
 #include "LineIds.h"
 
+#include "HugePages.h"
+
 #include <bit>
 
 namespace {
@@ -11,8 +13,11 @@ constexpr uint32_t kPrefetchAhead = 16;
 // beside the id, so a probe touches the line's bytes only when the hashes are equal.
 class CLineTable {
 public:
-    explicit CLineTable(size_t lineCount)
-        : m_slots(std::bit_ceil(lineCount * 2 + 2)), m_mask(m_slots.size() - 1) {}
+    explicit CLineTable(size_t lineCount) : m_mask(std::bit_ceil(lineCount * 2 + 2) - 1) {
+        platform::ReserveLarge(m_slots, m_mask + 1);
+        m_slots.resize(m_mask + 1);
+        platform::ReserveLarge(m_lines, lineCount);
+    }
 
     uint32_t Intern(std::string_view line, uint64_t hash) {
         uint32_t check = static_cast<uint32_t>(hash >> 32);

@@ -24,9 +24,22 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A settings file kept as a link (into a dotfiles repository, say) must stay a link:
+// the replacement goes beside the file the link names. A dangling link is replaced.
+std::string ResolveLinks(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return path;
+    }
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string& linkedPath, std::string_view bytes) {
+    const std::string path = ResolveLinks(linkedPath);
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {

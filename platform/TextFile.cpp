@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "HugePages.h"
 #include "PresentFile.h"
 
 #include <cstring>
@@ -16,6 +17,7 @@ bool ReadPresentFile(const std::string& path, std::string& bytes) {
     size_t capacity = file.Size() > 0 ? static_cast<size_t>(file.Size()) + 1 : 4096;
     for (;;) {
         size_t used = bytes.size();
+        ReserveLarge(bytes, used + capacity);
         bytes.resize(used + capacity);
         ssize_t n = file.ReadFull(bytes.data() + used, capacity);
         if (n < 0) {
@@ -32,6 +34,13 @@ bool ReadPresentFile(const std::string& path, std::string& bytes) {
 
 std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
+    // Counting first spares the copies of a growing vector on files of many lines.
+    size_t lineEnds = 0;
+    for (const char* at = bytes.data(); at != bytes.data() + bytes.size(); ++lineEnds) {
+        const void* hit = std::memchr(at, '\n', bytes.data() + bytes.size() - at);
+        at = hit ? static_cast<const char*>(hit) + 1 : bytes.data() + bytes.size();
+    }
+    ReserveLarge(lines, lineEnds);
     size_t pos = 0;
     while (pos < bytes.size()) {
         const void* hit = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::GetProfileString;
 using platform::IniFile;
@@ -133,6 +134,17 @@ TEST(IniFileTest, FailedSaveLeavesNothingBehind) {
     // A path below a regular file cannot be created, even by root.
     EXPECT_FALSE(WriteProfileString(dir / "file/f.ini", "a", "0", "y"));
     EXPECT_EQ(readFile(dir / "file"), "x");
+}
+
+TEST(IniFileTest, SaveThroughALinkKeepsTheLink) {
+    TempDir dir;
+    makeFile(dir / "store/real.ini", "[a]\n0=old\n");
+    ASSERT_EQ(::symlink("store/real.ini", (dir / "f.ini").c_str()), 0);
+    ASSERT_TRUE(WriteProfileString(dir / "f.ini", "a", "0", "new"));
+    struct stat link;
+    ASSERT_EQ(::lstat((dir / "f.ini").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(readFile(dir / "store/real.ini"), "[a]\n0=new\n");
 }
 
 } // namespace
