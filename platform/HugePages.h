@@ -10,8 +10,7 @@ namespace platform {
 void AdviseHugePages(void* data, size_t bytes);
 
 // Reserves room for count elements and gives the new room that advice.
-template <typename Container>
-void ReserveLarge(Container& container, size_t count) {
+template <typename Container> void ReserveLarge(Container& container, size_t count) {
     if (count <= container.capacity()) {
         return;
     }
