@@ -72,6 +72,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     if (headless && line.quitWhenDone) {
         return Invalid("--quit-when-done needs the window");
     }
+    if (line.quitWhenDone && line.paths.size() < 2) {
+        return Invalid("--quit-when-done needs NEW and OLD");
+    }
     if (!headless && line.paths.size() > 3) {
         return Invalid("at most three directories");
     }

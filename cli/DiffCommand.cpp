@@ -5,7 +5,9 @@
 #include "DiffRender.h"
 #include "TextFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <unistd.h>
 
@@ -23,6 +25,16 @@ int CannotOpen(const std::string& path) {
 
 void Write(std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+// A text that did not reach standard output (a full disk, a closed pipe) is trouble, not
+// an answer: the status must not tell a script that the files are the same.
+bool OutputWritten() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+        return true;
+    }
+    std::fprintf(stderr, "dirsift: cannot write the text: %s\n", std::strerror(errno));
+    return false;
 }
 
 // The difference text as the viewer shows it: without the leading line feed and with
@@ -66,7 +78,9 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
     }
     diff.BuildText();
     WriteDiffText(diff.Text(), isatty(STDOUT_FILENO) == 1);
-    std::fflush(stdout);
+    if (!OutputWritten()) {
+        return 2;
+    }
     return HasChanges(diff) ? 1 : 0;
 }
 
@@ -78,6 +92,5 @@ int RunListingCommand(bool newSide, const std::string& file) {
     CLineList lines;
     lines.Load(std::move(bytes));
     Write(RenderListingText(lines, newSide));
-    std::fflush(stdout);
-    return 0;
+    return OutputWritten() ? 0 : 2;
 }

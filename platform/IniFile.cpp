@@ -4,6 +4,7 @@
 #include "TextFile.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -61,10 +62,17 @@ bool HoldsLineBreak(std::string_view text) {
 
 IniFile::IniFile(std::string path) : m_path(std::move(path)) {
     std::string bytes;
+    errno = 0;
     if (ReadPresentFile(m_path, bytes)) {
         for (std::string_view line : SplitTextLines(bytes)) {
             m_lines.emplace_back(line);
         }
+        return;
+    }
+    int readError = errno != 0 ? errno : EIO;
+    struct stat there;
+    if (::stat(m_path.c_str(), &there) == 0) {
+        m_readError = readError;
     }
 }
 
@@ -137,6 +145,10 @@ bool IniFile::SetString(std::string_view section, std::string_view key, std::str
 }
 
 bool IniFile::Save() const {
+    if (m_readError != 0) {
+        errno = m_readError;
+        return false;
+    }
     size_t size = 0;
     for (const std::string& line : m_lines) {
         size += line.size() + 1;

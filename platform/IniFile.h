@@ -9,7 +9,8 @@ namespace platform {
 // An INI (private profile) file held as its lines, so that a write changes one line and
 // keeps everything else. Section and key names are compared ignoring ASCII case; a
 // value read loses its leading and trailing blanks. A missing, unreadable or odd file
-// reads as what its lines make of it: nothing fails while reading.
+// reads as what its lines make of it: nothing fails while reading. But a file that is
+// there and could not be read is never replaced: saving would lose all it holds.
 class IniFile {
 public:
     explicit IniFile(std::string path);
@@ -27,7 +28,8 @@ public:
     bool SetString(std::string_view section, std::string_view key, std::string_view value);
 
     // Writes all lines with LF ends to a temporary file beside the file and renames it
-    // over the file. False with errno set when that fails; the file then stays as it was.
+    // over the file. False with errno set when that fails, or when the file was there but
+    // could not be read; the file then stays as it was.
     bool Save() const;
 
 private:
@@ -40,6 +42,8 @@ private:
 
     std::string m_path;
     std::vector<std::string> m_lines;
+    // The errno of a failed read of a file that is there, else 0.
+    int m_readError = 0;
 };
 
 // One read of the file, as GetPrivateProfileString does it.

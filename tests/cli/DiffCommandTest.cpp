@@ -81,4 +81,20 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpened) {
     }
 }
 
+TEST_F(DiffCommandTest, ATextThatCannotBeWrittenIsAFailure) {
+    // Equal files, which alone would exit 0, as well as differing ones.
+    const std::vector<std::string> commands[] = {
+        {"--diff", m_dir / "new", m_dir / "new"},
+        {"--diff", m_dir / "new", m_dir / "old"},
+        {"--new-only", m_dir / "new"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        ProgramLaunch launch{args, ""};
+        launch.stdoutPath = "/dev/full";
+        ProgramRun run = RunProgram(launch);
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    }
+}
+
 } // namespace

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::GetProfileString;
@@ -134,6 +137,38 @@ TEST(IniFileTest, FailedSaveLeavesNothingBehind) {
     // A path below a regular file cannot be created, even by root.
     EXPECT_FALSE(WriteProfileString(dir / "file/f.ini", "a", "0", "y"));
     EXPECT_EQ(readFile(dir / "file"), "x");
+}
+
+// Runs check as a user who is not root, since root reads files of any mode.
+bool AsOrdinaryUser(const std::function<bool()>& check) {
+    if (::geteuid() != 0) {
+        return check();
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && check();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0666), 0);
+    EXPECT_FALSE(WriteProfileString(dir / "fifo.ini", "a", "0", "y"));
+    struct stat fifo;
+    ASSERT_EQ(::lstat((dir / "fifo.ini").c_str(), &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+
+    const std::string history = "[a]\n0=kept\n[b]\n0=kept too\n";
+    makeFile(dir / "locked.ini", history);
+    ASSERT_EQ(::chown((dir / "locked.ini").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod((dir / "locked.ini").c_str(), 0200), 0);
+    EXPECT_TRUE(
+        AsOrdinaryUser([&] { return !WriteProfileString(dir / "locked.ini", "a", "0", "y"); }));
+    EXPECT_EQ(readFile(dir / "locked.ini"), history);
 }
 
 TEST(IniFileTest, SaveThroughALinkKeepsTheLink) {

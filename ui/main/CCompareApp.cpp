@@ -2,6 +2,7 @@
 
 #include "CCompareDlg.h"
 #include "QuitRequest.h"
+#include "UnattendedInteraction.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,6 +20,9 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
     QApplication::setDesktopFileName("dirsift");
     QApplication::setWindowIcon(CCompareDlg::ProgramIcon());
     CQuitRequest::Instance().WatchSession(app);
+    // A refused run must end the program, not wait for a box nobody will close.
+    ui::UnattendedInteraction unattended;
+    ui::Interaction* previous = quitWhenDone ? ui::InstallInteraction(&unattended) : nullptr;
 
     CCompareDlg dlg;
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
@@ -35,5 +39,8 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
         });
     }
     int status = app.exec();
+    if (quitWhenDone) {
+        ui::InstallInteraction(previous);
+    }
     return refused ? refused : status;
 }

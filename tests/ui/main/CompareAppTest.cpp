@@ -48,6 +48,28 @@ TEST_F(CompareAppTest, QuitWhenDoneRunsTheComparisonAndEnds) {
               "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
 }
 
+TEST_F(CompareAppTest, QuitWhenDoneEndsARefusedRunWithItsMessage) {
+    const QString newDir = QString::fromStdString(m_temp / "new");
+    struct Case {
+        QStringList dirs;
+        QString message;
+    };
+    const Case cases[] = {
+        {{newDir, QString::fromStdString(m_temp / "missing")}, "ディレクトリを指定してください"},
+        {{newDir, newDir}, "新旧ディレクトリが同じです"},
+        {{newDir, QString(5000, QLatin1Char('x'))}, "4096"},
+    };
+    for (const Case& c : cases) {
+        Start(QStringList{"--quit-when-done"} + c.dirs);
+        ASSERT_TRUE(m_process.waitForFinished(60000)) << "a refusal must not wait for anyone";
+        EXPECT_EQ(m_process.exitCode(), 2);
+        EXPECT_TRUE(QString::fromUtf8(m_process.readAllStandardError()).contains(c.message));
+    }
+    Start({"--quit-when-done", newDir});
+    ASSERT_TRUE(m_process.waitForFinished(60000));
+    EXPECT_EQ(m_process.exitCode(), 2) << "one directory is no comparison";
+}
+
 TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {
     Start({QString::fromStdString(m_temp / "new"), QString::fromStdString(m_temp / "old")});
     // The history is written by the comparison, when the window is up and listening.

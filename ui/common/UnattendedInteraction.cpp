@@ -1,0 +1,36 @@
+#include "UnattendedInteraction.h"
+
+#include <cstdio>
+
+namespace ui {
+
+MessageAnswer UnattendedInteraction::Message(QWidget*, const QString& text, const QString& caption,
+                                             MessageIcon, MessageButtons buttons) {
+    std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::OkCancel:
+    case MessageButtons::RetryCancel:
+        return MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return MessageAnswer::No;
+    }
+    return MessageAnswer::Cancel;
+}
+
+std::optional<std::string> UnattendedInteraction::PickFolder(QWidget*, const QString&,
+                                                             const std::string&) {
+    return std::nullopt;
+}
+
+bool UnattendedInteraction::OpenFile(const std::string&) {
+    return false;
+}
+
+QAction* UnattendedInteraction::PopupMenu(QMenu&, const QPoint&) {
+    return nullptr;
+}
+
+} // namespace ui
