@@ -86,7 +86,8 @@ bool VisitFiles(Pass& pass, const std::string& prefix, VisitFile& visitFile) {
 class WalkPosition {
 public:
     explicit WalkPosition(CDirNode* start)
-        : m_node(start), m_stop(start->m_parent), m_prefix("/" + start->GetRelativePath()) {
+        : m_node(start), m_stop(start->m_parent), m_prefix("/") {
+        m_prefix += start->GetRelativePath();
         size_t own = start->m_parent != nullptr ? start->m_name.size() + 1 : 0;
         m_parentSizes.push_back(m_prefix.size() - own);
     }
