@@ -22,13 +22,14 @@ std::string CRunHost::PrepareRoots() {
     return CheckRoots(m_newRoot, m_oldRoot);
 }
 
-void CRunHost::RunComparison() {
+RunOutcome CRunHost::RunComparison() {
     m_added.clear();
     m_changed.clear();
     m_deleted.clear();
     m_resultNewRoot = m_newRoot;
     m_resultOldRoot = m_oldRoot;
     m_abort = false;
+    m_quitSeen = false;
     SetStatus(this, "%s", "");
     auto newTree = std::make_unique<CDirNode>(nullptr, std::string());
     s_runningDlg = this;
@@ -41,6 +42,10 @@ void CRunHost::RunComparison() {
     oldTree->FindDeleted(m_deleted, m_newRoot, m_oldRoot, m_patterns, &known);
     newTree.reset();
     oldTree.reset();
+    if (m_abort) {
+        return RunOutcome::Stopped;
+    }
+    return m_quitSeen ? RunOutcome::Interrupted : RunOutcome::Completed;
 }
 
 bool SetStatus(CRunHost* host, const char* format, ...) {
@@ -60,5 +65,12 @@ bool SetStatus(CRunHost* host, const char* format, ...) {
         std::vsnprintf(text.data(), text.size() + 1, format, again);
     }
     va_end(again);
-    return host == nullptr || host->ShowStatus(text);
+    if (host == nullptr) {
+        return true;
+    }
+    if (!host->ShowStatus(text)) {
+        host->m_quitSeen = true;
+        return false;
+    }
+    return true;
 }

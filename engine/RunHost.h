@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+// How a run ended: it went through, Stop ended it, or the application was asked to quit
+// while it went on. Only a completed run has results worth listing.
+enum class RunOutcome { Completed, Stopped, Interrupted };
+
 // The object a comparison run belongs to: it holds the entries, the roots, the pattern
 // list and the result sets, and shows the progress texts. The main window and the
 // command line's report are both hosts of the same run.
@@ -26,13 +30,15 @@ public:
     std::vector<std::string> m_changed;
     std::vector<std::string> m_deleted;
     bool m_abort = false;
+    // Set when a status text was answered with a quit request during the run.
+    bool m_quitSeen = false;
 
     // Normalises both entries into m_newRoot and m_oldRoot and makes the start checks;
     // returns the refusal text, or the empty string when the run may go ahead.
     std::string PrepareRoots();
 
     // Empties the result sets, scans both trees, runs the passes and frees the trees.
-    void RunComparison();
+    RunOutcome RunComparison();
 
     // Shows one status text (already formatted) and serves pending input. False once
     // the application is being asked to quit.

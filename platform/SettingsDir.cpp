@@ -53,6 +53,8 @@ bool EnsureSettingsDirectory() {
     return MakeDirectory(dir) && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string HistoryFilePath() { return SettingsDirectory() + "/dirsift.ini"; }
+
 std::string SettingsExecutablePath() { return SettingsDirectory() + "/dirsift"; }
 
 } // namespace platform

@@ -11,6 +11,15 @@ std::string SettingsDirectory();
 // Creates the settings directory (and its parents) when missing. False when it cannot.
 bool EnsureSettingsDirectory();
 
+// The history file, <settings dir>/dirsift.ini. The pattern and report files are derived
+// from SettingsExecutablePath() (PatternFilePaths in PatternFile.h).
+std::string HistoryFilePath();
+
+// The history file's sections: the new, old and merge directory histories.
+inline constexpr const char* kNewHistorySection = "dirsift-a";
+inline constexpr const char* kOldHistorySection = "dirsift-b";
+inline constexpr const char* kMergeHistorySection = "dirsift-c";
+
 // The stand-in for the executable's path from which the data file paths are derived.
 std::string SettingsExecutablePath();
 

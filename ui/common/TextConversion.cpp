@@ -1,5 +1,7 @@
 #include "TextConversion.h"
 
+#include <QStringDecoder>
+
 namespace ui {
 
 namespace {
@@ -64,7 +66,61 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+    for (size_t pos = 0; pos < bytes.size();) {
+        const size_t length = ValidSequenceLength(bytes.substr(pos));
+        if (length == 0) {
+            return false;
+        }
+        pos += length;
+    }
+    return true;
+}
+
+QString EscapedUtf8(std::string_view bytes) {
+    QString text;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (size_t length = ValidSequenceLength(bytes.substr(pos)); length != 0) {
+            text += QString::fromUtf8(bytes.data() + pos, static_cast<qsizetype>(length));
+            pos += length;
+        } else {
+            text += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(bytes[pos]), 2, 16,
+                                                 QLatin1Char('0'));
+            ++pos;
+        }
+    }
+    return text;
+}
+
+QString NameComponentText(std::string_view name) {
+    if (IsValidUtf8(name)) {
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    QStringDecoder shiftJis("Shift_JIS");
+    const QString decoded =
+        shiftJis.decode(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
+    return shiftJis.isValid() && !shiftJis.hasError() ? decoded : EscapedUtf8(name);
+}
+
 } // namespace
+
+QString NameDisplayText(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) {
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    QString text;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = bytes.find('/', start);
+        text += NameComponentText(bytes.substr(start, slash - start));
+        if (slash == std::string_view::npos) {
+            return text;
+        }
+        text += QLatin1Char('/');
+        start = slash + 1;
+    }
+}
 
 QString DisplayText(std::string_view bytes) {
     QString text;

@@ -31,7 +31,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
     if (!dirs.empty()) {
         // Started from the event loop, so the window is up and painted while it runs.
         QTimer::singleShot(0, &dlg, [&dlg, &dirs, &refused, quitWhenDone] {
-            bool ran = dlg.StartWith(dirs);
+            const bool ran = dlg.StartWith(dirs).has_value();
             if (quitWhenDone) {
                 refused = ran ? 0 : kRefusedExit;
                 dlg.close();

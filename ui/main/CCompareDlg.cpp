@@ -57,7 +57,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_newCombo = ui::control<QComboBox>(*this, res::IDC_NEW_DIR);
     m_resultList = ui::control<QListWidget>(*this, res::IDC_RESULT_LIST);
     m_status = ui::control<QLabel>(*this, res::IDC_STATUS);
-    m_historyFile = platform::SettingsDirectory() + "/dirsift.ini";
+    m_historyFile = platform::HistoryFilePath();
     s_lastFolder = CurrentDirectory();
     ConnectControls();
     m_statusTimer.setSingleShot(true);
@@ -160,7 +160,7 @@ void CCompareDlg::UpdateMergeControls() {
     ui::FindControl(*this, res::IDC_BROWSE_MERGE)->setEnabled(m_useMerge != 0);
 }
 
-bool CCompareDlg::StartWith(const std::vector<std::string>& dirs) {
+std::optional<RunOutcome> CCompareDlg::StartWith(const std::vector<std::string>& dirs) {
     std::string* members[] = {&m_newEntry, &m_oldEntry, &m_mergeDir};
     for (size_t i = 0; i < dirs.size() && i < 3; ++i) {
         *members[i] = dirs[i];
@@ -171,11 +171,11 @@ bool CCompareDlg::StartWith(const std::vector<std::string>& dirs) {
     UpdateData(false);
     UpdateMergeControls();
     if (dirs.size() < 2) {
-        return false;
+        return std::nullopt;
     }
+    m_lastOutcome.reset();
     OnStart();
-    const QString status = m_status->text();
-    return status == QStringLiteral("検索終了") || status == QStringLiteral("中止しました");
+    return m_lastOutcome;
 }
 
 void CCompareDlg::done(int result) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResultEntry.h"
 #include "RunHost.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,12 @@ public:
     static QIcon ProgramIcon();
 
     // Fills the entries from the command line (new, old, then merge with "指定する"
-    // ticked) and, with at least two, runs the comparison as Start does. True when a
-    // comparison ran.
-    bool StartWith(const std::vector<std::string>& dirs);
+    // ticked) and, with at least two, runs the comparison as Start does. How the run
+    // ended, or nothing when no comparison ran.
+    std::optional<RunOutcome> StartWith(const std::vector<std::string>& dirs);
+
+    // The kind and relative path of the selected result entry; nothing when none is.
+    std::optional<ResultEntry> SelectedResult() const;
 
     // Data exchange: true copies the controls into the bound members (stopping, with the
     // validation message, at a text that is too long), false the members into the
@@ -102,6 +107,7 @@ private:
     bool m_running = false; // RunComparison is going on
     bool m_inStart = false; // from the history update to the end of OnStart
     bool m_quitRequested = false;
+    std::optional<RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     bool m_closePending = false;
     int m_pendingResult = QDialog::Rejected;
 };

@@ -37,7 +37,9 @@ int SelectedEntry(const QComboBox& combo) {
 
 void CCompareDlg::LoadHistory() {
     const std::pair<const char*, QComboBox*> inputs[] = {
-        {"dirsift-a", m_newCombo}, {"dirsift-b", m_oldCombo}, {"dirsift-c", m_mergeCombo}};
+        {platform::kNewHistorySection, m_newCombo},
+        {platform::kOldHistorySection, m_oldCombo},
+        {platform::kMergeHistorySection, m_mergeCombo}};
     platform::IniFile history(m_historyFile);
     for (int k = 0; k < kLoadedEntries; ++k) {
         for (const auto& [section, combo] : inputs) {

@@ -6,6 +6,7 @@
 #include "Interaction.h"
 #include "ListBox.h"
 #include "Report.h"
+#include "ResultList.h"
 #include "ResourceIds.h"
 #include "SettingsDir.h"
 #include "TextConversion.h"
@@ -40,15 +41,15 @@ void CCompareDlg::OnStart() {
         return;
     }
     m_inStart = true;
-    PromoteHistory(*m_newCombo, "dirsift-a", m_newRoot);
-    PromoteHistory(*m_oldCombo, "dirsift-b", m_oldRoot);
+    PromoteHistory(*m_newCombo, platform::kNewHistorySection, m_newRoot);
+    PromoteHistory(*m_oldCombo, platform::kOldHistorySection, m_oldRoot);
     LockForRun(true);
     ui::ListBoxResetContent(*m_resultList);
     m_running = true;
-    RunComparison();
+    m_lastOutcome = RunComparison();
     m_running = false;
     LockForRun(false);
-    if (m_abort) {
+    if (m_lastOutcome == RunOutcome::Stopped) {
         SetStatus(this, "%s", "中止しました");
     } else {
         SetStatus(this, "%s", "検索終了");
@@ -103,14 +104,11 @@ void CCompareDlg::ApplyStatus() {
 }
 
 void CCompareDlg::FillResultList() {
-    ui::ListBoxResetContent(*m_resultList);
-    const std::pair<const char*, const std::vector<std::string>*> sets[] = {
-        {"[変更] ", &m_changed}, {"[追加] ", &m_added}, {"[削除] ", &m_deleted}};
-    for (const auto& [tag, paths] : sets) {
-        for (const std::string& path : *paths) {
-            ui::ListBoxAddString(*m_resultList, tag + path);
-        }
-    }
+    resultlist::Fill(*m_resultList, m_changed, m_added, m_deleted);
+}
+
+std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
+    return resultlist::Selected(*m_resultList);
 }
 
 void CCompareDlg::OnReport() {
@@ -122,7 +120,10 @@ void CCompareDlg::OnReport() {
                 .arg(ui::DisplayText(m_reportFile), QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
-    ui::CurrentInteraction().OpenFile(m_reportFile);
+    // Without a program for text files the desktop opens nothing: say where the report is.
+    if (!ui::CurrentInteraction().OpenFile(m_reportFile)) {
+        ShowError(QStringLiteral("レポートを開けません: %1").arg(ui::DisplayText(m_reportFile)));
+    }
 }
 
 void CCompareDlg::ShowError(const QString& text) {
