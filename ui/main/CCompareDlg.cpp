@@ -89,6 +89,8 @@ void CCompareDlg::ConnectControls() {
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
     connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
     connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
+    connect(m_resultList, &QListWidget::itemDoubleClicked, this,
+            &CCompareDlg::OnDblclkResultList);
     AcceptDrops(*m_newCombo, m_newEntry);
     AcceptDrops(*m_oldCombo, m_oldEntry);
     AcceptDrops(*m_mergeCombo, m_mergeDir);
