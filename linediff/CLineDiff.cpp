@@ -82,12 +82,12 @@ void CLineDiff::Compute() {
     if ((FitsBudget(width) && FillAndTraceBack(width)) || FillNarrowerBand(width)) {
         return;
     }
-    m_matrix.Release();
+    m_band.Release();
     ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
 }
 
 bool CLineDiff::FitsBudget(uint32_t width) const {
-    return CBandMatrix::FillBytes(m_newCount, m_oldCount, width) +
+    return CCheckpointBand::FillBytes(m_newCount, m_oldCount, width) +
                PathBytes(m_newCount, m_oldCount) <=
            m_matrixBudget;
 }
@@ -114,10 +114,10 @@ bool CLineDiff::FillAndTraceBack(uint32_t width) {
         AllocMatrix(m_newCount, m_oldCount);
         FillBand(0, m_oldCount, 0, m_newCount, width);
     } catch (const std::bad_alloc&) {
-        m_matrix.Release();
+        m_band.Release();
         return false;
     }
-    if (m_matrix.Cell(m_newCount, m_oldCount) > width) {
+    if (m_band.Corner() > width) {
         return false;
     }
     TraceBack();
@@ -126,19 +126,20 @@ bool CLineDiff::FillAndTraceBack(uint32_t width) {
 
 uint32_t CLineDiff::EstimateBand() {
     PrepareLines();
-    return EstimateBandWidth(m_matrix, Problem());
+    CBandMatrix blocks;
+    return EstimateBandWidth(blocks, Problem());
 }
 
 void CLineDiff::AllocMatrix(uint32_t rows, uint32_t columns) {
-    m_matrix.Alloc(rows, columns);
+    m_band.Alloc(rows, columns);
 }
 
 void CLineDiff::FillBand(uint32_t firstOld, uint32_t endOld, uint32_t firstNew, uint32_t endNew,
                          uint32_t width) {
     PrepareLines();
-    m_matrix.Fill(Problem(), firstOld, endOld, firstNew, endNew, width);
+    m_band.Fill(Problem(), firstOld, endOld, firstNew, endNew, width);
 }
 
 void CLineDiff::TraceBack() {
-    TraceBackPath(m_matrix, m_newCount, m_oldCount, m_path);
+    TraceBackPath(m_band, m_newCount, m_oldCount, m_path);
 }
