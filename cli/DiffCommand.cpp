@@ -27,6 +27,11 @@ void Write(std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
+class CStandardOutput final : public CTextSink {
+public:
+    void Append(std::string_view bytes) override { Write(bytes); }
+};
+
 // A text that did not reach standard output (a full disk, a closed pipe) is trouble, not
 // an answer: the status must not tell a script that the files are the same.
 bool OutputWritten() {
@@ -37,30 +42,60 @@ bool OutputWritten() {
     return false;
 }
 
-// The difference text as the viewer shows it: without the leading line feed and with
-// each marker turned into the colour of its run (or dropped when colour is off).
-void WriteDiffText(std::string_view text, bool colour) {
-    std::string_view colourOn;
-    size_t pos = text.empty() ? 0 : 1;
-    while (pos < text.size()) {
-        char first = text[pos];
-        if (first == 'a' || first == 'b' || first == 'c') {
-            colourOn = first == 'b' ? kAddedColour : first == 'c' ? kDeletedColour : "";
-            ++pos;
+// The difference text as the viewer shows it, written as it is rendered: without the
+// leading line feed and with each marker turned into the colour of its run (or dropped
+// when colour is off). A marker is the first byte of a line, whichever piece it is in.
+class CDiffOutput final : public CTextSink {
+public:
+    explicit CDiffOutput(bool colour) : m_colour(colour) {}
+
+    void Append(std::string_view bytes) override {
+        if (m_leadingFeed && !bytes.empty()) {
+            m_leadingFeed = false;
+            bytes.remove_prefix(1);
         }
-        size_t end = text.find('\n', pos);
-        std::string_view line = text.substr(pos, end - pos);
-        if (colour && !colourOn.empty()) {
-            Write(colourOn);
-            Write(line);
-            Write(kPlainColour);
-        } else {
-            Write(line);
+        while (!bytes.empty()) {
+            if (m_lineStart && StartLine(bytes)) {
+                continue;
+            }
+            size_t end = bytes.find('\n');
+            if (end == std::string_view::npos) {
+                Write(bytes);
+                return;
+            }
+            Write(bytes.substr(0, end));
+            if (Coloured()) {
+                Write(kPlainColour);
+            }
+            Write("\n");
+            m_lineStart = true;
+            bytes.remove_prefix(end + 1);
         }
-        Write("\n");
-        pos = end + 1;
     }
-}
+
+private:
+    bool Coloured() const { return m_colour && !m_colourOn.empty(); }
+
+    // True when the line's first byte was a marker, which it takes away.
+    bool StartLine(std::string_view& bytes) {
+        char first = bytes.front();
+        if (first == 'a' || first == 'b' || first == 'c') {
+            m_colourOn = first == 'b' ? kAddedColour : first == 'c' ? kDeletedColour : "";
+            bytes.remove_prefix(1);
+            return true;
+        }
+        if (Coloured()) {
+            Write(m_colourOn);
+        }
+        m_lineStart = false;
+        return false;
+    }
+
+    bool m_colour;
+    bool m_leadingFeed = true;
+    bool m_lineStart = true;
+    std::string_view m_colourOn;
+};
 
 bool HasChanges(const CLineDiff& diff) {
     return diff.NewCount() != diff.OldCount() || diff.Path().size() != size_t(diff.NewCount()) + 1;
@@ -76,8 +111,8 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
     if (!diff.LoadOldFile(oldFile)) {
         return CannotOpen(oldFile);
     }
-    diff.BuildText();
-    WriteDiffText(diff.Text(), isatty(STDOUT_FILENO) == 1);
+    CDiffOutput output(isatty(STDOUT_FILENO) == 1);
+    diff.BuildText(output);
     if (!OutputWritten()) {
         return 2;
     }
@@ -91,6 +126,7 @@ int RunListingCommand(bool newSide, const std::string& file) {
     }
     CLineList lines;
     lines.Load(std::move(bytes));
-    Write(RenderListingText(lines, newSide));
+    CStandardOutput output;
+    RenderListingText(lines, newSide, output);
     return OutputWritten() ? 0 : 2;
 }

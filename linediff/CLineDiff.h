@@ -4,6 +4,7 @@
 #include "CLineList.h"
 #include "CMatchIndex.h"
 #include "DiffStep.h"
+#include "TextSink.h"
 
 #include <cstdint>
 #include <string>
@@ -38,6 +39,8 @@ public:
     void SetMatrixBudget(uint64_t bytes) { m_matrixBudget = bytes; }
 
     void BuildText();
+    // The same text into a sink, Text() staying empty: for a file or a pipe.
+    void BuildText(CTextSink& sink);
     void Compute();
     uint32_t EstimateBand();
     void AllocMatrix(uint32_t rows, uint32_t columns);

@@ -2,6 +2,7 @@
 
 #include "CLineList.h"
 #include "DiffStep.h"
+#include "TextSink.h"
 
 #include <string>
 #include <vector>
@@ -10,9 +11,13 @@
 // either file with 15 columns of line numbers before it, and the run markers "a"
 // (common lines again), "b" (added lines), "c" (deleted lines) after a line feed.
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
+                    const CLineList& oldLines, CTextSink& sink);
+// The same text into one string, sized once.
+void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, std::string& text);
 
 // The numbered listing of a file present on one side only, without leading line feed
 // and without markers: " %5d ----- | %s\n" for the new side, " ----- %5d | %s\n" for
 // the old side.
+void RenderListingText(const CLineList& lines, bool newSide, CTextSink& sink);
 std::string RenderListingText(const CLineList& lines, bool newSide);
