@@ -27,75 +27,76 @@ void Write(std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
-class CStandardOutput final : public CTextSink {
+// Standard output in pieces of about kPieceBytes: few writes, and the text never whole.
+// A long line goes out as it is, never copied.
+class CStandardOutput : public CTextSink {
 public:
-    void Append(std::string_view bytes) override { Write(bytes); }
+    CStandardOutput() { m_piece.reserve(kPieceBytes); }
+
+    void Line(char, std::string_view columns, std::string_view line) override {
+        Put(columns);
+        Put(line);
+        Put("\n");
+    }
+
+    void Flush() {
+        Write(m_piece);
+        m_piece.clear();
+    }
+
+protected:
+    void Put(std::string_view bytes) {
+        if (m_piece.size() + bytes.size() > kPieceBytes) {
+            Flush();
+        }
+        if (bytes.size() >= kPieceBytes) {
+            Write(bytes);
+        } else {
+            m_piece += bytes;
+        }
+    }
+
+private:
+    static constexpr size_t kPieceBytes = 64 * 1024;
+    std::string m_piece;
+};
+
+// The difference text as the viewer shows it: without the leading line feed and with
+// each marker turned into the colour of its run (or dropped when colour is off).
+class CDiffOutput final : public CStandardOutput {
+public:
+    explicit CDiffOutput(bool colour) : m_colour(colour) {}
+
+    void Line(char marker, std::string_view columns, std::string_view line) override {
+        if (marker != 0) {
+            m_colourOn = marker == 'b' ? kAddedColour : marker == 'c' ? kDeletedColour : "";
+        }
+        if (!m_colour || m_colourOn.empty()) {
+            CStandardOutput::Line(marker, columns, line);
+            return;
+        }
+        Put(m_colourOn);
+        Put(columns);
+        Put(line);
+        Put(kPlainColour);
+        Put("\n");
+    }
+
+private:
+    bool m_colour;
+    std::string_view m_colourOn;
 };
 
 // A text that did not reach standard output (a full disk, a closed pipe) is trouble, not
 // an answer: the status must not tell a script that the files are the same.
-bool OutputWritten() {
+bool OutputWritten(CStandardOutput& output) {
+    output.Flush();
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
         return true;
     }
     std::fprintf(stderr, "dirsift: cannot write the text: %s\n", std::strerror(errno));
     return false;
 }
-
-// The difference text as the viewer shows it, written as it is rendered: without the
-// leading line feed and with each marker turned into the colour of its run (or dropped
-// when colour is off). A marker is the first byte of a line, whichever piece it is in.
-class CDiffOutput final : public CTextSink {
-public:
-    explicit CDiffOutput(bool colour) : m_colour(colour) {}
-
-    void Append(std::string_view bytes) override {
-        if (m_leadingFeed && !bytes.empty()) {
-            m_leadingFeed = false;
-            bytes.remove_prefix(1);
-        }
-        while (!bytes.empty()) {
-            if (m_lineStart && StartLine(bytes)) {
-                continue;
-            }
-            size_t end = bytes.find('\n');
-            if (end == std::string_view::npos) {
-                Write(bytes);
-                return;
-            }
-            Write(bytes.substr(0, end));
-            if (Coloured()) {
-                Write(kPlainColour);
-            }
-            Write("\n");
-            m_lineStart = true;
-            bytes.remove_prefix(end + 1);
-        }
-    }
-
-private:
-    bool Coloured() const { return m_colour && !m_colourOn.empty(); }
-
-    // True when the line's first byte was a marker, which it takes away.
-    bool StartLine(std::string_view& bytes) {
-        char first = bytes.front();
-        if (first == 'a' || first == 'b' || first == 'c') {
-            m_colourOn = first == 'b' ? kAddedColour : first == 'c' ? kDeletedColour : "";
-            bytes.remove_prefix(1);
-            return true;
-        }
-        if (Coloured()) {
-            Write(m_colourOn);
-        }
-        m_lineStart = false;
-        return false;
-    }
-
-    bool m_colour;
-    bool m_leadingFeed = true;
-    bool m_lineStart = true;
-    std::string_view m_colourOn;
-};
 
 bool HasChanges(const CLineDiff& diff) {
     return diff.NewCount() != diff.OldCount() || diff.Path().size() != size_t(diff.NewCount()) + 1;
@@ -113,7 +114,7 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
     }
     CDiffOutput output(isatty(STDOUT_FILENO) == 1);
     diff.BuildText(output);
-    if (!OutputWritten()) {
+    if (!OutputWritten(output)) {
         return 2;
     }
     return HasChanges(diff) ? 1 : 0;
@@ -128,5 +129,5 @@ int RunListingCommand(bool newSide, const std::string& file) {
     lines.Load(std::move(bytes));
     CStandardOutput output;
     RenderListingText(lines, newSide, output);
-    return OutputWritten() ? 0 : 2;
+    return OutputWritten(output) ? 0 : 2;
 }

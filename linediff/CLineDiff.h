@@ -39,7 +39,7 @@ public:
     void SetMatrixBudget(uint64_t bytes) { m_matrixBudget = bytes; }
 
     void BuildText();
-    // The same text into a sink, Text() staying empty: for a file or a pipe.
+    // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
     void BuildText(CTextSink& sink);
     void Compute();
     uint32_t EstimateBand();

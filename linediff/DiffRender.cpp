@@ -19,50 +19,48 @@ void AppendNumber(std::string& text, uint32_t number) {
     text.append(digits, length);
 }
 
-void EnterRun(std::string& text, RunState& state, RunState run, char marker) {
-    if (state != run) {
-        text += marker;
-        state = run;
+char EnterRun(RunState& state, RunState run, char marker) {
+    if (state == run) {
+        return 0;
     }
+    state = run;
+    return marker;
 }
 
 } // namespace
 
-// Each line's marker and number columns are put together first; the file's line goes to
-// the sink as it is.
+// The leading line feed is the caller's: a sink gets the lines only.
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, CTextSink& sink) {
-    sink.Append("\n");
     std::string columns;
     RunState state = RunState::Common;
     for (size_t n = 1; n < path.size(); ++n) {
         const DiffStep& prev = path[n - 1];
         const DiffStep& p = path[n];
         columns.clear();
+        char marker;
         std::string_view line;
         if (p.newPos == prev.newPos + 1 && p.oldPos == prev.oldPos + 1) {
-            EnterRun(columns, state, RunState::Common, 'a');
+            marker = EnterRun(state, RunState::Common, 'a');
             columns += ' ';
             AppendNumber(columns, p.newPos);
             columns += ' ';
             AppendNumber(columns, p.oldPos);
             line = newLines[p.newPos - 1];
         } else if (p.newPos == prev.newPos + 1) {
-            EnterRun(columns, state, RunState::Added, 'b');
+            marker = EnterRun(state, RunState::Added, 'b');
             columns += ' ';
             AppendNumber(columns, p.newPos);
             columns += " >>>>>";
             line = newLines[p.newPos - 1];
         } else {
-            EnterRun(columns, state, RunState::Deleted, 'c');
+            marker = EnterRun(state, RunState::Deleted, 'c');
             columns += " <<<<< ";
             AppendNumber(columns, p.oldPos);
             line = oldLines[p.oldPos - 1];
         }
         columns += " | ";
-        sink.Append(columns);
-        sink.Append(line);
-        sink.Append("\n");
+        sink.Line(marker, columns, line);
     }
 }
 
@@ -71,7 +69,8 @@ void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines
     CByteCount count;
     RenderDiffText(path, newLines, oldLines, count);
     text.clear();
-    platform::ReserveLarge(text, count.Bytes());
+    platform::ReserveLarge(text, count.Bytes() + 1);
+    text += '\n';
     CStringSink sink(text);
     RenderDiffText(path, newLines, oldLines, sink);
 }
@@ -85,9 +84,7 @@ void RenderListingText(const CLineList& lines, bool newSide, CTextSink& sink) {
             columns += " -----";
         }
         columns += " | ";
-        sink.Append(columns);
-        sink.Append(lines[i]);
-        sink.Append("\n");
+        sink.Line(0, columns, lines[i]);
     }
 }
 

@@ -10,9 +10,10 @@
 // The difference text of an edit path: a leading line feed, then one line per line of
 // either file with 15 columns of line numbers before it, and the run markers "a"
 // (common lines again), "b" (added lines), "c" (deleted lines) after a line feed.
+// The lines of that text, without the leading line feed, into a sink.
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, CTextSink& sink);
-// The same text into one string, sized once.
+// The whole text into one string, sized once.
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, std::string& text);
 
