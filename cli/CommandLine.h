@@ -5,7 +5,7 @@
 
 // What the command line asks for. Without a headless mode the main window opens.
 struct CommandLine {
-    enum class Mode { Window, Report, Diff, NewOnly, OldOnly, Help, Invalid };
+    enum class Mode { Window, Report, Diff, NewOnly, OldOnly, Help, Version, Invalid };
     Mode mode = Mode::Window;
     std::vector<std::string> paths;
     bool quitWhenDone = false;
