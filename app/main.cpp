@@ -1,6 +1,7 @@
 #include "CCompareApp.h"
 #include "CommandLine.h"
 #include "DiffCommand.h"
+#include "ProgramVersion.h"
 #include "ReportCommand.h"
 
 #include <cstdio>
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
     switch (line.mode) {
     case CommandLine::Mode::Help:
         std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case CommandLine::Mode::Version:
+        std::printf("%s %s\n", res::kProgramName, res::kVersionLabel);
         return 0;
     case CommandLine::Mode::Invalid:
         std::fprintf(stderr, "dirsift: %s\n%s", line.error.c_str(), UsageText().c_str());

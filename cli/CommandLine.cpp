@@ -63,6 +63,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             line.mode = CommandLine::Mode::Help;
             return line;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            line.mode = CommandLine::Mode::Version;
+            return line;
         } else if (std::strcmp(arg, "--quit-when-done") == 0) {
             line.quitWhenDone = true;
         } else {
@@ -119,6 +122,7 @@ std::string UsageText() {
            "  dirsift --new-only FILE       print FILE numbered as a new file\n"
            "  dirsift --old-only FILE       print FILE numbered as an old file\n"
            "  dirsift --help                show this text\n"
+           "  dirsift --version             show the program's name and version\n"
            "\n"
            "Exit status of --report and --diff: 0 no difference, 1 differences,\n"
            "2 trouble (a refused directory, a file that cannot be opened).\n"

@@ -6,7 +6,7 @@
 // What the command line asks for. Without a headless mode the main window opens, or the
 // difference viewer alone when the two paths name files.
 struct CommandLine {
-    enum class Mode { Window, Viewer, Report, Diff, NewOnly, OldOnly, Help, Invalid };
+    enum class Mode { Window, Viewer, Report, Diff, NewOnly, OldOnly, Help, Version, Invalid };
     Mode mode = Mode::Window;
     std::vector<std::string> paths;
     bool quitWhenDone = false;
