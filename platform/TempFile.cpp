@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -167,6 +168,23 @@ bool TempFile::Write(std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
+}
+
+bool TempFile::WriteFrom(int fd) {
+    constexpr size_t kChunk = 1 << 20;
+    std::vector<char> buffer(kChunk);
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n == 0;
+        }
+        if (!Write(std::string_view(buffer.data(), static_cast<size_t>(n)))) {
+            return false;
+        }
+    }
 }
 
 // Linking by descriptor needs a capability that ordinary users lack; the descriptor's

@@ -38,6 +38,9 @@ public:
     bool Create(mode_t mode);
     int Descriptor() const { return m_fd; }
     bool Write(std::string_view bytes);
+    // Writes what is left to read from the descriptor. False with errno set when a read
+    // or a write fails.
+    bool WriteFrom(int fd);
 
     // Flushes the file to the disk, renames it over the target and flushes the directory.
     // False with errno set when a step fails; the target is then as it was and the
