@@ -30,6 +30,7 @@ enum ControlStyle : unsigned {
     kAutoHScroll = 1u << 8,       // ES_AUTOHSCROLL
     kAcceptFiles = 1u << 9,       // WS_EX_ACCEPTFILES
     kNoIntegralHeight = 1u << 10, // LBS_NOINTEGRALHEIGHT
+    kReadOnly = 1u << 11,         // ES_READONLY
 };
 
 struct ControlTemplate {

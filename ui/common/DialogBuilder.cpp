@@ -72,6 +72,7 @@ QListWidget* MakeList(const ControlTemplate& c, QWidget* parent) {
 QLineEdit* MakeEdit(const ControlTemplate& c, QWidget* parent) {
     auto* edit = new QLineEdit(QString::fromStdString(c.text), parent);
     edit->setFrame(Has(c, res::kBorder));
+    edit->setReadOnly(Has(c, res::kReadOnly));
     return edit;
 }
 

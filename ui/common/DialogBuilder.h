@@ -25,7 +25,7 @@ inline constexpr const char* kTemplateStyleProperty = "templateStyle";
 // QPushButton, CheckBox -> QCheckBox, ComboDropDown -> editable QComboBox (closed height
 // from the style; no automatic insertion, no completion; typing never selects an entry),
 // ListBox -> QListWidget (single selection; sorted insertion is ListBoxAddString's),
-// Edit -> QLineEdit, GroupBox -> QGroupBox.
+// Edit -> QLineEdit (read-only with kReadOnly), GroupBox -> QGroupBox.
 // kAcceptFiles and kNotify are left to the dialog (its drop handling, its signals).
 // In a template without a default button, no push button becomes default on Enter (Qt
 // would promote the first auto-default one when the dialog is shown).
