@@ -1,6 +1,7 @@
 #include "CCompareApp.h"
 
 #include "CCompareDlg.h"
+#include "QtTranslations.h"
 #include "QuitRequest.h"
 #include "UnattendedInteraction.h"
 
@@ -19,6 +20,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
     QApplication::setApplicationName("dirsift");
     QApplication::setDesktopFileName("dirsift");
     QApplication::setWindowIcon(CCompareDlg::ProgramIcon());
+    ui::LoadQtTranslations(app);
     CQuitRequest::Instance().WatchSession(app);
     // A refused run must end the program, not wait for a box nobody will close.
     ui::UnattendedInteraction unattended;
