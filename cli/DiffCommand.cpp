@@ -3,6 +3,7 @@
 #include "CLineDiff.h"
 #include "CLineList.h"
 #include "DiffRender.h"
+#include "DiffRuns.h"
 #include "TextFile.h"
 
 #include <cerrno>
@@ -37,29 +38,32 @@ bool OutputWritten() {
     return false;
 }
 
-// The difference text as the viewer shows it: without the leading line feed and with
-// each marker turned into the colour of its run (or dropped when colour is off).
-void WriteDiffText(std::string_view text, bool colour) {
-    std::string_view colourOn;
-    size_t pos = text.empty() ? 0 : 1;
-    while (pos < text.size()) {
-        char first = text[pos];
-        if (first == 'a' || first == 'b' || first == 'c') {
-            colourOn = first == 'b' ? kAddedColour : first == 'c' ? kDeletedColour : "";
-            ++pos;
+std::string_view RunColour(RunKind kind) {
+    return kind == RunKind::Added ? kAddedColour : kind == RunKind::Deleted ? kDeletedColour : "";
+}
+
+// The difference text as the viewer shows it: without the leading line feed and the
+// markers, each line of an added or deleted run in the colour of its run when colour is
+// on. Written in pieces, so the whole text is never held.
+void WriteDiffText(const CLineDiff& diff, bool colour) {
+    constexpr size_t kPieceBytes = size_t(1) << 16;
+    std::string piece;
+    for (const DiffRun& run : DiffRuns(diff.Path())) {
+        const std::string_view colourOn = colour ? RunColour(run.kind) : "";
+        for (uint32_t offset = 0; offset < run.count; ++offset) {
+            piece += colourOn;
+            AppendRunLine(piece, run, offset, diff.NewLines(), diff.OldLines());
+            if (!colourOn.empty()) {
+                piece += kPlainColour;
+            }
+            piece += '\n';
+            if (piece.size() >= kPieceBytes) {
+                Write(piece);
+                piece.clear();
+            }
         }
-        size_t end = text.find('\n', pos);
-        std::string_view line = text.substr(pos, end - pos);
-        if (colour && !colourOn.empty()) {
-            Write(colourOn);
-            Write(line);
-            Write(kPlainColour);
-        } else {
-            Write(line);
-        }
-        Write("\n");
-        pos = end + 1;
     }
+    Write(piece);
 }
 
 bool HasChanges(const CLineDiff& diff) {
@@ -76,8 +80,8 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
     if (!diff.LoadOldFile(oldFile)) {
         return CannotOpen(oldFile);
     }
-    diff.BuildText();
-    WriteDiffText(diff.Text(), isatty(STDOUT_FILENO) == 1);
+    diff.Compute();
+    WriteDiffText(diff, isatty(STDOUT_FILENO) == 1);
     if (!OutputWritten()) {
         return 2;
     }

@@ -23,6 +23,8 @@ public:
     uint32_t Count() const { return static_cast<uint32_t>(m_lines.size()); }
     std::string_view operator[](uint32_t index) const { return m_lines[index]; }
     uint64_t Hash(uint32_t index) const { return m_hashes[index]; }
+    // The whole file as loaded (for Assign: the lines one after the other).
+    std::string_view Bytes() const { return m_bytes; }
 
 private:
     void HashLines();

@@ -6,8 +6,6 @@
 
 namespace {
 
-enum class RunState { Common, Added, Deleted };
-
 // "%5d": right-aligned in five characters; more digits take more room.
 void AppendNumber(std::string& text, uint32_t number) {
     char digits[16];
@@ -19,10 +17,9 @@ void AppendNumber(std::string& text, uint32_t number) {
     text.append(digits, length);
 }
 
-void AppendLine(std::string& text, std::string_view line) {
+void AppendFileLine(std::string& text, std::string_view line) {
     text += " | ";
     text += line;
-    text += '\n';
 }
 
 size_t TextBytes(const CLineList& lines) {
@@ -33,41 +30,53 @@ size_t TextBytes(const CLineList& lines) {
     return bytes;
 }
 
-void EnterRun(std::string& text, RunState& state, RunState run, char marker) {
-    if (state != run) {
-        text += marker;
-        state = run;
-    }
+char RunMarker(RunKind kind) {
+    return kind == RunKind::Common ? 'a' : kind == RunKind::Added ? 'b' : 'c';
 }
 
 } // namespace
 
+void AppendRunLine(std::string& text, const DiffRun& run, uint32_t offset,
+                   const CLineList& newLines, const CLineList& oldLines) {
+    const uint32_t newIndex = run.firstNew + offset;
+    const uint32_t oldIndex = run.firstOld + offset;
+    switch (run.kind) {
+    case RunKind::Common:
+        text += ' ';
+        AppendNumber(text, newIndex + 1);
+        text += ' ';
+        AppendNumber(text, oldIndex + 1);
+        AppendFileLine(text, newLines[newIndex]);
+        break;
+    case RunKind::Added:
+        text += ' ';
+        AppendNumber(text, newIndex + 1);
+        text += " >>>>>";
+        AppendFileLine(text, newLines[newIndex]);
+        break;
+    case RunKind::Deleted:
+        text += " <<<<< ";
+        AppendNumber(text, oldIndex + 1);
+        AppendFileLine(text, oldLines[oldIndex]);
+        break;
+    }
+}
+
+// Runs alternate in kind, so each run starts a new state; only common lines at the top
+// are already in the starting state and carry no marker.
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, std::string& text) {
     text.assign(1, '\n');
     platform::ReserveLarge(text, TextBytes(newLines) + TextBytes(oldLines) + path.size() + 1);
-    RunState state = RunState::Common;
-    for (size_t n = 1; n < path.size(); ++n) {
-        const DiffStep& prev = path[n - 1];
-        const DiffStep& p = path[n];
-        if (p.newPos == prev.newPos + 1 && p.oldPos == prev.oldPos + 1) {
-            EnterRun(text, state, RunState::Common, 'a');
-            text += ' ';
-            AppendNumber(text, p.newPos);
-            text += ' ';
-            AppendNumber(text, p.oldPos);
-            AppendLine(text, newLines[p.newPos - 1]);
-        } else if (p.newPos == prev.newPos + 1) {
-            EnterRun(text, state, RunState::Added, 'b');
-            text += ' ';
-            AppendNumber(text, p.newPos);
-            text += " >>>>>";
-            AppendLine(text, newLines[p.newPos - 1]);
-        } else {
-            EnterRun(text, state, RunState::Deleted, 'c');
-            text += " <<<<< ";
-            AppendNumber(text, p.oldPos);
-            AppendLine(text, oldLines[p.oldPos - 1]);
+    const std::vector<DiffRun> runs = DiffRuns(path);
+    for (size_t n = 0; n < runs.size(); ++n) {
+        const DiffRun& run = runs[n];
+        if (n > 0 || run.kind != RunKind::Common) {
+            text += RunMarker(run.kind);
+        }
+        for (uint32_t offset = 0; offset < run.count; ++offset) {
+            AppendRunLine(text, run, offset, newLines, oldLines);
+            text += '\n';
         }
     }
 }
@@ -81,7 +90,8 @@ std::string RenderListingText(const CLineList& lines, bool newSide) {
         if (newSide) {
             text += " -----";
         }
-        AppendLine(text, lines[i]);
+        AppendFileLine(text, lines[i]);
+        text += '\n';
     }
     return text;
 }

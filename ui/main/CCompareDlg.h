@@ -65,6 +65,9 @@ public:
     void OnSelchangeNew();
     void OnSelchangeOld();
     void OnSelchangeMerge();
+    // A double-click on a result entry: the viewer for it, the main window minimised
+    // meanwhile and shown again, not activated, when the viewer closes.
+    void OnDblclkResultList();
 
     std::string m_patternFile;
     std::string m_reportFile;
