@@ -20,12 +20,6 @@ std::string HistoryEntry(const std::string& directory) {
     return " " + directory;
 }
 
-// The entry's leading blank is no part of the folder the picker should open.
-std::string WithoutLeadingBlanks(const std::string& text) {
-    size_t start = text.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : text.substr(start);
-}
-
 // The selected entry, counted only while the edit field shows it (typing over a chosen
 // entry leaves Qt's current index behind).
 int SelectedEntry(const QComboBox& combo) {
@@ -76,9 +70,10 @@ void CCompareDlg::PromoteHistory(QComboBox& combo, const char* section,
     combo.setCurrentIndex(0);
 }
 
+// The entry's leading blank is no part of the folder the picker should open.
 std::string CCompareDlg::BrowseForFolder() {
     std::optional<std::string> picked =
-        ui::CurrentInteraction().PickFolder(this, QString(), WithoutLeadingBlanks(s_lastFolder));
+        ui::CurrentInteraction().PickFolder(this, QString(), ui::WithoutLeadingBlanks(s_lastFolder));
     if (!picked || picked->empty()) {
         return {};
     }
