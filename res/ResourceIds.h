@@ -48,4 +48,24 @@ inline constexpr int IDC_OLD_ROOT = 1018;
 inline constexpr int IDC_SEARCH_TEXT = 1029;
 inline constexpr int IDC_SEARCH = 1030;
 
+// Properties dialogs: the two-file dialog has the new and the old group, the three-file
+// dialog the merge group and its buttons as well.
+inline constexpr int IDD_PROPERTY_DIALOG = 131;
+inline constexpr int IDD_MERGE_PROPERTY_DIALOG = 132;
+inline constexpr int IDC_NEW_PATH = 1012;
+inline constexpr int IDC_NEW_CREATED = 1013;
+inline constexpr int IDC_NEW_MODIFIED = 1014;
+inline constexpr int IDC_NEW_SIZE = 1015;
+inline constexpr int IDC_OLD_CREATED = 1016;
+inline constexpr int IDC_OLD_MODIFIED = 1017;
+inline constexpr int IDC_OLD_SIZE = 1018;
+inline constexpr int IDC_OLD_PATH = 1019;
+inline constexpr int IDC_MERGE_CREATED = 1020;
+inline constexpr int IDC_MERGE_MODIFIED = 1021;
+inline constexpr int IDC_MERGE_SIZE = 1022;
+inline constexpr int IDC_MERGE_PATH = 1023;
+inline constexpr int IDC_COPY_TO_MERGE = 1024;
+inline constexpr int IDC_COMPARE_NEW_MERGE = 1033;
+inline constexpr int IDC_COMPARE_OLD_MERGE = 1034;
+
 } // namespace res

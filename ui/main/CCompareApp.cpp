@@ -2,6 +2,7 @@
 
 #include "CCompareDlg.h"
 #include "CDiffViewDlg.h"
+#include "QtTranslations.h"
 #include "QuitRequest.h"
 #include "UnattendedInteraction.h"
 
@@ -22,6 +23,7 @@ void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName("dirsift");
     QApplication::setDesktopFileName("dirsift");
     QApplication::setWindowIcon(CCompareDlg::ProgramIcon());
+    ui::LoadQtTranslations(app);
     CQuitRequest::Instance().WatchSession(app);
 }
 

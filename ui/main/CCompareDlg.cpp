@@ -63,6 +63,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_historyFile = platform::HistoryFilePath();
     s_lastFolder = CurrentDirectory();
     ConnectControls();
+    InstallRightButtonMenu();
     m_statusTimer.setSingleShot(true);
     connect(&m_statusTimer, &QTimer::timeout, this, &CCompareDlg::ApplyStatus);
     connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);

@@ -15,6 +15,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPoint;
 
 // The folder the folder picker opens in: the current directory at start-up, then the
 // last folder picked or taken from a new or old history entry.
@@ -71,6 +72,14 @@ public:
     // A double-click on a result entry: the viewer for it, the main window minimised
     // meanwhile and shown again, not activated, when the viewer closes.
     void OnDblclkResultList();
+    // The properties of the selected entry: the three-file dialog when the merge box is
+    // ticked and the merge entry is not blank (the merge directory is promoted in its
+    // history when the dialog closes), else the two-file dialog.
+    void OnProperties();
+    // A right-button press at the global position cursor: inside the result list it pops
+    // up "プロパティ" for the selected entry and is consumed (also with no entry
+    // selected); elsewhere it goes on as usual (false).
+    bool PreTranslateRightButton(const QPoint& cursor);
 
     std::string m_patternFile;
     std::string m_reportFile;
@@ -92,6 +101,7 @@ protected:
 private:
     void OnInitDialog();
     void ConnectControls();
+    void InstallRightButtonMenu();
     void AcceptDrops(QComboBox& combo, std::string& member);
     void UpdateMergeControls();
     void LoadPatterns();
