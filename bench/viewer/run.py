@@ -15,7 +15,8 @@ most 1.5 x the time and 1.5 x the peak memory of --diff on each pair.
 
 The paint: dirsift_viewer_paint (built with the program, build/bench/viewer) scrolls the
 viewer's text view by a page at places all over the real pair and renders the visible
-part into an image each time; target at most 16 ms per full screen.
+part into an image each time; target at most 16 ms per full screen (nine paints in
+ten).
 """
 import argparse
 import os
@@ -123,9 +124,11 @@ def paint(program, pair):
         print(f"the paint benchmark ended with status {result.returncode}: "
               f"{result.stderr.strip()}")
         return False
-    found = re.search(r"median ([\d.]+) ms", result.stdout)
+    # Nine paints in ten within the budget: the machine is shared, and a single slow
+    # paint tells more about its neighbours than about the view.
+    found = re.search(r"90th percentile ([\d.]+) ms", result.stdout)
     ok = found is not None and float(found.group(1)) <= PAINT_TARGET_MS
-    print(f"target: median <= {PAINT_TARGET_MS:g} ms per full screen")
+    print(f"target: 90th percentile <= {PAINT_TARGET_MS:g} ms per full screen")
     return ok
 
 
