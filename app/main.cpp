@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:
         return RunListingCommand(false, line.paths[0]);
+    case CommandLine::Mode::Viewer:
+        return RunViewerApp(argc, argv, line.paths[0], line.paths[1], line.quitWhenDone);
     case CommandLine::Mode::Window:
         break;
     }

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace {
@@ -22,6 +24,26 @@ CommandLine Invalid(std::string error) {
     line.mode = CommandLine::Mode::Invalid;
     line.error = std::move(error);
     return line;
+}
+
+// Neither path is a directory and at least one exists: two files to view, of which one
+// may be unreadable (the viewer then shows nothing). Two missing paths are more likely
+// mistyped directories, which the main window names in its refusal.
+bool NamesTwoFiles(const std::vector<std::string>& paths) {
+    if (paths.size() != 2) {
+        return false;
+    }
+    int existing = 0;
+    for (const std::string& path : paths) {
+        struct stat status;
+        if (::stat(path.c_str(), &status) == 0) {
+            if (S_ISDIR(status.st_mode)) {
+                return false;
+            }
+            ++existing;
+        }
+    }
+    return existing > 0;
 }
 
 } // namespace
@@ -78,14 +100,19 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     if (!headless && line.paths.size() > 3) {
         return Invalid("at most three directories");
     }
+    if (!headless && NamesTwoFiles(line.paths)) {
+        line.mode = CommandLine::Mode::Viewer;
+    }
     return line;
 }
 
 std::string UsageText() {
     return "Usage:\n"
            "  dirsift [NEW OLD [MERGE]]     open the window; with NEW and OLD, compare at once\n"
+           "  dirsift NEWFILE OLDFILE       show the difference of two files in the viewer\n"
            "  dirsift --quit-when-done NEW OLD\n"
-           "                                compare in the window and quit when it ends\n"
+           "                                compare in the window and quit when it ends;\n"
+           "                                with two files, quit once the text is shown\n"
            "  dirsift --report NEW OLD      print the changed, added and deleted files\n"
            "  dirsift --diff NEWFILE OLDFILE\n"
            "                                print the line difference of two files\n"
@@ -94,5 +121,6 @@ std::string UsageText() {
            "  dirsift --help                show this text\n"
            "\n"
            "Exit status of --report and --diff: 0 no difference, 1 differences,\n"
-           "2 trouble (a refused directory, a file that cannot be opened).\n";
+           "2 trouble (a refused directory, a file that cannot be opened).\n"
+           "With --quit-when-done: 0 done, 2 refused directories or an unreadable file.\n";
 }

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-// What the command line asks for. Without a headless mode the main window opens.
+// What the command line asks for. Without a headless mode the main window opens, or the
+// difference viewer alone when the two paths name files.
 struct CommandLine {
-    enum class Mode { Window, Report, Diff, NewOnly, OldOnly, Help, Invalid };
+    enum class Mode { Window, Viewer, Report, Diff, NewOnly, OldOnly, Help, Invalid };
     Mode mode = Mode::Window;
     std::vector<std::string> paths;
     bool quitWhenDone = false;

@@ -3,7 +3,6 @@
 #include "CLineDiff.h"
 #include "CLineList.h"
 #include "DiffRender.h"
-#include "DiffRuns.h"
 #include "TextFile.h"
 
 #include <cerrno>
@@ -28,42 +27,75 @@ void Write(std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
+// Standard output in pieces of about kPieceBytes: few writes, and the text never whole.
+// A long line goes out as it is, never copied.
+class CStandardOutput : public CTextSink {
+public:
+    CStandardOutput() { m_piece.reserve(kPieceBytes); }
+
+    void Line(char, std::string_view columns, std::string_view line) override {
+        Put(columns);
+        Put(line);
+        Put("\n");
+    }
+
+    void Flush() {
+        Write(m_piece);
+        m_piece.clear();
+    }
+
+protected:
+    void Put(std::string_view bytes) {
+        if (m_piece.size() + bytes.size() > kPieceBytes) {
+            Flush();
+        }
+        if (bytes.size() >= kPieceBytes) {
+            Write(bytes);
+        } else {
+            m_piece += bytes;
+        }
+    }
+
+private:
+    static constexpr size_t kPieceBytes = 64 * 1024;
+    std::string m_piece;
+};
+
+// The difference text as the viewer shows it: without the leading line feed and with
+// each marker turned into the colour of its run (or dropped when colour is off).
+class CDiffOutput final : public CStandardOutput {
+public:
+    explicit CDiffOutput(bool colour) : m_colour(colour) {}
+
+    void Line(char marker, std::string_view columns, std::string_view line) override {
+        if (marker != 0) {
+            m_colourOn = marker == 'b' ? kAddedColour : marker == 'c' ? kDeletedColour : "";
+        }
+        if (!m_colour || m_colourOn.empty()) {
+            CStandardOutput::Line(marker, columns, line);
+            return;
+        }
+        Put(m_colourOn);
+        Put(columns);
+        Put(line);
+        Put(kPlainColour);
+        Put("\n");
+    }
+
+private:
+    bool m_colour;
+    std::string_view m_colourOn;
+};
+
 // A text that did not reach standard output (a full disk, a closed pipe) is trouble, not
 // an answer: the status must not tell a script that the files are the same.
-bool OutputWritten() {
+bool OutputWritten(CStandardOutput& output) {
+    output.Flush();
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
         return true;
     }
     std::fprintf(stderr, "dirsift: cannot write the text: %s\n", std::strerror(errno));
     return false;
-}
-
-std::string_view RunColour(RunKind kind) {
-    return kind == RunKind::Added ? kAddedColour : kind == RunKind::Deleted ? kDeletedColour : "";
-}
-
-// The difference text as the viewer shows it: without the leading line feed and the
-// markers, each line of an added or deleted run in the colour of its run when colour is
-// on. Written in pieces, so the whole text is never held.
-void WriteDiffText(const CLineDiff& diff, bool colour) {
-    constexpr size_t kPieceBytes = size_t(1) << 16;
-    std::string piece;
-    for (const DiffRun& run : DiffRuns(diff.Path())) {
-        const std::string_view colourOn = colour ? RunColour(run.kind) : "";
-        for (uint32_t offset = 0; offset < run.count; ++offset) {
-            piece += colourOn;
-            AppendRunLine(piece, run, offset, diff.NewLines(), diff.OldLines());
-            if (!colourOn.empty()) {
-                piece += kPlainColour;
-            }
-            piece += '\n';
-            if (piece.size() >= kPieceBytes) {
-                Write(piece);
-                piece.clear();
-            }
-        }
-    }
-    Write(piece);
 }
 
 bool HasChanges(const CLineDiff& diff) {
@@ -80,9 +112,9 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
     if (!diff.LoadOldFile(oldFile)) {
         return CannotOpen(oldFile);
     }
-    diff.Compute();
-    WriteDiffText(diff, isatty(STDOUT_FILENO) == 1);
-    if (!OutputWritten()) {
+    CDiffOutput output(isatty(STDOUT_FILENO) == 1);
+    diff.BuildText(output);
+    if (!OutputWritten(output)) {
         return 2;
     }
     return HasChanges(diff) ? 1 : 0;
@@ -95,6 +127,7 @@ int RunListingCommand(bool newSide, const std::string& file) {
     }
     CLineList lines;
     lines.Load(std::move(bytes));
-    Write(RenderListingText(lines, newSide));
-    return OutputWritten() ? 0 : 2;
+    CStandardOutput output;
+    RenderListingText(lines, newSide, output);
+    return OutputWritten(output) ? 0 : 2;
 }

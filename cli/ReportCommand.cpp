@@ -3,6 +3,7 @@
 #include "PatternFile.h"
 #include "Report.h"
 #include "RunHost.h"
+#include "TerminalText.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -65,15 +66,6 @@ size_t ColumnsOf(unsigned char lead) {
     return lead >= 0xE1 ? 2 : 1;
 }
 
-// C0 controls, DEL, and the C1 controls U+0080 to U+009F, which terminals in UTF-8 mode
-// obey as well.
-bool IsControl(std::string_view character) {
-    unsigned char lead = static_cast<unsigned char>(character[0]);
-    return lead < 0x20 || lead == 0x7F ||
-           (lead == 0xC2 && character.size() == 2 &&
-            static_cast<unsigned char>(character[1]) < 0xA0);
-}
-
 // The status text as one terminal line: the "\r" between title and path shown as a
 // space, other controls as "?", cut to the width of the terminal at a character
 // boundary.
@@ -93,9 +85,10 @@ std::string FitToLine(const std::string& text, size_t columns) {
         }
         used += width;
         std::string_view character = std::string_view(text).substr(i, length);
-        line += text[i] == '\r'        ? std::string_view(" ")
-                : IsControl(character) ? std::string_view("?") // no controls of names
-                                       : character;
+        line += text[i] == '\r' ? std::string_view(" ")
+                : platform::ControlLength(character, 0) != 0
+                    ? std::string_view("?") // no controls of names
+                    : character;
         i += length;
     }
     return line;

@@ -2,36 +2,23 @@
 #include "FileFind.h"
 #include "RunHost.h"
 
-#include <sys/stat.h>
+#include <optional>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
-bool SameDirectory(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+struct FileIdHash {
+    size_t operator()(const platform::FileId& id) const {
+        return std::hash<ino_t>()(id.inode) ^ (std::hash<dev_t>()(id.device) << 1);
+    }
+};
 
-// True when the directory link at linkPath leads to the directory being searched or to
-// one of the directories above it (whose paths are the prefixes of path at the given
-// sizes). Such a link is never entered, so link cycles cannot make the scan
-// endless.
-bool LeadsToAncestor(const std::string& linkPath, const std::string& path,
-                     const std::vector<size_t>& ancestorSizes) {
-    struct stat target;
-    if (::stat(linkPath.c_str(), &target) != 0) {
-        return false;
-    }
-    struct stat ancestor;
-    if (::stat(path.c_str(), &ancestor) == 0 && SameDirectory(target, ancestor)) {
-        return true;
-    }
-    for (size_t size : ancestorSizes) {
-        if (size > 0 && ::stat(path.substr(0, size).c_str(), &ancestor) == 0 &&
-            SameDirectory(target, ancestor)) {
-            return true;
-        }
-    }
-    return false;
-}
+// The directories from the root down to the one being searched, so that a directory
+// link is tested against all of them at once: one that leads back to any of them is
+// never entered, and link cycles cannot make the scan endless. A multiset, since a
+// bind mount can show one directory twice on the way down.
+using Ancestors = std::unordered_multiset<platform::FileId, FileIdHash>;
 
 // Step 2 of the scan of one directory: false when the run is stopping.
 bool MaySearch(const std::string& path) {
@@ -43,18 +30,27 @@ bool MaySearch(const std::string& path) {
 }
 
 // Lists every subdirectory of the directory at path as a child of node, before any of
-// them is entered, so only one directory search is open at a time.
-void AddSubdirectories(CDirNode* node, const std::string& path,
-                       const std::vector<size_t>& ancestorSizes) {
+// them is entered, so only one directory search is open at a time. The searched
+// directory joins ancestors and is kept in searched, to leave them on the way up.
+void AddSubdirectories(CDirNode* node, const std::string& path, Ancestors& ancestors,
+                       std::optional<platform::FileId>& searched) {
     platform::FileFind find;
-    for (bool more = find.FindFile(path + "/*"); more;) {
+    bool more = find.FindFile(path + "/*");
+    searched = find.SearchedDirectory();
+    if (searched) {
+        ancestors.insert(*searched);
+    }
+    while (more) {
         more = find.FindNextFile();
         const std::string& name = find.GetFileName();
         if (!find.IsDirectory() || name == "." || name == "..") {
             continue;
         }
-        if (find.IsLink() && LeadsToAncestor(path + "/" + name, path, ancestorSizes)) {
-            continue;
+        if (find.IsLink()) {
+            std::optional<platform::FileId> target = find.Target();
+            if (target && ancestors.count(*target) > 0) {
+                continue;
+            }
         }
         node->AddChild(name);
     }
@@ -66,16 +62,20 @@ void AddSubdirectories(CDirNode* node, const std::string& path,
 // back to the remembered sizes on the way up.
 void CDirNode::ScanTree(std::string path) {
     std::vector<size_t> parentSizes; // path's size before each node's name was appended
+    // The identity of each directory on the way down, as its search found it.
+    std::vector<std::optional<platform::FileId>> ids;
+    Ancestors ancestors;
     CDirNode* node = this;
     for (;;) {
         parentSizes.push_back(path.size());
+        ids.emplace_back();
         if (!node->m_name.empty()) {
             path += '/';
             path += node->m_name;
         }
         bool searched = MaySearch(path);
         if (searched) {
-            AddSubdirectories(node, path, parentSizes);
+            AddSubdirectories(node, path, ancestors, ids.back());
         }
         if (searched && node->m_firstChild != nullptr) {
             node = node->m_firstChild;
@@ -84,6 +84,10 @@ void CDirNode::ScanTree(std::string path) {
         for (;;) {
             path.resize(parentSizes.back());
             parentSizes.pop_back();
+            if (ids.back()) {
+                ancestors.erase(ancestors.find(*ids.back()));
+            }
+            ids.pop_back();
             if (node == this) {
                 return;
             }

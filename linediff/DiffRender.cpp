@@ -17,81 +17,83 @@ void AppendNumber(std::string& text, uint32_t number) {
     text.append(digits, length);
 }
 
-void AppendFileLine(std::string& text, std::string_view line) {
-    text += " | ";
-    text += line;
-}
-
-size_t TextBytes(const CLineList& lines) {
-    size_t bytes = 0;
-    for (uint32_t i = 0; i < lines.Count(); ++i) {
-        bytes += lines[i].size() + 16;
-    }
-    return bytes;
-}
-
 char RunMarker(RunKind kind) {
     return kind == RunKind::Common ? 'a' : kind == RunKind::Added ? 'b' : 'c';
 }
 
-} // namespace
-
-void AppendRunLine(std::string& text, const DiffRun& run, uint32_t offset,
-                   const CLineList& newLines, const CLineList& oldLines) {
+// The number columns of one line of a run, up to and with " | ", and the file's line.
+std::string_view RunLine(std::string& columns, const DiffRun& run, uint32_t offset,
+                         const CLineList& newLines, const CLineList& oldLines) {
     const uint32_t newIndex = run.firstNew + offset;
     const uint32_t oldIndex = run.firstOld + offset;
-    switch (run.kind) {
-    case RunKind::Common:
-        text += ' ';
-        AppendNumber(text, newIndex + 1);
-        text += ' ';
-        AppendNumber(text, oldIndex + 1);
-        AppendFileLine(text, newLines[newIndex]);
-        break;
-    case RunKind::Added:
-        text += ' ';
-        AppendNumber(text, newIndex + 1);
-        text += " >>>>>";
-        AppendFileLine(text, newLines[newIndex]);
-        break;
-    case RunKind::Deleted:
-        text += " <<<<< ";
-        AppendNumber(text, oldIndex + 1);
-        AppendFileLine(text, oldLines[oldIndex]);
-        break;
+    columns.clear();
+    if (run.kind == RunKind::Deleted) {
+        columns += " <<<<< ";
+        AppendNumber(columns, oldIndex + 1);
+    } else {
+        columns += ' ';
+        AppendNumber(columns, newIndex + 1);
+        if (run.kind == RunKind::Added) {
+            columns += " >>>>>";
+        } else {
+            columns += ' ';
+            AppendNumber(columns, oldIndex + 1);
+        }
+    }
+    columns += " | ";
+    return run.kind == RunKind::Deleted ? oldLines[oldIndex] : newLines[newIndex];
+}
+
+} // namespace
+
+// The leading line feed is the caller's: a sink gets the lines only. Runs alternate in
+// kind, so each run starts a new state; only common lines at the top are already in the
+// starting state and carry no marker.
+void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
+                    const CLineList& oldLines, CTextSink& sink) {
+    const std::vector<DiffRun> runs = DiffRuns(path);
+    std::string columns;
+    for (size_t n = 0; n < runs.size(); ++n) {
+        const DiffRun& run = runs[n];
+        char marker = n > 0 || run.kind != RunKind::Common ? RunMarker(run.kind) : 0;
+        for (uint32_t offset = 0; offset < run.count; ++offset) {
+            const std::string_view line = RunLine(columns, run, offset, newLines, oldLines);
+            sink.Line(marker, columns, line);
+            marker = 0;
+        }
     }
 }
 
-// Runs alternate in kind, so each run starts a new state; only common lines at the top
-// are already in the starting state and carry no marker.
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, std::string& text) {
-    text.assign(1, '\n');
-    platform::ReserveLarge(text, TextBytes(newLines) + TextBytes(oldLines) + path.size() + 1);
-    const std::vector<DiffRun> runs = DiffRuns(path);
-    for (size_t n = 0; n < runs.size(); ++n) {
-        const DiffRun& run = runs[n];
-        if (n > 0 || run.kind != RunKind::Common) {
-            text += RunMarker(run.kind);
+    CByteCount count;
+    RenderDiffText(path, newLines, oldLines, count);
+    text.clear();
+    platform::ReserveLarge(text, count.Bytes() + 1);
+    text += '\n';
+    CStringSink sink(text);
+    RenderDiffText(path, newLines, oldLines, sink);
+}
+
+void RenderListingText(const CLineList& lines, bool newSide, CTextSink& sink) {
+    std::string columns;
+    for (uint32_t i = 0; i < lines.Count(); ++i) {
+        columns = newSide ? " " : " ----- ";
+        AppendNumber(columns, i + 1);
+        if (newSide) {
+            columns += " -----";
         }
-        for (uint32_t offset = 0; offset < run.count; ++offset) {
-            AppendRunLine(text, run, offset, newLines, oldLines);
-            text += '\n';
-        }
+        columns += " | ";
+        sink.Line(0, columns, lines[i]);
     }
 }
 
 std::string RenderListingText(const CLineList& lines, bool newSide) {
+    CByteCount count;
+    RenderListingText(lines, newSide, count);
     std::string text;
-    platform::ReserveLarge(text, TextBytes(lines));
-    for (uint32_t i = 0; i < lines.Count(); ++i) {
-        text += newSide ? " " : " ----- ";
-        AppendNumber(text, i + 1);
-        if (newSide) {
-            text += " -----";
-        }
-        AppendFileLine(text, lines[i]);
-        text += '\n';
-    }
+    platform::ReserveLarge(text, count.Bytes());
+    CStringSink sink(text);
+    RenderListingText(lines, newSide, sink);
     return text;
 }

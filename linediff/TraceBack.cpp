@@ -10,23 +10,32 @@ namespace {
 // rows in use keeps a running count of its increments, so a step costs O(1).
 class CCellReader {
 public:
-    explicit CCellReader(const CBandMatrix& matrix) : m_matrix(matrix) {}
+    explicit CCellReader(CBandRows& band) : m_band(band) {}
+
+    // Makes rows r - 1 and r readable up to column k.
+    void Reach(uint32_t r, uint32_t k) {
+        if (m_matrix == nullptr || r - 1 < m_matrix->FirstRow()) {
+            m_matrix = &m_band.RowsAround(r, k);
+            m_cursors[0] = Cursor{};
+            m_cursors[1] = Cursor{};
+        }
+    }
 
     uint32_t Cell(uint32_t r, uint32_t k) {
-        uint32_t start = m_matrix.RowStart(r);
-        if (k < start || k > m_matrix.RowEnd(r)) {
+        uint32_t start = m_matrix->RowStart(r);
+        if (k < start || k > m_matrix->RowEnd(r)) {
             return CBandMatrix::kUnstored;
         }
         Cursor& cursor = CursorFor(r);
         uint32_t bits = k - start;
-        const uint64_t* row = m_matrix.RowBits(r);
+        const uint64_t* row = m_matrix->RowBits(r);
         if (bits >= cursor.bits) {
             cursor.ones += OnesBetween(row, cursor.bits, bits);
         } else {
             cursor.ones -= OnesBetween(row, bits, cursor.bits);
         }
         cursor.bits = bits;
-        return r + k - 2 * (m_matrix.RowBase(r) + cursor.ones);
+        return r + k - 2 * (m_matrix->RowBase(r) + cursor.ones);
     }
 
 private:
@@ -48,16 +57,30 @@ private:
         return spare;
     }
 
-    const CBandMatrix& m_matrix;
+    CBandRows& m_band;
+    const CBandMatrix* m_matrix = nullptr;
     Cursor m_cursors[2];
+};
+
+class CWholeMatrix final : public CBandRows {
+public:
+    CWholeMatrix(const CBandMatrix& matrix, uint32_t rows, uint32_t columns)
+        : m_matrix(matrix), m_rows(rows), m_columns(columns) {}
+
+    uint32_t Corner() const override { return m_matrix.Cell(m_rows, m_columns); }
+    const CBandMatrix& RowsAround(uint32_t, uint32_t) override { return m_matrix; }
+
+private:
+    const CBandMatrix& m_matrix;
+    uint32_t m_rows;
+    uint32_t m_columns;
 };
 
 } // namespace
 
-void TraceBackPath(const CBandMatrix& matrix, uint32_t rows, uint32_t columns,
-                   std::vector<DiffStep>& path) {
-    CCellReader reader(matrix);
-    uint32_t D = reader.Cell(rows, columns);
+void TraceBackPath(CBandRows& band, uint32_t rows, uint32_t columns, std::vector<DiffStep>& path) {
+    CCellReader reader(band);
+    uint32_t D = band.Corner();
     path.clear();
     path.reserve((size_t(rows) + columns + D) / 2 + 1);
     uint32_t i = rows;
@@ -66,6 +89,7 @@ void TraceBackPath(const CBandMatrix& matrix, uint32_t rows, uint32_t columns,
     path.push_back({i, j});
     while (i != 0 || j != 0) {
         if (i > 0 && j > 0) {
+            reader.Reach(i, j);
             uint32_t cur = reader.Cell(i, j);
             uint32_t diag = reader.Cell(i - 1, j - 1);
             uint32_t left = reader.Cell(i, j - 1);
@@ -91,4 +115,10 @@ void TraceBackPath(const CBandMatrix& matrix, uint32_t rows, uint32_t columns,
         path.push_back({i, j});
     }
     std::reverse(path.begin(), path.end());
+}
+
+void TraceBackPath(const CBandMatrix& matrix, uint32_t rows, uint32_t columns,
+                   std::vector<DiffStep>& path) {
+    CWholeMatrix whole(matrix, rows, columns);
+    TraceBackPath(whole, rows, columns, path);
 }

@@ -86,6 +86,10 @@ bool FileFind::FindFile(const std::string& searchText) {
     if (m_dir == nullptr) {
         return false;
     }
+    struct stat searched;
+    if (::fstat(::dirfd(m_dir), &searched) == 0) {
+        m_searched = FileId{searched.st_dev, searched.st_ino};
+    }
     m_hasAhead = ReadMatching(m_ahead);
     return m_hasAhead;
 }
@@ -131,10 +135,26 @@ bool FileFind::IsDirectory() const {
         return m_type == DT_DIR;
     }
     if (m_isDirectory < 0) {
-        struct stat st;
-        m_isDirectory = ::stat((m_prefix + m_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        StatTarget();
     }
     return m_isDirectory == 1;
+}
+
+void FileFind::StatTarget() const {
+    struct stat st;
+    bool there = ::stat((m_prefix + m_name).c_str(), &st) == 0;
+    m_isDirectory = there && S_ISDIR(st.st_mode);
+    m_target.reset();
+    if (there) {
+        m_target = FileId{st.st_dev, st.st_ino};
+    }
+}
+
+std::optional<FileId> FileFind::Target() const {
+    if (m_isDirectory < 0) {
+        StatTarget();
+    }
+    return m_target;
 }
 
 bool FileFind::IsLink() const {
@@ -159,6 +179,7 @@ void FileFind::Close() {
     m_name.clear();
     m_type = DT_UNKNOWN;
     m_isDirectory = -1;
+    m_searched.reset();
 }
 
 } // namespace platform

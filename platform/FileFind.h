@@ -1,10 +1,19 @@
 #pragma once
 
 #include <dirent.h>
+#include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 namespace platform {
+
+// What tells one directory from another, whatever path leads to it.
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+};
 
 // A directory search on a search text such as "dir/sub/*.c": the last component is the
 // pattern ("*" any run of characters, "?" one character, every other byte itself,
@@ -30,6 +39,11 @@ public:
     bool IsDirectory() const;
     // True when the current entry is a symbolic link (whatever it leads to).
     bool IsLink() const;
+    // The directory being searched, known from FindFile until the search ends; nothing
+    // for a search of one named entry.
+    std::optional<FileId> SearchedDirectory() const { return m_searched; }
+    // What the current entry leads to, links followed; nothing when that is not there.
+    std::optional<FileId> Target() const;
     void Close();
 
 private:
@@ -39,6 +53,8 @@ private:
     };
 
     bool ReadMatching(Entry& entry);
+    // Follows the current entry (one stat, kept for IsDirectory and Target).
+    void StatTarget() const;
     bool FindNamed(const std::string& name);
     void CloseDirectory();
 
@@ -50,6 +66,8 @@ private:
     std::string m_name;
     unsigned char m_type = DT_UNKNOWN;
     mutable int m_isDirectory = -1; // -1 while not yet asked of the file system
+    mutable std::optional<FileId> m_target;
+    std::optional<FileId> m_searched;
 };
 
 } // namespace platform

@@ -162,6 +162,10 @@ bool IniFile::Save() const {
     return WriteFileAtomically(m_path, bytes);
 }
 
+bool ReadsBackAsWritten(std::string_view value) {
+    return !HoldsLineBreak(value) && Trim(value) == value;
+}
+
 std::string GetProfileString(const std::string& path, std::string_view section,
                              std::string_view key, std::string_view fallback) {
     return IniFile(path).GetString(section, key, fallback);

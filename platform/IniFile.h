@@ -46,6 +46,10 @@ private:
     int m_readError = 0;
 };
 
+// True when a value written as it is reads back the same: it holds no line break and
+// has no blank at either end (reading drops those).
+bool ReadsBackAsWritten(std::string_view value);
+
 // One read of the file, as GetPrivateProfileString does it.
 std::string GetProfileString(const std::string& path, std::string_view section,
                              std::string_view key, std::string_view fallback = {});

@@ -9,6 +9,12 @@ inline constexpr int IDCANCEL = 2;
 
 inline constexpr int IDR_MAINFRAME = 128; // group icon 128
 inline constexpr int IDR_POPUP_MENU = 129;
+
+// Commands of menu 129; the viewer's buttons carry the numbers of the two jumps.
+inline constexpr int ID_COPY_LINES = 32771;
+inline constexpr int ID_COPY_REGION = 32772;
+inline constexpr int ID_NEXT_CHANGE = 32773;
+inline constexpr int ID_PREV_CHANGE = 32774;
 inline constexpr int ID_PROPERTIES = 32775;
 
 // Main dialog.
@@ -33,5 +39,13 @@ inline constexpr int IDC_PATTERN_EDIT = 1009;
 inline constexpr int IDC_PATTERN_LIST = 1011;
 inline constexpr int IDC_PATTERN_ADD = 1012;
 inline constexpr int IDC_PATTERN_DELETE = 1013;
+
+// Difference viewer.
+inline constexpr int IDD_DIFFVIEW_DIALOG = 104;
+inline constexpr int IDC_DIFF_EDIT = 1013;
+inline constexpr int IDC_NEW_ROOT = 1017;
+inline constexpr int IDC_OLD_ROOT = 1018;
+inline constexpr int IDC_SEARCH_TEXT = 1029;
+inline constexpr int IDC_SEARCH = 1030;
 
 } // namespace res

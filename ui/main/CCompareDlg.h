@@ -50,6 +50,9 @@ public:
     // The history's promotion rule: directory moves to the top of the combo's list (one
     // space before it), the list is written to the section and the entry is selected.
     void PromoteHistory(QComboBox& combo, const char* section, const std::string& directory);
+    // Start's promotions: the new root in its history, then the old root in its own,
+    // both saved in one replacement of the file.
+    void PromoteRoots();
 
     // The folder picker; the picked directory, or "" when cancelled.
     std::string BrowseForFolder();
@@ -65,6 +68,9 @@ public:
     void OnSelchangeNew();
     void OnSelchangeOld();
     void OnSelchangeMerge();
+    // A double-click on a result entry: the viewer for it, the main window minimised
+    // meanwhile and shown again, not activated, when the viewer closes.
+    void OnDblclkResultList();
 
     std::string m_patternFile;
     std::string m_reportFile;

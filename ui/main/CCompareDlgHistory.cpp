@@ -7,8 +7,15 @@
 #include "Interaction.h"
 #include "SettingsDir.h"
 
+#include "TerminalText.h"
+
 #include <QComboBox>
 #include <QString>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
 
 namespace {
 
@@ -31,6 +38,52 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 int SelectedEntry(const QComboBox& combo) {
     int index = combo.currentIndex();
     return index >= 0 && combo.itemText(index) == combo.currentText() ? index : -1;
+}
+
+// A history that cannot be saved is no reason to stop the window, but a user who started
+// it from a terminal learns why the history was not kept, once for each reason.
+void SayHistoryNotSaved(const std::string& text) {
+    static std::set<std::string> s_said;
+    if (s_said.insert(text).second) {
+        std::fprintf(stderr, "dirsift: %s\n", platform::EscapeControls(text).c_str());
+    }
+}
+
+// Step 1 and 2 of the promotion: the directory's entry moves to the top of the list.
+void PromoteEntry(QComboBox& combo, const std::string& directory) {
+    const std::string entry = HistoryEntry(directory);
+    if (combo.count() > 0) {
+        if (int found = ui::ComboFindStringExact(combo, entry); found >= 0) {
+            ui::ComboDeleteString(combo, found);
+        }
+    }
+    ui::ComboInsertString(combo, 0, entry);
+}
+
+// Step 3: the list into its section, key by key. An entry the file could not give back
+// (a line break, a blank at an end) leaves the whole section as it was: writing the
+// others would shift the old entries over it.
+void StoreEntries(platform::IniFile& history, const char* section, const QComboBox& combo) {
+    for (int i = 0; i < combo.count(); ++i) {
+        std::string entry = ui::ComboGetLBText(combo, i);
+        if (entry.empty() || entry[0] != ' ' ||
+            !platform::ReadsBackAsWritten(std::string_view(entry).substr(1))) {
+            SayHistoryNotSaved("the history [" + std::string(section) + "] cannot hold \"" +
+                               WithoutLeadingBlanks(entry) + "\" and is left as it was");
+            return;
+        }
+    }
+    for (int i = 0; i < combo.count(); ++i) {
+        history.SetString(section, std::to_string(i), ui::ComboGetLBText(combo, i));
+    }
+}
+
+// The window goes on without the history, as it always did; standard error says why.
+void SaveHistory(const platform::IniFile& history) {
+    if (!platform::EnsureSettingsDirectory() || !history.Save()) {
+        SayHistoryNotSaved("cannot save the directory history " + history.Path() + ": " +
+                           std::strerror(errno));
+    }
 }
 
 } // namespace
@@ -58,22 +111,24 @@ void CCompareDlg::LoadHistory() {
 
 void CCompareDlg::PromoteHistory(QComboBox& combo, const char* section,
                                  const std::string& directory) {
-    const std::string entry = HistoryEntry(directory);
-    if (combo.count() > 0) {
-        if (int found = ui::ComboFindStringExact(combo, entry); found >= 0) {
-            ui::ComboDeleteString(combo, found);
-        }
-    }
-    ui::ComboInsertString(combo, 0, entry);
     platform::IniFile history(m_historyFile);
-    for (int i = 0; i < combo.count(); ++i) {
-        history.SetString(section, std::to_string(i), ui::ComboGetLBText(combo, i));
-    }
-    // A history that cannot be written is lost without a message; the list still changed.
-    if (platform::EnsureSettingsDirectory()) {
-        history.Save();
-    }
+    PromoteEntry(combo, directory);
+    StoreEntries(history, section, combo);
+    SaveHistory(history);
     combo.setCurrentIndex(0);
+}
+
+// Both promotions of a Start, saved in one replacement of the file: a kill between two
+// saves would leave the new root promoted and the old one not.
+void CCompareDlg::PromoteRoots() {
+    platform::IniFile history(m_historyFile);
+    PromoteEntry(*m_newCombo, m_newRoot);
+    StoreEntries(history, platform::kNewHistorySection, *m_newCombo);
+    PromoteEntry(*m_oldCombo, m_oldRoot);
+    StoreEntries(history, platform::kOldHistorySection, *m_oldCombo);
+    SaveHistory(history);
+    m_newCombo->setCurrentIndex(0);
+    m_oldCombo->setCurrentIndex(0);
 }
 
 std::string CCompareDlg::BrowseForFolder() {

@@ -41,8 +41,7 @@ void CCompareDlg::OnStart() {
         return;
     }
     m_inStart = true;
-    PromoteHistory(*m_newCombo, platform::kNewHistorySection, m_newRoot);
-    PromoteHistory(*m_oldCombo, platform::kOldHistorySection, m_oldRoot);
+    PromoteRoots();
     LockForRun(true);
     ui::ListBoxResetContent(*m_resultList);
     m_running = true;

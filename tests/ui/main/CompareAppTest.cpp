@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,8 +39,44 @@ protected:
         ASSERT_TRUE(m_process.waitForStarted());
     }
 
+    void QuitWhenDone(const std::string& newDir, const std::string& oldDir) {
+        Start({"--quit-when-done", QString::fromStdString(newDir), QString::fromStdString(oldDir)});
+        ASSERT_TRUE(m_process.waitForFinished(60000));
+    }
+
+    std::string Settings(const std::string& name) const { return m_temp / ("settings/" + name); }
+
     TempDir m_temp;
     QProcess m_process;
+};
+
+// The renames onto the history file in a directory, as they happen.
+class HistoryRenames {
+public:
+    explicit HistoryRenames(const std::string& dir) : m_fd(::inotify_init1(IN_CLOEXEC)) {
+        ::inotify_add_watch(m_fd, dir.c_str(), IN_MOVED_TO);
+    }
+    ~HistoryRenames() { ::close(m_fd); }
+
+    // The number of renames onto dirsift.ini seen within the time (at least one is
+    // waited for, up to the time; after that only those already there).
+    int Count(int timeoutMs) {
+        int count = 0;
+        pollfd fd{m_fd, POLLIN, 0};
+        while (::poll(&fd, 1, count == 0 ? timeoutMs : 0) > 0) {
+            alignas(inotify_event) char buffer[4096];
+            ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                count += event->len > 0 && std::string(event->name) == "dirsift.ini";
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    }
+
+private:
+    int m_fd;
 };
 
 TEST_F(CompareAppTest, QuitWhenDoneRunsTheComparisonAndEnds) {
@@ -68,6 +109,54 @@ TEST_F(CompareAppTest, QuitWhenDoneEndsARefusedRunWithItsMessage) {
     Start({"--quit-when-done", newDir});
     ASSERT_TRUE(m_process.waitForFinished(60000));
     EXPECT_EQ(m_process.exitCode(), 2) << "one directory is no comparison";
+}
+
+// Killed right after the first replacement of the history file, the program has left
+// both promotions of its Start in it, never the new root promoted without the old one.
+TEST_F(CompareAppTest, AKillAfterTheFirstHistorySaveLeavesBothPromotions) {
+    makeFile(Settings("dirsift.ini"), "[dirsift-a]\n0= /pa\n[dirsift-b]\n0= /pb\n");
+    HistoryRenames renames(m_temp / "settings");
+    Start({QString::fromStdString(m_temp / "new"), QString::fromStdString(m_temp / "old")});
+    ASSERT_EQ(renames.Count(30000), 1);
+    ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+    ASSERT_TRUE(m_process.waitForFinished(30000));
+    EXPECT_EQ(renames.Count(0), 0) << "one replacement per Start";
+    EXPECT_EQ(readFile(Settings("dirsift.ini")), "[dirsift-a]\n0= " + m_temp / "new" +
+                                                     "\n1= /pa\n[dirsift-b]\n0= " +
+                                                     m_temp / "old" + "\n1= /pb\n");
+}
+
+// A name the history file cannot hold would shift the section's older entries over the
+// unchanged key 0: the section stays as it was, and standard error says so once.
+TEST_F(CompareAppTest, AHistoryEntryTheFileCannotHoldLeavesItsSectionAlone) {
+    const std::string before = "[dirsift-a]\n0= /pa\n1= /pa1\n[dirsift-b]\n0= /pb\n";
+    const std::string old = m_temp / "old";
+    for (const char* name : {"a\nb", "a\rb"}) {
+        SCOPED_TRACE(name);
+        makeFile(Settings("dirsift.ini"), before);
+        const std::string odd = m_temp / name;
+        makeDir(odd);
+        QuitWhenDone(odd, old);
+        EXPECT_EQ(m_process.exitCode(), 0);
+        EXPECT_EQ(readFile(Settings("dirsift.ini")),
+                  "[dirsift-a]\n0= /pa\n1= /pa1\n[dirsift-b]\n0= " + old + "\n1= /pb\n");
+        const QString err = QString::fromUtf8(m_process.readAllStandardError());
+        EXPECT_EQ(err.count("[dirsift-a] cannot hold"), 1) << err.toStdString();
+        EXPECT_FALSE(err.contains('\r')) << "the name is shown escaped";
+    }
+}
+
+TEST_F(CompareAppTest, AHistoryThatCannotBeSavedIsSaidOnStandardError) {
+    makeFile(m_temp / "regular-file", "");
+    QProcessEnvironment env = m_process.processEnvironment();
+    // Cannot be created, not even by root.
+    env.insert("DIRSIFT_CONFIG_DIR", QString::fromStdString(m_temp / "regular-file/settings"));
+    m_process.setProcessEnvironment(env);
+    QuitWhenDone(m_temp / "new", m_temp / "old");
+    EXPECT_EQ(m_process.exitCode(), 0) << "the window goes on without its history";
+    const QString err = QString::fromUtf8(m_process.readAllStandardError());
+    EXPECT_EQ(err.count("cannot save the directory history"), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << err.toStdString();
 }
 
 TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {

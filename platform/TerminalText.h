@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The length of the control character at pos: 1 for a C0 control or DEL, 2 for a C1
+// control U+0080 to U+009F in UTF-8 (terminals in UTF-8 mode obey those too), else 0.
+size_t ControlLength(std::string_view text, size_t pos);
+
+// The text as a terminal should receive it: each byte of a control character written as
+// ls -b writes it (\n, \t, ..., else \ooo), so that a name cannot move the cursor, set
+// the window title or clear the screen. Every other byte stays as it is.
+std::string EscapeControls(std::string_view text);
+
+} // namespace platform
