@@ -111,6 +111,21 @@ def compare(binary, pairs, runs):
     return ok
 
 
+def startup(binary, data, runs):
+    """What the two take on a pair of one-line files: the share of each figure above
+    that is start-up (for the viewer: Qt, the fonts, the window), not the files."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    folder = os.path.join(data, "one-line")
+    os.makedirs(folder, exist_ok=True)
+    for side in ("new", "old"):
+        with open(os.path.join(folder, side), "w", encoding="utf-8") as f:
+            f.write(side + "\n")
+    seconds, mib = measure(binary, os.path.join(folder, "new"), os.path.join(folder, "old"),
+                           runs, env)
+    print(f"start-up alone (one-line files): viewer {seconds['viewer']:.3f} s "
+          f"{mib['viewer']:.1f} MiB, --diff {seconds['diff']:.3f} s {mib['diff']:.1f} MiB")
+
+
 def paint(program, pair):
     if not os.access(program, os.X_OK):
         print(f"no paint benchmark at {program}: build the program (it builds "
@@ -147,6 +162,7 @@ def main():
     if real is not None:
         pairs.append(("typescript.js", real[0], real[1]))
     ok = compare(args.dirsift, pairs, args.runs)
+    startup(args.dirsift, args.data, args.runs)
     if real is not None:
         print()
         ok = paint(args.paint, real) and ok
