@@ -3,6 +3,7 @@
 #include "CLineDiff.h"
 #include "CLineList.h"
 #include "DiffRender.h"
+#include "DiffRuns.h"
 #include "TextFile.h"
 
 #include <cerrno>
@@ -61,17 +62,25 @@ private:
     std::string m_piece;
 };
 
-// The difference text as the viewer shows it: without the leading line feed and with
-// each marker turned into the colour of its run (or dropped when colour is off).
+// The difference text as the viewer shows it: without the leading line feed and the
+// markers, each line of an added or deleted run in the colour of its run when colour is
+// on.
 class CDiffOutput final : public CStandardOutput {
 public:
     explicit CDiffOutput(bool colour) : m_colour(colour) {}
 
-    void Line(char marker, std::string_view columns, std::string_view line) override {
-        if (marker != 0) {
-            m_colourOn = marker == 'b' ? kAddedColour : marker == 'c' ? kDeletedColour : "";
+    void WriteDiff(const CLineDiff& diff) {
+        for (const DiffRun& run : DiffRuns(diff.Path())) {
+            m_colourOn = !m_colour                      ? ""
+                         : run.kind == RunKind::Added   ? kAddedColour
+                         : run.kind == RunKind::Deleted ? kDeletedColour
+                                                        : "";
+            RenderRun(run, 0, diff.NewLines(), diff.OldLines(), *this);
         }
-        if (!m_colour || m_colourOn.empty()) {
+    }
+
+    void Line(char marker, std::string_view columns, std::string_view line) override {
+        if (m_colourOn.empty()) {
             CStandardOutput::Line(marker, columns, line);
             return;
         }
@@ -112,8 +121,9 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
     if (!diff.LoadOldFile(oldFile)) {
         return CannotOpen(oldFile);
     }
+    diff.Compute();
     CDiffOutput output(isatty(STDOUT_FILENO) == 1);
-    diff.BuildText(output);
+    output.WriteDiff(diff);
     if (!OutputWritten(output)) {
         return 2;
     }

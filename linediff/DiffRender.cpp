@@ -52,15 +52,20 @@ std::string_view RunLine(std::string& columns, const DiffRun& run, uint32_t offs
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, CTextSink& sink) {
     const std::vector<DiffRun> runs = DiffRuns(path);
-    std::string columns;
     for (size_t n = 0; n < runs.size(); ++n) {
         const DiffRun& run = runs[n];
-        char marker = n > 0 || run.kind != RunKind::Common ? RunMarker(run.kind) : 0;
-        for (uint32_t offset = 0; offset < run.count; ++offset) {
-            const std::string_view line = RunLine(columns, run, offset, newLines, oldLines);
-            sink.Line(marker, columns, line);
-            marker = 0;
-        }
+        const char marker = n > 0 || run.kind != RunKind::Common ? RunMarker(run.kind) : 0;
+        RenderRun(run, marker, newLines, oldLines, sink);
+    }
+}
+
+void RenderRun(const DiffRun& run, char marker, const CLineList& newLines,
+               const CLineList& oldLines, CTextSink& sink) {
+    std::string columns;
+    for (uint32_t offset = 0; offset < run.count; ++offset) {
+        const std::string_view line = RunLine(columns, run, offset, newLines, oldLines);
+        sink.Line(marker, columns, line);
+        marker = 0;
     }
 }
 

@@ -15,6 +15,9 @@
 // The lines of that text, without the leading line feed, into a sink.
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, CTextSink& sink);
+// The lines of one run into a sink, the first of them behind marker (0 for none).
+void RenderRun(const DiffRun& run, char marker, const CLineList& newLines,
+               const CLineList& oldLines, CTextSink& sink);
 // The whole text into one string, sized once.
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, std::string& text);

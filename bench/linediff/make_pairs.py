@@ -65,17 +65,22 @@ def write_pair(out, name, old, new):
             f.write("\n".join(lines) + "\n")
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    out = sys.argv[1]
+def pairs():
+    """(name, old, new) of every pair, always the same ones."""
     rng = random.Random(2026)
     for size in SIZES:
         old = [source_line(rng) for _ in range(size)]
         for rate in RATES:
-            write_pair(out, f"{size}-{rate * 100:g}pct", old, edited(old, rate, rng))
+            yield f"{size}-{rate * 100:g}pct", old, edited(old, rate, rng)
     old = [source_line(rng) for _ in range(100000)]
-    write_pair(out, "100000-half-deleted", old, old[:25000] + old[75000:])
+    yield "100000-half-deleted", old, old[:25000] + old[75000:]
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    for name, old, new in pairs():
+        write_pair(sys.argv[1], name, old, new)
 
 
 if __name__ == "__main__":
