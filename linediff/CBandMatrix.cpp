@@ -4,12 +4,15 @@
 #include "HugePages.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
 
 // Per row: first and last column, L at the first column, offset of the bits.
 constexpr uint64_t kRowBytes = 4 + 4 + 4 + 8;
+// Per word: the bits and the count of 1 bits before them in the row.
+constexpr uint64_t kWordBytes = 8 + 4;
 
 } // namespace
 
@@ -20,6 +23,7 @@ void CBandMatrix::Release() {
     std::vector<uint32_t>().swap(m_rowBase);
     std::vector<uint64_t>().swap(m_rowOffset);
     m_bits.reset();
+    m_ones.reset();
     m_bitsCapacity = 0;
 }
 
@@ -33,6 +37,7 @@ void CBandMatrix::Alloc(uint32_t rows, uint32_t columns) {
     // Row 0 holds 0, 1, 2 and so on: no common line, so no increment.
     ReserveWords(BandWords(columns));
     std::fill(m_bits.get(), m_bits.get() + BandWords(columns), 0);
+    std::fill(m_ones.get(), m_ones.get() + BandWords(columns), 0);
 }
 
 void CBandMatrix::Reserve(size_t rows, size_t words) {
@@ -49,7 +54,7 @@ uint64_t CBandMatrix::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     for (uint32_t r = 1; r <= H; ++r) {
         words += BandWords(reach.End(r, W) - reach.Start(r));
     }
-    return words * 8 + (uint64_t(H) + 1) * kRowBytes;
+    return words * kWordBytes + (uint64_t(H) + 1) * kRowBytes;
 }
 
 // Rows m_first + 1 to last; row m_first is set up already, its bits at offset 0.
@@ -76,9 +81,11 @@ void CBandMatrix::ReserveWords(size_t words) {
         return;
     }
     m_bits.reset();
+    m_ones.reset();
     m_bitsCapacity = 0;
     m_bits = std::make_unique_for_overwrite<uint64_t[]>(words);
     platform::AdviseHugePages(m_bits.get(), words * sizeof(uint64_t));
+    m_ones = std::make_unique_for_overwrite<uint32_t[]>(words);
     m_bitsCapacity = words;
 }
 
@@ -94,11 +101,13 @@ void CBandMatrix::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint3
     BandReach reach(H, W, F);
     SetUpRows(reach, W, H, W);
     std::fill(m_bits.get(), m_bits.get() + BandWords(m_rowEnd[0]), 0);
+    CountOnes(0);
     std::vector<uint64_t> match(BandWords(W) + 1);
     for (uint32_t r = 1; r <= H; ++r) {
         BandRow row = Row(r);
         StepBandRow(problem, A, problem.rows[P + r - 1], Row(r - 1), row, match.data());
         m_rowBase[r] = row.base;
+        CountOnes(r);
     }
 }
 
@@ -117,18 +126,39 @@ void CBandMatrix::FillFrom(const BandProblem& problem, uint32_t A, uint32_t P,
         m_bits[seedWords - 1] &=
             LowBits(m_rowEnd[0] - m_rowStart[0] - uint32_t(seedWords - 1) * 64);
     }
+    CountOnes(first);
     std::vector<uint64_t> match(BandWords(std::min(W, clip)) + 1);
     for (uint32_t r = first + 1; r <= last; ++r) {
         BandRow row = Row(r);
         StepBandRow(problem, A, problem.rows[P + r - 1], Row(r - 1), row, match.data());
         m_rowBase[r - first] = row.base;
+        CountOnes(r);
     }
 }
 
+void CBandMatrix::CountOnes(uint32_t r) {
+    size_t n = r - m_first;
+    const uint64_t* bits = m_bits.get() + m_rowOffset[n];
+    uint32_t* ones = m_ones.get() + m_rowOffset[n];
+    const size_t words = BandWords(m_rowEnd[n] - m_rowStart[n]);
+    uint32_t before = 0;
+    for (size_t w = 0; w < words; ++w) {
+        ones[w] = before;
+        before += static_cast<uint32_t>(std::popcount(bits[w]));
+    }
+}
+
+// L grows by the 1 bits from the row's first column up to column k.
 uint32_t CBandMatrix::Cell(uint32_t r, uint32_t k) const {
-    if (k < RowStart(r) || k > RowEnd(r)) {
+    size_t n = r - m_first;
+    if (k < m_rowStart[n] || k > m_rowEnd[n]) {
         return kUnstored;
     }
-    uint32_t common = RowBase(r) + OnesBetween(RowBits(r), 0, k - RowStart(r));
+    uint32_t common = m_rowBase[n];
+    uint32_t bits = k - m_rowStart[n];
+    if (bits > 0) {
+        size_t w = m_rowOffset[n] + (bits - 1) / 64;
+        common += m_ones[w] + std::popcount(m_bits[w] & LowBits((bits - 1) % 64 + 1));
+    }
     return r + k - 2 * common;
 }

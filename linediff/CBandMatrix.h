@@ -10,7 +10,8 @@
 // Rows first to last of a banded edit-distance matrix. A cell's value is the count of
 // added plus deleted lines, D(r, k) = r + k - 2 L(r, k), where L counts common lines.
 // Each row keeps L at its first stored column and one increment bit per further column
-// (neighbouring cells differ by exactly one), so a cell costs 1/8 byte instead of 4.
+// (neighbouring cells differ by exactly one), and per 64 columns the count of increments
+// before them, so a cell costs 3/16 byte instead of 4 and is read in O(1).
 class CBandMatrix {
 public:
     // Stands for a cell outside its row's span: larger than every stored value.
@@ -35,13 +36,11 @@ public:
     uint32_t RowStart(uint32_t r) const { return m_rowStart[r - m_first]; }
     uint32_t RowEnd(uint32_t r) const { return m_rowEnd[r - m_first]; }
     uint32_t Cell(uint32_t r, uint32_t k) const;
-    // L at the row's first stored column, and the row's increment bits.
-    uint32_t RowBase(uint32_t r) const { return m_rowBase[r - m_first]; }
-    const uint64_t* RowBits(uint32_t r) const { return m_bits.get() + m_rowOffset[r - m_first]; }
 
 private:
     void SetUpRows(const BandReach& reach, uint32_t W, uint32_t last, uint32_t clip);
     void ReserveWords(size_t words);
+    void CountOnes(uint32_t r);
     BandRow Row(uint32_t r);
 
     uint32_t m_first = 0;
@@ -51,5 +50,7 @@ private:
     std::vector<uint64_t> m_rowOffset;
     // Not a vector: rows are written before they are read, so nothing is zeroed.
     std::unique_ptr<uint64_t[]> m_bits;
+    // Per word of m_bits, the 1 bits of its row before it: a cell costs O(1).
+    std::unique_ptr<uint32_t[]> m_ones;
     size_t m_bitsCapacity = 0;
 };

@@ -1,13 +1,10 @@
 #include "TraceBack.h"
 
-#include "BitLcs.h"
-
 #include <algorithm>
 
 namespace {
 
-// Cell values for a walk that moves one row or one column at a time: each of the two
-// rows in use keeps a running count of its increments, so a step costs O(1).
+// The cells of the rows that the walk is at, from the band's segments in turn.
 class CCellReader {
 public:
     explicit CCellReader(CBandRows& band) : m_band(band) {}
@@ -16,50 +13,14 @@ public:
     void Reach(uint32_t r, uint32_t k) {
         if (m_matrix == nullptr || r - 1 < m_matrix->FirstRow()) {
             m_matrix = &m_band.RowsAround(r, k);
-            m_cursors[0] = Cursor{};
-            m_cursors[1] = Cursor{};
         }
     }
 
-    uint32_t Cell(uint32_t r, uint32_t k) {
-        uint32_t start = m_matrix->RowStart(r);
-        if (k < start || k > m_matrix->RowEnd(r)) {
-            return CBandMatrix::kUnstored;
-        }
-        Cursor& cursor = CursorFor(r);
-        uint32_t bits = k - start;
-        const uint64_t* row = m_matrix->RowBits(r);
-        if (bits >= cursor.bits) {
-            cursor.ones += OnesBetween(row, cursor.bits, bits);
-        } else {
-            cursor.ones -= OnesBetween(row, bits, cursor.bits);
-        }
-        cursor.bits = bits;
-        return r + k - 2 * (m_matrix->RowBase(r) + cursor.ones);
-    }
+    uint32_t Cell(uint32_t r, uint32_t k) const { return m_matrix->Cell(r, k); }
 
 private:
-    struct Cursor {
-        uint32_t row = UINT32_MAX;
-        uint32_t bits = 0;
-        uint32_t ones = 0;
-    };
-
-    // The walk goes upwards, so the cursor of the lower row is the one to give up.
-    Cursor& CursorFor(uint32_t r) {
-        for (Cursor& cursor : m_cursors) {
-            if (cursor.row == r) {
-                return cursor;
-            }
-        }
-        Cursor& spare = m_cursors[0].row > m_cursors[1].row ? m_cursors[0] : m_cursors[1];
-        spare = Cursor{r, 0, 0};
-        return spare;
-    }
-
     CBandRows& m_band;
     const CBandMatrix* m_matrix = nullptr;
-    Cursor m_cursors[2];
 };
 
 class CWholeMatrix final : public CBandRows {
