@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace {
 
 bool SameDirectory(const struct stat& a, const struct stat& b) {
@@ -47,7 +49,13 @@ bool MaySearch(const std::string& path) {
 void AddSubdirectories(CDirNode* node, const std::string& path,
                        const std::vector<size_t>& ancestorSizes) {
     platform::FileFind find;
-    for (bool more = find.FindFile(path + "/*"); more;) {
+    bool more = find.FindFile(path + "/*");
+    // A directory that is there but cannot be read is trouble; one that vanished is not.
+    if (const int error = find.Error();
+        error != 0 && error != ENOENT && error != ENOTDIR && s_runningDlg != nullptr) {
+        s_runningDlg->NoteTrouble(path, error);
+    }
+    while (more) {
         more = find.FindNextFile();
         const std::string& name = find.GetFileName();
         if (!find.IsDirectory() || name == "." || name == "..") {
