@@ -56,6 +56,9 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_oldCombo = ui::control<QComboBox>(*this, res::IDC_OLD_DIR);
     m_newCombo = ui::control<QComboBox>(*this, res::IDC_NEW_DIR);
     m_resultList = ui::control<QListWidget>(*this, res::IDC_RESULT_LIST);
+    // The window keeps its size, so a path longer than the list is scrolled to, not cut.
+    m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_resultList->setTextElideMode(Qt::ElideNone);
     m_status = ui::control<QLabel>(*this, res::IDC_STATUS);
     m_historyFile = platform::HistoryFilePath();
     s_lastFolder = CurrentDirectory();
