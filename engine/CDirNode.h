@@ -36,8 +36,8 @@ public:
     // one reader, that many threads open and compare the files ahead of the walk.
     void FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                            std::string newRoot, std::string oldRoot,
-                           const std::vector<std::string>& patterns,
-                           KnownPresence* known = nullptr, unsigned readers = 1);
+                           const std::vector<std::string>& patterns, KnownPresence* known = nullptr,
+                           unsigned readers = 1);
 
     // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted.
     // Files that known settles are not opened again.

@@ -114,7 +114,8 @@ bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing)
 bool ProbeDeleted(FoundFile& file, const std::function<bool()>&) {
     file.otherOpens = false;
     file.otherTrouble = 0;
-    file.walkedOpens = Opens(file.known.oldFile, file.dirs->walked, file.Name(), file.walkedTrouble);
+    file.walkedOpens =
+        Opens(file.known.oldFile, file.dirs->walked, file.Name(), file.walkedTrouble);
     if (file.walkedOpens) {
         file.otherOpens =
             Opens(file.known.newFile, file.dirs->other, file.Name(), file.otherTrouble);
@@ -127,8 +128,7 @@ bool ProbeDeleted(FoundFile& file, const std::function<bool()>&) {
 // root again.
 class WalkPosition {
 public:
-    explicit WalkPosition(CDirNode* start)
-        : m_node(start), m_stop(start->m_parent), m_prefix("/") {
+    explicit WalkPosition(CDirNode* start) : m_node(start), m_stop(start->m_parent), m_prefix("/") {
         m_prefix += start->GetRelativePath();
         size_t own = start->m_parent != nullptr ? start->m_name.size() + 1 : 0;
         m_parentSizes.push_back(m_prefix.size() - own);
@@ -227,8 +227,8 @@ private:
     platform::FileFind m_find;
     std::shared_ptr<const DirectoryPair> m_directories; // of the directory being searched
     bool m_inDirectory = false;
-    bool m_more = false;    // the search has an entry to step to
-    size_t m_searched = 0;  // patterns of this directory searched so far
+    bool m_more = false;   // the search has an entry to step to
+    size_t m_searched = 0; // patterns of this directory searched so far
     bool m_ended = false;
 };
 

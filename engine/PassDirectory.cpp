@@ -40,7 +40,7 @@ int PassDirectory::Trouble(const char* name, const platform::PresentFile& file) 
     }
     // A socket or a device may refuse the open itself; it is no file all the same.
     struct stat st;
-    const int found = UseWholePath(name) ? ::stat((m_path + name).c_str(), &st)
-                                         : ::fstatat(m_fd, name, &st, 0);
+    const int found =
+        UseWholePath(name) ? ::stat((m_path + name).c_str(), &st) : ::fstatat(m_fd, name, &st, 0);
     return found == 0 && !S_ISREG(st.st_mode) ? 0 : error;
 }

@@ -35,12 +35,12 @@ void ReaderPool::Stop() {
 }
 
 void ReaderPool::Submit(Job& job) {
-    if (!Threaded()) {
-        return;
-    }
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.push_back(&job);
-    ++m_unflushed;
+    job.done = false;
+    if (Threaded()) {
+        m_queue.push_back(&job);
+        ++m_unflushed;
+    }
 }
 
 void ReaderPool::Skip(Job& job) {

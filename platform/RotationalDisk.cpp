@@ -24,7 +24,8 @@ int RotationalFlag(const std::string& dir) {
 } // namespace
 
 bool IsRotationalDevice(const std::string& sysDevBlock, unsigned major, unsigned minor) {
-    const std::string link = sysDevBlock + "/" + std::to_string(major) + ":" + std::to_string(minor);
+    const std::string link =
+        sysDevBlock + "/" + std::to_string(major) + ":" + std::to_string(minor);
     char resolved[PATH_MAX];
     if (::realpath(link.c_str(), resolved) == nullptr) {
         return false;

@@ -14,7 +14,8 @@ constexpr int kRefusedExit = 2;
 
 } // namespace
 
-int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone) {
+int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
+                  unsigned jobs) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("dirsift");
     QApplication::setDesktopFileName("dirsift");
@@ -25,6 +26,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
     ui::Interaction* previous = quitWhenDone ? ui::InstallInteraction(&unattended) : nullptr;
 
     CCompareDlg dlg;
+    dlg.m_jobs = jobs;
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
     dlg.show();
     int refused = 0;

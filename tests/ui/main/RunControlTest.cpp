@@ -109,7 +109,7 @@ TEST_P(RunTableTest, ControlsResultsAndStatusFollowTheRun) {
             acted = atPass2;
             if (acted) {
                 dlg.close();
-                EXPECT_TRUE(dlg.isVisible()) << "a close during a run waits for its end";
+                EXPECT_TRUE(dlg.isVisible()) << "a close during a run waits for the run to end";
             }
             break;
         case During::Quit:
@@ -179,8 +179,17 @@ INSTANTIATE_TEST_SUITE_P(
                               {},
                               true,
                               false},
-                      RunCase{"close during the run", false, false, During::Close, kRunning,
-                              kIdleWithResults, "検索終了", kAllResults, true, true},
+                      // The close ends the run as the quit request does, then the window.
+                      RunCase{"close during the run",
+                              false,
+                              false,
+                              During::Close,
+                              kRunning,
+                              kIdleWithResults,
+                              "検索終了",
+                              {},
+                              true,
+                              true},
                       // The flag stays clear: the run ends as finished, with what it found before.
                       RunCase{"quit request winds the run down",
                               false,
