@@ -7,6 +7,7 @@
 #include "ReaderPool.h"
 #include "RunHost.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -59,6 +60,7 @@ Fact FactOf(bool opens) {
 // One file found by a pass, and what was found out about it in the two trees.
 struct FoundFile : ReaderPool::Job {
     std::shared_ptr<const DirectoryPair> dirs;
+    CDirNode* node = nullptr; // the directory it was found in
     std::string relativePath;
     size_t nameStart = 0;
     KnownPresence::Facts known; // what Pass 2 saw, for Pass 3
@@ -128,10 +130,17 @@ bool ProbeDeleted(FoundFile& file, const std::function<bool()>&) {
 // root again.
 class WalkPosition {
 public:
-    explicit WalkPosition(CDirNode* start) : m_node(start), m_stop(start->m_parent), m_prefix("/") {
-        m_prefix += start->GetRelativePath();
-        size_t own = start->m_parent != nullptr ? start->m_name.size() + 1 : 0;
-        m_parentSizes.push_back(m_prefix.size() - own);
+    explicit WalkPosition(CDirNode* start) : WalkPosition(start, start->m_parent) {}
+
+    // At node, in a walk that began at a child of stop.
+    WalkPosition(CDirNode* node, const CDirNode* stop) : m_node(node), m_stop(stop), m_prefix("/") {
+        m_prefix += node->GetRelativePath();
+        size_t size = m_prefix.size();
+        for (const CDirNode* level = node; level != stop; level = level->m_parent) {
+            size -= level->m_parent != nullptr ? level->m_name.size() + 1 : 0;
+            m_parentSizes.push_back(size);
+        }
+        std::reverse(m_parentSizes.begin(), m_parentSizes.end());
     }
 
     CDirNode* Node() const { return m_node; }
@@ -179,7 +188,19 @@ private:
 class FileWalk {
 public:
     FileWalk(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns)
-        : m_position(start), m_roots(roots), m_patterns(patterns) {}
+        : m_position(start), m_stop(start->m_parent), m_roots(roots), m_patterns(patterns) {}
+
+    // Goes on after an ended visit of node: past its other files, its subdirectories and
+    // its later siblings.
+    void EndVisit(CDirNode* node) {
+        m_position = WalkPosition(node, m_stop);
+        m_position.Advance(true);
+        m_find.Close();
+        m_directories.reset();
+        m_inDirectory = false;
+        m_more = false;
+        m_ended = false;
+    }
 
     // Fills in the next file's place; false at the end of the walk or once a check ended it.
     bool Next(FoundFile& file) {
@@ -193,6 +214,7 @@ public:
                     m_directories = std::make_shared<const DirectoryPair>(m_roots, Prefix());
                 }
                 file.dirs = m_directories;
+                file.node = m_position.Node();
                 file.relativePath.assign(Prefix()).append(m_find.GetFileName());
                 file.nameStart = Prefix().size();
                 return true;
@@ -222,6 +244,7 @@ private:
     const std::string& Prefix() const { return m_position.Prefix(); }
 
     WalkPosition m_position;
+    const CDirNode* m_stop;
     const PassRoots& m_roots;
     const std::vector<std::string>& m_patterns;
     platform::FileFind m_find;
@@ -239,8 +262,9 @@ constexpr size_t kAhead = 512;
 // One pass: the start node, its subdirectories and its later siblings in pre-order. The
 // readers work on the files ahead of the walk (needsReader tells which need them; the
 // others are worked on at once); the run's thread shows each file's status text, waits
-// for its answer and applies it, in walk order. Once a check fails the pass ends: every
-// later check would fail as well.
+// for its answer and applies it, in walk order. A stop ends the pass: every later check
+// would end its visit as well. A status text answered with no ends the visit of the
+// file's directory, and the walk goes on after it.
 using Probe = bool (*)(FoundFile& file, const std::function<bool()>& keepGoing);
 
 template <typename NeedsReader, typename Apply>
@@ -279,7 +303,19 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::s
             return;
         }
         FoundFile& file = ring[first];
-        if (!MayOpen(statusFormat, file.relativePath) || !pool.Await(file, keepGoing)) {
+        if (!MayOpen(statusFormat, file.relativePath)) {
+            if (s_runningDlg->m_abort) {
+                return;
+            }
+            pool.Drain();
+            walk.EndVisit(file.node);
+            for (; count > 0; --count, first = (first + 1) % ring.size()) {
+                ring[first].dirs.reset();
+            }
+            walking = true;
+            continue;
+        }
+        if (!pool.Await(file, keepGoing)) {
             return;
         }
         apply(file);

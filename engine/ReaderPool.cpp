@@ -10,7 +10,10 @@ constexpr std::chrono::milliseconds kAskEvery{1};
 } // namespace
 
 ReaderPool::ReaderPool(unsigned readers, Work work) : m_work(std::move(work)) {
-    m_readersGoOn = [this] { return !m_stopping.load(std::memory_order_relaxed); };
+    m_readersGoOn = [this] {
+        return !m_stopping.load(std::memory_order_relaxed) &&
+               !m_dropping.load(std::memory_order_relaxed);
+    };
     if (readers <= 1) {
         return; // one reader is the run's own thread
     }
@@ -71,13 +74,13 @@ void ReaderPool::Read() {
         }
         Job* job = m_queue.front();
         m_queue.pop_front();
+        ++m_busy;
         lock.unlock();
         const bool complete = m_work(*job, m_readersGoOn);
         lock.lock();
-        if (complete) {
-            job->done = true;
-            m_finished.notify_one();
-        }
+        --m_busy;
+        job->done = complete;
+        m_finished.notify_one();
     }
 }
 
@@ -106,4 +109,13 @@ bool ReaderPool::Await(Job& job, const std::function<bool()>& keepGoing) {
         }
     }
     return true;
+}
+
+void ReaderPool::Drain() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_queue.clear();
+    m_unflushed = 0;
+    m_dropping = true;
+    m_finished.wait(lock, [this] { return m_busy == 0; });
+    m_dropping = false;
 }

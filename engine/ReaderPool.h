@@ -41,6 +41,10 @@ public:
     // False when keepGoing said no: the job is not done, and the readers are stopped.
     bool Await(Job& job, const std::function<bool()>& keepGoing);
 
+    // Drops the queued jobs and waits until the readers have left the ones in hand (at
+    // their next check); the pool stays ready for new jobs.
+    void Drain();
+
 private:
     void Read();
     void Stop();
@@ -51,8 +55,10 @@ private:
     std::condition_variable m_finished;
     std::deque<Job*> m_queue;
     size_t m_idle = 0;
+    size_t m_busy = 0;
     size_t m_unflushed = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_dropping{false};
     std::function<bool()> m_readersGoOn;
     std::vector<std::thread> m_threads;
 };
