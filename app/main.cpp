@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dirsift: %s\n%s", line.error.c_str(), UsageText().c_str());
         return 2;
     case CommandLine::Mode::Report:
-        return RunReportCommand(line.paths[0], line.paths[1]);
+        return RunReportCommand(line.paths[0], line.paths[1], line.jobs);
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1]);
     case CommandLine::Mode::NewOnly:
@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Window:
         break;
     }
-    return RunCompareApp(argc, argv, line.paths, line.quitWhenDone);
+    return RunCompareApp(argc, argv, line.paths, line.quitWhenDone, line.jobs);
 }

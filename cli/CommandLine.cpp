@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,6 +19,19 @@ constexpr HeadlessMode kHeadlessModes[] = {
     {"--new-only", CommandLine::Mode::NewOnly, 1},
     {"--old-only", CommandLine::Mode::OldOnly, 1},
 };
+
+// More would only cost memory and threads.
+constexpr unsigned long kMostJobs = 64;
+
+// The count of --jobs: 1 to kMostJobs, else 0.
+unsigned ParseJobs(const char* text) {
+    if (text == nullptr || *text < '1' || *text > '9') {
+        return 0;
+    }
+    char* end = nullptr;
+    unsigned long jobs = std::strtoul(text, &end, 10);
+    return *end == '\0' && jobs <= kMostJobs ? static_cast<unsigned>(jobs) : 0;
+}
 
 CommandLine Invalid(std::string error) {
     CommandLine line;
@@ -68,6 +82,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             return line;
         } else if (std::strcmp(arg, "--quit-when-done") == 0) {
             line.quitWhenDone = true;
+        } else if (std::strcmp(arg, "--jobs") == 0) {
+            line.jobs = ParseJobs(i + 1 < argc ? argv[++i] : nullptr);
+            if (line.jobs == 0) {
+                return Invalid("--jobs needs a count from 1 to " + std::to_string(kMostJobs));
+            }
         } else {
             bool known = false;
             for (const HeadlessMode& mode : kHeadlessModes) {
@@ -93,6 +112,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (headless && line.paths.size() != wanted) {
         return Invalid("wrong number of paths");
+    }
+    if (line.jobs != 0 && headless && line.mode != CommandLine::Mode::Report) {
+        return Invalid("--jobs is for --report and the window");
     }
     if (headless && line.quitWhenDone) {
         return Invalid("--quit-when-done needs the window");
@@ -124,7 +146,12 @@ std::string UsageText() {
            "  dirsift --help                show this text\n"
            "  dirsift --version             show the program's name and version\n"
            "\n"
+           "  --jobs N                      with --report or the window: compare files on\n"
+           "                                N threads (default: one per core up to 8, one\n"
+           "                                when both trees lie on spinning disks)\n"
+           "\n"
            "Exit status of --report and --diff: 0 no difference, 1 differences,\n"
-           "2 trouble (a refused directory, a file that cannot be opened).\n"
+           "2 trouble (a refused directory, a file that cannot be opened; --report names\n"
+           "each entry it could not read on standard error).\n"
            "With --quit-when-done: 0 done, 2 refused directories or an unreadable file.\n";
 }

@@ -10,6 +10,7 @@ struct CommandLine {
     Mode mode = Mode::Window;
     std::vector<std::string> paths;
     bool quitWhenDone = false;
+    unsigned jobs = 0; // --jobs N: reader threads of a folder comparison, 0 when not given
     std::string error;
 };
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -143,6 +144,17 @@ public:
         }
     }
 
+    // Kept for after the run, once per entry (a file matched by several patterns is met
+    // again), so that they do not tear the status line.
+    void NoteTrouble(const std::string& path, int error) override {
+        if (m_troubled.insert(path).second) {
+            m_trouble += "dirsift: " + path + ": " + std::strerror(error) + "\n";
+        }
+    }
+
+    bool HadTrouble() const { return !m_troubled.empty(); }
+    void WriteTrouble() const { WriteAll(STDERR_FILENO, m_trouble); }
+
 private:
     static constexpr std::chrono::milliseconds kInterval{100};
     bool m_terminal;
@@ -150,6 +162,8 @@ private:
     bool m_shown = false;
     bool m_shownText = false;
     std::chrono::steady_clock::time_point m_lastShown;
+    std::unordered_set<std::string> m_troubled;
+    std::string m_trouble;
 };
 
 bool WriteReport(const std::string& report) {
@@ -159,9 +173,10 @@ bool WriteReport(const std::string& report) {
 
 } // namespace
 
-int RunReportCommand(const std::string& newEntry, const std::string& oldEntry) {
+int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs) {
     QuitSignals quitSignals;
     CReportHost host;
+    host.m_jobs = jobs;
     host.m_newEntry = newEntry;
     host.m_oldEntry = oldEntry;
     if (std::string refusal = host.PrepareRoots(); !refusal.empty()) {
@@ -174,6 +189,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry) {
     if (s_quitRequested != 0) {
         return 130;
     }
+    host.WriteTrouble();
     bool written = WriteReport(FormatReport(host));
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.
@@ -182,6 +198,9 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry) {
     }
     if (!written) {
         std::fprintf(stderr, "dirsift: cannot write the report: %s\n", std::strerror(errno));
+        return 2;
+    }
+    if (host.HadTrouble()) {
         return 2;
     }
     bool same = host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty();

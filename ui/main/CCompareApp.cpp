@@ -29,7 +29,8 @@ void SetUpApplication(QApplication& app) {
 
 } // namespace
 
-int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone) {
+int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
+                  unsigned jobs) {
     QApplication app(argc, argv);
     SetUpApplication(app);
     // A refused run must end the program, not wait for a box nobody will close.
@@ -37,6 +38,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
     ui::Interaction* previous = quitWhenDone ? ui::InstallInteraction(&unattended) : nullptr;
 
     CCompareDlg dlg;
+    dlg.m_jobs = jobs;
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
     dlg.show();
     int refused = 0;

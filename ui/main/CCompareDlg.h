@@ -47,6 +47,7 @@ public:
     bool UpdateData(bool saveAndValidate = true);
 
     bool ShowStatus(const std::string& text) override;
+    bool ServeInput() override;
 
     // The history's promotion rule: directory moves to the top of the combo's list (one
     // space before it), the list is written to the section and the entry is selected.
@@ -93,7 +94,8 @@ public:
     QIcon m_hIcon;
 
 protected:
-    // A close while a comparison runs takes effect when Start has returned.
+    // A close while a comparison runs ends the run; it takes effect when Start has
+    // returned.
     void done(int result) override;
     // Enter outside a push button ends the dialog as OK does (after the take-over).
     void keyPressEvent(QKeyEvent* event) override;
@@ -120,8 +122,9 @@ private:
     std::string m_statusText;
     QElapsedTimer m_statusClock;
     QTimer m_statusTimer;
-    bool m_running = false; // RunComparison is going on
-    bool m_inStart = false; // from the history update to the end of OnStart
+    QElapsedTimer m_inputClock; // since input was last served during a run
+    bool m_running = false;     // RunComparison is going on
+    bool m_inStart = false;     // from the history update to the end of OnStart
     bool m_quitRequested = false;
     std::optional<RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     bool m_closePending = false;
