@@ -123,7 +123,7 @@ QString DiffDocument::EncodingName(bool newSide) const {
     if (!shown || !m_data->readOk) {
         return QString();
     }
-    return newSide ? m_data->newDecoder.encodingName : m_data->oldDecoder.encodingName;
+    return newSide ? m_data->newDecoder.EncodingName() : m_data->oldDecoder.EncodingName();
 }
 
 } // namespace viewer

@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -315,7 +316,7 @@ TEST_F(ViewerTest, OddContentIsShownWhole) {
     EXPECT_EQ(lines[0], "     1 >>>>> | crlf");
     EXPECT_EQ(lines[1], "     2 >>>>> | lone\u240Dcr");
     EXPECT_EQ(lines[2], "     3 >>>>> | nul\u2400byte");
-    EXPECT_NE(lines[3].find(" bad"), std::string::npos);
+    EXPECT_EQ(lines[3], "     4 >>>>> | ÿþ bad") << "a file that is not UTF-8 keeps every byte";
     EXPECT_EQ(lines[4], "     5 >>>>> | no end");
 }
 
@@ -366,14 +367,38 @@ TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
     QApplication::processEvents();
 }
 
-TEST_F(ViewerTest, EachSideShowsItsEncoding) {
-    OpenPair("/f", "日本語\n", "abc\n");
-    EXPECT_EQ(Lines()[0], "     1 >>>>> | 日本語");
-    const QList<QLabel*> labels = m_dlg->findChildren<QLabel*>();
-    QStringList texts;
-    for (const QLabel* label : labels) {
-        texts << label->text();
+TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
+    struct Case {
+        std::string newBytes, oldBytes;
+        std::string newLine, oldLine;
+        QString newEncoding, oldEncoding;
+    };
+    const Case cases[] = {
+        {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1 >>>>> | 日本語",
+         " <<<<<     1 | 日本語", "Shift_JIS", "UTF-8"},
+        // One bad byte at the very end makes the whole file Latin-1, also its first line.
+        {"caf\xc3\xa9\nend\xe9\n", "x\n", "     1 >>>>> | cafÃ©", " <<<<<     1 | x",
+         "Latin-1", "UTF-8"},
+        {"\xef\xbb\xbf" "bom\n", "\x83\x65\x83\x58\x83\x67\n", "     1 >>>>> | bom",
+         " <<<<<     1 | テスト", "UTF-8 BOM", "Shift_JIS"},
+    };
+    for (const Case& c : cases) {
+        OpenPair("/f", c.newBytes, c.oldBytes);
+        const std::vector<std::string> lines = Lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.newLine), lines.end()) << c.newLine;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.oldLine), lines.end()) << c.oldLine;
+        const auto* newRoot = ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT);
+        const auto* oldRoot = ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT);
+        EXPECT_EQ(newRoot->toolTip(), newRoot->text() + "\n" + c.newEncoding);
+        EXPECT_EQ(oldRoot->toolTip(), oldRoot->text() + "\n" + c.oldEncoding);
+        QStringList labels;
+        for (const QLabel* label : m_dlg->findChildren<QLabel*>()) {
+            labels << label->text();
+        }
+        EXPECT_TRUE(labels.contains(c.newEncoding) && labels.contains(c.oldEncoding)) << c.newLine;
     }
-    EXPECT_EQ(texts.count("UTF-8"), 2);
-    EXPECT_TRUE(ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT)->toolTip().endsWith("UTF-8"));
+    OpenPair("/f", "a\n", "");
+    EXPECT_EQ(ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->toolTip(),
+              ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->text() + "\nUTF-8")
+        << "an empty file reads as UTF-8";
 }
