@@ -241,6 +241,7 @@ TEST_F(ViewerTest, TheMenuGreysTheCopiesWithoutSelectionAndCopiesLines) {
     ASSERT_EQ(m_interaction.Menus().size(), 1u);
     EXPECT_EQ(m_interaction.Menus()[0].actions,
               QStringList({"行コピー", "領域コピー", "前を検索", "次を検索"}));
+    EXPECT_EQ(m_interaction.Menus()[0].greyed, QStringList({"行コピー", "領域コピー"}));
     EXPECT_EQ(QApplication::clipboard()->text(), "before") << "grey without a selection";
     m_interaction.AnswerMenu("次を検索");
     QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
@@ -256,6 +257,7 @@ TEST_F(ViewerTest, TheMenuGreysTheCopiesWithoutSelectionAndCopiesLines) {
     EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{3, 8}, {6, 0}}));
     m_interaction.AnswerMenu("行コピー");
     QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
+    EXPECT_TRUE(m_interaction.Menus().back().greyed.isEmpty()) << "loaded afresh each time";
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "c\nd\nx1\n");
     EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{3, 8}, {6, 0}})) << "selection restored";
     m_interaction.AnswerMenu("領域コピー");
