@@ -105,8 +105,7 @@ CDiffEdit::~CDiffEdit() = default;
 
 void CDiffEdit::SetDocument(std::shared_ptr<const viewer::DiffData> data) {
     m_document = viewer::DiffDocument(std::move(data));
-    m_cachedLine = -1;
-    m_cachedText.clear();
+    m_longLines.clear();
     m_anchor = m_caret = TextPos{};
     m_goalColumn = 0;
     m_widestPixels = 0;
@@ -122,15 +121,24 @@ QString CDiffEdit::GetLine(int line) const {
 }
 
 QString CDiffEdit::LineText(int line) const {
-    if (line == m_cachedLine) {
-        return m_cachedText;
+    for (const auto& [longLine, text] : m_longLines) {
+        if (longLine == line) {
+            return text;
+        }
     }
     QString text = m_document.Text(line);
     if (text.size() > kLongLine) {
-        m_cachedLine = line;
-        m_cachedText = text;
+        m_longLines.emplace_back(line, text);
     }
     return text;
+}
+
+void CDiffEdit::KeepLongLinesInSight() {
+    const int first = FirstVisibleLine();
+    const int last = first + VisibleLines();
+    std::erase_if(m_longLines, [&](const auto& entry) {
+        return entry.first != m_caret.line && (entry.first < first || entry.first > last);
+    });
 }
 
 TextRange CDiffEdit::GetSel() const {
@@ -168,9 +176,10 @@ TextPos CDiffEdit::Clamped(TextPos pos) const {
 
 CDiffEdit::Segment CDiffEdit::SegmentOf(int line) const {
     Segment segment;
-    QString text = LineText(line);
+    // Read only: a write access would copy the whole text away from the cached one.
+    const QString text = LineText(line);
     if (text.size() <= kLongLine) {
-        segment.text = std::move(text);
+        segment.text = text;
         return segment;
     }
     const int firstCell = horizontalScrollBar()->value() / m_cellWidth - kTabColumns;
@@ -284,6 +293,7 @@ void CDiffEdit::paintEvent(QPaintEvent*) {
         widest = std::max(widest, PaintLine(painter, line, y));
     }
     painter.end();
+    KeepLongLinesInSight();
     // The columns counted from the bytes are an upper bound; a wider line (a font whose
     // glyphs are wider than its digits) widens the scrolled range when it is first seen.
     if (widest > m_widestPixels) {
