@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 using viewer::TextPos;
@@ -33,12 +36,15 @@ constexpr int kTabColumns = 8;
 constexpr qsizetype kLongLine = 2000;
 constexpr int kPixelLimit = INT_MAX / 4;
 
-// The fixed-pitch font of the text: "Terminal" where it exists, else IPA Gothic (with
-// Japanese glyphs), else the system's; 14 pixels high.
+// The fixed-pitch font of the text, 14 pixels high: "Terminal" where it exists, else the
+// system's, with the Japanese glyphs from IPA Gothic. IPA Gothic does not come first: it
+// draws the backslash as a yen sign, which would hide a difference between the two.
 QFont TextFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("Terminal"), QStringLiteral("IPAGothic"),
-                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    // The system's fixed font by the family it resolves to: a generic name such as
+    // "monospace" in a list of families would be passed over.
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    font.setFamilies({QStringLiteral("Terminal"), fixed, QStringLiteral("IPAGothic")});
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(14);
     return font;
@@ -49,17 +55,6 @@ bool IsWide(char16_t c) {
            (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || QChar::isHighSurrogate(c);
-}
-
-// The column after a character that starts at column cells.
-int Advance(int cells, QChar c) {
-    if (c == u'\t') {
-        return (cells / kTabColumns + 1) * kTabColumns;
-    }
-    if (c.isLowSurrogate()) {
-        return cells;
-    }
-    return cells + (IsWide(c.unicode()) ? 2 : 1);
 }
 
 TextRange Ordered(TextPos a, TextPos b) {
@@ -83,7 +78,10 @@ struct CDiffEdit::Segment {
 
 CDiffEdit::CDiffEdit(QWidget* parent) : QAbstractScrollArea(parent) {
     setFont(TextFont());
-    m_cellWidth = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    const QFontMetricsF metrics(font());
+    m_narrowWidth = std::max(1.0, metrics.horizontalAdvance(QLatin1Char('0')));
+    m_wideWidth = std::max(1.0, metrics.horizontalAdvance(QChar(0x3042)));
+    m_cellWidth = static_cast<int>(std::ceil(m_narrowWidth));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, kBackground);
     colours.setColor(QPalette::Text, Qt::black);
@@ -174,6 +172,19 @@ TextPos CDiffEdit::Clamped(TextPos pos) const {
     return pos;
 }
 
+// Where a character that starts at x ends, in the fixed pitch of the text: Japanese
+// characters take the width of the font's wide glyphs, tabs go to the next stop.
+double CDiffEdit::Advance(double x, QChar c) const {
+    if (c == u'\t') {
+        const double tab = kTabColumns * m_narrowWidth;
+        return (std::floor(x / tab) + 1) * tab;
+    }
+    if (c.isLowSurrogate()) {
+        return x;
+    }
+    return x + (IsWide(c.unicode()) ? m_wideWidth : m_narrowWidth);
+}
+
 CDiffEdit::Segment CDiffEdit::SegmentOf(int line) const {
     Segment segment;
     // Read only: a write access would copy the whole text away from the cached one.
@@ -182,17 +193,18 @@ CDiffEdit::Segment CDiffEdit::SegmentOf(int line) const {
         segment.text = text;
         return segment;
     }
-    const int firstCell = horizontalScrollBar()->value() / m_cellWidth - kTabColumns;
-    const int lastCell = firstCell + viewport()->width() / m_cellWidth + 3 * kTabColumns;
-    int cells = 0;
+    const double tab = kTabColumns * m_narrowWidth;
+    const double firstX = horizontalScrollBar()->value() - tab;
+    const double lastX = horizontalScrollBar()->value() + viewport()->width() + 3 * tab;
+    double x = 0;
     qsizetype i = 0;
-    while (i < text.size() && (cells < firstCell || text[i].isLowSurrogate())) {
-        cells = Advance(cells, text[i++]);
+    while (i < text.size() && (x < firstX || text[i].isLowSurrogate())) {
+        x = Advance(x, text[i++]);
     }
     segment.start = i;
-    segment.x = static_cast<double>(cells) * m_cellWidth;
-    while (i < text.size() && (cells < lastCell || text[i].isLowSurrogate())) {
-        cells = Advance(cells, text[i++]);
+    segment.x = x;
+    while (i < text.size() && (x < lastX || text[i].isLowSurrogate())) {
+        x = Advance(x, text[i++]);
     }
     segment.text = text.mid(segment.start, i - segment.start);
     segment.reachesEnd = i == text.size();
@@ -203,7 +215,7 @@ std::unique_ptr<QTextLayout> CDiffEdit::Layout(const Segment& segment) const {
     auto layout = std::make_unique<QTextLayout>(segment.text, font(), viewport());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(kTabColumns * m_cellWidth);
+    option.setTabStopDistance(kTabColumns * m_narrowWidth);
     layout->setTextOption(option);
     layout->beginLayout();
     QTextLine textLine = layout->createLine();
@@ -220,11 +232,11 @@ double CDiffEdit::ColumnX(int line, int column) const {
         return segment.x + layout->lineAt(0).cursorToX(static_cast<int>(column - segment.start));
     }
     const QString text = LineText(line);
-    int cells = 0;
+    double x = 0;
     for (qsizetype i = 0; i < column && i < text.size(); ++i) {
-        cells = Advance(cells, text[i]);
+        x = Advance(x, text[i]);
     }
-    return static_cast<double>(cells) * m_cellWidth;
+    return x;
 }
 
 TextPos CDiffEdit::PosAt(const QPoint& point) const {
@@ -265,7 +277,7 @@ void CDiffEdit::UpdateScrollBars() {
     vertical->setPageStep(visible);
     vertical->setSingleStep(1);
     const long long widest =
-        std::max<long long>(static_cast<long long>(m_document.WidestColumns()) * m_cellWidth,
+        std::max<long long>(std::llround(m_document.WidestColumns() * m_narrowWidth),
                             m_widestPixels) +
         2 * kTextMargin + m_cellWidth;
     QScrollBar* horizontal = horizontalScrollBar();

@@ -74,6 +74,7 @@ private:
     QString LineText(int line) const;
     // Drops the long lines' texts that are out of sight, but for the caret's line.
     void KeepLongLinesInSight();
+    double Advance(double x, QChar c) const;
     Segment SegmentOf(int line) const;
     std::unique_ptr<QTextLayout> Layout(const Segment& segment) const;
     double ColumnX(int line, int column) const;
@@ -92,6 +93,10 @@ private:
     viewer::TextPos m_anchor;
     viewer::TextPos m_caret;
     int m_goalColumn = 0;
+    // Pixels: a digit's advance and a Japanese character's; the digit's, rounded up, for
+    // the scroll steps.
+    double m_narrowWidth = 1;
+    double m_wideWidth = 2;
     int m_cellWidth = 1;
     int m_widestPixels = 0;
     bool m_paintPending = false;

@@ -404,3 +404,30 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
               ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->text() + "\nUTF-8")
         << "an empty file reads as UTF-8";
 }
+
+TEST_F(ViewerTest, ABackslashIsDrawnAsABackslash) {
+    // Some Japanese fonts draw it as a yen sign, which hides a difference between the two.
+    OpenPair("/f", "a\\b\n", "a\u00a5b\n");
+    ASSERT_EQ(Lines()[0], "     1 >>>>> | a\\b");
+    ASSERT_EQ(Lines()[1], " <<<<<     1 | a\u00a5b");
+    const QImage image = Edit().viewport()->grab().toImage();
+    // How far the dark pixels of the cell of column 16 lean right from its top half to its
+    // bottom half, the backgrounds aside.
+    const auto lean = [&](int line) {
+        double top = 0, bottom = 0;
+        int topCount = 0, bottomCount = 0;
+        const int height = Edit().LineHeight();
+        for (int x = PointAt(line, 16).x() - 1; x < PointAt(line, 17).x() - 1; ++x) {
+            for (int dy = 0; dy < height; ++dy) {
+                if (qGray(image.pixel(x, line * height + dy)) < 100) {
+                    (dy < height / 2 ? top : bottom) += x;
+                    ++(dy < height / 2 ? topCount : bottomCount);
+                }
+            }
+        }
+        EXPECT_TRUE(topCount > 0 && bottomCount > 0) << "line " << line;
+        return bottom / std::max(1, bottomCount) - top / std::max(1, topCount);
+    };
+    EXPECT_GT(lean(0), 1.5) << "a backslash runs from top left to bottom right";
+    EXPECT_LT(std::abs(lean(1)), 1.5) << "a yen sign stands upright";
+}
