@@ -323,19 +323,32 @@ TEST_F(ViewerTest, OddContentIsShownWhole) {
 }
 
 TEST_F(ViewerTest, ALongLineScrollsToItsEnd) {
-    std::string line(3'000'000, 'x');
+    // Japanese characters are wider than the others: the part in sight must still be drawn
+    // where the scrolled line is.
+    std::string line;
+    for (int i = 0; i < 1'000'000; ++i) {
+        line += "xあ";
+    }
     line += "END";
     OpenPair("/long", line + "\n", "");
-    ASSERT_EQ(Edit().GetLine(0).size(), 15 + 3'000'003);
+    const int length = 15 + 2'000'003;
+    ASSERT_EQ(Edit().GetLine(0).size(), length);
     Edit().setFocus();
     QTest::keyClick(&Edit(), Qt::Key_End);
-    EXPECT_EQ(Edit().GetSel().end.column, 15 + 3'000'003);
+    EXPECT_EQ(Edit().GetSel().end.column, length);
     EXPECT_GT(Edit().horizontalScrollBar()->value(), 1'000'000);
-    EXPECT_FALSE(Edit().viewport()->grab().isNull());
+    const QImage image = Edit().viewport()->grab().toImage();
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < Edit().LineHeight(); ++y) {
+            dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 4 * Edit().LineHeight()) << "the end of the line is in sight, not only the caret";
     m_interaction.AnswerMenu("行コピー");
     QTest::keyClick(&Edit(), Qt::Key_Home, Qt::ShiftModifier);
     QTest::mouseClick(Edit().viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(QApplication::clipboard()->text().size(), 3'000'004);
+    EXPECT_EQ(QApplication::clipboard()->text().size(), 2'000'004);
 }
 
 TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
