@@ -80,7 +80,6 @@ CDiffEdit::CDiffEdit(QWidget* parent) : QAbstractScrollArea(parent) {
     setFont(TextFont());
     const QFontMetricsF metrics(font());
     m_narrowWidth = std::max(1.0, metrics.horizontalAdvance(QLatin1Char('0')));
-    m_wideWidth = std::max(1.0, metrics.horizontalAdvance(QChar(0x3042)));
     m_cellWidth = static_cast<int>(std::ceil(m_narrowWidth));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, kBackground);
@@ -182,7 +181,16 @@ double CDiffEdit::Advance(double x, QChar c) const {
     if (c.isLowSurrogate()) {
         return x;
     }
-    return x + (IsWide(c.unicode()) ? m_wideWidth : m_narrowWidth);
+    return x + (IsWide(c.unicode()) ? WideWidth() : m_narrowWidth);
+}
+
+// Measured when first needed: it loads the font of the Japanese glyphs, which a text
+// without them never needs.
+double CDiffEdit::WideWidth() const {
+    if (!m_wideWidth) {
+        m_wideWidth = std::max(1.0, QFontMetricsF(font()).horizontalAdvance(QChar(0x3042)));
+    }
+    return *m_wideWidth;
 }
 
 CDiffEdit::Segment CDiffEdit::SegmentOf(int line) const {

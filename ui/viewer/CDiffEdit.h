@@ -7,6 +7,7 @@
 #include <QColor>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,7 @@ private:
     // Drops the long lines' texts that are out of sight, but for the caret's line.
     void KeepLongLinesInSight();
     double Advance(double x, QChar c) const;
+    double WideWidth() const;
     Segment SegmentOf(int line) const;
     std::unique_ptr<QTextLayout> Layout(const Segment& segment) const;
     double ColumnX(int line, int column) const;
@@ -96,7 +98,7 @@ private:
     // Pixels: a digit's advance and a Japanese character's; the digit's, rounded up, for
     // the scroll steps.
     double m_narrowWidth = 1;
-    double m_wideWidth = 2;
+    mutable std::optional<double> m_wideWidth;
     int m_cellWidth = 1;
     int m_widestPixels = 0;
     bool m_paintPending = false;
