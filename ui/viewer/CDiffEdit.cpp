@@ -17,8 +17,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 using viewer::TextPos;
 using viewer::TextRange;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,7 +345,8 @@ TEST_F(ViewerTest, ALongLineScrollsToItsEnd) {
             dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
         }
     }
-    EXPECT_GT(dark, 4 * Edit().LineHeight()) << "the end of the line is in sight, not only the caret";
+    EXPECT_GT(dark, 4 * Edit().LineHeight())
+        << "the end of the line is in sight, not only the caret";
     m_interaction.AnswerMenu("行コピー");
     QTest::keyClick(&Edit(), Qt::Key_Home, Qt::ShiftModifier);
     QTest::mouseClick(Edit().viewport(), Qt::RightButton, {}, QPoint(5, 5));
@@ -389,12 +391,12 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
         QString newEncoding, oldEncoding;
     };
     const Case cases[] = {
-        {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1 >>>>> | 日本語",
-         " <<<<<     1 | 日本語", "Shift_JIS", "UTF-8"},
+        {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1 >>>>> | 日本語", " <<<<<     1 | 日本語",
+         "Shift_JIS", "UTF-8"},
         // One bad byte at the very end makes the whole file Latin-1, also its first line.
-        {"caf\xc3\xa9\nend\xe9\n", "x\n", "     1 >>>>> | cafÃ©", " <<<<<     1 | x",
-         "Latin-1", "UTF-8"},
-        {"\xef\xbb\xbf" "bom\n", "\x83\x65\x83\x58\x83\x67\n", "     1 >>>>> | bom",
+        {"caf\xc3\xa9\nend\xe9\n", "x\n", "     1 >>>>> | cafÃ©", " <<<<<     1 | x", "Latin-1",
+         "UTF-8"},
+        {std::string("\xef\xbb\xbf") + "bom\n", "\x83\x65\x83\x58\x83\x67\n", "     1 >>>>> | bom",
          " <<<<<     1 | テスト", "UTF-8 BOM", "Shift_JIS"},
     };
     for (const Case& c : cases) {
@@ -443,4 +445,22 @@ TEST_F(ViewerTest, ABackslashIsDrawnAsABackslash) {
     };
     EXPECT_GT(lean(0), 1.5) << "a backslash runs from top left to bottom right";
     EXPECT_LT(std::abs(lean(1)), 1.5) << "a yen sign stands upright";
+}
+
+TEST_F(ViewerTest, TheHorizontalScrollReachesLittleBeyondTheWidestLine) {
+    std::string japanese;
+    for (int i = 0; i < 200; ++i) {
+        japanese += "\u3042";
+    }
+    for (const std::string& line : {std::string(400, 'x'), japanese}) {
+        OpenPair("/wide", line + "\n", "");
+        Edit().resize(400, 300);
+        QApplication::processEvents();
+        const double natural = QFontMetricsF(Edit().font()).horizontalAdvance(Edit().GetLine(0));
+        const QScrollBar* bar = Edit().horizontalScrollBar();
+        const int reach = bar->maximum() + Edit().viewport()->width();
+        EXPECT_GE(reach, natural) << line.size();
+        EXPECT_LT(reach, 1.3 * natural)
+            << line.size() << " bytes: no wide empty space on the right";
+    }
 }
