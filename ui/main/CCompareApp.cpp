@@ -61,11 +61,15 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
 
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
                  bool quitWhenDone) {
+    // The files are read and compared while the window system starts.
+    std::shared_ptr<viewer::DiffComputation> computation =
+        CDiffViewDlg::StartComputation(newFile, oldFile, std::string());
     QApplication app(argc, argv);
     SetUpApplication(app);
     CDiffViewDlg dlg;
     dlg.m_newRoot = newFile;
     dlg.m_oldRoot = oldFile;
+    dlg.UseComputation(std::move(computation));
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&CQuitRequest::Instance(), &CQuitRequest::requested, &dlg, &QDialog::reject);
     int status = 0;

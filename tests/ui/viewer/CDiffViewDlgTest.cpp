@@ -464,3 +464,26 @@ TEST_F(ViewerTest, TheHorizontalScrollReachesLittleBeyondTheWidestLine) {
             << line.size() << " bytes: no wide empty space on the right";
     }
 }
+
+TEST_F(ViewerTest, AComputationStartedBeforeTheWindowIsShownInIt) {
+    makeFile(m_temp / "a.txt", "same\nnew\n");
+    makeFile(m_temp / "b.txt", "same\nold\n");
+    for (const bool finishedFirst : {true, false}) {
+        auto computation = CDiffViewDlg::StartComputation(m_temp / "a.txt", m_temp / "b.txt", "");
+        if (finishedFirst) {
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return viewer::DiffComputation::Running() == 0; }, 60000));
+        }
+        m_dlg = std::make_unique<CDiffViewDlg>();
+        m_dlg->m_newRoot = m_temp / "a.txt";
+        m_dlg->m_oldRoot = m_temp / "b.txt";
+        m_dlg->UseComputation(std::move(computation));
+        bool shown = false;
+        QObject::connect(m_dlg.get(), &CDiffViewDlg::TextShown, [&shown] { shown = true; });
+        m_dlg->show();
+        ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown; }, 60000)) << finishedFirst;
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"     1     1 | same", "     2 >>>>> | new",
+                                                     " <<<<<     2 | old", ""}));
+    }
+    EXPECT_EQ(CDiffViewDlg::StartComputation("", "", "/f"), nullptr);
+}
