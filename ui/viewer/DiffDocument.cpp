@@ -97,6 +97,14 @@ std::string_view DiffDocument::FileLine(int line, const SideDecoder*& decoder) c
 }
 
 QString DiffDocument::Text(int line) const {
+    return LineText(line, true);
+}
+
+QString DiffDocument::CopyText(int line) const {
+    return LineText(line, false);
+}
+
+QString DiffDocument::LineText(int line, bool pictures) const {
     if (line < 0 || line >= RowCount()) {
         return QString();
     }
@@ -105,7 +113,9 @@ QString DiffDocument::Text(int line) const {
     const SideDecoder* decoder = nullptr;
     const std::string_view bytes = FileLine(line, decoder);
     text += decoder->Decode(bytes);
-    ShowControls(text, columns);
+    if (pictures) {
+        ShowControls(text, columns);
+    }
     return text;
 }
 
