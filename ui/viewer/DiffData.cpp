@@ -56,7 +56,12 @@ void FinishRows(DiffData& data) {
     const CLineDiff& diff = data.diff;
     switch (data.mode) {
     case ViewMode::Difference:
-        data.rowCount = diff.Path().empty() ? 0 : static_cast<uint32_t>(diff.Path().size() - 1);
+        data.runs = DiffRuns(diff.Path());
+        data.runRows.reserve(data.runs.size());
+        for (const DiffRun& run : data.runs) {
+            data.runRows.push_back(data.rowCount);
+            data.rowCount += run.count;
+        }
         break;
     case ViewMode::NewOnly:
         data.rowCount = diff.NewCount();
@@ -108,15 +113,23 @@ ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot) {
 }
 
 RowKind DiffData::Kind(uint32_t row) const {
-    if (mode != ViewMode::Difference) {
-        return RowKind::Listing;
+    return mode == ViewMode::Difference ? Place(row).kind : RowKind::Listing;
+}
+
+RowPlace DiffData::Place(uint32_t row) const {
+    const auto at = static_cast<size_t>(std::upper_bound(runRows.begin(), runRows.end(), row) -
+                                        runRows.begin() - 1);
+    const DiffRun& run = runs[at];
+    const uint32_t line = row - runRows[at] + 1;
+    switch (run.kind) {
+    case RunKind::Added:
+        return {RowKind::Added, run.firstNew + line, run.firstOld};
+    case RunKind::Deleted:
+        return {RowKind::Deleted, run.firstNew, run.firstOld + line};
+    case RunKind::Common:
+        break;
     }
-    const DiffStep& prev = diff.Path()[row];
-    const DiffStep& step = diff.Path()[row + 1];
-    if (step.newPos != prev.newPos) {
-        return step.oldPos != prev.oldPos ? RowKind::Common : RowKind::Added;
-    }
-    return RowKind::Deleted;
+    return {RowKind::Common, run.firstNew + line, run.firstOld + line};
 }
 
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
