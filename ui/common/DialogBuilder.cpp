@@ -24,8 +24,12 @@ bool Has(const ControlTemplate& c, unsigned style) {
     return (c.style & style) != 0;
 }
 
+// Static texts and group boxes let clicks through to what lies under them, as on the
+// system the templates were drawn for: a text widened to fit may reach into a button, and
+// a group box lies over the controls of its group that come before it in the template.
 QLabel* MakeLabel(const ControlTemplate& c, QWidget* parent) {
     auto* label = new QLabel(QString::fromStdString(c.text), parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (Has(c, res::kSunken)) {
@@ -39,6 +43,23 @@ QPushButton* MakeButton(const ControlTemplate& c, bool autoDefault, QWidget* par
     button->setAutoDefault(autoDefault);
     button->setDefault(Has(c, res::kDefaultButton));
     return button;
+}
+
+// The templates place a group's first control just below its caption, where the frame
+// line runs through the middle of the caption; Qt's styles draw the line below it, across
+// that control.
+QGroupBox* MakeGroupBox(const ControlTemplate& c, QWidget* parent) {
+    auto* box = new QGroupBox(QString::fromStdString(c.text), parent);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->lower();
+    const int half = parent->fontMetrics().height() / 2;
+    box->setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                       " margin-top: %1px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: %1px;"
+                       " padding: 0 2px; }")
+            .arg(half));
+    return box;
 }
 
 QComboBox* MakeCombo(QWidget* parent) {
@@ -92,7 +113,7 @@ QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, const ViewFacto
     case ControlKind::Edit:
         return MakeEdit(c, parent);
     case ControlKind::GroupBox:
-        return new QGroupBox(QString::fromStdString(c.text), parent);
+        return MakeGroupBox(c, parent);
     case ControlKind::TextView:
         return makeView ? makeView(c, parent) : new QWidget(parent);
     }
