@@ -134,6 +134,15 @@ TEST_F(PropertyDlgTest, TwoFilesShowTheirPlacesAndFacts) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// The files of /proc have no birth time: only that text keeps "---".
+TEST_F(PropertyDlgTest, WithoutABirthTimeOnlyTheCreationTextKeepsItsDashes) {
+    m_new = "/proc";
+    CPropertyDlg& dlg = OpenTwoFiles("/version");
+    EXPECT_EQ(Text(dlg, res::IDC_NEW_CREATED), QStringLiteral("---"));
+    EXPECT_TRUE(Text(dlg, res::IDC_NEW_MODIFIED).contains(QStringLiteral(" 年 ")));
+    EXPECT_EQ(Text(dlg, res::IDC_NEW_SIZE), QStringLiteral("0 byte (0.00  byte)"));
+}
+
 TEST_F(PropertyDlgTest, TitlesAndPlacesOfOddNames) {
     makeFile(m_old + "/a\\b.txt", "x");
     makeFile(m_old + "/\x83\x65\x83\x58\x83\x67.txt", "x"); // テスト in Shift_JIS
