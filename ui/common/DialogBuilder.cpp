@@ -129,23 +129,18 @@ QRect ComboGeometry(QComboBox& combo, QRect rect) {
     return QRect(rect.topLeft(), QSize(rect.width(), closed));
 }
 
-// The Windows font is narrower than most fallbacks; a text never gets clipped.
-QRect TextGeometry(QWidget& widget, QRect rect) {
-    rect.setWidth(std::max(rect.width(), widget.sizeHint().width()));
-    return rect;
-}
-
 QRect Geometry(const ControlTemplate& c, QWidget& widget, const DialogUnits& units) {
     const QRect rect = units.Rect(c.x, c.y, c.w, c.h);
     switch (c.kind) {
     case ControlKind::ComboDropDown:
         return ComboGeometry(static_cast<QComboBox&>(widget), rect);
-    case ControlKind::Static:
-    case ControlKind::CheckBox:
-        return TextGeometry(widget, rect);
     default:
         return rect;
     }
+}
+
+bool IsText(const ControlTemplate& c) {
+    return c.kind == ControlKind::Static || c.kind == ControlKind::CheckBox;
 }
 
 bool HasDefaultButton(const res::DialogTemplate& dialogTemplate) {
@@ -184,6 +179,9 @@ DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTempla
         widget->setProperty(kResourceIdProperty, c.id);
         widget->setProperty(kTemplateStyleProperty, c.style);
         widget->setGeometry(Geometry(c, *widget, units));
+        if (IsText(c)) {
+            WidenToText(*widget);
+        }
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previous) {
                 QWidget::setTabOrder(previous, widget);
@@ -193,6 +191,11 @@ DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTempla
     }
     dialog.setFixedSize(units.X(dialogTemplate.width), units.Y(dialogTemplate.height));
     return units;
+}
+
+// The Windows font is narrower than most fallbacks; a text never gets clipped.
+void WidenToText(QWidget& widget) {
+    widget.resize(std::max(widget.width(), widget.sizeHint().width()), widget.height());
 }
 
 QWidget* FindControl(const QWidget& dialog, int id) {

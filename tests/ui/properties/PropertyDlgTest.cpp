@@ -134,6 +134,22 @@ TEST_F(PropertyDlgTest, TwoFilesShowTheirPlacesAndFacts) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// The narrowest value texts, beside the comparison buttons, still show a size in T whole.
+TEST_F(PropertyDlgTest, LongValuesFitTheirTexts) {
+    makeDir(m_new);
+    const int fd = ::open((m_new + "/big").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 5497558138880), 0); // sparse
+    ::close(fd);
+    m_old = m_new;
+    CMergePropertyDlg& dlg = OpenThreeFiles("/big");
+    for (int id : {res::IDC_NEW_SIZE, res::IDC_OLD_SIZE, res::IDC_NEW_MODIFIED}) {
+        auto* label = ui::control<QLabel>(dlg, id);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    }
+}
+
 // The files of /proc have no birth time: only that text keeps "---".
 TEST_F(PropertyDlgTest, WithoutABirthTimeOnlyTheCreationTextKeepsItsDashes) {
     m_new = "/proc";
