@@ -1,16 +1,17 @@
 #include "CCompareApp.h"
 #include "CommandLine.h"
 #include "DiffCommand.h"
+#include "QuitSignal.h"
 #include "ReportCommand.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform::InstallQuitSignals();
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
+        return PrintUsage();
     case CommandLine::Mode::Invalid:
         std::fprintf(stderr, "dirsift: %s\n%s", line.error.c_str(), UsageText().c_str());
         return 2;

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -95,4 +97,14 @@ std::string UsageText() {
            "\n"
            "Exit status of --report and --diff: 0 no difference, 1 differences,\n"
            "2 trouble (a refused directory, a file that cannot be opened).\n";
+}
+
+int PrintUsage() {
+    const std::string text = UsageText();
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+        std::fflush(stdout) == 0) {
+        return 0;
+    }
+    std::fprintf(stderr, "dirsift: cannot write the usage text: %s\n", std::strerror(errno));
+    return 2;
 }

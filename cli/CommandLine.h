@@ -16,3 +16,6 @@ CommandLine ParseCommandLine(int argc, char** argv);
 
 // The usage text printed by --help and after an unknown option.
 std::string UsageText();
+
+// --help: the usage text on standard output. Exit 0, or 2 when it could not be written.
+int PrintUsage();

@@ -32,12 +32,12 @@ void AppendEscape(std::string& out, unsigned char byte) {
 
 } // namespace
 
-std::string EscapeControls(std::string_view text) {
+std::string EscapeControls(std::string_view text, std::string_view kept) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         size_t control = ControlLength(text, i);
-        if (control == 0) {
+        if (control == 0 || (control == 1 && kept.find(text[i]) != std::string_view::npos)) {
             out += text[i++];
             continue;
         }

@@ -11,7 +11,8 @@ size_t ControlLength(std::string_view text, size_t pos);
 
 // The text as a terminal should receive it: each byte of a control character written as
 // ls -b writes it (\n, \t, ..., else \ooo), so that a name cannot move the cursor, set
-// the window title or clear the screen. Every other byte stays as it is.
-std::string EscapeControls(std::string_view text);
+// the window title or clear the screen. Every other byte stays as it is, and so do the
+// controls listed in kept (the tabs and line ends of a text, say).
+std::string EscapeControls(std::string_view text, std::string_view kept = {});
 
 } // namespace platform

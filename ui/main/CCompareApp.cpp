@@ -2,6 +2,7 @@
 
 #include "CCompareDlg.h"
 #include "QuitRequest.h"
+#include "QuitSignal.h"
 #include "UnattendedInteraction.h"
 
 #include <QApplication>
@@ -26,21 +27,32 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
 
     CCompareDlg dlg;
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
-    dlg.show();
+    // A quit signal that came while the window was being made was served before there
+    // was an event loop to end: the loop is not entered.
+    const bool quitEarly = platform::QuitSignalNumber() != 0;
     int refused = 0;
-    if (!dirs.empty()) {
+    bool interrupted = false;
+    if (!quitEarly) {
+        dlg.show();
+    }
+    if (!quitEarly && !dirs.empty()) {
         // Started from the event loop, so the window is up and painted while it runs.
-        QTimer::singleShot(0, &dlg, [&dlg, &dirs, &refused, quitWhenDone] {
-            const bool ran = dlg.StartWith(dirs).has_value();
+        QTimer::singleShot(0, &dlg, [&dlg, &dirs, &refused, &interrupted, quitWhenDone] {
+            const std::optional<RunOutcome> outcome = dlg.StartWith(dirs);
             if (quitWhenDone) {
-                refused = ran ? 0 : kRefusedExit;
+                refused = outcome ? 0 : kRefusedExit;
+                interrupted = outcome == RunOutcome::Interrupted;
                 dlg.close();
             }
         });
     }
-    int status = app.exec();
+    int status = quitEarly ? 0 : app.exec();
     if (quitWhenDone) {
         ui::InstallInteraction(previous);
     }
-    return refused ? refused : status;
+    if (refused != 0) {
+        return refused;
+    }
+    // Partial results are no answer: a script must not take them for a finished run.
+    return interrupted || platform::QuitSignalNumber() != 0 ? platform::kQuitExitStatus : status;
 }

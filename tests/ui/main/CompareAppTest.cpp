@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <cstring>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -157,6 +158,64 @@ TEST_F(CompareAppTest, AHistoryThatCannotBeSavedIsSaidOnStandardError) {
     const QString err = QString::fromUtf8(m_process.readAllStandardError());
     EXPECT_EQ(err.count("cannot save the directory history"), 1) << err.toStdString();
     EXPECT_TRUE(err.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << err.toStdString();
+}
+
+// A quit signal that came before the program could take it: pending when it starts,
+// or sent at any moment of its start-up. It ends the window, never lost.
+TEST_F(CompareAppTest, AQuitSignalAtStartUpEndsTheProgram) {
+    const QStringList dirs = {QString::fromStdString(m_temp / "new"),
+                              QString::fromStdString(m_temp / "old")};
+    for (int signal : {SIGINT, SIGTERM}) {
+        for (bool quitWhenDone : {false, true}) {
+            SCOPED_TRACE(std::to_string(signal) + (quitWhenDone ? " --quit-when-done" : ""));
+            m_process.setChildProcessModifier([signal] {
+                sigset_t blocked;
+                sigemptyset(&blocked);
+                sigaddset(&blocked, signal);
+                ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+                ::raise(signal);
+            });
+            Start(quitWhenDone ? QStringList{"--quit-when-done"} + dirs : dirs);
+            ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
+            EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(m_process.exitCode(), 130);
+        }
+    }
+    m_process.setChildProcessModifier({});
+    for (int delayMs = 0; delayMs <= 60; delayMs += 4) {
+        SCOPED_TRACE(delayMs);
+        Start(dirs);
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+        ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
+        // Before main the signal's own action ends the program.
+        if (m_process.exitStatus() == QProcess::NormalExit) {
+            EXPECT_EQ(m_process.exitCode(), 130);
+        }
+    }
+}
+
+// Ended in the middle of its run, an unattended window reports no success.
+TEST_F(CompareAppTest, AQuitSignalDuringAnUnattendedRunExits130) {
+    for (int i = 0; i < 150; ++i) {
+        for (int j = 0; j < 100; ++j) {
+            makeDir(m_temp / ("new/" + std::to_string(i) + "/" + std::to_string(j)));
+        }
+    }
+    for (int signal : {SIGINT, SIGTERM}) {
+        std::filesystem::remove(Settings("dirsift.ini"));
+        Start({"--quit-when-done", QString::fromStdString(m_temp / "new"),
+               QString::fromStdString(m_temp / "old")});
+        // The history is written as the run starts.
+        while (!std::filesystem::exists(Settings("dirsift.ini"))) {
+            ASSERT_EQ(m_process.state(), QProcess::Running) << "ended before its run";
+            m_process.waitForFinished(1);
+        }
+        ::kill(static_cast<pid_t>(m_process.processId()), signal);
+        ASSERT_TRUE(m_process.waitForFinished(30000));
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_process.exitCode(), 130) << signal;
+    }
 }
 
 TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {
