@@ -1,30 +1,38 @@
 #include "CCompareApp.h"
 #include "CommandLine.h"
 #include "DiffCommand.h"
+#include "ProgramVersion.h"
 #include "QuitSignal.h"
 #include "ReportCommand.h"
+#include "StandardOutput.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     platform::InstallQuitSignals();
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        return PrintUsage();
+        return PrintText(UsageText(), "usage text");
+    case CommandLine::Mode::Version:
+        return PrintText(std::string(res::kProgramName) + " " + res::kVersionLabel + "\n",
+                         "version");
     case CommandLine::Mode::Invalid:
         std::fprintf(stderr, "dirsift: %s\n%s", line.error.c_str(), UsageText().c_str());
         return 2;
     case CommandLine::Mode::Report:
-        return RunReportCommand(line.paths[0], line.paths[1]);
+        return RunReportCommand(line.paths[0], line.paths[1], line.jobs);
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1]);
     case CommandLine::Mode::NewOnly:
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:
         return RunListingCommand(false, line.paths[0]);
+    case CommandLine::Mode::Viewer:
+        return RunViewerApp(argc, argv, line.paths[0], line.paths[1], line.quitWhenDone);
     case CommandLine::Mode::Window:
         break;
     }
-    return RunCompareApp(argc, argv, line.paths, line.quitWhenDone);
+    return RunCompareApp(argc, argv, line.paths, line.quitWhenDone, line.jobs);
 }

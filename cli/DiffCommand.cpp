@@ -3,16 +3,15 @@
 #include "CLineDiff.h"
 #include "CLineList.h"
 #include "DiffRender.h"
+#include "DiffRuns.h"
 #include "QuitSignal.h"
+#include "ReadFailure.h"
+#include "StandardOutput.h"
 #include "TerminalText.h"
 #include "TextFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,96 +21,108 @@ constexpr std::string_view kAddedColour = "\x1b[30;103m";
 constexpr std::string_view kDeletedColour = "\x1b[30;101m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
 
-// Only regular files are read: what else a path names is the reason.
-std::string WhyNotRead(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        return std::strerror(errno);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        return std::strerror(EISDIR);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return S_ISFIFO(st.st_mode)   ? "Is a FIFO"
-               : S_ISSOCK(st.st_mode) ? "Is a socket"
-                                      : "Is a device";
-    }
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::strerror(errno);
-    }
-    ::close(fd);
-    return "A read error, or too large for memory";
-}
-
-// On a terminal the text cannot drive it: control bytes are shown escaped (the tabs and
-// line ends of the text excepted). Into a file or a pipe every byte stays as it is.
-bool s_onTerminal = false;
-
-std::string_view Shown(std::string_view bytes, std::string& escaped) {
-    if (!s_onTerminal) {
-        return bytes;
-    }
-    escaped = platform::EscapeControls(bytes, "\t\n");
-    return escaped;
-}
-
 int CannotOpen(const std::string& path) {
-    std::string reason = WhyNotRead(path);
-    std::string name = ::isatty(STDERR_FILENO) == 1 ? platform::EscapeControls(path) : path;
+    const std::string reason = platform::WhyNotRead(path);
+    const std::string name = ::isatty(STDERR_FILENO) == 1 ? platform::EscapeControls(path) : path;
     std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
     return 2;
 }
 
-void WriteRaw(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+// The files are read and compared without a look at the quit request: a quit signal ends
+// the command at once with the status of an interrupted command, a terminal left in its
+// plain colours.
+void EndAtQuitSignal(bool coloured) {
+    platform::ExitAtQuitSignal(coloured ? kPlainColour : "");
 }
 
-void Write(std::string_view bytes) {
-    std::string escaped;
-    WriteRaw(Shown(bytes, escaped));
-}
+// Standard output in pieces of about kPieceBytes: few writes, and the text never whole.
+// A long line goes out as it is, never copied.
+class CStandardOutput : public CTextSink {
+public:
+    // On a terminal the file's lines cannot drive it: their control bytes are shown
+    // escaped, tabs excepted. Into a file or a pipe every byte stays as it is.
+    explicit CStandardOutput(bool terminal) : m_terminal(terminal) { m_piece.reserve(kPieceBytes); }
 
-// Work on the files does not look at the quit request: a quit signal ends it at once,
-// leaving a terminal in its plain colours, with the status of an interrupted command.
-void EndAtQuitSignal() {
-    s_onTerminal = ::isatty(STDOUT_FILENO) == 1;
-    platform::ExitAtQuitSignal(s_onTerminal ? kPlainColour : "");
-}
+    void Line(char, std::string_view columns, std::string_view line) override {
+        Put(columns);
+        PutLine(line);
+        Put("\n");
+    }
+
+    void Flush() {
+        PutOut(m_piece);
+        m_piece.clear();
+    }
+
+protected:
+    void Put(std::string_view bytes) {
+        if (m_piece.size() + bytes.size() > kPieceBytes) {
+            Flush();
+        }
+        if (bytes.size() >= kPieceBytes) {
+            PutOut(bytes);
+        } else {
+            m_piece += bytes;
+        }
+    }
+
+    void PutLine(std::string_view line) {
+        if (m_terminal) {
+            Put(platform::EscapeControls(line, "\t"));
+        } else {
+            Put(line);
+        }
+    }
+
+    bool OnTerminal() const { return m_terminal; }
+
+private:
+    static constexpr size_t kPieceBytes = 64 * 1024;
+    bool m_terminal;
+    std::string m_piece;
+};
+
+// The difference text as the viewer shows it: without the leading line feed and the
+// markers, each line of an added or deleted run in the colour of its run on a terminal.
+class CDiffOutput final : public CStandardOutput {
+public:
+    explicit CDiffOutput(bool terminal) : CStandardOutput(terminal) {}
+
+    void WriteDiff(const CLineDiff& diff) {
+        for (const DiffRun& run : DiffRuns(diff.Path())) {
+            m_colourOn = !OnTerminal()                  ? ""
+                         : run.kind == RunKind::Added   ? kAddedColour
+                         : run.kind == RunKind::Deleted ? kDeletedColour
+                                                        : "";
+            RenderRun(run, 0, diff.NewLines(), diff.OldLines(), *this);
+        }
+    }
+
+    void Line(char marker, std::string_view columns, std::string_view line) override {
+        if (m_colourOn.empty()) {
+            CStandardOutput::Line(marker, columns, line);
+            return;
+        }
+        Put(m_colourOn);
+        Put(columns);
+        PutLine(line);
+        Put(kPlainColour);
+        Put("\n");
+    }
+
+private:
+    std::string_view m_colourOn;
+};
 
 // A text that did not reach standard output (a full disk, a closed pipe) is trouble, not
 // an answer: the status must not tell a script that the files are the same.
-bool OutputWritten() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+bool OutputWritten(CStandardOutput& output) {
+    output.Flush();
+    if (StandardOutputWritten()) {
         return true;
     }
-    std::fprintf(stderr, "dirsift: cannot write the text: %s\n", std::strerror(errno));
+    SayNotWritten("text");
     return false;
-}
-
-// The difference text as the viewer shows it: without the leading line feed and with
-// each marker turned into the colour of its run (or dropped when colour is off).
-void WriteDiffText(std::string_view text, bool colour) {
-    std::string_view colourOn;
-    size_t pos = text.empty() ? 0 : 1;
-    while (pos < text.size()) {
-        char first = text[pos];
-        if (first == 'a' || first == 'b' || first == 'c') {
-            colourOn = first == 'b' ? kAddedColour : first == 'c' ? kDeletedColour : "";
-            ++pos;
-        }
-        size_t end = text.find('\n', pos);
-        std::string_view line = text.substr(pos, end - pos);
-        if (colour && !colourOn.empty()) {
-            WriteRaw(colourOn);
-            Write(line);
-            WriteRaw(kPlainColour);
-        } else {
-            Write(line);
-        }
-        WriteRaw("\n");
-        pos = end + 1;
-    }
 }
 
 bool HasChanges(const CLineDiff& diff) {
@@ -121,7 +132,8 @@ bool HasChanges(const CLineDiff& diff) {
 } // namespace
 
 int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
-    EndAtQuitSignal();
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    EndAtQuitSignal(terminal);
     CLineDiff diff;
     if (!diff.LoadNewFile(newFile)) {
         return CannotOpen(newFile);
@@ -129,22 +141,24 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
     if (!diff.LoadOldFile(oldFile)) {
         return CannotOpen(oldFile);
     }
-    diff.BuildText();
-    WriteDiffText(diff.Text(), s_onTerminal);
-    if (!OutputWritten()) {
+    diff.Compute();
+    CDiffOutput output(terminal);
+    output.WriteDiff(diff);
+    if (!OutputWritten(output)) {
         return 2;
     }
     return HasChanges(diff) ? 1 : 0;
 }
 
 int RunListingCommand(bool newSide, const std::string& file) {
-    EndAtQuitSignal();
+    EndAtQuitSignal(false);
     std::string bytes;
     if (!platform::ReadPresentFile(file, bytes)) {
         return CannotOpen(file);
     }
     CLineList lines;
     lines.Load(std::move(bytes));
-    Write(RenderListingText(lines, newSide));
-    return OutputWritten() ? 0 : 2;
+    CStandardOutput output(::isatty(STDOUT_FILENO) == 1);
+    RenderListingText(lines, newSide, output);
+    return OutputWritten(output) ? 0 : 2;
 }

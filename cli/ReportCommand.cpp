@@ -4,6 +4,7 @@
 #include "QuitSignal.h"
 #include "Report.h"
 #include "RunHost.h"
+#include "StandardOutput.h"
 #include "TerminalText.h"
 
 #include <sys/ioctl.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -100,6 +102,18 @@ public:
         }
     }
 
+    // Kept for after the run, once per entry (a file matched by several patterns is met
+    // again), so that they do not tear the status line.
+    void NoteTrouble(const std::string& path, int error) override {
+        if (m_troubled.insert(path).second) {
+            m_trouble += "dirsift: " + (m_terminal ? platform::EscapeControls(path) : path) + ": " +
+                         std::strerror(error) + "\n";
+        }
+    }
+
+    bool HadTrouble() const { return !m_troubled.empty(); }
+    void WriteTrouble() const { WriteAll(STDERR_FILENO, m_trouble); }
+
 private:
     static constexpr std::chrono::milliseconds kInterval{100};
     bool m_terminal;
@@ -107,6 +121,8 @@ private:
     bool m_shown = false;
     bool m_shownText = false;
     std::chrono::steady_clock::time_point m_lastShown;
+    std::unordered_set<std::string> m_troubled;
+    std::string m_trouble;
 };
 
 // A report on a terminal must not drive it: names show their control bytes escaped.
@@ -122,15 +138,11 @@ void EscapeNamesForTerminal(CRunHost& host) {
     }
 }
 
-bool WriteReport(const std::string& report) {
-    return std::fwrite(report.data(), 1, report.size(), stdout) == report.size() &&
-           std::fflush(stdout) == 0;
-}
-
 } // namespace
 
-int RunReportCommand(const std::string& newEntry, const std::string& oldEntry) {
+int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs) {
     CReportHost host;
+    host.m_jobs = jobs;
     host.m_newEntry = newEntry;
     host.m_oldEntry = oldEntry;
     if (std::string refusal = host.PrepareRoots(); !refusal.empty()) {
@@ -143,18 +155,23 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry) {
     if (platform::QuitSignalNumber() != 0) {
         return platform::kQuitExitStatus;
     }
-    bool same = host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty();
+    host.WriteTrouble();
+    const bool same = host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty();
     if (::isatty(STDOUT_FILENO) == 1) {
         EscapeNamesForTerminal(host);
     }
-    bool written = WriteReport(FormatReport(host));
+    PutOut(FormatReport(host));
+    const bool written = StandardOutputWritten();
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.
     if (platform::QuitSignalNumber() != 0) {
         return platform::kQuitExitStatus;
     }
     if (!written) {
-        std::fprintf(stderr, "dirsift: cannot write the report: %s\n", std::strerror(errno));
+        SayNotWritten("report");
+        return 2;
+    }
+    if (host.HadTrouble()) {
         return 2;
     }
     return same ? 0 : 1;

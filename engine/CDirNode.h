@@ -32,16 +32,18 @@ public:
 
     // Pass 2, on the root of the new tree: files that the old tree lacks go to added,
     // files whose bytes differ to changed, once per matching pattern, in walk order.
-    // What it learns about which files open goes into known, when given.
+    // What it learns about which files open goes into known, when given. With more than
+    // one reader, that many threads open and compare the files ahead of the walk.
     void FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                            std::string newRoot, std::string oldRoot,
-                           const std::vector<std::string>& patterns,
-                           KnownPresence* known = nullptr);
+                           const std::vector<std::string>& patterns, KnownPresence* known = nullptr,
+                           unsigned readers = 1);
 
     // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted.
     // Files that known settles are not opened again.
     void FindDeleted(std::vector<std::string>& deleted, std::string newRoot, std::string oldRoot,
-                     const std::vector<std::string>& patterns, KnownPresence* known = nullptr);
+                     const std::vector<std::string>& patterns, KnownPresence* known = nullptr,
+                     unsigned readers = 1);
 
     std::string m_name;
     CDirNode* m_parent;

@@ -4,7 +4,11 @@
 #include "KnownPresence.h"
 #include "PassDirectory.h"
 #include "PresentFile.h"
+#include "ReaderPool.h"
 #include "RunHost.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -17,65 +21,106 @@ bool MayOpen(const char* statusFormat, const std::string& relativePath) {
     return !s_runningDlg->m_abort && SetStatus(s_runningDlg, statusFormat, relativePath.c_str());
 }
 
+// The check before each directory visited and, while a file's bytes are being compared,
+// between reads: no status text, only the stop flag and the host's pending input, so
+// that a tree of many folders without files, or one long file, stops as fast.
+bool MayGoOn() {
+    if (s_runningDlg == nullptr) {
+        return true;
+    }
+    return !s_runningDlg->m_abort && s_runningDlg->ServeInput();
+}
+
+void NoteTrouble(const std::string& path, int error) {
+    if (error != 0 && s_runningDlg != nullptr) {
+        s_runningDlg->NoteTrouble(path, error);
+    }
+}
+
 // The tree a pass walks and the tree it looks each file up in.
 struct PassRoots {
     const std::string& walked;
     const std::string& other;
 };
 
+// The two directories of one visit, shared by the files found in it.
+struct DirectoryPair {
+    DirectoryPair(const PassRoots& roots, const std::string& prefix)
+        : walked(roots.walked, prefix), other(roots.other, prefix) {}
+    PassDirectory walked;
+    PassDirectory other;
+};
+
 using Fact = KnownPresence::Fact;
 
-Fact FactOf(const platform::PresentFile& file) {
-    return file.IsOpen() ? Fact::Present : Fact::Absent;
+Fact FactOf(bool opens) {
+    return opens ? Fact::Present : Fact::Absent;
 }
 
-// Whether the file opens, from what is known or else by opening it.
-bool IsPresent(Fact known, PassDirectory& directory, const char* name) {
-    return known == Fact::Unknown ? directory.Open(name).IsOpen() : known == Fact::Present;
-}
-
-// One file found by a pass: its relative path, where its name starts in it, and the
-// directory of the tree walked and of the other tree.
-struct FoundFile {
-    const std::string& relativePath;
-    size_t nameStart;
-    PassDirectory& walked;
-    PassDirectory& other;
+// One file found by a pass, and what was found out about it in the two trees.
+struct FoundFile : ReaderPool::Job {
+    std::shared_ptr<const DirectoryPair> dirs;
+    CDirNode* node = nullptr; // the directory it was found in
+    std::string relativePath;
+    size_t nameStart = 0;
+    KnownPresence::Facts known; // what Pass 2 saw, for Pass 3
+    bool walkedOpens = false;
+    bool otherOpens = false;
+    bool same = true;
+    int walkedTrouble = 0;
+    int otherTrouble = 0;
+    CompareTrouble read; // first: the other tree's file, second: the walked tree's
 
     std::string_view Directory() const { return {relativePath.data(), nameStart}; }
     const char* Name() const { return relativePath.c_str() + nameStart; }
 };
 
-// What one pass works with; the search and the path buffer are reused from directory
-// to directory.
-struct Pass {
-    PassRoots roots;
-    const std::vector<std::string>& patterns;
-    const char* statusFormat;
-    platform::FileFind find;
-    std::string relativePath;
-};
+// Whether the file opens in dir, from what is known or else by opening it.
+bool Opens(Fact known, const PassDirectory& dir, const char* name, int& trouble) {
+    trouble = 0;
+    if (known != Fact::Unknown) {
+        return known == Fact::Present;
+    }
+    platform::PresentFile file = dir.Open(name);
+    if (!file.IsOpen()) {
+        trouble = dir.Trouble(name, file);
+    }
+    return file.IsOpen();
+}
 
-// Visits the files of one directory, pattern by pattern, in the search's order. False
-// when a check ended the visit.
-template <typename VisitFile>
-bool VisitFiles(Pass& pass, const std::string& prefix, VisitFile& visitFile) {
-    PassDirectory walked(pass.roots.walked, prefix);
-    PassDirectory other(pass.roots.other, prefix);
-    platform::FileFind& find = pass.find;
-    for (size_t i = 0; i < pass.patterns.size(); ++i) {
-        for (bool more = find.FindFile(pass.roots.walked + prefix + pass.patterns[i]); more;) {
-            more = find.FindNextFile();
-            if (find.IsDirectory()) {
-                continue;
-            }
-            pass.relativePath.assign(prefix).append(find.GetFileName());
-            if (!MayOpen(pass.statusFormat, pass.relativePath)) {
-                find.Close();
-                return false;
-            }
-            visitFile(FoundFile{pass.relativePath, prefix.size(), walked, other});
-        }
+// Pass 2's work on one file: open it in the new tree, then its counterpart in the old
+// tree, and compare the two when both open.
+bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing) {
+    file.otherOpens = false;
+    file.otherTrouble = 0;
+    file.same = true;
+    file.read = CompareTrouble();
+    platform::PresentFile newFile = file.dirs->walked.Open(file.Name());
+    file.walkedOpens = newFile.IsOpen();
+    file.walkedTrouble = file.walkedOpens ? 0 : file.dirs->walked.Trouble(file.Name(), newFile);
+    if (!file.walkedOpens) {
+        return true;
+    }
+    platform::PresentFile oldFile = file.dirs->other.Open(file.Name());
+    file.otherOpens = oldFile.IsOpen();
+    if (!file.otherOpens) {
+        file.otherTrouble = file.dirs->other.Trouble(file.Name(), oldFile);
+        return true;
+    }
+    file.same = SameContents(oldFile, newFile, &file.read, &keepGoing);
+    return !file.read.stopped;
+}
+
+// Pass 3's work on one file: whether it opens in the old tree and, when it does, in the
+// new tree, opening only what Pass 2 has not settled.
+bool ProbeDeleted(FoundFile& file, const std::function<bool()>&) {
+    file.otherOpens = false;
+    file.otherTrouble = 0;
+    file.walkedOpens =
+        Opens(file.known.oldFile, file.dirs->walked, file.Name(), file.walkedTrouble);
+    if (file.walkedOpens) {
+        file.otherOpens =
+            Opens(file.known.newFile, file.dirs->other, file.Name(), file.otherTrouble);
     }
     return true;
 }
@@ -85,11 +130,17 @@ bool VisitFiles(Pass& pass, const std::string& prefix, VisitFile& visitFile) {
 // root again.
 class WalkPosition {
 public:
-    explicit WalkPosition(CDirNode* start)
-        : m_node(start), m_stop(start->m_parent), m_prefix("/") {
-        m_prefix += start->GetRelativePath();
-        size_t own = start->m_parent != nullptr ? start->m_name.size() + 1 : 0;
-        m_parentSizes.push_back(m_prefix.size() - own);
+    explicit WalkPosition(CDirNode* start) : WalkPosition(start, start->m_parent) {}
+
+    // At node, in a walk that began at a child of stop.
+    WalkPosition(CDirNode* node, const CDirNode* stop) : m_node(node), m_stop(stop), m_prefix("/") {
+        m_prefix += node->GetRelativePath();
+        size_t size = m_prefix.size();
+        for (const CDirNode* level = node; level != stop; level = level->m_parent) {
+            size -= level->m_parent != nullptr ? level->m_name.size() + 1 : 0;
+            m_parentSizes.push_back(size);
+        }
+        std::reverse(m_parentSizes.begin(), m_parentSizes.end());
     }
 
     CDirNode* Node() const { return m_node; }
@@ -132,14 +183,145 @@ private:
     std::vector<size_t> m_parentSizes; // prefix length of each directory above the node
 };
 
-// One pass: the start node, its subdirectories and its later siblings in pre-order.
-template <typename VisitFile>
+// The files of a pass in walk order: each directory's files pattern by pattern, in the
+// search's order, then its subdirectories. The check before each directory can end it.
+class FileWalk {
+public:
+    FileWalk(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns)
+        : m_position(start), m_stop(start->m_parent), m_roots(roots), m_patterns(patterns) {}
+
+    // Goes on after an ended visit of node: past its other files, its subdirectories and
+    // its later siblings.
+    void EndVisit(CDirNode* node) {
+        m_position = WalkPosition(node, m_stop);
+        m_position.Advance(true);
+        m_find.Close();
+        m_directories.reset();
+        m_inDirectory = false;
+        m_more = false;
+        m_ended = false;
+    }
+
+    // Fills in the next file's place; false at the end of the walk or once a check ended it.
+    bool Next(FoundFile& file) {
+        for (;;) {
+            if (m_inDirectory && m_more) {
+                m_more = m_find.FindNextFile();
+                if (m_find.IsDirectory()) {
+                    continue;
+                }
+                if (m_directories == nullptr) {
+                    m_directories = std::make_shared<const DirectoryPair>(m_roots, Prefix());
+                }
+                file.dirs = m_directories;
+                file.node = m_position.Node();
+                file.relativePath.assign(Prefix()).append(m_find.GetFileName());
+                file.nameStart = Prefix().size();
+                return true;
+            }
+            if (m_inDirectory && m_searched < m_patterns.size()) {
+                m_more = m_find.FindFile(m_roots.walked + Prefix() + m_patterns[m_searched++]);
+                continue;
+            }
+            if (m_inDirectory) {
+                m_inDirectory = false;
+                m_directories.reset();
+                m_position.Advance(false);
+            }
+            if (m_ended || m_position.Node() == nullptr) {
+                return false;
+            }
+            if (!MayGoOn()) {
+                m_ended = true;
+                return false;
+            }
+            m_inDirectory = true;
+            m_searched = 0;
+        }
+    }
+
+private:
+    const std::string& Prefix() const { return m_position.Prefix(); }
+
+    WalkPosition m_position;
+    const CDirNode* m_stop;
+    const PassRoots& m_roots;
+    const std::vector<std::string>& m_patterns;
+    platform::FileFind m_find;
+    std::shared_ptr<const DirectoryPair> m_directories; // of the directory being searched
+    bool m_inDirectory = false;
+    bool m_more = false;   // the search has an entry to step to
+    size_t m_searched = 0; // patterns of this directory searched so far
+    bool m_ended = false;
+};
+
+// How many files the walk may run ahead of the run's thread: enough to keep the readers
+// busy, few enough to keep memory flat.
+constexpr size_t kAhead = 512;
+
+// One pass: the start node, its subdirectories and its later siblings in pre-order. The
+// readers work on the files ahead of the walk (needsReader tells which need them; the
+// others are worked on at once); the run's thread shows each file's status text, waits
+// for its answer and applies it, in walk order. A stop ends the pass: every later check
+// would end its visit as well. A status text answered with no ends the visit of the
+// file's directory, and the walk goes on after it.
+using Probe = bool (*)(FoundFile& file, const std::function<bool()>& keepGoing);
+
+template <typename NeedsReader, typename Apply>
 void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns,
-               const char* statusFormat, VisitFile visitFile) {
-    Pass pass{roots, patterns, statusFormat, {}, {}};
-    for (WalkPosition position(start); position.Node() != nullptr;) {
-        bool ended = !VisitFiles(pass, position.Prefix(), visitFile);
-        position.Advance(ended);
+               const char* statusFormat, unsigned readers, Probe probe, NeedsReader needsReader,
+               Apply apply) {
+    const std::function<bool()> keepGoing = MayGoOn;
+    // A ring of the files found and not yet applied; slots are reused. It outlives the
+    // pool, whose readers may still hold a slot when a stop ends the pass.
+    std::vector<FoundFile> ring(readers > 1 ? kAhead : 1);
+    ReaderPool pool(readers, [probe](ReaderPool::Job& job, const std::function<bool()>& goOn) {
+        return probe(static_cast<FoundFile&>(job), goOn);
+    });
+    FileWalk walk(start, roots, patterns);
+    size_t first = 0;
+    size_t count = 0;
+    bool walking = true;
+    for (;;) {
+        if (walking && count <= ring.size() / 2) {
+            for (; count < ring.size(); ++count) {
+                FoundFile& file = ring[(first + count) % ring.size()];
+                if (!walk.Next(file)) {
+                    walking = false;
+                    break;
+                }
+                if (needsReader(file)) {
+                    pool.Submit(file);
+                } else {
+                    probe(file, keepGoing);
+                    pool.Skip(file);
+                }
+            }
+            pool.Flush();
+        }
+        if (count == 0) {
+            return;
+        }
+        FoundFile& file = ring[first];
+        if (!MayOpen(statusFormat, file.relativePath)) {
+            if (s_runningDlg->m_abort) {
+                return;
+            }
+            pool.Drain();
+            walk.EndVisit(file.node);
+            for (; count > 0; --count, first = (first + 1) % ring.size()) {
+                ring[first].dirs.reset();
+            }
+            walking = true;
+            continue;
+        }
+        if (!pool.Await(file, keepGoing)) {
+            return;
+        }
+        apply(file);
+        file.dirs.reset();
+        first = (first + 1) % ring.size();
+        --count;
     }
 }
 
@@ -147,42 +329,50 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::s
 
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                                  std::string newRoot, std::string oldRoot,
-                                 const std::vector<std::string>& patterns, KnownPresence* known) {
-    WalkFiles(this, {newRoot, oldRoot}, patterns, "Pass 2: 新規・更新ファイル検索\r %s",
-              [&](const FoundFile& file) {
-                  platform::PresentFile newFile = file.walked.Open(file.Name());
-                  platform::PresentFile oldFile;
-                  if (newFile.IsOpen()) {
-                      oldFile = file.other.Open(file.Name());
-                  }
-                  if (known != nullptr) {
-                      known->Record(
-                          file.Directory(), file.Name(),
-                          {FactOf(newFile), newFile.IsOpen() ? FactOf(oldFile) : Fact::Unknown});
-                  }
-                  if (!newFile.IsOpen()) {
-                      return;
-                  }
-                  if (!oldFile.IsOpen()) {
-                      added.push_back(file.relativePath);
-                  } else if (!SameContents(oldFile, newFile)) {
-                      changed.push_back(file.relativePath);
-                  }
-              });
+                                 const std::vector<std::string>& patterns, KnownPresence* known,
+                                 unsigned readers) {
+    const PassRoots roots{newRoot, oldRoot};
+    WalkFiles(
+        this, roots, patterns, "Pass 2: 新規・更新ファイル検索\r %s", readers, ProbeNewAndChanged,
+        [](const FoundFile&) { return true; },
+        [&](const FoundFile& file) {
+            if (known != nullptr) {
+                known->Record(file.Directory(), file.Name(),
+                              {FactOf(file.walkedOpens),
+                               file.walkedOpens ? FactOf(file.otherOpens) : Fact::Unknown});
+            }
+            NoteTrouble(newRoot + file.relativePath, file.walkedTrouble);
+            NoteTrouble(oldRoot + file.relativePath, file.otherTrouble);
+            NoteTrouble(oldRoot + file.relativePath, file.read.firstError);
+            NoteTrouble(newRoot + file.relativePath, file.read.secondError);
+            if (!file.walkedOpens) {
+                return;
+            }
+            if (!file.otherOpens) {
+                added.push_back(file.relativePath);
+            } else if (!file.same) {
+                changed.push_back(file.relativePath);
+            }
+        });
 }
 
 void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoot,
                            std::string oldRoot, const std::vector<std::string>& patterns,
-                           KnownPresence* known) {
-    WalkFiles(this, {oldRoot, newRoot}, patterns, "Pass 3: 削除ファイル検索\r %s",
-              [&](const FoundFile& file) {
-                  KnownPresence::Facts facts;
-                  if (known != nullptr) {
-                      facts = known->Lookup(file.Directory(), file.Name());
-                  }
-                  if (IsPresent(facts.oldFile, file.walked, file.Name()) &&
-                      !IsPresent(facts.newFile, file.other, file.Name())) {
-                      deleted.push_back(file.relativePath);
-                  }
-              });
+                           KnownPresence* known, unsigned readers) {
+    const PassRoots roots{oldRoot, newRoot};
+    WalkFiles(
+        this, roots, patterns, "Pass 3: 削除ファイル検索\r %s", readers, ProbeDeleted,
+        [known](FoundFile& file) {
+            file.known = known != nullptr ? known->Lookup(file.Directory(), file.Name())
+                                          : KnownPresence::Facts();
+            return file.known.oldFile == Fact::Unknown ||
+                   (file.known.oldFile == Fact::Present && file.known.newFile == Fact::Unknown);
+        },
+        [&](const FoundFile& file) {
+            NoteTrouble(oldRoot + file.relativePath, file.walkedTrouble);
+            NoteTrouble(newRoot + file.relativePath, file.otherTrouble);
+            if (file.walkedOpens && !file.otherOpens) {
+                deleted.push_back(file.relativePath);
+            }
+        });
 }

@@ -1,5 +1,6 @@
 #include "FilesEqual.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -18,12 +19,13 @@ struct BlockReader {
     off_t position = 0;
 
     // Fills the buffer as far as the file allows: the count (short only at the end), or
-    // -1 when a read fails, also after part of the block was read.
-    ssize_t Read(char* buffer) {
+    // -1 when a read fails, also after part of the block was read (its errno in error).
+    ssize_t Read(char* buffer, int& error) {
         size_t done = 0;
         while (done < kBlockBytes && !(end > 0 && position == end)) {
             ssize_t n = file.Read(buffer + done, kBlockBytes - done);
             if (n < 0) {
+                error = errno;
                 return -1;
             }
             if (n == 0) {
@@ -36,12 +38,18 @@ struct BlockReader {
     }
 };
 
-bool CompareBlocks(BlockReader first, BlockReader second) {
+bool CompareBlocks(BlockReader first, BlockReader second, CompareTrouble& trouble,
+                   const std::function<bool()>* keepGoing) {
     char firstBlock[kBlockBytes];
     char secondBlock[kBlockBytes];
-    for (;;) {
-        ssize_t firstCount = first.Read(firstBlock);
-        ssize_t secondCount = second.Read(secondBlock);
+    for (bool started = false;; started = true) {
+        // Between blocks, so that a stop need not wait for the end of a long file.
+        if (started && keepGoing != nullptr && !(*keepGoing)()) {
+            trouble.stopped = true;
+            return false;
+        }
+        ssize_t firstCount = first.Read(firstBlock, trouble.firstError);
+        ssize_t secondCount = second.Read(secondBlock, trouble.secondError);
         if (firstCount < 0 || secondCount < 0 || firstCount != secondCount) {
             return false;
         }
@@ -67,14 +75,18 @@ off_t KnownSize(const platform::PresentFile& file) {
 } // namespace
 
 bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second) {
-    return CompareBlocks({first, 0}, {second, 0});
+    CompareTrouble trouble;
+    return CompareBlocks({first, 0}, {second, 0}, trouble, nullptr);
 }
 
-bool SameContents(platform::PresentFile& first, platform::PresentFile& second) {
+bool SameContents(platform::PresentFile& first, platform::PresentFile& second,
+                  CompareTrouble* trouble, const std::function<bool()>* keepGoing) {
+    CompareTrouble ignored;
     off_t firstSize = KnownSize(first);
     off_t secondSize = KnownSize(second);
     if (firstSize > 0 && secondSize > 0 && firstSize != secondSize) {
         return false;
     }
-    return CompareBlocks({first, firstSize}, {second, secondSize});
+    return CompareBlocks({first, firstSize}, {second, secondSize},
+                         trouble != nullptr ? *trouble : ignored, keepGoing);
 }

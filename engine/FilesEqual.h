@@ -2,6 +2,8 @@
 
 #include "PresentFile.h"
 
+#include <functional>
+
 // True when both files hold the same bytes from their current positions to their ends.
 // A read error on either side counts as a difference, never as equal.
 bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second);
@@ -10,4 +12,15 @@ bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second);
 // read; of the others, the bytes up to the size they had when opened are compared, and
 // the end of each file is taken to be there. A file without blocks of its own (empty, or
 // of /proc or /sys) has no size to go by and is read to its end.
-bool SameContents(platform::PresentFile& first, platform::PresentFile& second);
+//
+// keepGoing, when given, is asked between blocks; when it says no, the comparison ends
+// unanswered (false, with trouble->stopped set). trouble, when given, receives the errno
+// of a read that failed on either side.
+struct CompareTrouble {
+    int firstError = 0;
+    int secondError = 0;
+    bool stopped = false;
+};
+bool SameContents(platform::PresentFile& first, platform::PresentFile& second,
+                  CompareTrouble* trouble = nullptr,
+                  const std::function<bool()>* keepGoing = nullptr);

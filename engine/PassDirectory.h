@@ -6,23 +6,28 @@
 
 // One directory of a pass, held open while its files are visited, so that each file is
 // opened by its name alone instead of walking the whole path again. The answer is the
-// one that opening the directory's path followed by the name gives.
+// one that opening the directory's path followed by the name gives. Once made, it may
+// be used from several threads at once.
 class PassDirectory {
 public:
-    // The directory root followed by prefix (which ends with "/"); nothing is opened or
-    // built before the first file.
-    PassDirectory(const std::string& root, const std::string& prefix)
-        : m_root(root), m_prefix(prefix) {}
+    // The directory root followed by prefix (which ends with "/").
+    PassDirectory(const std::string& root, const std::string& prefix);
     ~PassDirectory();
     PassDirectory(const PassDirectory&) = delete;
     PassDirectory& operator=(const PassDirectory&) = delete;
 
-    platform::PresentFile Open(const char* name);
+    platform::PresentFile Open(const char* name) const;
+
+    // Whether a file that did not open is trouble, an entry that is there but cannot be
+    // read: its errno then, else 0 (it is not there, or not a regular file: a FIFO, a
+    // socket, a device, a dangling link).
+    int Trouble(const char* name, const platform::PresentFile& file) const;
+
+    const std::string& Path() const { return m_path; }
 
 private:
-    const std::string& m_root;
-    const std::string& m_prefix;
+    bool UseWholePath(const char* name) const;
+
     std::string m_path;
     int m_fd = -1;
-    bool m_tried = false;
 };

@@ -3,12 +3,45 @@
 #include "CDirNode.h"
 #include "DirInput.h"
 #include "KnownPresence.h"
+#include "RotationalDisk.h"
+
+#include <sched.h>
+
+#include <algorithm>
 
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 CRunHost* s_runningDlg = nullptr;
+
+namespace {
+
+// More readers than this gain nothing on a disk or in the page cache.
+constexpr unsigned kMaxReaders = 8;
+
+unsigned UsableCores() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::string& oldRoot) {
+    if (jobs > 0) {
+        return jobs;
+    }
+    if (platform::OnRotationalDisk(newRoot) && platform::OnRotationalDisk(oldRoot)) {
+        return 1;
+    }
+    return std::clamp(UsableCores(), 1u, kMaxReaders);
+}
+
+void CRunHost::NoteTrouble(const std::string&, int) {}
 
 CRunHost::~CRunHost() {
     if (s_runningDlg == this) {
@@ -38,8 +71,10 @@ RunOutcome CRunHost::RunComparison() {
     s_runningDlg = this;
     oldTree->ScanTree(m_oldRoot);
     KnownPresence known;
-    newTree->FindNewAndChanged(m_added, m_changed, m_newRoot, m_oldRoot, m_patterns, &known);
-    oldTree->FindDeleted(m_deleted, m_newRoot, m_oldRoot, m_patterns, &known);
+    const unsigned readers = ChooseReaders(m_jobs, m_newRoot, m_oldRoot);
+    newTree->FindNewAndChanged(m_added, m_changed, m_newRoot, m_oldRoot, m_patterns, &known,
+                               readers);
+    oldTree->FindDeleted(m_deleted, m_newRoot, m_oldRoot, m_patterns, &known, readers);
     newTree.reset();
     oldTree.reset();
     if (m_abort) {

@@ -32,6 +32,8 @@ public:
     bool m_abort = false;
     // Set when a status text was answered with a quit request during the run.
     bool m_quitSeen = false;
+    // How many threads read and compare files; 0 chooses from the machine and the disks.
+    unsigned m_jobs = 0;
 
     // Normalises both entries into m_newRoot and m_oldRoot and makes the start checks;
     // returns the refusal text, or the empty string when the run may go ahead.
@@ -43,7 +45,20 @@ public:
     // Shows one status text (already formatted) and serves pending input. False once
     // the application is being asked to quit.
     virtual bool ShowStatus(const std::string& text) = 0;
+
+    // Serves pending input without a new status text, between directories and while a
+    // file's bytes are read. False once the application is being asked to quit.
+    virtual bool ServeInput() { return true; }
+
+    // An entry of a tree that is there but could not be read or entered (error is its
+    // errno); the run goes on and counts it as the passes say. Ignored by default.
+    virtual void NoteTrouble(const std::string& path, int error);
 };
+
+// The number of reader threads for a run on the two roots when jobs is 0: one per core up
+// to a cap, or one when both trees lie on spinning disks, where parallel reads would
+// only make the heads seek.
+unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::string& oldRoot);
 
 // The host of the run in progress; null until the first run. The scan and the passes
 // reach the host only through it.

@@ -2,6 +2,7 @@
 #include "FileFind.h"
 #include "RunHost.h"
 
+#include <cerrno>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -36,6 +37,11 @@ void AddSubdirectories(CDirNode* node, const std::string& path, Ancestors& ances
                        std::optional<platform::FileId>& searched) {
     platform::FileFind find;
     bool more = find.FindFile(path + "/*");
+    // A directory that is there but cannot be read is trouble; one that vanished is not.
+    if (const int error = find.Error();
+        error != 0 && error != ENOENT && error != ENOTDIR && s_runningDlg != nullptr) {
+        s_runningDlg->NoteTrouble(path, error);
+    }
     searched = find.SearchedDirectory();
     if (searched) {
         ancestors.insert(*searched);

@@ -1,80 +1,78 @@
 #include "CBandMatrix.h"
 
-#include "BandGeometry.h"
 #include "BitLcs.h"
 #include "HugePages.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
-size_t WordCount(uint32_t bits) {
-    return (size_t(bits) + 63) / 64;
-}
-
 // Per row: first and last column, L at the first column, offset of the bits.
 constexpr uint64_t kRowBytes = 4 + 4 + 4 + 8;
-
-// One row's words from the row above, read from bit Shift on. Words past the row above
-// count as no increment; the loop without those checks takes nearly every word.
-template <unsigned Shift>
-void StepWords(const uint64_t* above, size_t aboveWords, const uint64_t* match, uint64_t* out,
-               size_t words) {
-    LcsStep step;
-    size_t inside = std::min(words, aboveWords - Shift);
-    size_t i = 0;
-    for (; i < inside; ++i) {
-        uint64_t increments = Shift == 0 ? above[i] : (above[i] >> 1) | (above[i + 1] << 63);
-        out[i] = step.Next(increments, match[i]);
-    }
-    for (; i < words; ++i) {
-        uint64_t increments = i < aboveWords ? above[i] >> Shift : 0;
-        out[i] = step.Next(increments, match[i]);
-    }
-}
+// Per word: the bits and the count of 1 bits before them in the row.
+constexpr uint64_t kWordBytes = 8 + 4;
 
 } // namespace
 
 void CBandMatrix::Release() {
+    m_first = 0;
     std::vector<uint32_t>().swap(m_rowStart);
     std::vector<uint32_t>().swap(m_rowEnd);
     std::vector<uint32_t>().swap(m_rowBase);
     std::vector<uint64_t>().swap(m_rowOffset);
     m_bits.reset();
+    m_ones.reset();
     m_bitsCapacity = 0;
 }
 
 void CBandMatrix::Alloc(uint32_t rows, uint32_t columns) {
+    m_first = 0;
     m_rowStart.assign(size_t(rows) + 1, 0);
     m_rowEnd.assign(size_t(rows) + 1, 0);
     m_rowBase.assign(size_t(rows) + 1, 0);
     m_rowOffset.assign(size_t(rows) + 1, 0);
     m_rowEnd[0] = columns;
     // Row 0 holds 0, 1, 2 and so on: no common line, so no increment.
-    ReserveWords(WordCount(columns));
-    std::fill(m_bits.get(), m_bits.get() + WordCount(columns), 0);
+    ReserveWords(BandWords(columns));
+    std::fill(m_bits.get(), m_bits.get() + BandWords(columns), 0);
+    std::fill(m_ones.get(), m_ones.get() + BandWords(columns), 0);
+}
+
+void CBandMatrix::Reserve(size_t rows, size_t words) {
+    m_rowStart.reserve(rows);
+    m_rowEnd.reserve(rows);
+    m_rowBase.reserve(rows);
+    m_rowOffset.reserve(rows);
+    ReserveWords(words);
 }
 
 uint64_t CBandMatrix::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     BandReach reach(H, W, F);
-    uint64_t words = WordCount(W);
+    uint64_t words = BandWords(W);
     for (uint32_t r = 1; r <= H; ++r) {
-        words += WordCount(reach.End(r, W) - reach.Start(r));
+        words += BandWords(reach.End(r, W) - reach.Start(r));
     }
-    return words * 8 + (uint64_t(H) + 1) * kRowBytes;
+    return words * kWordBytes + (uint64_t(H) + 1) * kRowBytes;
 }
 
-void CBandMatrix::SetUpRows(uint32_t H, uint32_t W, uint32_t F) {
-    BandReach reach(H, W, F);
-    uint64_t words = WordCount(W);
-    for (uint32_t r = 1; r <= H; ++r) {
-        m_rowStart[r] = reach.Start(r);
-        m_rowEnd[r] = reach.End(r, W);
-        m_rowOffset[r] = words;
-        words += WordCount(m_rowEnd[r] - m_rowStart[r]);
+// Rows m_first + 1 to last; row m_first is set up already, its bits at offset 0.
+void CBandMatrix::SetUpRows(const BandReach& reach, uint32_t W, uint32_t last, uint32_t clip) {
+    size_t rows = size_t(last - m_first) + 1;
+    m_rowStart.resize(rows);
+    m_rowEnd.resize(rows);
+    m_rowBase.resize(rows);
+    m_rowOffset.resize(rows);
+    uint64_t words = BandWords(m_rowEnd[0] - m_rowStart[0]);
+    for (size_t n = 1; n < rows; ++n) {
+        uint32_t r = m_first + uint32_t(n);
+        m_rowStart[n] = reach.Start(r);
+        m_rowEnd[n] = std::max(m_rowStart[n], std::min(reach.End(r, W), clip));
+        m_rowOffset[n] = words;
+        words += BandWords(m_rowEnd[n] - m_rowStart[n]);
     }
     ReserveWords(words);
-    std::fill(m_bits.get(), m_bits.get() + WordCount(W), 0);
 }
 
 // The old bits go first, so that a larger matrix never holds two copies.
@@ -83,54 +81,84 @@ void CBandMatrix::ReserveWords(size_t words) {
         return;
     }
     m_bits.reset();
+    m_ones.reset();
     m_bitsCapacity = 0;
     m_bits = std::make_unique_for_overwrite<uint64_t[]>(words);
     platform::AdviseHugePages(m_bits.get(), words * sizeof(uint64_t));
+    m_ones = std::make_unique_for_overwrite<uint32_t[]>(words);
     m_bitsCapacity = words;
+}
+
+BandRow CBandMatrix::Row(uint32_t r) {
+    size_t n = r - m_first;
+    return BandRow{m_rowStart[n], m_rowEnd[n], m_rowBase[n], m_bits.get() + m_rowOffset[n]};
 }
 
 void CBandMatrix::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P, uint32_t Q,
                        uint32_t F) {
     uint32_t H = Q - P;
     uint32_t W = B - A;
-    SetUpRows(H, W, F);
-    std::vector<uint64_t> match(WordCount(W) + 1);
+    BandReach reach(H, W, F);
+    SetUpRows(reach, W, H, W);
+    std::fill(m_bits.get(), m_bits.get() + BandWords(m_rowEnd[0]), 0);
+    CountOnes(0);
+    std::vector<uint64_t> match(BandWords(W) + 1);
     for (uint32_t r = 1; r <= H; ++r) {
-        FillRow(problem, A, r, problem.rows[P + r - 1], match);
+        BandRow row = Row(r);
+        StepBandRow(problem, A, problem.rows[P + r - 1], Row(r - 1), row, match.data());
+        m_rowBase[r] = row.base;
+        CountOnes(r);
     }
 }
 
-// Row r from row r - 1. The first stored cell copies L from the row above (no diagonal
-// test). The window may start one column further right, the dropped bit going into the
-// base; beyond the row above's last column the row above counts as not increasing,
-// which gives the same cells as taking the left neighbour alone.
-void CBandMatrix::FillRow(const BandProblem& problem, uint32_t A, uint32_t r, uint32_t rowId,
-                          std::vector<uint64_t>& match) {
-    uint32_t start = m_rowStart[r];
-    uint32_t width = m_rowEnd[r] - start;
-    uint32_t shift = start - m_rowStart[r - 1];
-    const uint64_t* above = m_bits.get() + m_rowOffset[r - 1];
-    size_t aboveWords = WordCount(m_rowEnd[r - 1] - m_rowStart[r - 1]);
-    m_rowBase[r] = m_rowBase[r - 1] + (shift != 0 ? static_cast<uint32_t>(above[0] & 1) : 0);
-    if (width == 0) {
-        return;
+void CBandMatrix::FillFrom(const BandProblem& problem, uint32_t A, uint32_t P,
+                           const BandReach& reach, uint32_t W, uint32_t first, const BandRow& seed,
+                           uint32_t last, uint32_t clip) {
+    m_first = first;
+    m_rowStart.assign(1, seed.start);
+    m_rowEnd.assign(1, std::max(seed.start, std::min(seed.end, clip)));
+    m_rowBase.assign(1, seed.base);
+    m_rowOffset.assign(1, 0);
+    SetUpRows(reach, W, last, clip);
+    size_t seedWords = BandWords(m_rowEnd[0] - m_rowStart[0]);
+    if (seedWords > 0) {
+        std::memcpy(m_bits.get(), seed.bits, seedWords * sizeof(uint64_t));
+        m_bits[seedWords - 1] &=
+            LowBits(m_rowEnd[0] - m_rowStart[0] - uint32_t(seedWords - 1) * 64);
     }
-    uint32_t first = problem.columnOffset + A + start;
-    problem.columns->MatchBits(rowId, first, first + width, match.data());
-    uint64_t* out = m_bits.get() + m_rowOffset[r];
-    size_t words = WordCount(width);
-    if (shift != 0) {
-        StepWords<1>(above, aboveWords, match.data(), out, words);
-    } else {
-        StepWords<0>(above, aboveWords, match.data(), out, words);
+    CountOnes(first);
+    std::vector<uint64_t> match(BandWords(std::min(W, clip)) + 1);
+    for (uint32_t r = first + 1; r <= last; ++r) {
+        BandRow row = Row(r);
+        StepBandRow(problem, A, problem.rows[P + r - 1], Row(r - 1), row, match.data());
+        m_rowBase[r - first] = row.base;
+        CountOnes(r);
     }
-    out[words - 1] &= LowBits(width - uint32_t(words - 1) * 64);
 }
 
+void CBandMatrix::CountOnes(uint32_t r) {
+    size_t n = r - m_first;
+    const uint64_t* bits = m_bits.get() + m_rowOffset[n];
+    uint32_t* ones = m_ones.get() + m_rowOffset[n];
+    const size_t words = BandWords(m_rowEnd[n] - m_rowStart[n]);
+    uint32_t before = 0;
+    for (size_t w = 0; w < words; ++w) {
+        ones[w] = before;
+        before += static_cast<uint32_t>(std::popcount(bits[w]));
+    }
+}
+
+// L grows by the 1 bits from the row's first column up to column k.
 uint32_t CBandMatrix::Cell(uint32_t r, uint32_t k) const {
-    if (k < m_rowStart[r] || k > m_rowEnd[r]) {
+    size_t n = r - m_first;
+    if (k < m_rowStart[n] || k > m_rowEnd[n]) {
         return kUnstored;
     }
-    uint32_t common = m_rowBase[r] + OnesBetween(RowBits(r), 0, k - m_rowStart[r]);
+    uint32_t common = m_rowBase[n];
+    uint32_t bits = k - m_rowStart[n];
+    if (bits > 0) {
+        size_t w = m_rowOffset[n] + (bits - 1) / 64;
+        common += m_ones[w] + std::popcount(m_bits[w] & LowBits((bits - 1) % 64 + 1));
+    }
     return r + k - 2 * common;
 }

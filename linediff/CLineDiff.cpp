@@ -71,34 +71,41 @@ void CLineDiff::BuildText() {
     RenderDiffText(m_path, m_newLines, m_oldLines, m_text);
 }
 
+void CLineDiff::BuildText(CTextSink& sink) {
+    Compute();
+    RenderDiffText(m_path, m_newLines, m_oldLines, sink);
+}
+
 // Every band at least as wide as the least count of changes gives the same text: the
 // walk back visits only cells on shortest paths, which lie inside such a band with a
 // margin of one cell, and every other cell it compares can only grow when the band
-// narrows, which changes no decision of the walk. So where the estimate's band would
-// not fit the budget, a narrower one that still holds the least count is just as good.
+// narrows, which changes no decision of the walk. The estimate often is twice the least
+// count, and the time goes with the width, so a narrower band is tried first.
 void CLineDiff::Compute() {
     uint32_t width = EstimateBand();
     width = std::min(width, ChangesBound(m_newIds, m_oldIds));
-    if ((FitsBudget(width) && FillAndTraceBack(width)) || FillNarrowerBand(width)) {
+    if (FillNarrowerBand(width) || (FitsBudget(width) && FillAndTraceBack(width))) {
         return;
     }
-    m_matrix.Release();
+    m_band.Release();
     ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
 }
 
 bool CLineDiff::FitsBudget(uint32_t width) const {
-    return CBandMatrix::FillBytes(m_newCount, m_oldCount, width) +
+    return CCheckpointBand::FillBytes(m_newCount, m_oldCount, width) +
                PathBytes(m_newCount, m_oldCount) <=
            m_matrixBudget;
 }
 
 // Ukkonen's doubling from the least count that the lines allow: a fill whose corner is at
-// most its width holds the least count.
+// most its width holds the least count. Where the given width fits the budget, only
+// widths well below it are worth a try: the failed tries cost at most 1.5 fills of it.
 bool CLineDiff::FillNarrowerBand(uint32_t width) {
+    uint64_t limit = FitsBudget(width) ? uint64_t(width) * 3 / 4 : width;
     uint32_t floor = ChangesFloor(m_newIds, m_oldIds, m_idCount);
     for (uint64_t extra = std::max<uint64_t>(kFirstBandExtra, floor / 2);; extra *= 2) {
         uint64_t narrower = floor + extra;
-        if (narrower >= width || !FitsBudget(static_cast<uint32_t>(narrower))) {
+        if (narrower >= limit || !FitsBudget(static_cast<uint32_t>(narrower))) {
             return false;
         }
         if (FillAndTraceBack(static_cast<uint32_t>(narrower))) {
@@ -114,10 +121,10 @@ bool CLineDiff::FillAndTraceBack(uint32_t width) {
         AllocMatrix(m_newCount, m_oldCount);
         FillBand(0, m_oldCount, 0, m_newCount, width);
     } catch (const std::bad_alloc&) {
-        m_matrix.Release();
+        m_band.Release();
         return false;
     }
-    if (m_matrix.Cell(m_newCount, m_oldCount) > width) {
+    if (m_band.Corner() > width) {
         return false;
     }
     TraceBack();
@@ -126,19 +133,20 @@ bool CLineDiff::FillAndTraceBack(uint32_t width) {
 
 uint32_t CLineDiff::EstimateBand() {
     PrepareLines();
-    return EstimateBandWidth(m_matrix, Problem());
+    CBandMatrix blocks;
+    return EstimateBandWidth(blocks, Problem());
 }
 
 void CLineDiff::AllocMatrix(uint32_t rows, uint32_t columns) {
-    m_matrix.Alloc(rows, columns);
+    m_band.Alloc(rows, columns);
 }
 
 void CLineDiff::FillBand(uint32_t firstOld, uint32_t endOld, uint32_t firstNew, uint32_t endNew,
                          uint32_t width) {
     PrepareLines();
-    m_matrix.Fill(Problem(), firstOld, endOld, firstNew, endNew, width);
+    m_band.Fill(Problem(), firstOld, endOld, firstNew, endNew, width);
 }
 
 void CLineDiff::TraceBack() {
-    TraceBackPath(m_matrix, m_newCount, m_oldCount, m_path);
+    TraceBackPath(m_band, m_newCount, m_oldCount, m_path);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "CBandMatrix.h"
+#include "CCheckpointBand.h"
 #include "CLineList.h"
 #include "CMatchIndex.h"
 #include "DiffStep.h"
+#include "TextSink.h"
 
 #include <cstdint>
 #include <string>
@@ -14,14 +15,17 @@
 //
 // Use: LoadFiles, and only when it returned true, BuildText; then Text().
 // Stages, one file each: the lines (CLineList, LineHash, LineIds, CMatchIndex), the band
-// (BandEstimate, CBandMatrix, ChangeBounds), TraceBack, the linear-space method
-// (ShortestPath) and the text (DiffRender).
+// (BandEstimate, BandRow, CBandMatrix, CCheckpointBand, ChangeBounds), TraceBack, the
+// linear-space method (ShortestPath) and the text (DiffRender).
 class CLineDiff {
 public:
-    // Bytes the matrix and the path may take. Where the estimate's band needs more, a
-    // narrower band that still holds the least count gives the same text; where that
-    // too needs more, a linear-space method finds a path with the same least count,
-    // added lines before deleted ones within each block of changes.
+    // Bytes the band's checkpoints and the path may take. Where the estimate's band needs
+    // more, a narrower band that still holds the least count gives the same text; where
+    // that too needs more, a linear-space method finds a path with the same least count,
+    // added lines before deleted ones within each block of changes. The checkpoints of
+    // a band of width F over H rows take about sqrt(H) F / 4 bytes, so that starts only
+    // at files of millions of lines with millions of changes (4,000,000 lines each and
+    // 2,000,000 changes: about 1 GiB).
     static constexpr uint64_t kMatrixBudget = uint64_t(1) << 30;
 
     // False when either file cannot be opened; a failing old file leaves the new file's
@@ -35,6 +39,8 @@ public:
     void SetMatrixBudget(uint64_t bytes) { m_matrixBudget = bytes; }
 
     void BuildText();
+    // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
+    void BuildText(CTextSink& sink);
     void Compute();
     uint32_t EstimateBand();
     void AllocMatrix(uint32_t rows, uint32_t columns);
@@ -57,7 +63,7 @@ private:
     bool FillNarrowerBand(uint32_t width);
     bool FillAndTraceBack(uint32_t width);
 
-    CBandMatrix m_matrix;
+    CCheckpointBand m_band;
     uint32_t m_newCount = 0;
     uint32_t m_oldCount = 0;
     CLineList m_newLines;

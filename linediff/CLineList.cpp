@@ -1,12 +1,10 @@
 #include "CLineList.h"
 
-#include "LineHash.h"
 #include "TextFile.h"
 
 void CLineList::Load(std::string bytes) {
     m_bytes = std::move(bytes);
     m_lines = platform::SplitTextLines(m_bytes);
-    HashLines();
 }
 
 void CLineList::Assign(const std::vector<std::string>& lines) {
@@ -21,18 +19,9 @@ void CLineList::Assign(const std::vector<std::string>& lines) {
         m_lines.push_back(std::string_view(m_bytes).substr(pos, line.size()));
         pos += line.size();
     }
-    HashLines();
 }
 
 void CLineList::Clear() {
     m_bytes.clear();
     m_lines.clear();
-    m_hashes.clear();
-}
-
-void CLineList::HashLines() {
-    m_hashes.resize(m_lines.size());
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        m_hashes[i] = HashLine(m_lines[i]);
-    }
 }

@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// The lines of one file: one buffer, a view per line, and each line's hash, computed
-// once when the lines are taken in.
+// The lines of one file: one buffer and a view per line.
 class CLineList {
 public:
     CLineList() = default;
@@ -22,12 +21,10 @@ public:
 
     uint32_t Count() const { return static_cast<uint32_t>(m_lines.size()); }
     std::string_view operator[](uint32_t index) const { return m_lines[index]; }
-    uint64_t Hash(uint32_t index) const { return m_hashes[index]; }
+    // The whole file as loaded (for Assign: the lines one after the other).
+    std::string_view Bytes() const { return m_bytes; }
 
 private:
-    void HashLines();
-
     std::string m_bytes;
     std::vector<std::string_view> m_lines;
-    std::vector<uint64_t> m_hashes;
 };

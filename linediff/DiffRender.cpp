@@ -6,8 +6,6 @@
 
 namespace {
 
-enum class RunState { Common, Added, Deleted };
-
 // "%5d": right-aligned in five characters; more digits take more room.
 void AppendNumber(std::string& text, uint32_t number) {
     char digits[16];
@@ -19,69 +17,88 @@ void AppendNumber(std::string& text, uint32_t number) {
     text.append(digits, length);
 }
 
-void AppendLine(std::string& text, std::string_view line) {
-    text += " | ";
-    text += line;
-    text += '\n';
+char RunMarker(RunKind kind) {
+    return kind == RunKind::Common ? 'a' : kind == RunKind::Added ? 'b' : 'c';
 }
 
-size_t TextBytes(const CLineList& lines) {
-    size_t bytes = 0;
-    for (uint32_t i = 0; i < lines.Count(); ++i) {
-        bytes += lines[i].size() + 16;
+// The number columns of one line of a run, up to and with " | ", and the file's line.
+std::string_view RunLine(std::string& columns, const DiffRun& run, uint32_t offset,
+                         const CLineList& newLines, const CLineList& oldLines) {
+    const uint32_t newIndex = run.firstNew + offset;
+    const uint32_t oldIndex = run.firstOld + offset;
+    columns.clear();
+    if (run.kind == RunKind::Deleted) {
+        columns += " <<<<< ";
+        AppendNumber(columns, oldIndex + 1);
+    } else {
+        columns += ' ';
+        AppendNumber(columns, newIndex + 1);
+        if (run.kind == RunKind::Added) {
+            columns += " >>>>>";
+        } else {
+            columns += ' ';
+            AppendNumber(columns, oldIndex + 1);
+        }
     }
-    return bytes;
-}
-
-void EnterRun(std::string& text, RunState& state, RunState run, char marker) {
-    if (state != run) {
-        text += marker;
-        state = run;
-    }
+    columns += " | ";
+    return run.kind == RunKind::Deleted ? oldLines[oldIndex] : newLines[newIndex];
 }
 
 } // namespace
 
+// The leading line feed is the caller's: a sink gets the lines only. Runs alternate in
+// kind, so each run starts a new state; only common lines at the top are already in the
+// starting state and carry no marker.
+void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
+                    const CLineList& oldLines, CTextSink& sink) {
+    const std::vector<DiffRun> runs = DiffRuns(path);
+    for (size_t n = 0; n < runs.size(); ++n) {
+        const DiffRun& run = runs[n];
+        const char marker = n > 0 || run.kind != RunKind::Common ? RunMarker(run.kind) : 0;
+        RenderRun(run, marker, newLines, oldLines, sink);
+    }
+}
+
+void RenderRun(const DiffRun& run, char marker, const CLineList& newLines,
+               const CLineList& oldLines, CTextSink& sink) {
+    std::string columns;
+    for (uint32_t offset = 0; offset < run.count; ++offset) {
+        const std::string_view line = RunLine(columns, run, offset, newLines, oldLines);
+        sink.Line(marker, columns, line);
+        marker = 0;
+    }
+}
+
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, std::string& text) {
-    text.assign(1, '\n');
-    platform::ReserveLarge(text, TextBytes(newLines) + TextBytes(oldLines) + path.size() + 1);
-    RunState state = RunState::Common;
-    for (size_t n = 1; n < path.size(); ++n) {
-        const DiffStep& prev = path[n - 1];
-        const DiffStep& p = path[n];
-        if (p.newPos == prev.newPos + 1 && p.oldPos == prev.oldPos + 1) {
-            EnterRun(text, state, RunState::Common, 'a');
-            text += ' ';
-            AppendNumber(text, p.newPos);
-            text += ' ';
-            AppendNumber(text, p.oldPos);
-            AppendLine(text, newLines[p.newPos - 1]);
-        } else if (p.newPos == prev.newPos + 1) {
-            EnterRun(text, state, RunState::Added, 'b');
-            text += ' ';
-            AppendNumber(text, p.newPos);
-            text += " >>>>>";
-            AppendLine(text, newLines[p.newPos - 1]);
-        } else {
-            EnterRun(text, state, RunState::Deleted, 'c');
-            text += " <<<<< ";
-            AppendNumber(text, p.oldPos);
-            AppendLine(text, oldLines[p.oldPos - 1]);
+    CByteCount count;
+    RenderDiffText(path, newLines, oldLines, count);
+    text.clear();
+    platform::ReserveLarge(text, count.Bytes() + 1);
+    text += '\n';
+    CStringSink sink(text);
+    RenderDiffText(path, newLines, oldLines, sink);
+}
+
+void RenderListingText(const CLineList& lines, bool newSide, CTextSink& sink) {
+    std::string columns;
+    for (uint32_t i = 0; i < lines.Count(); ++i) {
+        columns = newSide ? " " : " ----- ";
+        AppendNumber(columns, i + 1);
+        if (newSide) {
+            columns += " -----";
         }
+        columns += " | ";
+        sink.Line(0, columns, lines[i]);
     }
 }
 
 std::string RenderListingText(const CLineList& lines, bool newSide) {
+    CByteCount count;
+    RenderListingText(lines, newSide, count);
     std::string text;
-    platform::ReserveLarge(text, TextBytes(lines));
-    for (uint32_t i = 0; i < lines.Count(); ++i) {
-        text += newSide ? " " : " ----- ";
-        AppendNumber(text, i + 1);
-        if (newSide) {
-            text += " -----";
-        }
-        AppendLine(text, lines[i]);
-    }
+    platform::ReserveLarge(text, count.Bytes());
+    CStringSink sink(text);
+    RenderListingText(lines, newSide, sink);
     return text;
 }

@@ -1,18 +1,29 @@
 #pragma once
 
 #include "CLineList.h"
+#include "DiffRuns.h"
 #include "DiffStep.h"
+#include "TextSink.h"
 
 #include <string>
 #include <vector>
 
 // The difference text of an edit path: a leading line feed, then one line per line of
 // either file with 15 columns of line numbers before it, and the run markers "a"
-// (common lines again), "b" (added lines), "c" (deleted lines) after a line feed.
+// (common lines again), "b" (added lines), "c" (deleted lines) after a line feed. The
+// lines are those of DiffRuns(path), in its order.
+// The lines of that text, without the leading line feed, into a sink.
+void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
+                    const CLineList& oldLines, CTextSink& sink);
+// The lines of one run into a sink, the first of them behind marker (0 for none).
+void RenderRun(const DiffRun& run, char marker, const CLineList& newLines,
+               const CLineList& oldLines, CTextSink& sink);
+// The whole text into one string, sized once.
 void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
                     const CLineList& oldLines, std::string& text);
 
 // The numbered listing of a file present on one side only, without leading line feed
 // and without markers: " %5d ----- | %s\n" for the new side, " ----- %5d | %s\n" for
 // the old side.
+void RenderListingText(const CLineList& lines, bool newSide, CTextSink& sink);
 std::string RenderListingText(const CLineList& lines, bool newSide);

@@ -1,7 +1,9 @@
 #include "LineIds.h"
 
 #include "HugePages.h"
+#include "LineHash.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -9,26 +11,33 @@ namespace {
 // How many lines ahead the table slot is fetched: about one memory latency of work.
 constexpr uint32_t kPrefetchAhead = 16;
 
-// Open addressing over the ids seen so far. A slot keeps the rest of its line's hash
-// beside the id, so a probe touches the line's bytes only when the hashes are equal.
+// Open addressing over the ids seen so far, at most half full. A slot keeps the rest of
+// its line's hash beside the id, so a probe touches the line's bytes only when the
+// hashes are equal; an id's line is found through the position where it first
+// occurred, so no line is held twice. Most lines of a pair occur on both sides, so the
+// table starts at room for the longer file and grows only for pairs that share little.
 class CLineTable {
 public:
-    explicit CLineTable(size_t lineCount) : m_mask(std::bit_ceil(lineCount * 2 + 2) - 1) {
-        platform::ReserveLarge(m_slots, m_mask + 1);
-        m_slots.resize(m_mask + 1);
-        platform::ReserveLarge(m_lines, lineCount);
+    CLineTable(const CLineList& newLines, const CLineList& oldLines)
+        : m_newLines(newLines), m_oldLines(oldLines) {
+        size_t longer = std::max(newLines.Count(), oldLines.Count());
+        Resize(std::bit_ceil(longer * 2 + 2));
     }
 
-    uint32_t Intern(std::string_view line, uint64_t hash) {
+    // position: the line's place in both files, the new file's lines first.
+    uint32_t Intern(std::string_view line, uint64_t hash, uint32_t position) {
         uint32_t check = static_cast<uint32_t>(hash >> 32);
         for (size_t index = hash & m_mask;; index = (index + 1) & m_mask) {
             Slot& slot = m_slots[index];
             if (slot.id == kFree) {
-                slot = Slot{check, static_cast<uint32_t>(m_lines.size())};
-                m_lines.push_back(line);
-                return slot.id;
+                slot = Slot{check, Count()};
+                m_firstAt.push_back(position);
+                if (size_t(Count()) * 2 > m_mask) {
+                    Resize((m_mask + 1) * 2);
+                }
+                return Count() - 1;
             }
-            if (slot.check == check && m_lines[slot.id] == line) {
+            if (slot.check == check && LineAt(m_firstAt[slot.id]) == line) {
                 return slot.id;
             }
         }
@@ -37,7 +46,7 @@ public:
     // The table is far larger than the caches: ask for a line's slot ahead of time.
     void Prefetch(uint64_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
 
-    uint32_t Count() const { return static_cast<uint32_t>(m_lines.size()); }
+    uint32_t Count() const { return static_cast<uint32_t>(m_firstAt.size()); }
 
 private:
     static constexpr uint32_t kFree = UINT32_MAX;
@@ -47,28 +56,60 @@ private:
         uint32_t id = kFree;
     };
 
+    std::string_view LineAt(uint32_t position) const {
+        return position < m_newLines.Count() ? m_newLines[position]
+                                             : m_oldLines[position - m_newLines.Count()];
+    }
+
+    void Resize(size_t slots) {
+        std::vector<Slot>().swap(m_slots);
+        platform::ReserveLarge(m_slots, slots);
+        m_slots.resize(slots);
+        m_mask = slots - 1;
+        for (uint32_t id = 0; id < Count(); ++id) {
+            uint64_t hash = HashLine(LineAt(m_firstAt[id]));
+            size_t index = hash & m_mask;
+            while (m_slots[index].id != kFree) {
+                index = (index + 1) & m_mask;
+            }
+            m_slots[index] = Slot{static_cast<uint32_t>(hash >> 32), id};
+        }
+    }
+
+    const CLineList& m_newLines;
+    const CLineList& m_oldLines;
     std::vector<Slot> m_slots;
-    size_t m_mask;
-    std::vector<std::string_view> m_lines;
+    size_t m_mask = 0;
+    std::vector<uint32_t> m_firstAt;
 };
 
-void InternList(CLineTable& table, const CLineList& lines, std::vector<uint32_t>& ids) {
-    ids.resize(lines.Count());
-    for (uint32_t i = 0; i < lines.Count(); ++i) {
-        if (i + kPrefetchAhead < lines.Count()) {
-            table.Prefetch(lines.Hash(i + kPrefetchAhead));
+// Each line is hashed once, kPrefetchAhead lines before it is looked up.
+void InternList(CLineTable& table, const CLineList& lines, uint32_t firstPosition,
+                std::vector<uint32_t>& ids) {
+    const uint32_t count = lines.Count();
+    ids.resize(count);
+    uint64_t ahead[kPrefetchAhead];
+    for (uint32_t i = 0; i < std::min(count, kPrefetchAhead); ++i) {
+        ahead[i] = HashLine(lines[i]);
+        table.Prefetch(ahead[i]);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        uint64_t hash = ahead[i % kPrefetchAhead];
+        if (i + kPrefetchAhead < count) {
+            ahead[i % kPrefetchAhead] = HashLine(lines[i + kPrefetchAhead]);
+            table.Prefetch(ahead[i % kPrefetchAhead]);
         }
-        ids[i] = table.Intern(lines[i], lines.Hash(i));
+        ids[i] = table.Intern(lines[i], hash, firstPosition + i);
     }
 }
 
 } // namespace
 
 LineIds InternLines(const CLineList& newLines, const CLineList& oldLines) {
-    CLineTable table(size_t(newLines.Count()) + oldLines.Count());
+    CLineTable table(newLines, oldLines);
     LineIds ids;
-    InternList(table, newLines, ids.newIds);
-    InternList(table, oldLines, ids.oldIds);
+    InternList(table, newLines, 0, ids.newIds);
+    InternList(table, oldLines, newLines.Count(), ids.oldIds);
     ids.idCount = table.Count();
     return ids;
 }

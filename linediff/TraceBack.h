@@ -5,7 +5,19 @@
 
 #include <vector>
 
-// The edit path from (0, 0) to (rows, columns) of a filled matrix, walked back from the
+// The rows of a filled band as the walk back asks for them, from the last row upwards.
+class CBandRows {
+public:
+    virtual ~CBandRows() = default;
+    // The cell of the last row and column: the count of changes of the path.
+    virtual uint32_t Corner() const = 0;
+    // A matrix that holds rows r - 1 and r (r >= 1), each up to column k at least.
+    virtual const CBandMatrix& RowsAround(uint32_t r, uint32_t k) = 0;
+};
+
+// The edit path from (0, 0) to (rows, columns) of a filled band, walked back from the
 // end; on equal alternatives the walk keeps the direction of its last decided move.
+void TraceBackPath(CBandRows& band, uint32_t rows, uint32_t columns, std::vector<DiffStep>& path);
+// The same over a matrix that holds every row.
 void TraceBackPath(const CBandMatrix& matrix, uint32_t rows, uint32_t columns,
                    std::vector<DiffStep>& path);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <string_view>
 
 namespace platform {
@@ -73,6 +75,7 @@ FileFind::~FileFind() {
 
 bool FileFind::FindFile(const std::string& searchText) {
     Close();
+    m_error = 0;
     size_t slash = searchText.rfind('/');
     m_prefix = slash == std::string::npos ? std::string() : searchText.substr(0, slash + 1);
     m_pattern = searchText.substr(m_prefix.size());
@@ -84,6 +87,7 @@ bool FileFind::FindFile(const std::string& searchText) {
     }
     m_dir = ::opendir(m_prefix.empty() ? "." : m_prefix.c_str());
     if (m_dir == nullptr) {
+        m_error = errno;
         return false;
     }
     struct stat searched;

@@ -31,6 +31,9 @@ public:
 
     // Starts a search; false when nothing matches.
     bool FindFile(const std::string& searchText);
+    // Why the directory of the last search with wildcards could not be read (errno), or
+    // 0 when it could.
+    int Error() const { return m_error; }
     // Steps to the next entry; true when yet another one follows.
     bool FindNextFile();
     // The name of the current entry (its last component only).
@@ -68,6 +71,7 @@ private:
     mutable int m_isDirectory = -1; // -1 while not yet asked of the file system
     mutable std::optional<FileId> m_target;
     std::optional<FileId> m_searched;
+    int m_error = 0;
 };
 
 } // namespace platform

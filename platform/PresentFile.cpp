@@ -19,6 +19,7 @@ PresentFile::PresentFile(int directoryFd, const char* name) {
 
 void PresentFile::Adopt(int fd) {
     if (fd < 0) {
+        m_error = errno;
         return;
     }
     struct stat st;
@@ -36,7 +37,8 @@ PresentFile::~PresentFile() {
 }
 
 PresentFile::PresentFile(PresentFile&& other) noexcept
-    : m_fd(other.m_fd), m_size(other.m_size), m_hasBlocks(other.m_hasBlocks) {
+    : m_fd(other.m_fd), m_size(other.m_size), m_hasBlocks(other.m_hasBlocks),
+      m_error(other.m_error) {
     other.m_fd = -1;
 }
 
@@ -46,6 +48,7 @@ PresentFile& PresentFile::operator=(PresentFile&& other) noexcept {
         m_fd = other.m_fd;
         m_size = other.m_size;
         m_hasBlocks = other.m_hasBlocks;
+        m_error = other.m_error;
         other.m_fd = -1;
     }
     return *this;

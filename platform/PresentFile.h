@@ -28,6 +28,8 @@ public:
     // False when the file had no blocks of its own when opened: an empty file, or a file
     // of /proc or /sys, whose size (0 or 4096) says nothing about what it holds.
     bool HasBlocks() const { return m_hasBlocks; }
+    // Why the open failed (errno), or 0 when the file is open or is not a regular file.
+    int Error() const { return m_error; }
 
     // Reads up to size bytes; returns the count (0 at the end) or -1 on a read error.
     ssize_t Read(void* buffer, size_t size);
@@ -43,6 +45,7 @@ private:
     int m_fd = -1;
     off_t m_size = 0;
     bool m_hasBlocks = false;
+    int m_error = 0;
 };
 
 } // namespace platform

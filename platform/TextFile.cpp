@@ -3,7 +3,11 @@
 #include "HugePages.h"
 #include "PresentFile.h"
 
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -32,25 +36,45 @@ bool ReadPresentFile(const std::string& path, std::string& bytes) {
     }
 }
 
-std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    // Counting first spares the copies of a growing vector on files of many lines.
-    size_t lineEnds = 0;
-    for (const char* at = bytes.data(); at != bytes.data() + bytes.size(); ++lineEnds) {
-        const void* hit = std::memchr(at, '\n', bytes.data() + bytes.size() - at);
-        at = hit ? static_cast<const char*>(hit) + 1 : bytes.data() + bytes.size();
-    }
-    ReserveLarge(lines, lineEnds);
+namespace {
+
+// Calls found(position) for every line feed, 16 bytes at a time where SSE2 is there:
+// a memchr call per line costs more than the line on files of short lines.
+template <typename Found> void ForEachLineFeed(std::string_view bytes, Found found) {
     size_t pos = 0;
-    while (pos < bytes.size()) {
-        const void* hit = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
-        size_t end = hit ? static_cast<const char*>(hit) - bytes.data() : bytes.size();
-        size_t lineEnd = end;
-        if (hit && lineEnd > pos && bytes[lineEnd - 1] == '\r') {
-            --lineEnd;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; pos + 16 <= bytes.size(); pos += 16) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + pos));
+        for (unsigned mask = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, feed)); mask != 0;
+             mask &= mask - 1) {
+            found(pos + std::countr_zero(mask));
         }
-        lines.push_back(bytes.substr(pos, lineEnd - pos));
-        pos = hit ? end + 1 : end;
+    }
+#endif
+    for (; pos < bytes.size(); ++pos) {
+        if (bytes[pos] == '\n') {
+            found(pos);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
+    // Counting first spares the copies of a growing vector on files of many lines.
+    size_t lineFeeds = 0;
+    ForEachLineFeed(bytes, [&](size_t) { ++lineFeeds; });
+    std::vector<std::string_view> lines;
+    ReserveLarge(lines, lineFeeds + 1);
+    size_t start = 0;
+    ForEachLineFeed(bytes, [&](size_t end) {
+        size_t lineEnd = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back(bytes.substr(start, lineEnd - start));
+        start = end + 1;
+    });
+    if (start < bytes.size()) {
+        lines.push_back(bytes.substr(start));
     }
     return lines;
 }

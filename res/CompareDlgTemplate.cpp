@@ -1,5 +1,6 @@
 #include "CompareDlgTemplate.h"
 
+#include "ProgramVersion.h"
 #include "ResourceIds.h"
 
 namespace res {
@@ -21,7 +22,8 @@ const DialogTemplate& CompareDlgTemplate() {
             {IDC_BROWSE_OLD, K::PushButton, "指定", 165, 53, 27, 14},
             {IDC_STATIC, K::Static, "マージディレクトリ", 7, 72, 53, 8},
             {IDC_BROWSE_MERGE, K::PushButton, "指定", 165, 84, 27, 14},
-            {IDC_STATIC, K::Static, "DirSift\nV2.00", 37, 105, 77, 19},
+            {IDC_STATIC, K::Static, std::string(kProgramName) + "\n" + kVersionLabel, 37, 105, 77,
+             19},
             {IDC_SETTINGS, K::PushButton, "設定", 141, 109, 50, 14},
             {IDC_STATUS, K::Static, "Static", 7, 127, 186, 24, kSunken | kNoWordWrap},
             {IDC_START, K::PushButton, "開始", 66, 157, 57, 17},

@@ -15,6 +15,7 @@ enum class ControlKind {
     ListBox,       // LISTBOX
     Edit,          // EDITTEXT
     GroupBox,      // GROUPBOX
+    TextView,      // the rich edit control: a view the dialog makes itself
 };
 
 // The window styles that change how a control looks or behaves here.
@@ -30,6 +31,10 @@ enum ControlStyle : unsigned {
     kAutoHScroll = 1u << 8,       // ES_AUTOHSCROLL
     kAcceptFiles = 1u << 9,       // WS_EX_ACCEPTFILES
     kNoIntegralHeight = 1u << 10, // LBS_NOINTEGRALHEIGHT
+    kReadOnly = 1u << 11,         // ES_READONLY
+    kHScroll = 1u << 12,          // WS_HSCROLL
+    kMultiLine = 1u << 13,        // ES_MULTILINE
+    kWantReturn = 1u << 14,       // ES_WANTRETURN
 };
 
 struct ControlTemplate {

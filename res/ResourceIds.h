@@ -9,6 +9,12 @@ inline constexpr int IDCANCEL = 2;
 
 inline constexpr int IDR_MAINFRAME = 128; // group icon 128
 inline constexpr int IDR_POPUP_MENU = 129;
+
+// Commands of menu 129; the viewer's buttons carry the numbers of the two jumps.
+inline constexpr int ID_COPY_LINES = 32771;
+inline constexpr int ID_COPY_REGION = 32772;
+inline constexpr int ID_NEXT_CHANGE = 32773;
+inline constexpr int ID_PREV_CHANGE = 32774;
 inline constexpr int ID_PROPERTIES = 32775;
 
 // Main dialog.
@@ -33,5 +39,33 @@ inline constexpr int IDC_PATTERN_EDIT = 1009;
 inline constexpr int IDC_PATTERN_LIST = 1011;
 inline constexpr int IDC_PATTERN_ADD = 1012;
 inline constexpr int IDC_PATTERN_DELETE = 1013;
+
+// Difference viewer.
+inline constexpr int IDD_DIFFVIEW_DIALOG = 104;
+inline constexpr int IDC_DIFF_EDIT = 1013;
+inline constexpr int IDC_NEW_ROOT = 1017;
+inline constexpr int IDC_OLD_ROOT = 1018;
+inline constexpr int IDC_SEARCH_TEXT = 1029;
+inline constexpr int IDC_SEARCH = 1030;
+
+// Properties dialogs: the two-file dialog has the new and the old group, the three-file
+// dialog the merge group and its buttons as well.
+inline constexpr int IDD_PROPERTY_DIALOG = 131;
+inline constexpr int IDD_MERGE_PROPERTY_DIALOG = 132;
+inline constexpr int IDC_NEW_PATH = 1012;
+inline constexpr int IDC_NEW_CREATED = 1013;
+inline constexpr int IDC_NEW_MODIFIED = 1014;
+inline constexpr int IDC_NEW_SIZE = 1015;
+inline constexpr int IDC_OLD_CREATED = 1016;
+inline constexpr int IDC_OLD_MODIFIED = 1017;
+inline constexpr int IDC_OLD_SIZE = 1018;
+inline constexpr int IDC_OLD_PATH = 1019;
+inline constexpr int IDC_MERGE_CREATED = 1020;
+inline constexpr int IDC_MERGE_MODIFIED = 1021;
+inline constexpr int IDC_MERGE_SIZE = 1022;
+inline constexpr int IDC_MERGE_PATH = 1023;
+inline constexpr int IDC_COPY_TO_MERGE = 1024;
+inline constexpr int IDC_COMPARE_NEW_MERGE = 1033;
+inline constexpr int IDC_COMPARE_OLD_MERGE = 1034;
 
 } // namespace res

@@ -3,9 +3,10 @@
 
 Each pair is OUT/<name>/old and OUT/<name>/new: source-like text of 1,000 to
 200,000 lines, with 0.1 %, 1 % or 10 % of the lines changed, inserted or deleted
-at random places, and one pair where half of the file was deleted.
+at random places, and one pair where half of the file was deleted. With --large,
+only the pair of 1,000,000 lines with 5 % changed.
 
-    make_pairs.py OUT
+    make_pairs.py [--large] OUT
 """
 import os
 import random
@@ -57,6 +58,39 @@ def edited(lines, rate, rng):
     return result
 
 
+def edited_in_one_pass(lines, rate, rng):
+    """As edited(), for long files: the edits at sorted places, applied in one pass."""
+    edits = sorted(rng.randrange(len(lines) + 1) for _ in range(max(1, round(len(lines) * rate))))
+    result = []
+    taken = 0
+    for at in edits:
+        if at < taken:
+            continue
+        result.extend(lines[taken:at])
+        taken = at
+        kind = rng.randrange(3)
+        if kind == 0 and at < len(lines):
+            result.append(source_line(rng) + " // changed")
+            taken += 1
+        elif kind == 1 or at >= len(lines):
+            result.append(source_line(rng) + " // inserted")
+        else:
+            taken += 1
+    result.extend(lines[taken:])
+    return result
+
+
+LARGE_SIZE = 1000000
+LARGE_RATE = 0.05
+
+
+def write_large_pair(out):
+    rng = random.Random(2027)
+    old = [source_line(rng) for _ in range(LARGE_SIZE)]
+    write_pair(out, f"{LARGE_SIZE}-{LARGE_RATE * 100:g}pct", old,
+               edited_in_one_pass(old, LARGE_RATE, rng))
+
+
 def write_pair(out, name, old, new):
     folder = os.path.join(out, name)
     os.makedirs(folder, exist_ok=True)
@@ -65,17 +99,28 @@ def write_pair(out, name, old, new):
             f.write("\n".join(lines) + "\n")
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    out = sys.argv[1]
+def pairs():
+    """(name, old, new) of every pair, always the same ones."""
     rng = random.Random(2026)
     for size in SIZES:
         old = [source_line(rng) for _ in range(size)]
         for rate in RATES:
-            write_pair(out, f"{size}-{rate * 100:g}pct", old, edited(old, rate, rng))
+            yield f"{size}-{rate * 100:g}pct", old, edited(old, rate, rng)
     old = [source_line(rng) for _ in range(100000)]
-    write_pair(out, "100000-half-deleted", old, old[:25000] + old[75000:])
+    yield "100000-half-deleted", old, old[:25000] + old[75000:]
+
+
+def main():
+    args = sys.argv[1:]
+    if args[:1] == ["--large"]:
+        if len(args) != 2:
+            sys.exit(__doc__)
+        write_large_pair(args[1])
+        return
+    if len(args) != 1:
+        sys.exit(__doc__)
+    for name, old, new in pairs():
+        write_pair(args[0], name, old, new)
 
 
 if __name__ == "__main__":

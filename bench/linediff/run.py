@@ -5,11 +5,19 @@ For every generated pair (make_pairs.py) it prints the median wall time of each
 tool, their peak memory (/usr/bin/time -v) and the ratios, and checks that the
 added plus deleted lines of dirsift --diff are as many as diff --minimal reports.
 
-    run.py [--dirsift PATH] [--pairs DIR] [--repeat N]
+Then, on the real pair (lib/typescript.js of two typescript releases, see
+bench/realpair.py), the generated 100,000-line pair with 1 % changed and a
+generated 1,000,000-line pair with 5 % changed, it sets dirsift --diff against
+diff --minimal and against diff --minimal writing the whole file with line
+formats (as dirsift does), and checks each ratio against its target.
+
+    run.py [--dirsift PATH] [--pairs DIR] [--repeat N] [--targets-only]
 
 The binary defaults to build/app/dirsift of this repository (a release build:
 cmake -DCMAKE_BUILD_TYPE=Release or RelWithDebInfo). Without --pairs the pairs
-are generated into a temporary directory.
+are generated into a temporary directory. Every command runs as a whole process,
+the tools taking turns (A, B, C, A, B, C, ...), so that a shared machine's drift
+falls on all of them alike.
 """
 import argparse
 import os
@@ -22,17 +30,26 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.dirname(HERE))
+from realpair import typescript_pair  # noqa: E402
+
 DIRSIFT_CHANGE = re.compile(rb"^(?: <<<<< +\d+| +\d+ >>>>>) \| ", re.M)
 DIFF_CHANGE = re.compile(rb"^[<>] ", re.M)
+FULL_FORMATS = ["--old-line-format=-%L", "--new-line-format=+%L", "--unchanged-line-format= %L"]
+MIB = 1024 * 1024
+# The large pair takes diff --minimal long: fewer runs of it.
+LARGE_REPEAT = 3
 
 
-def wall_time(command, repeat):
-    times = []
+def wall_times(tools, repeat):
+    """The median wall time of each command, the commands taking turns."""
+    times = {tool: [] for tool in tools}
     for _ in range(repeat):
-        start = time.perf_counter()
-        subprocess.run(command, stdout=subprocess.DEVNULL, check=False)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+        for tool, command in tools.items():
+            start = time.perf_counter()
+            subprocess.run(command, stdout=subprocess.DEVNULL, check=False)
+            times[tool].append(time.perf_counter() - start)
+    return {tool: statistics.median(values) for tool, values in times.items()}
 
 
 def peak_mib(command):
@@ -66,7 +83,7 @@ def run(binary, pairs, repeat):
             "minimal": ["diff", "--minimal", old, new],
             "diff": ["diff", old, new],
         }
-        seconds = {tool: wall_time(command, repeat) for tool, command in tools.items()}
+        seconds = wall_times(tools, repeat)
         mib = {tool: peak_mib(command) for tool, command in tools.items()}
         ours = changed_lines(tools["dirsift"], DIRSIFT_CHANGE)
         least = changed_lines(tools["minimal"], DIFF_CHANGE)
@@ -83,20 +100,87 @@ def run(binary, pairs, repeat):
     return ok
 
 
+def target_pairs(pairs, large):
+    """(name, new, old, targets); a target is (label, measure, limit)."""
+    found = []
+    real = typescript_pair()
+    if real is not None:
+        found.append(("typescript.js", real[0], real[1], [
+            ("time / full-output minimal", lambda s, m: s["dirsift"] / s["full"], 1.5),
+            ("peak / full-output minimal", lambda s, m: m["dirsift"] / m["full"], 4.0),
+        ]))
+    found.append(("100000-1pct", os.path.join(pairs, "100000-1pct", "new"),
+                  os.path.join(pairs, "100000-1pct", "old"), [
+        ("time / minimal", lambda s, m: s["dirsift"] / s["minimal"], 1.5),
+        ("peak / minimal", lambda s, m: m["dirsift"] / m["minimal"], 2.0),
+    ]))
+    found.append(("1000000-5pct", os.path.join(large, "1000000-5pct", "new"),
+                  os.path.join(large, "1000000-5pct", "old"), [
+        ("time / minimal", lambda s, m: s["dirsift"] / s["minimal"], 2.0),
+        ("peak MiB", lambda s, m: m["dirsift"], 256.0),
+    ]))
+    return found
+
+
+def run_targets(binary, pairs, large, repeat):
+    header = (f"{'pair':14} {'lines':>8} | {'dirsift':>8} {'minimal':>8} {'full':>8} | "
+              f"{'MiB ds':>7} {'MiB min':>7} {'MiB full':>8} | count | targets")
+    print()
+    print(header)
+    print("-" * len(header))
+    ok = True
+    for name, new, old, targets in target_pairs(pairs, large):
+        tools = {
+            "dirsift": [binary, "--diff", new, old],
+            "minimal": ["diff", "--minimal", old, new],
+            "full": ["diff", "--minimal"] + FULL_FORMATS + [old, new],
+        }
+        runs = LARGE_REPEAT if name.startswith("1000000") else repeat
+        seconds = wall_times(tools, runs)
+        mib = {tool: peak_mib(command) for tool, command in tools.items()}
+        ours = changed_lines(tools["dirsift"], DIRSIFT_CHANGE)
+        least = changed_lines(tools["minimal"], DIFF_CHANGE)
+        verdicts = []
+        for label, measure, limit in targets:
+            value = measure(seconds, mib)
+            met = value <= limit
+            ok = ok and met
+            verdicts.append(f"{label} {value:.2f} {'<=' if met else '>'} {limit:g}")
+        ok = ok and ours == least
+        print(f"{name:14} {line_count(new):>8} | {seconds['dirsift']:8.3f} "
+              f"{seconds['minimal']:8.3f} {seconds['full']:8.3f} | {mib['dirsift']:7.1f} "
+              f"{mib['minimal']:7.1f} {mib['full']:8.1f} | "
+              f"{ours} {'==' if ours == least else '!='} {least} | {'; '.join(verdicts)}")
+    print("full: diff --minimal with line formats that write every line, as dirsift does; "
+          f"seconds: median of {repeat} runs ({LARGE_REPEAT} for the 1,000,000-line pair)")
+    return ok
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dirsift", default=os.path.join(REPO, "build", "app", "dirsift"))
     parser.add_argument("--pairs")
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--targets-only", action="store_true",
+                        help="only the real pair, 100,000 lines 1 % and 1,000,000 lines 5 %")
     args = parser.parse_args()
     if not os.access(args.dirsift, os.X_OK):
         sys.exit(f"no dirsift binary at {args.dirsift} (build it, or give --dirsift)")
+    make_pairs = os.path.join(HERE, "make_pairs.py")
     with tempfile.TemporaryDirectory(prefix="dirsift-linediff-") as scratch:
         pairs = args.pairs
         if pairs is None:
-            pairs = scratch
-            subprocess.run([sys.executable, os.path.join(HERE, "make_pairs.py"), pairs], check=True)
-        sys.exit(0 if run(args.dirsift, pairs, args.repeat) else 1)
+            pairs = os.path.join(scratch, "pairs")
+            subprocess.run([sys.executable, make_pairs, pairs], check=True)
+        large = pairs
+        if not os.path.isdir(os.path.join(large, "1000000-5pct")):
+            large = os.path.join(scratch, "large")
+            subprocess.run([sys.executable, make_pairs, "--large", large], check=True)
+        ok = True
+        if not args.targets_only:
+            ok = run(args.dirsift, pairs, args.repeat)
+        ok = run_targets(args.dirsift, pairs, large, args.repeat) and ok
+        sys.exit(0 if ok else 1)
 
 
 if __name__ == "__main__":

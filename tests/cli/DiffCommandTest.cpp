@@ -53,6 +53,29 @@ TEST_F(DiffCommandTest, ColoursRunsOnATerminal) {
                        "     3     3 | c\n");
 }
 
+// Written by a build that still drew the text's markers for the colours: the output of
+// a real example and of a generated pair (changes at both ends, CR LF, a Latin-1 byte,
+// no final line feed) stays the same byte for byte.
+TEST_F(DiffCommandTest, OutputOfKnownPairsIsUnchanged) {
+    const std::string source = DIRSIFT_SOURCE_DIR;
+    const std::string data = source + "/tests/cli/data/";
+    struct Case {
+        std::string newFile, oldFile, expected;
+    };
+    const Case cases[] = {
+        {source + "/examples/new/src/calc.c", source + "/examples/old/src/calc.c", "calc.c"},
+        {data + "generated-new", data + "generated-old", "generated"},
+    };
+    for (const Case& c : cases) {
+        for (bool terminal : {false, true}) {
+            ProgramRun run = RunDirsift({"--diff", c.newFile, c.oldFile}, terminal);
+            EXPECT_EQ(run.exitCode, 1) << c.expected;
+            EXPECT_EQ(run.out, readFile(data + c.expected + (terminal ? ".tty" : ".diff")))
+                << c.expected << " on a terminal: " << terminal;
+        }
+    }
+}
+
 TEST_F(DiffCommandTest, ListsOneSide) {
     ProgramRun run = RunDirsift({"--new-only", m_dir / "new"});
     EXPECT_EQ(run.exitCode, 0);

@@ -7,11 +7,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +201,82 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsAFailure) {
     ProgramRun outcome = RunProgram(launch);
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_NE(outcome.err.find("cannot write the report"), std::string::npos) << outcome.err;
+}
+
+// A chain of directories below root whose last one's whole path is longer than PATH_MAX,
+// made one level at a time; removed, deepest first, when it goes.
+class TooDeepDirectory {
+public:
+    explicit TooDeepDirectory(const std::string& root) {
+        m_fds.push_back(::open(root.c_str(), O_DIRECTORY | O_RDONLY));
+        for (size_t length = root.size(); length <= PATH_MAX;) {
+            ::mkdirat(m_fds.back(), m_name.c_str(), 0700);
+            m_fds.push_back(::openat(m_fds.back(), m_name.c_str(), O_DIRECTORY | O_RDONLY));
+            length += m_name.size() + 1;
+            m_path += "/" + m_name;
+        }
+    }
+    ~TooDeepDirectory() {
+        for (size_t i = m_fds.size() - 1; i > 0; --i) {
+            ::close(m_fds[i]);
+            ::unlinkat(m_fds[i - 1], m_name.c_str(), AT_REMOVEDIR);
+        }
+        ::close(m_fds[0]);
+    }
+    const std::string& Relative() const { return m_path; }
+
+private:
+    const std::string m_name = std::string(250, 'd');
+    std::vector<int> m_fds;
+    std::string m_path;
+};
+
+TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) {
+    const std::string newRoot = m_dir / "new";
+    const std::string oldRoot = m_dir / "old";
+    makeFile(newRoot + "/same.txt", "s");
+    makeFile(oldRoot + "/same.txt", "s");
+    // Not files, and so no trouble: a FIFO, a socket, a dangling link, a link back up.
+    ASSERT_EQ(::mkfifo((newRoot + "/fifo").c_str(), 0600), 0);
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s/socket", oldRoot.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(sock);
+    ASSERT_EQ(::symlink("nowhere", (newRoot + "/dangling").c_str()), 0);
+    ASSERT_EQ(::symlink(newRoot.c_str(), (newRoot + "/up").c_str()), 0);
+    // Trouble: reads that fail, and a directory past the longest path.
+    ASSERT_EQ(::symlink("/proc/self/mem", (newRoot + "/mem").c_str()), 0);
+    ASSERT_EQ(::symlink("/proc/self/mem", (oldRoot + "/mem").c_str()), 0);
+    TooDeepDirectory deep(newRoot);
+
+    const std::string report =
+        Heading(newRoot, oldRoot) + "\n[変更]\n\n/mem\n\n[追加]\n\n\n[削除]\n\n";
+    const std::string trouble =
+        "dirsift: " + newRoot + deep.Relative() + ": File name too long\ndirsift: " + oldRoot +
+        "/mem: Input/output error\ndirsift: " + newRoot + "/mem: Input/output error\n";
+    for (const char* jobs : {"1", "4"}) {
+        ProgramRun outcome =
+            RunProgram({{"--report", "--jobs", jobs, newRoot, oldRoot}, m_dir / "config"});
+        EXPECT_EQ(outcome.exitCode, 2) << jobs;
+        EXPECT_EQ(outcome.out, report) << jobs;
+        EXPECT_EQ(outcome.err, trouble) << jobs;
+    }
+}
+
+TEST_F(ReportCommandTest, JobsTakesACountForTheReportAndTheWindowOnly) {
+    makeFile(m_dir / "a", "a");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--report", "--jobs", "0", "x", "y"},
+          {"--report", "--jobs", "65", "x", "y"},
+          {"--report", "x", "y", "--jobs"},
+          {"--jobs", "2x", "--report", "x", "y"},
+          {"--jobs", "2", "--diff", m_dir / "a", m_dir / "a"}}) {
+        ProgramRun outcome = RunProgram({args, m_dir / "config"});
+        EXPECT_EQ(outcome.exitCode, 2) << args[2];
+        EXPECT_NE(outcome.err.find("--jobs"), std::string::npos) << outcome.err;
+    }
 }
 
 TEST_F(ReportCommandTest, HelpAndUnknownOptions) {

@@ -1,5 +1,7 @@
 #include "DiffTestData.h"
 
+#include "DiffRuns.h"
+
 #include <algorithm>
 
 std::vector<std::string> DiffTestData::Lines(size_t count, uint32_t alphabet) {
@@ -47,23 +49,10 @@ size_t LcsLength(const std::vector<std::string>& a, const std::vector<std::strin
     return row[b.size()];
 }
 
-size_t ChangedLines(const std::string& text) {
+size_t ChangedLines(const std::vector<DiffStep>& path) {
     size_t count = 0;
-    for (size_t pos = text.find('\n'); pos != std::string::npos; pos = text.find('\n', pos + 1)) {
-        size_t at = pos + 1;
-        if (at < text.size() && (text[at] == 'a' || text[at] == 'b' || text[at] == 'c')) {
-            ++at;
-        }
-        // " <<<<< " or " <number> >>>>> ": numbers may be wider than five digits.
-        if (text.compare(at, 7, " <<<<< ") == 0) {
-            ++count;
-            continue;
-        }
-        at = text.find_first_not_of(' ', at);
-        at = at == std::string::npos ? at : text.find_first_not_of("0123456789", at);
-        if (at != std::string::npos && text.compare(at, 7, " >>>>> ") == 0) {
-            ++count;
-        }
+    for (const DiffRun& run : DiffRuns(path)) {
+        count += run.kind == RunKind::Common ? 0 : run.count;
     }
     return count;
 }

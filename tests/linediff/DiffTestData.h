@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DiffStep.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -27,5 +29,5 @@ private:
 // Length of a longest common subsequence, the plain way.
 size_t LcsLength(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
-// Added plus deleted lines of a difference text.
-size_t ChangedLines(const std::string& text);
+// Added plus deleted lines of an edit path.
+size_t ChangedLines(const std::vector<DiffStep>& path);

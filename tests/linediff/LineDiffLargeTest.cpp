@@ -25,7 +25,7 @@ void ExpectLeastChanges(const Lines& newLines, const Lines& oldLines, size_t com
     CLineDiff diff;
     ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
     diff.BuildText();
-    EXPECT_EQ(ChangedLines(diff.Text()), newLines.size() + oldLines.size() - 2 * common);
+    EXPECT_EQ(ChangedLines(diff.Path()), newLines.size() + oldLines.size() - 2 * common);
     EXPECT_EQ(diff.Path().size(), newLines.size() + oldLines.size() - common + 1);
 }
 

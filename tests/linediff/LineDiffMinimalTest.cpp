@@ -57,7 +57,7 @@ TEST(LineDiffMinimalTest, ChangesAreTheLeastPossible) {
             diff.SetLines(newLines, oldLines);
             diff.BuildText();
             std::string where = std::string(budget.name) + " pair " + std::to_string(n);
-            ASSERT_EQ(ChangedLines(diff.Text()), least) << where;
+            ASSERT_EQ(ChangedLines(diff.Path()), least) << where;
             ExpectSoundPath(diff, budget.addedFirst, where);
         }
     }

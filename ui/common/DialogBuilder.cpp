@@ -72,10 +72,12 @@ QListWidget* MakeList(const ControlTemplate& c, QWidget* parent) {
 QLineEdit* MakeEdit(const ControlTemplate& c, QWidget* parent) {
     auto* edit = new QLineEdit(QString::fromStdString(c.text), parent);
     edit->setFrame(Has(c, res::kBorder));
+    edit->setReadOnly(Has(c, res::kReadOnly));
     return edit;
 }
 
-QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, QWidget* parent) {
+QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, const ViewFactory& makeView,
+                     QWidget* parent) {
     switch (c.kind) {
     case ControlKind::Static:
         return MakeLabel(c, parent);
@@ -91,6 +93,8 @@ QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, QWidget* parent
         return MakeEdit(c, parent);
     case ControlKind::GroupBox:
         return new QGroupBox(QString::fromStdString(c.text), parent);
+    case ControlKind::TextView:
+        return makeView ? makeView(c, parent) : new QWidget(parent);
     }
     return nullptr;
 }
@@ -141,7 +145,8 @@ QFont DialogFont(const res::DialogTemplate& dialogTemplate) {
 
 } // namespace
 
-DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate) {
+DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate,
+                        const ViewFactory& makeView) {
     dialog.setObjectName(QString::number(dialogTemplate.id));
     dialog.setProperty(kResourceIdProperty, dialogTemplate.id);
     dialog.setWindowTitle(QString::fromStdString(dialogTemplate.caption));
@@ -151,7 +156,7 @@ DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTempla
 
     QWidget* previous = nullptr;
     for (const ControlTemplate& c : dialogTemplate.controls) {
-        QWidget* widget = MakeControl(c, autoDefault, &dialog);
+        QWidget* widget = MakeControl(c, autoDefault, makeView, &dialog);
         if (c.id != res::IDC_STATIC) {
             widget->setObjectName(QString::number(c.id));
         }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QDialog;
 
 namespace ui {
@@ -25,11 +27,14 @@ inline constexpr const char* kTemplateStyleProperty = "templateStyle";
 // QPushButton, CheckBox -> QCheckBox, ComboDropDown -> editable QComboBox (closed height
 // from the style; no automatic insertion, no completion; typing never selects an entry),
 // ListBox -> QListWidget (single selection; sorted insertion is ListBoxAddString's),
-// Edit -> QLineEdit, GroupBox -> QGroupBox.
+// Edit -> QLineEdit (read-only with kReadOnly), GroupBox -> QGroupBox, TextView -> what
+// makeView returns for it (the dialog's own view class), placed like every other control.
 // kAcceptFiles and kNotify are left to the dialog (its drop handling, its signals).
 // In a template without a default button, no push button becomes default on Enter (Qt
 // would promote the first auto-default one when the dialog is shown).
-DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate);
+using ViewFactory = std::function<QWidget*(const res::ControlTemplate&, QWidget* parent)>;
+DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate,
+                        const ViewFactory& makeView = {});
 
 // The control with the resource number, or null.
 QWidget* FindControl(const QWidget& dialog, int id);

@@ -49,4 +49,9 @@ std::string ComboEditText(const QComboBox& combo) {
     return TextBytes(combo.currentText());
 }
 
+std::string WithoutLeadingBlanks(const std::string& text) {
+    size_t start = text.find_first_not_of(" \t");
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
 } // namespace ui

@@ -31,4 +31,7 @@ void ComboShowValue(QComboBox& combo, const std::string& value);
 // The bytes of the edit field.
 std::string ComboEditText(const QComboBox& combo);
 
+// The directory of a history entry: the text without its leading blanks and tabs.
+std::string WithoutLeadingBlanks(const std::string& text);
+
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "TextConversion.h"
 
+#include "TextEncoding.h"
+
 #include <QStringDecoder>
 
 namespace ui {
@@ -9,44 +11,7 @@ namespace {
 // Lone low surrogates U+DC80..U+DCFF stand for the bytes 0x80..0xFF that do not decode.
 constexpr char16_t kEscapeBase = 0xDC00;
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 sequence at the start of bytes (RFC 3629: no overlong
-// forms, no surrogates, nothing above U+10FFFF), or 0 when there is none.
-size_t ValidSequenceLength(std::string_view bytes) {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = b(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    size_t length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length || b(1) < low || b(1) > high) {
-        return 0;
-    }
-    for (size_t i = 2; i < length; ++i) {
-        if (!IsContinuation(b(i))) {
-            return 0;
-        }
-    }
-    return length;
-}
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 void AppendUtf8(std::string& out, char32_t code) {
     if (code < 0x80) {
@@ -66,48 +31,91 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-    for (size_t pos = 0; pos < bytes.size();) {
-        const size_t length = ValidSequenceLength(bytes.substr(pos));
-        if (length == 0) {
-            return false;
-        }
-        pos += length;
-    }
-    return true;
-}
-
 QString EscapedUtf8(std::string_view bytes) {
     QString text;
     size_t pos = 0;
     while (pos < bytes.size()) {
-        if (size_t length = ValidSequenceLength(bytes.substr(pos)); length != 0) {
+        if (size_t length = platform::Utf8SequenceLength(bytes.substr(pos)); length != 0) {
             text += QString::fromUtf8(bytes.data() + pos, static_cast<qsizetype>(length));
             pos += length;
         } else {
             text += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(bytes[pos]), 2, 16,
-                                                 QLatin1Char('0'));
+                                                QLatin1Char('0'));
             ++pos;
         }
     }
     return text;
 }
 
-QString NameComponentText(std::string_view name) {
-    if (IsValidUtf8(name)) {
-        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    }
-    QStringDecoder shiftJis("Shift_JIS");
+QString Utf8Text(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// CP932, with its NEC and IBM extensions. False in ok when a byte did not decode;
+// stateless, so a lead byte at the end counts as that instead of vanishing unseen.
+QString ShiftJisText(std::string_view bytes, bool& ok) {
+    QStringDecoder shiftJis("Shift_JIS", QStringConverter::Flag::Stateless);
     const QString decoded =
-        shiftJis.decode(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
-    return shiftJis.isValid() && !shiftJis.hasError() ? decoded : EscapedUtf8(name);
+        shiftJis.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    ok = shiftJis.isValid() && !shiftJis.hasError();
+    return decoded;
+}
+
+QString NameComponentText(std::string_view name) {
+    if (platform::IsValidUtf8(name)) {
+        return Utf8Text(name);
+    }
+    bool ok;
+    const QString decoded = ShiftJisText(name, ok);
+    return ok ? decoded : EscapedUtf8(name);
+}
+
+// Lines are split at the byte LF, also where it is the low half of a UTF-16 unit: of
+// U+000A, and of others such as U+4E0A. The unit's other byte is left at a line's edge, at
+// the start of the next line in little-endian order, at the end of the line in big-endian
+// order, and makes that line's length odd: it is shown as its whole unit again, except
+// U+000A, which ends the line. The byte-order mark and the CR of a CR LF are not shown.
+QString Utf16Text(std::string_view line, bool littleEndian) {
+    const auto byte = [&](size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(line[i]));
+    };
+    const auto splitUnit = [](char16_t high) { return static_cast<char16_t>(high << 8 | 0x0A); };
+    QString text;
+    text.reserve(static_cast<qsizetype>(line.size() / 2 + 1));
+    char16_t tail = u'\n';
+    if (line.size() % 2 == 1) {
+        if (littleEndian) {
+            text += QChar(splitUnit(byte(0)));
+            line.remove_prefix(1);
+        } else {
+            tail = splitUnit(byte(line.size() - 1));
+            line.remove_suffix(1);
+        }
+    }
+    for (size_t i = 0; i + 1 < line.size(); i += 2) {
+        text += QChar(littleEndian ? static_cast<char16_t>(byte(i) | byte(i + 1) << 8)
+                                   : static_cast<char16_t>(byte(i) << 8 | byte(i + 1)));
+    }
+    if (tail != u'\n') {
+        text += QChar(tail);
+    }
+    if (text.startsWith(QLatin1Char('\n'))) {
+        text.remove(0, 1);
+    }
+    if (text.startsWith(QChar(QChar::ByteOrderMark))) {
+        text.remove(0, 1);
+    }
+    if (text.endsWith(QLatin1Char('\r'))) {
+        text.chop(1);
+    }
+    return text;
 }
 
 } // namespace
 
 QString NameDisplayText(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (platform::IsValidUtf8(bytes)) {
+        return Utf8Text(bytes);
     }
     QString text;
     size_t start = 0;
@@ -131,7 +139,7 @@ QString DisplayText(std::string_view bytes) {
         text += QString::fromUtf8(bytes.data() + runStart, static_cast<qsizetype>(pos - runStart));
     };
     while (pos < bytes.size()) {
-        if (size_t length = ValidSequenceLength(bytes.substr(pos)); length != 0) {
+        if (size_t length = platform::Utf8SequenceLength(bytes.substr(pos)); length != 0) {
             pos += length;
             continue;
         }
@@ -159,6 +167,52 @@ std::string TextBytes(const QString& text) {
         }
     }
     return bytes;
+}
+
+QString DecodeLine(std::string_view line, platform::TextEncoding encoding) {
+    using platform::TextEncoding;
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return Utf8Text(line);
+    case TextEncoding::Utf8Bom:
+        return Utf8Text(line.starts_with(kUtf8Bom) ? line.substr(kUtf8Bom.size()) : line);
+    case TextEncoding::Utf16Le:
+        return Utf16Text(line, true);
+    case TextEncoding::Utf16Be:
+        return Utf16Text(line, false);
+    case TextEncoding::ShiftJis: {
+        // A character the ranges allow but CP932 leaves unassigned shows as U+FFFD; a line
+        // outside the ranges (not from a file judged Shift_JIS) reads as Latin-1.
+        bool ok;
+        const QString text = ShiftJisText(line, ok);
+        if (ok || platform::IsValidShiftJis(line)) {
+            return text;
+        }
+        break;
+    }
+    case TextEncoding::Latin1:
+        break;
+    }
+    return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+QString TextEncodingName(platform::TextEncoding encoding) {
+    using platform::TextEncoding;
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TextEncoding::Utf8Bom:
+        return QStringLiteral("UTF-8 BOM");
+    case TextEncoding::Utf16Le:
+        return QStringLiteral("UTF-16LE");
+    case TextEncoding::Utf16Be:
+        return QStringLiteral("UTF-16BE");
+    case TextEncoding::ShiftJis:
+        return QStringLiteral("Shift_JIS");
+    case TextEncoding::Latin1:
+        break;
+    }
+    return QStringLiteral("Latin-1");
 }
 
 QUrl LocalFileUrl(const std::string& path) {

@@ -1,6 +1,8 @@
 #include "CCompareApp.h"
 
 #include "CCompareDlg.h"
+#include "CDiffViewDlg.h"
+#include "QtTranslations.h"
 #include "QuitRequest.h"
 #include "QuitSignal.h"
 #include "UnattendedInteraction.h"
@@ -8,24 +10,36 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 // Exit status when the directories of the command line were refused.
 constexpr int kRefusedExit = 2;
 
-} // namespace
+// Exit status when a file of the viewer could not be read.
+constexpr int kUnreadableExit = 2;
 
-int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone) {
-    QApplication app(argc, argv);
+void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName("dirsift");
     QApplication::setDesktopFileName("dirsift");
     QApplication::setWindowIcon(CCompareDlg::ProgramIcon());
+    ui::LoadQtTranslations(app);
     CQuitRequest::Instance().WatchSession(app);
+}
+
+} // namespace
+
+int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
+                  unsigned jobs) {
+    QApplication app(argc, argv);
+    SetUpApplication(app);
     // A refused run must end the program, not wait for a box nobody will close.
     ui::UnattendedInteraction unattended;
     ui::Interaction* previous = quitWhenDone ? ui::InstallInteraction(&unattended) : nullptr;
 
     CCompareDlg dlg;
+    dlg.m_jobs = jobs;
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
     // A quit signal that came while the window was being made was served before there
     // was an event loop to end: the loop is not entered.
@@ -55,4 +69,28 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
     }
     // Partial results are no answer: a script must not take them for a finished run.
     return interrupted || platform::QuitSignalNumber() != 0 ? platform::kQuitExitStatus : status;
+}
+
+int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
+                 bool quitWhenDone) {
+    QApplication app(argc, argv);
+    SetUpApplication(app);
+    CDiffViewDlg dlg;
+    dlg.m_newRoot = newFile;
+    dlg.m_oldRoot = oldFile;
+    QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
+    QObject::connect(&CQuitRequest::Instance(), &CQuitRequest::requested, &dlg, &QDialog::reject);
+    int status = 0;
+    if (quitWhenDone) {
+        QObject::connect(&dlg, &CDiffViewDlg::TextShown, &dlg, [&dlg, &status](bool readOk) {
+            if (!readOk) {
+                std::fprintf(stderr, "dirsift: cannot read %s\n", dlg.UnreadablePath().c_str());
+                status = kUnreadableExit;
+            }
+            dlg.close();
+        });
+    }
+    dlg.show();
+    const int exitStatus = app.exec();
+    return status ? status : exitStatus;
 }

@@ -5,5 +5,13 @@
 
 // Runs the main window until it closes; returns the exit status. With two or three
 // directories the entries are filled (the third as merge directory) and the comparison
-// starts at once; quitWhenDone ends the program when that comparison has ended.
-int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone);
+// starts at once; quitWhenDone ends the program when that comparison has ended. jobs is
+// the number of reader threads of every run (0 chooses).
+int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
+                  unsigned jobs = 0);
+
+// Runs the difference viewer alone on two files until it closes; returns the exit status.
+// quitWhenDone ends the program once the text has been painted: 0, or 2 with a message on
+// standard error when a file could not be read.
+int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
+                 bool quitWhenDone);

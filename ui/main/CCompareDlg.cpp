@@ -56,10 +56,14 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_oldCombo = ui::control<QComboBox>(*this, res::IDC_OLD_DIR);
     m_newCombo = ui::control<QComboBox>(*this, res::IDC_NEW_DIR);
     m_resultList = ui::control<QListWidget>(*this, res::IDC_RESULT_LIST);
+    // The window keeps its size, so a path longer than the list is scrolled to, not cut.
+    m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_resultList->setTextElideMode(Qt::ElideNone);
     m_status = ui::control<QLabel>(*this, res::IDC_STATUS);
     m_historyFile = platform::HistoryFilePath();
     s_lastFolder = CurrentDirectory();
     ConnectControls();
+    InstallRightButtonMenu();
     m_statusTimer.setSingleShot(true);
     connect(&m_statusTimer, &QTimer::timeout, this, &CCompareDlg::ApplyStatus);
     connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
@@ -86,6 +90,8 @@ void CCompareDlg::ConnectControls() {
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
     connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
     connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
+    connect(m_resultList, &QListWidget::itemDoubleClicked, this,
+            &CCompareDlg::OnDblclkResultList);
     AcceptDrops(*m_newCombo, m_newEntry);
     AcceptDrops(*m_oldCombo, m_oldEntry);
     AcceptDrops(*m_mergeCombo, m_mergeDir);

@@ -15,6 +15,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPoint;
 
 // The folder the folder picker opens in: the current directory at start-up, then the
 // last folder picked or taken from a new or old history entry.
@@ -46,6 +47,7 @@ public:
     bool UpdateData(bool saveAndValidate = true);
 
     bool ShowStatus(const std::string& text) override;
+    bool ServeInput() override;
 
     // The history's promotion rule: directory moves to the top of the combo's list (one
     // space before it), the list is written to the section and the entry is selected.
@@ -68,6 +70,17 @@ public:
     void OnSelchangeNew();
     void OnSelchangeOld();
     void OnSelchangeMerge();
+    // A double-click on a result entry: the viewer for it, the main window minimised
+    // meanwhile and shown again, not activated, when the viewer closes.
+    void OnDblclkResultList();
+    // The properties of the selected entry: the three-file dialog when the merge box is
+    // ticked and the merge entry is not blank (the merge directory is promoted in its
+    // history when the dialog closes), else the two-file dialog.
+    void OnProperties();
+    // A right-button press at the global position cursor: inside the result list it pops
+    // up "プロパティ" for the selected entry and is consumed (also with no entry
+    // selected); elsewhere it goes on as usual (false).
+    bool PreTranslateRightButton(const QPoint& cursor);
 
     std::string m_patternFile;
     std::string m_reportFile;
@@ -81,7 +94,8 @@ public:
     QIcon m_hIcon;
 
 protected:
-    // A close while a comparison runs takes effect when Start has returned.
+    // A close while a comparison runs ends the run; it takes effect when Start has
+    // returned.
     void done(int result) override;
     // Enter outside a push button ends the dialog as OK does (after the take-over).
     void keyPressEvent(QKeyEvent* event) override;
@@ -89,6 +103,7 @@ protected:
 private:
     void OnInitDialog();
     void ConnectControls();
+    void InstallRightButtonMenu();
     void AcceptDrops(QComboBox& combo, std::string& member);
     void UpdateMergeControls();
     void LoadPatterns();
@@ -107,8 +122,9 @@ private:
     std::string m_statusText;
     QElapsedTimer m_statusClock;
     QTimer m_statusTimer;
-    bool m_running = false; // RunComparison is going on
-    bool m_inStart = false; // from the history update to the end of OnStart
+    QElapsedTimer m_inputClock; // since input was last served during a run
+    bool m_running = false;     // RunComparison is going on
+    bool m_inStart = false;     // from the history update to the end of OnStart
     bool m_quitRequested = false;
     std::optional<RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     bool m_closePending = false;

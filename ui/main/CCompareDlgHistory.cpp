@@ -27,12 +27,6 @@ std::string HistoryEntry(const std::string& directory) {
     return " " + directory;
 }
 
-// The entry's leading blank is no part of the folder the picker should open.
-std::string WithoutLeadingBlanks(const std::string& text) {
-    size_t start = text.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : text.substr(start);
-}
-
 // The selected entry, counted only while the edit field shows it (typing over a chosen
 // entry leaves Qt's current index behind).
 int SelectedEntry(const QComboBox& combo) {
@@ -69,7 +63,7 @@ void StoreEntries(platform::IniFile& history, const char* section, const QComboB
         if (entry.empty() || entry[0] != ' ' ||
             !platform::ReadsBackAsWritten(std::string_view(entry).substr(1))) {
             SayHistoryNotSaved("the history [" + std::string(section) + "] cannot hold \"" +
-                               WithoutLeadingBlanks(entry) + "\" and is left as it was");
+                               ui::WithoutLeadingBlanks(entry) + "\" and is left as it was");
             return;
         }
     }
@@ -131,9 +125,10 @@ void CCompareDlg::PromoteRoots() {
     m_oldCombo->setCurrentIndex(0);
 }
 
+// The entry's leading blank is no part of the folder the picker should open.
 std::string CCompareDlg::BrowseForFolder() {
     std::optional<std::string> picked =
-        ui::CurrentInteraction().PickFolder(this, QString(), WithoutLeadingBlanks(s_lastFolder));
+        ui::CurrentInteraction().PickFolder(this, QString(), ui::WithoutLeadingBlanks(s_lastFolder));
     if (!picked || picked->empty()) {
         return {};
     }

@@ -6,8 +6,8 @@
 #include "Interaction.h"
 #include "ListBox.h"
 #include "Report.h"
-#include "ResultList.h"
 #include "ResourceIds.h"
+#include "ResultList.h"
 #include "SettingsDir.h"
 #include "TextConversion.h"
 
@@ -27,6 +27,10 @@ constexpr int kLockedDuringRun[] = {res::IDC_START,    res::IDC_BROWSE_NEW, res:
 
 // About the frame rate of a display: more often would only repaint unseen texts.
 constexpr int kStatusIntervalMs = 25;
+
+// Serving input costs far more than one step of a run, so a run serves it at most this
+// often; Stop is still answered within a few milliseconds.
+constexpr qint64 kInputIntervalNs = 1'000'000;
 
 } // namespace
 
@@ -81,17 +85,27 @@ void CCompareDlg::OnStop() {
 
 // A label breaks lines at "\n" only: the "\r" between pass title and path becomes one.
 // Painting the status line costs far more than one step of a run, so during a run it
-// takes a new text at most every kStatusIntervalMs; the latest text is always shown in
-// the end. Pending input is served on every call.
+// takes a new text at most every kStatusIntervalMs; a text held back is shown when the
+// interval ends (the timer fires while input is served), and the latest text is always
+// shown in the end.
 bool CCompareDlg::ShowStatus(const std::string& text) {
     m_statusText = text;
     if (!m_running || !m_statusClock.isValid() || m_statusClock.elapsed() >= kStatusIntervalMs) {
         ApplyStatus();
     } else if (!m_statusTimer.isActive()) {
-        m_statusTimer.start(kStatusIntervalMs);
+        m_statusTimer.start(static_cast<int>(kStatusIntervalMs - m_statusClock.elapsed()));
     }
-    QCoreApplication::processEvents();
-    return !m_quitRequested;
+    return ServeInput();
+}
+
+// A close of the window during a run ends the run as the quit request does; the window
+// closes when Start has returned.
+bool CCompareDlg::ServeInput() {
+    if (!m_running || !m_inputClock.isValid() || m_inputClock.nsecsElapsed() >= kInputIntervalNs) {
+        QCoreApplication::processEvents();
+        m_inputClock.start();
+    }
+    return !m_quitRequested && !m_closePending;
 }
 
 void CCompareDlg::ApplyStatus() {

@@ -30,14 +30,14 @@ QListWidgetItem* MakeItem(ResultKind kind, const std::string& path) {
     return item;
 }
 
-// All items are one line of the same font, so the view needs to measure only one; its
+// All items are one line of the same font, so the view measures only one, its last; its
 // width is the widest entry's, so that the horizontal scroll bar reaches every end.
 void SizeRows(QListWidget& list, int widest) {
     if (list.count() == 0) {
         return;
     }
     const QFontMetrics metrics(list.font());
-    list.item(0)->setSizeHint(QSize(widest + 2 * metrics.averageCharWidth(), metrics.height()));
+    list.item(list.count() - 1)->setSizeHint(QSize(widest + 2 * metrics.averageCharWidth(), metrics.height()));
 }
 
 } // namespace

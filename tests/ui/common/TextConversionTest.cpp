@@ -1,4 +1,5 @@
 #include "TextConversion.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,4 +59,84 @@ TEST(TextConversion, FileUrlsKeepEveryByteOfThePath) {
     const QUrl latin1 = ui::LocalFileUrl("/tmp/caf\xE9 1.txt");
     EXPECT_EQ(latin1.toEncoded(), "file:///tmp/caf%E9%201.txt");
     EXPECT_TRUE(latin1.isLocalFile());
+}
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    platform::TextEncoding encoding;
+    QString expected;
+};
+
+} // namespace
+
+TEST(TextConversion, LinesReadInTheirFilesEncoding) {
+    using platform::TextEncoding;
+    const LineCase cases[] = {
+        {"UTF-8", "日本語 *.txt", TextEncoding::Utf8, "日本語 *.txt"},
+        {"UTF-8 BOM not shown",
+         "\xEF\xBB\xBF"
+         "日本",
+         TextEncoding::Utf8Bom, "日本"},
+        {"UTF-8 BOM file, later line", "abc", TextEncoding::Utf8Bom, "abc"},
+        {"UTF-8 BOM file, bad byte shown", "a\xFF", TextEncoding::Utf8Bom, "a\uFFFD"},
+        {"Shift_JIS", "\x93\xFA\x96\x7B\x8C\xEA", TextEncoding::ShiftJis, "日本語"},
+        {"Shift_JIS half-width katakana", "\xB6\xC0\xB6\xC5", TextEncoding::ShiftJis, "ｶﾀｶﾅ"},
+        {"Shift_JIS 0x5C trail bytes", "\x83\x5C\x95\x5C", TextEncoding::ShiftJis, "ソ表"},
+        {"Shift_JIS NEC and IBM rows", "\x87\x40\x87\x82\xED\x40\xFA\x40\xFC\x4B",
+         TextEncoding::ShiftJis, "①№纊ⅰ黑"},
+        {"Shift_JIS unassigned character",
+         "a\x81\xAD"
+         "b",
+         TextEncoding::ShiftJis, "a\uFFFDb"},
+        {"Shift_JIS lead byte at the end kept", "a\x82", TextEncoding::ShiftJis, "a\u0082"},
+        {"Latin-1", "caf\xE9 \xFF", TextEncoding::Latin1, "café ÿ"},
+        {"NUL kept", std::string("a\0b", 3), TextEncoding::Utf8, QString("a") + QChar(0) + "b"},
+    };
+    for (const LineCase& c : cases) {
+        EXPECT_EQ(ui::DecodeLine(c.bytes, c.encoding), c.expected) << c.name;
+    }
+}
+
+// UTF-16 files are split into lines at the byte LF, as every file is, also inside a
+// character such as 上 (U+4E0A); each line still reads as the text that was written.
+TEST(TextConversion, Utf16LinesReadRightAfterTheByteSplit) {
+    const QString written = QChar(QChar::ByteOrderMark) + QString("abc\r\n日本\n\nx上\r\nend");
+    for (bool littleEndian : {true, false}) {
+        const QStringList expected = littleEndian
+                                         ? QStringList{"abc", "日本", "", "x", "上", "end"}
+                                         : QStringList{"abc", "日本", "", "x上", "", "end"};
+        std::string bytes;
+        for (QChar c : written) {
+            const char low = static_cast<char>(c.unicode() & 0xFF);
+            const char high = static_cast<char>(c.unicode() >> 8);
+            bytes += littleEndian ? low : high;
+            bytes += littleEndian ? high : low;
+        }
+        const auto encoding = platform::DetectTextEncoding(bytes);
+        ASSERT_EQ(encoding,
+                  littleEndian ? platform::TextEncoding::Utf16Le : platform::TextEncoding::Utf16Be);
+        QStringList lines;
+        for (std::string_view line : platform::SplitTextLines(bytes)) {
+            lines << ui::DecodeLine(line, encoding);
+        }
+        EXPECT_EQ(lines, expected) << littleEndian;
+    }
+}
+
+TEST(TextConversion, NamesShowShiftJisComponentsAndEscapeTheRest) {
+    const struct {
+        std::string bytes;
+        QString shown;
+    } cases[] = {
+        {"/新/ｱ.txt", "/新/ｱ.txt"},
+        {"/sjis/\x83\x65\x83\x58\x83\x67.txt", "/sjis/テスト.txt"},
+        {"/utf8/\xE6\x96\xB0/caf\xE9", "/utf8/新/caf\\xe9"},
+        {"/a\x82", "/a\\x82"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::NameDisplayText(c.bytes), c.shown) << c.bytes;
+    }
 }

@@ -218,6 +218,20 @@ TEST_F(CompareAppTest, AQuitSignalDuringAnUnattendedRunExits130) {
     }
 }
 
+TEST_F(CompareAppTest, QuitWhenDoneOnTwoFilesShowsTheirDifferenceAndEnds) {
+    Start({"--quit-when-done", QString::fromStdString(m_temp / "new/a.txt"),
+           QString::fromStdString(m_temp / "old/a.txt")});
+    ASSERT_TRUE(m_process.waitForFinished(60000));
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 0);
+
+    const QString missing = QString::fromStdString(m_temp / "old/missing.txt");
+    Start({"--quit-when-done", QString::fromStdString(m_temp / "new/a.txt"), missing});
+    ASSERT_TRUE(m_process.waitForFinished(60000));
+    EXPECT_EQ(m_process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(m_process.readAllStandardError()).contains(missing));
+}
+
 TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {
     Start({QString::fromStdString(m_temp / "new"), QString::fromStdString(m_temp / "old")});
     // The history is written by the comparison, when the window is up and listening.

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 MainWindowTest::MainWindowTest()
     : m_settings(m_temp / "settings"), m_new(m_temp / "new"), m_old(m_temp / "old") {
@@ -100,6 +102,9 @@ void MainWindowTest::ClickLater(int id) {
     QPushButton* button = Button(id);
     QMetaObject::invokeMethod(
         button, [button] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::QueuedConnection);
+    // During a run the window serves input at most once a millisecond: let that time pass,
+    // so that the status update which follows serves the click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 void MainWindowTest::MakeTrees() {

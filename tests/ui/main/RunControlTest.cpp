@@ -5,13 +5,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -109,7 +112,7 @@ TEST_P(RunTableTest, ControlsResultsAndStatusFollowTheRun) {
             acted = atPass2;
             if (acted) {
                 dlg.close();
-                EXPECT_TRUE(dlg.isVisible()) << "a close during a run waits for its end";
+                EXPECT_TRUE(dlg.isVisible()) << "a close during a run waits for the run to end";
             }
             break;
         case During::Quit:
@@ -179,8 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
                               {},
                               true,
                               false},
-                      RunCase{"close during the run", false, false, During::Close, kRunning,
-                              kIdleWithResults, "検索終了", kAllResults, true, true},
+                      // The close ends the run as the quit request does, then the window.
+                      RunCase{"close during the run",
+                              false,
+                              false,
+                              During::Close,
+                              kRunning,
+                              kIdleWithResults,
+                              "検索終了",
+                              {},
+                              true,
+                              true},
                       // The flag stays clear: the run ends as finished, with what it found before.
                       RunCase{"quit request winds the run down",
                               false,
@@ -199,6 +211,49 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A file pair far too long to compare through in the test's time: while its bytes are
+// read no further status text comes, yet the text held back by the status line's pacing
+// appears; Stop ends the compare of that one file, and the stopped run lists nothing.
+TEST_F(MainWindowTest, StatusNamesTheFileBeingReadAndStopEndsItsCompare) {
+    for (const std::string side : {m_new, m_old}) {
+        makeDir(side + "/sub");
+        const int fd = ::open((side + "/big").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(256) << 30), 0);
+        ::close(fd);
+    }
+    const std::string bigText = "Pass 2: 新規・更新ファイル検索\r /big";
+    for (unsigned jobs : {1u, 4u}) {
+        TestCompareDlg& dlg = Open();
+        dlg.m_jobs = jobs;
+        QString shownWhileReading;
+        std::string lastTextGiven;
+        dlg.onStatus = [&](const std::string& text) {
+            if (text != bigText) {
+                return;
+            }
+            // A text just shown, so that the pacing holds the next one back.
+            dlg.CCompareDlg::ShowStatus("Pass 2: 新規・更新ファイル検索\r /before");
+            QTimer::singleShot(300, &dlg, [&] {
+                shownWhileReading = Status()->text();
+                lastTextGiven = dlg.statusTexts.back();
+                Click(res::IDC_STOP);
+            });
+        };
+        Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
+        Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+        QElapsedTimer clock;
+        clock.start();
+        Click(res::IDC_START);
+        EXPECT_LT(clock.elapsed(), 5000) << jobs << " readers";
+        EXPECT_EQ(lastTextGiven, bigText) << jobs;
+        EXPECT_EQ(shownWhileReading.toStdString(), "Pass 2: 新規・更新ファイル検索\n /big") << jobs;
+        EXPECT_EQ(Status()->text().toStdString(), "中止しました");
+        EXPECT_EQ(List()->count(), 0);
+        EXPECT_EQ(EnabledStates(), kIdle);
+    }
+}
 
 TEST_F(MainWindowTest, OpensWithTheInitialStates) {
     TestCompareDlg& dlg = Open();

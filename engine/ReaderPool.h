@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Reader threads that do the file work of a pass ahead of its walk: the walk hands each
+// file over as it finds it, and later waits for the files in the same order, so the sets
+// and the status texts stay on the run's thread in walk order. With no reader threads,
+// each file's work is done by Await, on the run's thread, as it is reached.
+class ReaderPool {
+public:
+    struct Job {
+        bool done = false; // guarded by the pool's mutex
+    };
+    // Does one job; keepGoing is asked between reads, and a job that it ended returns
+    // false (its answer is then incomplete).
+    using Work = std::function<bool(Job& job, const std::function<bool()>& keepGoing)>;
+
+    ReaderPool(unsigned readers, Work work);
+    // Stops the readers at their next check and waits for them: no thread and no open
+    // file outlives the pool.
+    ~ReaderPool();
+    ReaderPool(const ReaderPool&) = delete;
+    ReaderPool& operator=(const ReaderPool&) = delete;
+
+    bool Threaded() const { return !m_threads.empty(); }
+
+    // Queues a job for the readers; it must live until it is awaited or the pool ends.
+    // The readers are woken by Flush.
+    void Submit(Job& job);
+    // Marks a job that needs no work as done.
+    void Skip(Job& job);
+    void Flush();
+
+    // Waits until the job is done, asking keepGoing about every millisecond meanwhile.
+    // False when keepGoing said no: the job is not done, and the readers are stopped.
+    bool Await(Job& job, const std::function<bool()>& keepGoing);
+
+    // Drops the queued jobs and waits until the readers have left the ones in hand (at
+    // their next check); the pool stays ready for new jobs.
+    void Drain();
+
+private:
+    void Read();
+    void Stop();
+
+    Work m_work;
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::condition_variable m_finished;
+    std::deque<Job*> m_queue;
+    size_t m_idle = 0;
+    size_t m_busy = 0;
+    size_t m_unflushed = 0;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_dropping{false};
+    std::function<bool()> m_readersGoOn;
+    std::vector<std::thread> m_threads;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "BandGeometry.h"
+#include "BandRow.h"
+#include "CBandMatrix.h"
+#include "TraceBack.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A band that keeps only every k-th row (and the last) while it is filled. The walk back
+// asks for rows from the bottom up; each segment between two checkpoints is filled
+// again from its upper checkpoint when the walk enters it, cut off after the walk's
+// column, so every cell it reads is the one the whole band would hold. With k about
+// the square root of the row count, the checkpoints and one segment take about
+// 2 sqrt(H) rows instead of H, for one more fill of at most the band's cells.
+class CCheckpointBand final : public CBandRows {
+public:
+    // The rows from one checkpoint to the next.
+    static uint32_t SegmentRows(uint32_t H);
+    // The bytes that Alloc and Fill of H rows and W columns with width F hold.
+    static uint64_t FillBytes(uint32_t H, uint32_t W, uint32_t F);
+
+    // Releases the band and sets up row 0 of one with the given rows and columns.
+    void Alloc(uint32_t rows, uint32_t columns);
+    void Release();
+    // Fills rows 1 to Q - P for new positions P to Q against old positions A to B,
+    // keeping the checkpoints only. The problem must outlive the walk back.
+    void Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P, uint32_t Q,
+              uint32_t F);
+
+    uint32_t Corner() const override;
+    const CBandMatrix& RowsAround(uint32_t r, uint32_t k) override;
+
+private:
+    uint32_t CheckpointCount() const { return (m_rows + m_segmentRows - 1) / m_segmentRows + 1; }
+    uint32_t CheckpointRow(uint32_t c) const { return std::min(c * m_segmentRows, m_rows); }
+    void SetUpCheckpoints(const BandReach& reach, size_t rollingWords);
+    BandRow Checkpoint(uint32_t c) const;
+    void FillCheckpoints(const BandReach& reach);
+
+    BandProblem m_problem;
+    uint32_t m_A = 0;
+    uint32_t m_P = 0;
+    uint32_t m_rows = 0;
+    uint32_t m_columns = 0;
+    uint32_t m_width = 0;
+    uint32_t m_segmentRows = 1;
+
+    // Checkpoint c is row min(c k, H); checkpoint 0 is row 0.
+    std::vector<uint32_t> m_start;
+    std::vector<uint32_t> m_end;
+    std::vector<uint32_t> m_base;
+    std::vector<size_t> m_offset;
+    std::unique_ptr<uint64_t[]> m_bits;
+    // Two rows in turn while the band is filled.
+    std::unique_ptr<uint64_t[]> m_rolling;
+
+    CBandMatrix m_segment;
+    uint32_t m_segmentIndex = UINT32_MAX;
+    uint32_t m_segmentClip = 0;
+};

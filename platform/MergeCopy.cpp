@@ -1,0 +1,100 @@
+#include "MergeCopy.h"
+
+#include "PresentFile.h"
+#include "TempFile.h"
+#include "Trash.h"
+
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
+
+namespace platform {
+
+std::function<bool()> s_beforeMergeRename;
+
+bool NameSameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void CreateMergeDirectories(const std::string& root, const std::string& relPath) {
+    std::string dir = root;
+    for (size_t start = 0, slash; (slash = relPath.find('/', start)) != std::string::npos;
+         start = slash + 1) {
+        dir.append(relPath, start, slash + 1 - start);
+        ::mkdir(dir.c_str(), 0777);
+    }
+}
+
+namespace {
+
+// Only a file or a link (which is replaced) may stand where the copy goes.
+bool MayReplace(const std::string& target) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0) {
+        return errno == ENOENT;
+    }
+    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+        return true;
+    }
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
+    return false;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool WriteCopy(TempFile& temp, PresentFile& source) {
+    struct stat st;
+    if (::fstat(source.Descriptor(), &st) != 0) {
+        return false;
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    if (!temp.Create(st.st_mode & 07777) || !temp.WriteFrom(source.Descriptor()) ||
+        ::futimens(temp.Descriptor(), times) != 0) {
+        return false;
+    }
+    if (s_beforeMergeRename && !s_beforeMergeRename()) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CopyToMerge(const std::string& source, const std::string& target) {
+    errno = 0;
+    PresentFile from(source);
+    if (!from.IsOpen()) {
+        if (errno == 0) {
+            errno = EINVAL; // there, but not a regular file
+        }
+        return false;
+    }
+    if (!MayReplace(target)) {
+        return false;
+    }
+    TempFile temp(target, TempFile::LinkPolicy::ReplaceLink);
+    if (!WriteCopy(temp, from)) {
+        return false;
+    }
+    std::optional<TrashEntry> trashed;
+    if (IsRegularFile(target)) {
+        trashed = PutCopyInTrash(target);
+    }
+    if (!temp.Commit()) {
+        const int error = errno;
+        if (trashed) {
+            RemoveFromTrash(*trashed);
+        }
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

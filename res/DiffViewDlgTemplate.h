@@ -1,0 +1,10 @@
+#pragma once
+
+#include "DialogTemplate.h"
+
+namespace res {
+
+// Dialog 104, "diff": the difference viewer.
+const DialogTemplate& DiffViewDlgTemplate();
+
+} // namespace res

@@ -1,0 +1,231 @@
+#include "RecordingHost.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+using Paths = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+// What a run gave, in order: the three sets, the status texts and the trouble noted.
+struct RunRecord {
+    Paths changed, added, deleted, statuses, trouble;
+    bool operator==(const RunRecord&) const = default;
+};
+
+RunRecord RunWith(unsigned jobs, const TempDir& dir, const Paths& patterns) {
+    RecordingHost host;
+    host.m_newRoot = dir / "new";
+    host.m_oldRoot = dir / "old";
+    host.m_patterns = patterns;
+    host.m_jobs = jobs;
+    host.RunComparison();
+    s_runningDlg = nullptr;
+    return {host.m_changed, host.m_added, host.m_deleted, host.m_statuses, host.m_trouble};
+}
+
+void Link(const std::string& target, const std::string& path) {
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << path;
+}
+
+void MakeSocket(const std::string& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+// Trees of more files than the readers may run ahead, of every kind a pass meets: equal,
+// grown, changed at the same size (also past the first block), added, deleted, a FIFO, a
+// socket, links to files and dangling ones, links back to the root, and files whose
+// reads fail.
+void MakeMixedTrees(const TempDir& dir) {
+    const std::string newRoot = dir / "new";
+    const std::string oldRoot = dir / "old";
+    makeFile(dir / "outside", "outside");
+    const std::string large(150000, 'l');
+    for (int d = 0; d < 24; ++d) {
+        const std::string sub = "/d" + std::to_string(d) + (d % 3 == 0 ? "/inner" : "");
+        makeDir(newRoot + sub);
+        makeDir(oldRoot + sub);
+        for (int f = 0; f < 40; ++f) {
+            const std::string name = sub + "/f" + std::to_string(f) + (f % 2 != 0 ? ".c" : ".txt");
+            const std::string bytes = "bytes of " + name;
+            std::string changedLast = bytes;
+            changedLast.back() = '#';
+            std::string largeChanged = large;
+            largeChanged[large.size() - 5] = '#';
+            switch (f % 9) {
+            case 0:
+                makeFile(newRoot + name, bytes);
+                makeFile(oldRoot + name, bytes);
+                break;
+            case 1:
+                makeFile(newRoot + name, bytes);
+                makeFile(oldRoot + name, bytes + "+");
+                break;
+            case 2:
+                makeFile(newRoot + name, bytes);
+                makeFile(oldRoot + name, changedLast);
+                break;
+            case 3:
+                makeFile(newRoot + name, bytes);
+                break;
+            case 4:
+                makeFile(oldRoot + name, bytes);
+                break;
+            case 5:
+                ASSERT_EQ(::mkfifo((newRoot + name).c_str(), 0600), 0);
+                makeFile(oldRoot + name, bytes);
+                break;
+            case 6:
+                Link(dir / "outside", newRoot + name);
+                makeFile(oldRoot + name, d % 2 == 0 ? "outside" : "other");
+                break;
+            case 7:
+                makeFile(newRoot + name, bytes);
+                Link("nowhere", oldRoot + name);
+                break;
+            case 8:
+                makeFile(newRoot + name, large);
+                makeFile(oldRoot + name, d % 2 == 0 ? large : largeChanged);
+                break;
+            }
+        }
+        Link(newRoot, newRoot + sub + "/up");
+        Link(oldRoot, oldRoot + sub + "/up");
+    }
+    MakeSocket(newRoot + "/socket");
+    makeFile(oldRoot + "/socket", "s");
+    Link("/proc/self/mem", newRoot + "/mem");
+    Link("/proc/self/mem", oldRoot + "/mem");
+    // Unreadable unless the tests run as root.
+    ::chmod((newRoot + "/d1/f0.txt").c_str(), 0);
+    ::chmod((oldRoot + "/d2/f9.c").c_str(), 0);
+    makeFile(oldRoot + "/d4/locked/f.c", "locked");
+    makeFile(newRoot + "/d4/locked/f.c", "locked");
+    ::chmod((oldRoot + "/d4/locked").c_str(), 0);
+}
+
+TEST(ReaderThreadsTest, GiveTheSetsStatusTextsAndTroubleOfOneThread) {
+    TempDir dir;
+    MakeMixedTrees(dir);
+    const Paths patterns = {"*", "*.c"};
+    const RunRecord alone = RunWith(1, dir, patterns);
+    ASSERT_GT(alone.changed.size(), 100u);
+    ASSERT_GT(alone.added.size(), 100u);
+    ASSERT_GT(alone.deleted.size(), 100u);
+    // Reads that fail are a difference and trouble; FIFOs, sockets and links are not.
+    EXPECT_EQ(std::count(alone.changed.begin(), alone.changed.end(), "/mem"), 1);
+    for (const std::string& line :
+         {dir / "old/mem: Input/output error", dir / "new/mem: Input/output error"}) {
+        EXPECT_EQ(std::count(alone.trouble.begin(), alone.trouble.end(), line), 1) << line;
+    }
+    EXPECT_EQ(alone.trouble.size(), ::geteuid() == 0 ? 2u : 5u);
+    for (unsigned jobs : {2u, 8u}) {
+        EXPECT_TRUE(RunWith(jobs, dir, patterns) == alone) << jobs << " readers";
+    }
+}
+
+size_t CountEntries(const char* directory) {
+    size_t count = 0;
+    if (DIR* dir = ::opendir(directory)) {
+        while (::readdir(dir) != nullptr) {
+            ++count;
+        }
+        ::closedir(dir);
+    }
+    return count;
+}
+
+void MakeSparse(const std::string& path, off_t size) {
+    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+// Equal files far too long to read through in the test's time: a stop has to end the
+// compares in the middle of each file.
+TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunning) {
+    TempDir dir;
+    makeDir(dir / "new");
+    makeDir(dir / "old");
+    for (const char* name : {"/a", "/b", "/c", "/d"}) {
+        MakeSparse(dir / ("new" + std::string(name)), off_t(256) << 30);
+        MakeSparse(dir / ("old" + std::string(name)), off_t(256) << 30);
+    }
+    for (unsigned jobs : {1u, 4u}) {
+        const size_t descriptors = CountEntries("/proc/self/fd");
+        const size_t threads = CountEntries("/proc/self/task");
+        RecordingHost host;
+        host.m_newRoot = dir / "new";
+        host.m_oldRoot = dir / "old";
+        host.m_patterns = {"*"};
+        host.m_jobs = jobs;
+        Clock::time_point reading;
+        Clock::time_point stopped;
+        host.m_onServe = [&] {
+            const bool inPass2 =
+                !host.m_statuses.empty() && host.m_statuses.back().rfind("Pass 2", 0) == 0;
+            if (inPass2 && reading == Clock::time_point()) {
+                reading = Clock::now();
+            }
+            if (inPass2 && stopped == Clock::time_point() &&
+                Clock::now() - reading > std::chrono::milliseconds(100)) {
+                host.m_abort = true;
+                stopped = Clock::now();
+            }
+            return true;
+        };
+        EXPECT_EQ(host.RunComparison(), RunOutcome::Stopped);
+        const auto winding = Clock::now() - stopped;
+        s_runningDlg = nullptr;
+        ASSERT_NE(stopped, Clock::time_point()) << jobs;
+        EXPECT_LT(winding, std::chrono::seconds(2)) << jobs << " readers";
+        EXPECT_TRUE(host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty());
+        EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << jobs;
+        EXPECT_EQ(CountEntries("/proc/self/task"), threads) << jobs;
+    }
+}
+
+// Folders without files write no status text; each is still a check, so a stop is seen
+// at the next folder.
+TEST(ReaderThreadsTest, AStopIsSeenAtTheNextFolderOfATreeWithoutFiles) {
+    TempDir dir;
+    for (int i = 0; i < 200; ++i) {
+        makeDir(dir / ("new/d" + std::to_string(i % 20) + "/e" + std::to_string(i)));
+        makeDir(dir / ("old/d" + std::to_string(i % 20) + "/e" + std::to_string(i)));
+    }
+    for (unsigned jobs : {1u, 4u}) {
+        RecordingHost host;
+        host.m_newRoot = dir / "new";
+        host.m_oldRoot = dir / "old";
+        host.m_patterns = {"*"};
+        host.m_jobs = jobs;
+        host.m_onServe = [&host] {
+            host.m_abort = host.m_served == 10;
+            return true;
+        };
+        EXPECT_EQ(host.RunComparison(), RunOutcome::Stopped);
+        s_runningDlg = nullptr;
+        EXPECT_EQ(host.m_served, 10u) << jobs << " readers";
+    }
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "MainWindowFixture.h"
+
+#include "ResourceIds.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <map>
+
+class ResultListTest : public MainWindowTest {
+protected:
+    void Run() {
+        Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
+        Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+        Click(res::IDC_START);
+    }
+
+    std::optional<ResultEntry> SelectRow(int row) {
+        List()->setCurrentRow(row);
+        return m_dlg->SelectedResult();
+    }
+};
+
+TEST_F(ResultListTest, EntriesCarryTheirKindAndPathBytes) {
+    MakeTrees();
+    Open();
+    EXPECT_FALSE(m_dlg->SelectedResult()) << "nothing listed, nothing selected";
+    Run();
+    ASSERT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /sub/changed.c",
+                                                       "[追加] /added.txt", "[削除] /deleted.txt"}));
+    const std::pair<ResultKind, std::string> expected[] = {{ResultKind::Changed, "/sub/changed.c"},
+                                                           {ResultKind::Added, "/added.txt"},
+                                                           {ResultKind::Deleted, "/deleted.txt"}};
+    for (int row = 0; row < 3; ++row) {
+        const std::optional<ResultEntry> entry = SelectRow(row);
+        ASSERT_TRUE(entry) << row;
+        EXPECT_EQ(entry->kind, expected[row].first) << row;
+        EXPECT_EQ(entry->relPath, expected[row].second) << row;
+    }
+}
+
+TEST_F(ResultListTest, NamesThatAreNotUtf8AreShownDecodedAndKeptAsBytes) {
+    const std::string shiftJis = "/\x93\xfa\x96\x7b.txt"; // 日本.txt written on Windows
+    const std::string undecodable = "/bad\xff\xfe.txt";
+    makeFile(m_new + shiftJis, "x");
+    makeFile(m_new + undecodable, "x");
+    makeFile(m_old + "/keep", "x");
+    Open();
+    Run();
+    // The walk lists in directory order; each shown text must lead to its own bytes.
+    std::map<QString, std::string> pathByText;
+    for (int row = 0; row < List()->count(); ++row) {
+        pathByText[List()->item(row)->text()] = SelectRow(row)->relPath;
+    }
+    EXPECT_EQ(pathByText, (std::map<QString, std::string>{
+                              {QStringLiteral("[追加] /bad\\xff\\xfe.txt"), undecodable},
+                              {QStringLiteral("[追加] /日本.txt"), shiftJis},
+                              {QStringLiteral("[削除] /keep"), "/keep"}}));
+    Click(res::IDC_REPORT);
+    EXPECT_NE(readFile(Settings("Result.txt")).find("\n" + shiftJis + "\n"), std::string::npos)
+        << "the report keeps the bytes";
+}
+
+TEST_F(ResultListTest, LongPathsScrollAndShowInFullInTheirTooltip) {
+    const std::string longPath = "/lib/" + std::string(60, 'p') + "/diagnosticMessages.generated.json";
+    makeFile(m_new + longPath, "x");
+    makeFile(m_old + "/short", "x");
+    Open();
+    Run();
+    QApplication::processEvents();
+    QListWidgetItem* item = List()->item(0);
+    const QString text = QString::fromStdString("[追加] " + longPath);
+    EXPECT_EQ(item->text(), text);
+    EXPECT_EQ(item->toolTip(), text);
+    QScrollBar* bar = List()->horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+    // Scrolled to its end, the entry's last characters are inside the list.
+    bar->setValue(bar->maximum());
+    const int textWidth = List()->fontMetrics().horizontalAdvance(text);
+    EXPECT_GE(List()->visualItemRect(item).width(), textWidth);
+    EXPECT_LE(List()->visualItemRect(item).left() + textWidth, List()->viewport()->width());
+}
+
+TEST_F(ResultListTest, ShortEntriesNeedNoScrollBar) {
+    MakeTrees();
+    Open();
+    Run();
+    QApplication::processEvents();
+    EXPECT_FALSE(List()->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(ResultListTest, AReportTheDesktopCannotOpenIsNamedInAnErrorBox) {
+    MakeTrees();
+    Open();
+    Run();
+    m_interaction.SetOpenResult(false);
+    Click(res::IDC_REPORT);
+    ASSERT_EQ(m_interaction.Messages().size(), 1u);
+    EXPECT_EQ(m_interaction.Messages()[0].text,
+              QString::fromStdString("レポートを開けません: " + Settings("Result.txt")));
+    EXPECT_EQ(m_interaction.Messages()[0].caption, "DirSift");
+}

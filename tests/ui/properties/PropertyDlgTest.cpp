@@ -1,0 +1,324 @@
+#include "CMergePropertyDlg.h"
+#include "CPropertyDlg.h"
+#include "DialogBuilder.h"
+#include "ResourceIds.h"
+#include "ScriptedInteraction.h"
+#include "TempDir.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+using Answer = ui::MessageAnswer;
+
+// 2004-03-07 09:05:03 in Japan, a Sunday.
+constexpr time_t kSundayMorning = 1078617903;
+
+void SetModified(const std::string& path, time_t time) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Three trees in a fresh directory, the clock of Japan, the trash inside the directory
+// and scripted answers for every question.
+class PropertyDlgTest : public ::testing::Test {
+protected:
+    PropertyDlgTest() {
+        ::setenv("TZ", "JST-9", 1);
+        ::tzset();
+        ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        m_new = m_dir / "new";
+        m_old = m_dir / "old";
+        m_merge = m_dir / "merge";
+    }
+    ~PropertyDlgTest() override {
+        ::unsetenv("TZ");
+        ::tzset();
+        ::unsetenv("XDG_DATA_HOME");
+    }
+
+    void MakeFile(const std::string& path, std::string_view bytes) {
+        makeFile(path, bytes);
+        SetModified(path, kSundayMorning);
+    }
+
+    template <class Dialog> Dialog& Show(std::unique_ptr<Dialog>& dialog) {
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return *dialog;
+    }
+    CPropertyDlg& OpenTwoFiles(const std::string& relPath) {
+        m_two = std::make_unique<CPropertyDlg>();
+        m_two->m_relPath = relPath;
+        m_two->m_newRoot = m_new;
+        m_two->m_oldRoot = m_old;
+        return Show(m_two);
+    }
+    CMergePropertyDlg& OpenThreeFiles(const std::string& relPath) {
+        m_three = std::make_unique<CMergePropertyDlg>();
+        m_three->m_relPath = relPath;
+        m_three->m_newRoot = m_new;
+        m_three->m_oldRoot = m_old;
+        m_three->m_mergeRoot = m_merge;
+        return Show(m_three);
+    }
+
+    static QString Text(const QWidget& dialog, int id) {
+        if (auto* edit = ui::control<QLineEdit>(dialog, id)) {
+            return edit->text();
+        }
+        return ui::control<QLabel>(dialog, id)->text();
+    }
+    static QPushButton* Button(const QWidget& dialog, int id) {
+        return ui::control<QPushButton>(dialog, id);
+    }
+    // The copy button's caption, then "1"/"0" for 1024, 1033, 1034 enabled.
+    static std::string ButtonStates(const QWidget& dialog) {
+        std::string states = Button(dialog, res::IDC_COPY_TO_MERGE)->text().toStdString() + " ";
+        for (int id :
+             {res::IDC_COPY_TO_MERGE, res::IDC_COMPARE_NEW_MERGE, res::IDC_COMPARE_OLD_MERGE}) {
+            states += Button(dialog, id)->isEnabled() ? "1" : "0";
+        }
+        return states;
+    }
+    // The texts shown in a group: created, modified, size.
+    static std::string Values(const QWidget& dialog, int created, int modified, int size) {
+        return (Text(dialog, created) + " | " + Text(dialog, modified) + " | " + Text(dialog, size))
+            .toStdString();
+    }
+
+    TempDir m_dir;
+    std::string m_new, m_old, m_merge;
+    ScriptedInteraction m_interaction;
+    std::unique_ptr<CPropertyDlg> m_two;
+    std::unique_ptr<CMergePropertyDlg> m_three;
+};
+
+TEST_F(PropertyDlgTest, TwoFilesShowTheirPlacesAndFacts) {
+    MakeFile(m_new + "/src/a.c", std::string(1536, 'n'));
+    CPropertyDlg& dlg = OpenTwoFiles("/src/a.c");
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("\"a.c\" のプロパティ"));
+    EXPECT_EQ(Text(dlg, res::IDC_NEW_PATH), QString::fromStdString(m_new + "/src/a.c"));
+    EXPECT_EQ(Text(dlg, res::IDC_OLD_PATH), QString::fromStdString(m_old + "/src/a.c"));
+    const QString created = Text(dlg, res::IDC_NEW_CREATED);
+    // Where the file system records no birth time, only that text keeps "---".
+    EXPECT_TRUE(created == "---" || created.contains(" 年 ")) << created.toStdString();
+    EXPECT_EQ(Text(dlg, res::IDC_NEW_MODIFIED), QStringLiteral("2004 年 3 月 7 日 (日) 09:05:03"));
+    EXPECT_EQ(Text(dlg, res::IDC_NEW_SIZE), QStringLiteral("1536 byte (1.50 Kbyte)"));
+    // An added file has no old counterpart: its texts keep the template's "---".
+    EXPECT_EQ(Values(dlg, res::IDC_OLD_CREATED, res::IDC_OLD_MODIFIED, res::IDC_OLD_SIZE),
+              "--- | --- | ---");
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(PropertyDlgTest, TitlesAndPlacesOfOddNames) {
+    makeFile(m_old + "/a\\b.txt", "x");
+    makeFile(m_old + "/\x83\x65\x83\x58\x83\x67.txt", "x"); // テスト in Shift_JIS
+    CPropertyDlg& top = OpenTwoFiles("/a\\b.txt");
+    EXPECT_EQ(top.windowTitle(), QStringLiteral("\"a\\b.txt\" のプロパティ"));
+    EXPECT_EQ(Text(top, res::IDC_OLD_SIZE), QStringLiteral("1 byte (1.00  byte)"));
+    CPropertyDlg& sjis = OpenTwoFiles("/\x83\x65\x83\x58\x83\x67.txt");
+    EXPECT_EQ(sjis.windowTitle(), QStringLiteral("\"テスト.txt\" のプロパティ"));
+    EXPECT_EQ(Text(sjis, res::IDC_OLD_SIZE), QStringLiteral("1 byte (1.00  byte)"));
+}
+
+TEST_F(PropertyDlgTest, ThreeFileButtonsFollowWhichFilesOpen) {
+    const struct {
+        bool newFile, oldFile, mergeFile;
+        const char* states;
+    } cases[] = {
+        {true, true, true, "上書き 111"},    {true, true, false, "コピー 100"},
+        {false, true, true, "上書き 001"},   {true, false, true, "上書き 110"},
+        {false, false, false, "コピー 000"},
+    };
+    for (const auto& c : cases) {
+        TempDir trees;
+        m_new = trees / "new", m_old = trees / "old", m_merge = trees / "merge";
+        for (const auto& [present, root] :
+             {std::pair{c.newFile, m_new}, {c.oldFile, m_old}, {c.mergeFile, m_merge}}) {
+            makeDir(root);
+            if (present) {
+                MakeFile(root + "/f.txt", "bytes");
+            } else {
+                // What cannot be opened as a file counts as missing.
+                ::mkfifo((root + "/f.txt").c_str(), 0644);
+            }
+        }
+        CMergePropertyDlg& dlg = OpenThreeFiles("/f.txt");
+        EXPECT_EQ(ButtonStates(dlg), c.states);
+        EXPECT_EQ(Values(dlg, res::IDC_MERGE_CREATED, res::IDC_MERGE_MODIFIED, res::IDC_MERGE_SIZE)
+                          .substr(0, 3) == "---",
+                  !c.mergeFile);
+        EXPECT_EQ(Text(dlg, res::IDC_MERGE_PATH), QString::fromStdString(m_merge + "/f.txt"));
+    }
+}
+
+TEST_F(PropertyDlgTest, OverwriteAfterYesReplacesTheMergeFile) {
+    MakeFile(m_new + "/src/a.c", "new");
+    ::chmod((m_new + "/src/a.c").c_str(), 0751);
+    MakeFile(m_merge + "/src/a.c", "merged");
+    CMergePropertyDlg& dlg = OpenThreeFiles("/src/a.c");
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    const auto& question = m_interaction.Messages()[0];
+    EXPECT_EQ(question.text, QString::fromStdString(m_new + "/src/a.c を\n" + m_merge +
+                                                    "/src/a.c に\n上書きしてもよろしいですか"));
+    EXPECT_EQ(question.caption, QStringLiteral("上書き"));
+    EXPECT_EQ(question.icon, ui::MessageIcon::Question);
+    EXPECT_EQ(question.buttons, ui::MessageButtons::YesNo);
+    const auto& done = m_interaction.Messages()[1];
+    EXPECT_EQ(done.text, QStringLiteral("コピーしました\n"));
+    EXPECT_EQ(done.caption, QStringLiteral("DirSift"));
+    EXPECT_EQ(done.icon, ui::MessageIcon::None);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+
+    EXPECT_EQ(readFile(m_merge + "/src/a.c"), "new");
+    struct stat st;
+    ASSERT_EQ(::stat((m_merge + "/src/a.c").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    EXPECT_EQ(st.st_mtim.tv_sec, kSundayMorning);
+    EXPECT_EQ(readFile(m_dir / "data/Trash/files/a.c"), "merged");
+}
+
+TEST_F(PropertyDlgTest, CopyCreatesMissingDirectoriesAfterTwoYeses) {
+    MakeFile(m_new + "/a/b/c.txt", "new");
+    makeDir(m_dir / "parent");
+    m_merge = m_dir / "parent/merge"; // the merge root itself is missing too
+    CMergePropertyDlg& dlg = OpenThreeFiles("/a/b/c.txt");
+    EXPECT_EQ(ButtonStates(dlg), "コピー 100");
+    m_interaction.AnswerMessage(Answer::Yes);
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+
+    ASSERT_EQ(m_interaction.Messages().size(), 3u);
+    EXPECT_TRUE(m_interaction.Messages()[0].text.endsWith("コピーしてもよろしいですか"));
+    EXPECT_EQ(m_interaction.Messages()[0].caption, QStringLiteral("コピー"));
+    const auto& create = m_interaction.Messages()[1];
+    EXPECT_EQ(create.text, QString::fromStdString(m_merge + "/a/b") +
+                               QStringLiteral("\nは存在しません。作成してもよろしいですか"));
+    EXPECT_EQ(create.caption, QStringLiteral("ディレクトリ作成"));
+    EXPECT_EQ(create.icon, ui::MessageIcon::Question);
+    EXPECT_EQ(create.buttons, ui::MessageButtons::YesNo);
+    EXPECT_EQ(m_interaction.Messages()[2].text, QStringLiteral("コピーしました\n"));
+    EXPECT_EQ(readFile(m_merge + "/a/b/c.txt"), "new");
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(PropertyDlgTest, NoAtEachQuestion) {
+    MakeFile(m_new + "/a/c.txt", "new");
+    makeDir(m_merge);
+    // No at the first question: nothing is copied, and the dialog closes.
+    CMergePropertyDlg& first = OpenThreeFiles("/a/c.txt");
+    m_interaction.AnswerMessage(Answer::No);
+    QTest::mouseClick(Button(first, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    EXPECT_EQ(m_interaction.Messages().size(), 1u);
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(first.result(), QDialog::Accepted);
+    EXPECT_FALSE(Exists(m_merge + "/a"));
+
+    // No at the directory question: nothing is created, and the dialog stays open.
+    CMergePropertyDlg& second = OpenThreeFiles("/a/c.txt");
+    m_interaction.AnswerMessage(Answer::Yes);
+    m_interaction.AnswerMessage(Answer::No);
+    QTest::mouseClick(Button(second, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    EXPECT_EQ(m_interaction.Messages().size(), 3u);
+    EXPECT_TRUE(second.isVisible());
+    EXPECT_FALSE(Exists(m_merge + "/a"));
+}
+
+TEST_F(PropertyDlgTest, TheSameFileUnderTwoNamesIsNotCopied) {
+    MakeFile(m_new + "/a.c", "the only copy");
+    ASSERT_EQ(::symlink("new", (m_dir / "linked").c_str()), 0);
+    for (const std::string& merge : {m_new, m_dir / "linked", m_dir / "new/../new"}) {
+        m_merge = merge;
+        CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
+        QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+        const auto& warning = m_interaction.Messages().back();
+        EXPECT_EQ(warning.text, QStringLiteral("新ディレクトリとマージディレクトリが同じです"));
+        EXPECT_EQ(warning.caption, QStringLiteral("上書き"));
+        EXPECT_EQ(warning.icon, ui::MessageIcon::Warning);
+        EXPECT_TRUE(dlg.isVisible()) << merge;
+    }
+    EXPECT_EQ(m_interaction.Messages().size(), 3u);
+    EXPECT_EQ(readFile(m_new + "/a.c"), "the only copy");
+}
+
+TEST_F(PropertyDlgTest, AFileWhereTheTargetDirectoryShouldBe) {
+    MakeFile(m_new + "/sub/a.c", "new");
+    makeFile(m_merge + "/sub", "a file named like the directory");
+    CMergePropertyDlg& dlg = OpenThreeFiles("/sub/a.c");
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    const auto& error = m_interaction.Messages()[1];
+    EXPECT_EQ(error.text, QStringLiteral("ディレクトリが掘れません\n"));
+    EXPECT_EQ(error.caption, QStringLiteral("ディレクトリ作成"));
+    EXPECT_EQ(error.icon, ui::MessageIcon::Error);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(readFile(m_merge + "/sub"), "a file named like the directory");
+}
+
+TEST_F(PropertyDlgTest, AFailedCopySaysSoAndCloses) {
+    MakeFile(m_new + "/a.c", "new");
+    makeFile(m_merge + "/a.c/inside", "a directory where the file would go");
+    CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
+    EXPECT_EQ(ButtonStates(dlg), "コピー 100");
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    const auto& error = m_interaction.Messages()[1];
+    EXPECT_TRUE(error.text.startsWith(QStringLiteral("コピーに失敗しました\n")))
+        << error.text.toStdString();
+    EXPECT_GT(error.text.size(), 11);
+    EXPECT_EQ(error.caption, QStringLiteral("コピー"));
+    EXPECT_EQ(error.icon, ui::MessageIcon::Error);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(readFile(m_merge + "/a.c/inside"), "a directory where the file would go");
+}
+
+// The resource numbers of the controls that Tab visits, from the default button on.
+std::vector<int> TabOrder(QWidget& dialog) {
+    std::vector<int> ids;
+    QWidget* first = ui::FindControl(dialog, res::IDOK);
+    QWidget* widget = first;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            ids.push_back(widget->property(ui::kResourceIdProperty).toInt());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != first && ids.size() < 20);
+    return ids;
+}
+
+TEST_F(PropertyDlgTest, TabOrderAndReadOnlyPlaces) {
+    CPropertyDlg& two = OpenTwoFiles("/a.c");
+    EXPECT_EQ(TabOrder(two), (std::vector<int>{res::IDOK, 1012, 1019}));
+    CMergePropertyDlg& three = OpenThreeFiles("/a.c");
+    EXPECT_EQ(TabOrder(three), (std::vector<int>{res::IDOK, 1024, 1012, 1019, 1023, 1033, 1034}));
+    for (int id : {1012, 1019, 1023}) {
+        EXPECT_TRUE(ui::control<QLineEdit>(three, id)->isReadOnly());
+    }
+    EXPECT_TRUE(Button(three, res::IDOK)->isDefault());
+}
+
+} // namespace

@@ -1,0 +1,379 @@
+#include "CLineDiff.h"
+#include "DialogBuilder.h"
+#include "DiffComputation.h"
+#include "DiffRender.h"
+#include "ResourceIds.h"
+#include "ViewerFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace {
+
+// The engine's text as the viewer must show it: without the leading line feed and without
+// the run markers.
+std::string EngineText(const std::string& newFile, const std::string& oldFile) {
+    CLineDiff diff;
+    EXPECT_TRUE(diff.LoadFiles(newFile, oldFile));
+    diff.BuildText();
+    std::string text = diff.Text();
+    std::string shown;
+    for (size_t i = 1; i < text.size(); ++i) {
+        shown += text[i];
+        if (text[i] == '\n' && i + 1 < text.size() && (text[i + 1] >= 'a' && text[i + 1] <= 'c')) {
+            ++i;
+        }
+    }
+    return shown;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i];
+        if (i + 1 < lines.size()) {
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+const char* const kNewSample = "a\nb\nc\nd\nx1\nx2\ne\nf\ny\ng\n\nhaaa\n";
+const char* const kOldSample = "a\nq\nc\nd\ne\nf\ng\nz\n\nhaaa\n";
+
+} // namespace
+
+TEST_F(ViewerTest, EachModeShowsItsText) {
+    makeFile(m_temp / "new/sub/f.c", "int a;\nint b = 2;\nvoid f();\nend\n");
+    makeFile(m_temp / "old/sub/f.c", "int a;\nint b = 1;\nend\n");
+    const std::string newRoot = m_temp / "new";
+    const std::string oldRoot = m_temp / "old";
+
+    Open(newRoot, oldRoot, "/sub/f.c");
+    EXPECT_TRUE(m_shownReadOk);
+    EXPECT_EQ(Joined(Lines()), EngineText(newRoot + "/sub/f.c", oldRoot + "/sub/f.c"));
+    EXPECT_EQ(Lines().front(), "     1     1 | int a;") << "no leading empty line, no marker";
+
+    Open(newRoot, "", "/sub/f.c");
+    EXPECT_EQ(Joined(Lines()), "     1 ----- | int a;\n     2 ----- | int b = 2;\n"
+                               "     3 ----- | void f();\n     4 ----- | end\n");
+    Open("", oldRoot, "/sub/f.c");
+    EXPECT_EQ(Joined(Lines()), " -----     1 | int a;\n -----     2 | int b = 1;\n"
+                               " -----     3 | end\n");
+    Open("", "", "/sub/f.c");
+    EXPECT_EQ(Lines(), std::vector<std::string>{""});
+    EXPECT_TRUE(m_shownReadOk);
+
+    OpenPair("/empty", "", "");
+    EXPECT_EQ(Lines(), std::vector<std::string>{""}) << "two empty files show nothing";
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ViewerTest, AddedRunsAreYellowDeletedRunsLightRedCommonLinesWhite) {
+    OpenPair("/f", kNewSample, kOldSample);
+    CDiffEdit& edit = Edit();
+    edit.resize(600, 400);
+    const QImage image = edit.viewport()->grab().toImage();
+    const QColor yellow(255, 255, 0), red(255, 80, 80), white(255, 255, 255);
+    const QColor expected[] = {white, yellow, red,    white, white, yellow, yellow,
+                               white, white,  yellow, white, red,   white,  white};
+    for (int line = 0; line < 14; ++line) {
+        const int y = line * edit.LineHeight() + edit.LineHeight() / 2;
+        EXPECT_EQ(image.pixelColor(image.width() - 3, y), expected[line]) << "line " << line;
+        EXPECT_EQ(image.pixelColor(1, y), expected[line]) << "line " << line;
+    }
+    // The text itself is black on every kind of line.
+    const int y = 1 * edit.LineHeight();
+    bool black = false;
+    for (int x = 0; x < 60 && !black; ++x) {
+        for (int dy = 0; dy < edit.LineHeight() && !black; ++dy) {
+            black = image.pixelColor(x, y + dy) == QColor(Qt::black);
+        }
+    }
+    EXPECT_TRUE(black);
+    EXPECT_EQ(edit.font().pixelSize(), 14);
+}
+
+TEST_F(ViewerTest, TitleAndRootEditsNameTheFiles) {
+    const std::string sjisName = "/\x83\x65\x83\x58\x83\x67.txt"; // テスト in Shift_JIS
+    makeFile(m_temp / "new" + sjisName, "x\n");
+    Open(m_temp / "new", "", sjisName);
+    EXPECT_EQ(m_dlg->windowTitle(), QString::fromUtf8("/テスト.txt"));
+    EXPECT_EQ(Lines().front(), "     1 ----- | x") << "the name's bytes open the file";
+    auto* newRoot = ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT);
+    auto* oldRoot = ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT);
+    EXPECT_EQ(newRoot->text().toStdString(), m_temp / "new");
+    EXPECT_TRUE(newRoot->isReadOnly());
+    EXPECT_EQ(oldRoot->text(), "");
+
+    makeFile(m_temp / "a.txt", "1\n");
+    makeFile(m_temp / "b.txt", "2\n");
+    Open(m_temp / "a.txt", m_temp / "b.txt", "");
+    EXPECT_EQ(m_dlg->windowTitle().toStdString(), m_temp / "a.txt" + " ⇔ " + m_temp / "b.txt");
+    EXPECT_EQ(ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT)->text().toStdString(),
+              m_temp / "a.txt");
+    EXPECT_EQ(ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->text().toStdString(),
+              m_temp / "b.txt");
+    EXPECT_EQ(Lines().size(), 3u);
+}
+
+TEST_F(ViewerTest, TheTextKeepsItsMarginsWhenTheWindowIsResized) {
+    OpenPair("/f", "a\n", "b\n");
+    for (const QSize size : {QSize(700, 500), QSize(300, 200), QSize(5, 5)}) {
+        m_dlg->resize(size);
+        QApplication::processEvents();
+        const QSize client = m_dlg->size();
+        EXPECT_EQ(Edit().geometry(), QRect(12, 75, std::max(0, client.width() - 12),
+                                           std::max(0, client.height() - 75)))
+            << size.width() << "x" << size.height();
+    }
+}
+
+TEST_F(ViewerTest, TheSearchEditTakes255Characters) {
+    OpenPair("/f", "a\n", "b\n");
+    auto* search = ui::control<QLineEdit>(*m_dlg, res::IDC_SEARCH_TEXT);
+    EXPECT_EQ(m_dlg->focusWidget(), search) << "the first control has the focus";
+    QTest::keyClicks(search, QString(300, QLatin1Char('x')));
+    EXPECT_EQ(search->text().size(), 255);
+}
+
+TEST_F(ViewerTest, ButtonsAndKeysJumpBetweenChanges) {
+    OpenPair("/f", kNewSample, kOldSample);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    struct Step {
+        const char* action;
+        int line; // the line whose head is selected after it
+    };
+    const Step steps[] = {
+        {"↓", 1}, {"Alt+Down", 2}, {"F8", 5}, {"↓", 9}, {"↓", 11},
+        {"↑", 9}, {"Alt+Up", 6},   {"F7", 2}, {"↑", 1},
+    };
+    for (const Step& step : steps) {
+        const std::string action = step.action;
+        if (action == "↓" || action == "↑") {
+            QTest::mouseClick(ui::control<QPushButton>(*m_dlg, action == "↓" ? res::ID_NEXT_CHANGE
+                                                                             : res::ID_PREV_CHANGE),
+                              Qt::LeftButton);
+            EXPECT_EQ(m_dlg->focusWidget(), &Edit()) << "the button hands the focus to the text";
+        } else {
+            const auto [key, modifiers] =
+                action == "Alt+Down" ? std::pair(Qt::Key_Down, Qt::AltModifier)
+                : action == "Alt+Up" ? std::pair(Qt::Key_Up, Qt::AltModifier)
+                : action == "F8"     ? std::pair(Qt::Key_F8, Qt::NoModifier)
+                                     : std::pair(Qt::Key_F7, Qt::NoModifier);
+            QTest::keyClick(m_dlg->focusWidget(), key, modifiers);
+        }
+        EXPECT_EQ(Edit().GetSel(), viewer::LineHead(step.line)) << action;
+    }
+    EXPECT_TRUE(Messages().empty());
+    QTest::mouseClick(ui::control<QPushButton>(*m_dlg, res::ID_PREV_CHANGE), Qt::LeftButton);
+    EXPECT_EQ(Messages(), std::vector<QString>{"前はありません"});
+    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(1)) << "the selection stays";
+    Edit().SetSel({11, 3}, {11, 3});
+    QTest::keyClick(&Edit(), Qt::Key_F8);
+    EXPECT_EQ(Messages().back(), "次はありません");
+    EXPECT_EQ(m_interaction.Messages().back().caption, "DirSift");
+    EXPECT_EQ(m_interaction.Messages().back().buttons, ui::MessageButtons::Ok);
+}
+
+TEST_F(ViewerTest, SearchGoesOnFromTheSelectionAndWrapsToTheTop) {
+    OpenPair("/f", kNewSample, kOldSample);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    auto* search = ui::control<QLineEdit>(*m_dlg, res::IDC_SEARCH_TEXT);
+    QTest::keyClicks(search, "x");
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_TRUE(m_dlg->isVisible()) << "Enter in the search edit searches";
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{5, 15}, {5, 16}}));
+    EXPECT_EQ(m_dlg->focusWidget(), &Edit());
+    QTest::keyClick(&Edit(), Qt::Key_F3);
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{6, 15}, {6, 16}}));
+    QTest::keyClick(&Edit(), Qt::Key_F3);
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{5, 15}, {5, 16}})) << "from the top again";
+    QTest::keyClick(&Edit(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{6, 15}, {6, 16}})) << "backward, from the end";
+
+    QTest::keyClick(&Edit(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(m_dlg->focusWidget(), search);
+    EXPECT_EQ(search->selectedText(), "x");
+    QTest::keyClicks(search, "HAAA");
+    QTest::mouseClick(ui::control<QPushButton>(*m_dlg, res::IDC_SEARCH), Qt::LeftButton);
+    EXPECT_EQ(Messages(), std::vector<QString>{"見つかりません"}) << "letter case counts";
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{6, 15}, {6, 16}}));
+    EXPECT_EQ(m_dlg->focusWidget(), &Edit());
+}
+
+TEST_F(ViewerTest, EscapeClosesEnterOutsideTheTextEndsAsOk) {
+    OpenPair("/f", "a\n", "b\n");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    Edit().setFocus();
+    QTest::keyClick(&Edit(), Qt::Key_Return);
+    EXPECT_TRUE(m_dlg->isVisible()) << "the text takes Enter";
+    QTest::keyClick(&Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
+
+    OpenPair("/f", "a\n", "b\n");
+    auto* root = ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT);
+    root->setFocus();
+    QTest::keyClick(root, Qt::Key_Return);
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(m_dlg->result(), QDialog::Accepted);
+}
+
+TEST_F(ViewerTest, TheMenuGreysTheCopiesWithoutSelectionAndCopiesLines) {
+    OpenPair("/f", kNewSample, kOldSample);
+    QApplication::clipboard()->setText("before");
+    QWidget* viewport = Edit().viewport();
+
+    m_interaction.AnswerMenu("行コピー");
+    QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
+    ASSERT_EQ(m_interaction.Menus().size(), 1u);
+    EXPECT_EQ(m_interaction.Menus()[0].actions,
+              QStringList({"行コピー", "領域コピー", "前を検索", "次を検索"}));
+    EXPECT_EQ(QApplication::clipboard()->text(), "before") << "grey without a selection";
+    m_interaction.AnswerMenu("次を検索");
+    QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
+    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(1)) << "the jumps stay available";
+
+    // From the middle of line 3 to the start of line 6, with the mouse.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, PointAt(3, 8));
+    QMouseEvent drag(QEvent::MouseMove, PointAt(6, 0) - QPoint(3, 0),
+                     viewport->mapToGlobal(PointAt(6, 0)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, PointAt(6, 0) - QPoint(3, 0));
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{3, 8}, {6, 0}}));
+    m_interaction.AnswerMenu("行コピー");
+    QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "c\nd\nx1\n");
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{3, 8}, {6, 0}})) << "selection restored";
+    m_interaction.AnswerMenu("領域コピー");
+    QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              "   3 | c\n     4     4 | d\n     5 >>>>> | x1\n");
+}
+
+TEST_F(ViewerTest, KeysMoveTheCaretSelectAndCopy) {
+    OpenPair("/f", kNewSample, kOldSample);
+    Edit().setFocus();
+    QTest::keyClick(&Edit(), Qt::Key_Down);
+    QTest::keyClick(&Edit(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(&Edit(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "     2 >>>>> | b");
+    QTest::keyClick(&Edit(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{14, 0}, {14, 0}}));
+    QTest::keyClick(&Edit(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&Edit(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{12, 15}, {14, 0}}));
+    QTest::keyClick(&Edit(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&Edit(), Qt::Key_Right);
+    EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{0, 1}, {0, 1}}));
+}
+
+TEST_F(ViewerTest, UnreadableFilesLeaveTheTextEmptyWithoutMessage) {
+    makeFile(m_temp / "new/f", "a\n");
+    makeFile(m_temp / "old/f", "b\n");
+    makeDir(m_temp / "old/dir");
+    makeDir(m_temp / "new/dir");
+    ASSERT_EQ(::mkfifo((m_temp / "new/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((m_temp / "old/fifo").c_str(), 0600), 0);
+    makeFile(m_temp / "new/only", "n\n");
+    struct Case {
+        std::string newRoot, oldRoot, relPath;
+    };
+    const std::string n = m_temp / "new", o = m_temp / "old";
+    const Case cases[] = {
+        {n, o, "/missing"}, {n, o, "/only"}, {n, o, "/fifo"},  {n, o, "/dir"},
+        {n, "", "/fifo"},   {"", o, "/dir"}, {"", o, "/only"},
+    };
+    for (const Case& c : cases) {
+        Open(c.newRoot, c.oldRoot, c.relPath);
+        EXPECT_FALSE(m_shownReadOk) << c.relPath;
+        EXPECT_EQ(Lines(), std::vector<std::string>{""}) << c.relPath;
+        EXPECT_EQ(m_dlg->windowTitle().toStdString(), c.relPath);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ViewerTest, OddContentIsShownWhole) {
+    using namespace std::string_literals;
+    const std::string text = "crlf\r\nlone\rcr\nnul\0byte\n\xff\xfe bad\nno end"s;
+    OpenPair("/odd", text, "");
+    EXPECT_TRUE(m_shownReadOk);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "     1 >>>>> | crlf");
+    EXPECT_EQ(lines[1], "     2 >>>>> | lone\u240Dcr");
+    EXPECT_EQ(lines[2], "     3 >>>>> | nul\u2400byte");
+    EXPECT_NE(lines[3].find(" bad"), std::string::npos);
+    EXPECT_EQ(lines[4], "     5 >>>>> | no end");
+}
+
+TEST_F(ViewerTest, ALongLineScrollsToItsEnd) {
+    std::string line(3'000'000, 'x');
+    line += "END";
+    OpenPair("/long", line + "\n", "");
+    ASSERT_EQ(Edit().GetLine(0).size(), 15 + 3'000'003);
+    Edit().setFocus();
+    QTest::keyClick(&Edit(), Qt::Key_End);
+    EXPECT_EQ(Edit().GetSel().end.column, 15 + 3'000'003);
+    EXPECT_GT(Edit().horizontalScrollBar()->value(), 1'000'000);
+    EXPECT_FALSE(Edit().viewport()->grab().isNull());
+    m_interaction.AnswerMenu("行コピー");
+    QTest::keyClick(&Edit(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::mouseClick(Edit().viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(QApplication::clipboard()->text().size(), 3'000'004);
+}
+
+TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
+    // Few distinct lines in random order: a difference that takes a while.
+    std::string newText, oldText;
+    unsigned seed = 1;
+    for (int i = 0; i < 60000; ++i) {
+        seed = seed * 1103515245 + 12345;
+        newText += static_cast<char>('a' + (seed >> 16) % 4);
+        newText += '\n';
+        seed = seed * 1103515245 + 12345;
+        oldText += static_cast<char>('a' + (seed >> 16) % 4);
+        oldText += '\n';
+    }
+    makeFile(m_temp / "new/f", newText);
+    makeFile(m_temp / "old/f", oldText);
+    auto dlg = std::make_unique<CDiffViewDlg>();
+    dlg->m_newRoot = m_temp / "new";
+    dlg->m_oldRoot = m_temp / "old";
+    dlg->m_relPath = "/f";
+    bool shown = false;
+    QObject::connect(dlg.get(), &CDiffViewDlg::TextShown, [&shown] { shown = true; });
+    dlg->show();
+    QApplication::processEvents();
+    dlg->reject();
+    dlg.reset();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(viewer::DiffComputation::Running(), 1) << "the window closed before the result";
+    // The test ends only after the thread, which ends on its own data.
+    EXPECT_TRUE(QTest::qWaitFor([] { return viewer::DiffComputation::Running() == 0; }, 300000));
+    QApplication::processEvents();
+}
+
+TEST_F(ViewerTest, EachSideShowsItsEncoding) {
+    OpenPair("/f", "日本語\n", "abc\n");
+    EXPECT_EQ(Lines()[0], "     1 >>>>> | 日本語");
+    const QList<QLabel*> labels = m_dlg->findChildren<QLabel*>();
+    QStringList texts;
+    for (const QLabel* label : labels) {
+        texts << label->text();
+    }
+    EXPECT_EQ(texts.count("UTF-8"), 2);
+    EXPECT_TRUE(ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT)->toolTip().endsWith("UTF-8"));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CDiffEdit.h"
+#include "CDiffViewDlg.h"
+#include "ScriptedInteraction.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The viewer as a user opens it: real files in a fresh directory, scripted answers for
+// every message box and menu.
+class ViewerTest : public ::testing::Test {
+protected:
+    ~ViewerTest() override;
+
+    // Opens the viewer with the three inputs and waits until its text has been shown.
+    CDiffViewDlg& Open(const std::string& newRoot, const std::string& oldRoot,
+                       const std::string& relPath);
+    // The same on a file of the two sample trees below m_temp: new/<name>, old/<name>.
+    CDiffViewDlg& OpenPair(const std::string& name, const std::string& newBytes,
+                           const std::string& oldBytes);
+
+    CDiffEdit& Edit() const { return *m_dlg->m_diffEdit; }
+    // Every line of the text (the empty last one included), as UTF-8.
+    std::vector<std::string> Lines() const;
+    std::vector<QString> Messages() const;
+    // A point inside the viewport on a line, at a column of a plain ASCII line.
+    QPoint PointAt(int line, int column) const;
+
+    TempDir m_temp;
+    ScriptedInteraction m_interaction;
+    std::unique_ptr<CDiffViewDlg> m_dlg;
+    bool m_shownReadOk = false;
+    int m_shownCount = 0;
+};

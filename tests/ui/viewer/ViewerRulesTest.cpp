@@ -1,0 +1,180 @@
+#include "ViewerRules.h"
+#include "DiffDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace viewer;
+
+namespace {
+
+// One document for every table, lines counted from 0:
+//   0 common a | 1 added b | 2 deleted q | 3, 4 common c d | 5, 6 added x1 x2 |
+//   7, 8 common e f | 9 added y | 10 common g | 11 deleted z | 12 common "" |
+//   13 common haaa | 14 the empty last line
+const DiffDocument& Document() {
+    static const DiffDocument document(DiffDataOfLines(
+        ViewMode::Difference, {"a", "b", "c", "d", "x1", "x2", "e", "f", "y", "g", "", "haaa"},
+        {"a", "q", "c", "d", "e", "f", "g", "z", "", "haaa"}));
+    return document;
+}
+
+TextRange Range(int line, int from, int to) {
+    return {{line, from}, {line, to}};
+}
+
+TextRange Caret(int line, int column = 0) {
+    return Range(line, column, column);
+}
+
+std::string Bytes(const QString& text) {
+    return text.toStdString();
+}
+
+} // namespace
+
+TEST(ViewerRules, TheDocumentIsTheEngineTextWithoutItsMarkers) {
+    const DiffDocument& document = Document();
+    ASSERT_EQ(document.LineCount(), 15);
+    EXPECT_EQ(Bytes(document.Text(0)), "     1     1 | a");
+    EXPECT_EQ(Bytes(document.Text(1)), "     2 >>>>> | b");
+    EXPECT_EQ(Bytes(document.Text(2)), " <<<<<     2 | q");
+    EXPECT_EQ(Bytes(document.Text(12)), "    11     9 | ");
+    EXPECT_EQ(Bytes(document.Text(14)), "");
+}
+
+TEST(ViewerRules, LineKindReadsCharacters5And11OfAtLeast13) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},
+        {"     1     1 |", 0},
+        {" <<<<<     2 | q", 1},
+        {"     2 >>>>> | b", 2},
+        {"     <     >|", 3},
+        {"     <     >", 0}, // twelve characters
+        {" 123456 >>>>> | x", 2},
+        {" <<<<< 123456 | x", 1},
+        {" 123456 123456 | x", 0},
+        {"     1 ----- | x", 0},
+    };
+    for (const auto& [line, kind] : cases) {
+        EXPECT_EQ(LineKind(QString::fromLatin1(line)), kind) << line;
+    }
+}
+
+TEST(ViewerRules, JumpsLandOnTheFirstLineOfTheNextRunAndTheLastOfThePrevious) {
+    struct Case {
+        int from;
+        std::optional<int> next;
+        std::optional<int> previous;
+    };
+    const Case cases[] = {
+        {0, 1, std::nullopt}, // line 0: nothing before
+        {1, 2, std::nullopt}, // an added run followed directly by a deleted one
+        {2, 5, 1},
+        {3, 5, 2},
+        {5, 9, 2}, // the rest of its own run is passed over
+        {6, 9, 2},
+        {8, 9, 6}, // below a run: its last line
+        {9, 11, 6},
+        {11, std::nullopt, 9},
+        {13, std::nullopt, 11},
+        {14, std::nullopt, 11}, // the last line
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NextChangeLine(Document(), c.from), c.next) << "from " << c.from;
+        EXPECT_EQ(PrevChangeLine(Document(), c.from), c.previous) << "from " << c.from;
+    }
+    EXPECT_EQ(LineHead(5), (TextRange{{5, 0}, {5, 13}}));
+}
+
+TEST(ViewerRules, AListingHasNoChangeToJumpTo) {
+    const DiffDocument listing(DiffDataOfLines(ViewMode::NewOnly, {"a", "b"}, {}));
+    ASSERT_EQ(Bytes(listing.Text(1)), "     2 ----- | b");
+    for (int line = 0; line < listing.LineCount(); ++line) {
+        EXPECT_FALSE(NextChangeLine(listing, line));
+        EXPECT_FALSE(PrevChangeLine(listing, line));
+    }
+}
+
+TEST(ViewerRules, LineCopyTakesEveryTouchedLineWithoutItsFirst15Characters) {
+    const std::pair<TextRange, const char*> cases[] = {
+        {{{3, 7}, {6, 0}}, "c\nd\nx1\n"}, // ends at the very start of line 6
+        {{{3, 7}, {6, 1}}, "c\nd\nx1\nx2\n"},
+        {Range(13, 3, 5), "haaa\n"},      // the whole line, whatever part is selected
+        {{{12, 0}, {13, 2}}, "\nhaaa\n"}, // an empty file line is an empty line
+        {{{13, 0}, {14, 0}}, "haaa\n"},
+        {{{0, 0}, {14, 0}}, "a\nb\nq\nc\nd\nx1\nx2\ne\nf\ny\ng\nz\n\nhaaa\n"},
+        {Caret(14), ""}, // the empty last line gives nothing
+    };
+    for (const auto& [selection, copied] : cases) {
+        EXPECT_EQ(Bytes(CopiedLines(Document(), selection)), copied)
+            << selection.start.line << ":" << selection.start.column << "-" << selection.end.line
+            << ":" << selection.end.column;
+    }
+}
+
+TEST(ViewerRules, RegionCopyTakesTheSelectionAsItIs) {
+    EXPECT_EQ(Bytes(SelectedText(Document(), Range(0, 13, 16))), "| a");
+    EXPECT_EQ(Bytes(SelectedText(Document(), {{12, 15}, {13, 16}})), "\n    12    10 | h");
+    EXPECT_EQ(Bytes(SelectedText(Document(), {{13, 15}, {14, 0}})), "haaa\n");
+    EXPECT_EQ(Bytes(SelectedText(Document(), Caret(3, 4))), "");
+}
+
+TEST(ViewerRules, SearchFindsAfterTheSelectionStartThenFromTheTop) {
+    struct Case {
+        const char* text;
+        TextRange selection;
+        bool forward;
+        std::optional<TextRange> found;
+    };
+    const Case cases[] = {
+        {"x", Caret(0), true, Range(5, 15, 16)},
+        {"x", Range(5, 15, 16), true, Range(6, 15, 16)},
+        {"x", Range(6, 15, 16), true, Range(5, 15, 16)},    // the second range, from the top
+        {"x1", Range(5, 15, 17), true, Range(5, 15, 17)},   // the only one is found again
+        {"aa", Range(13, 16, 18), true, Range(13, 17, 19)}, // overlapping the hit
+        {">>>>> | x", Caret(0), true, Range(5, 7, 16)},
+        {"h", Caret(0), true, Range(13, 15, 16)},
+        {"H", Caret(0), true, std::nullopt}, // letter case counts
+        {"nowhere", Caret(7), true, std::nullopt},
+        {"", Caret(7), true, std::nullopt},
+        {"x", Caret(9), false, Range(6, 15, 16)},
+        {"x", Range(6, 15, 16), false, Range(5, 15, 16)},
+        {"x", Range(5, 15, 16), false, Range(6, 15, 16)}, // from the bottom
+        {"aa", Range(13, 17, 19), false, Range(13, 16, 18)},
+        {"H", Caret(14), false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindText(Document(), QString::fromLatin1(c.text), c.selection, c.forward),
+                  c.found)
+            << c.text << (c.forward ? " forward from " : " backward from ")
+            << c.selection.start.line << ":" << c.selection.start.column;
+    }
+}
+
+TEST(ViewerRules, SixDigitLineNumbersShiftTheColumnsAndTheCopyStillDrops15) {
+    std::vector<std::string> oldLines;
+    for (int i = 1; i <= 100000; ++i) {
+        oldLines.push_back("l" + std::to_string(i));
+    }
+    std::vector<std::string> newLines = oldLines;
+    newLines.push_back("added");
+    const DiffDocument document(DiffDataOfLines(ViewMode::Difference, newLines, oldLines));
+    ASSERT_EQ(document.LineCount(), 100002);
+    EXPECT_EQ(Bytes(document.Text(99999)), " 100000 100000 | l100000");
+    EXPECT_EQ(Bytes(document.Text(100000)), " 100001 >>>>> | added");
+    EXPECT_EQ(NextChangeLine(document, 0), 100000);
+    EXPECT_EQ(PrevChangeLine(document, 100001), 100000);
+    EXPECT_EQ(Bytes(CopiedLines(document, {{99999, 0}, {100000, 3}})), "| l100000\n added\n");
+}
+
+TEST(ViewerRules, ControlBytesShowAsTheirPicturesAndNothingIsDropped) {
+    const DiffDocument listing(
+        DiffDataOfLines(ViewMode::OldOnly, {}, {std::string("a\0b", 3), "c\rd\te", "\x7f"}));
+    EXPECT_EQ(listing.Text(0), QString::fromUtf8(" -----     1 | a\u2400b"));
+    EXPECT_EQ(listing.Text(1), QString::fromUtf8(" -----     2 | c\u240Dd\te"));
+    EXPECT_EQ(listing.Text(2), QString::fromUtf8(" -----     3 | \u2421"));
+}

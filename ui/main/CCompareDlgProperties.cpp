@@ -1,0 +1,92 @@
+// The result commands that show a file's properties: the right-button menu of the result
+// list, the properties command and the merge history's promotion.
+#include "CCompareDlg.h"
+
+#include "CMergePropertyDlg.h"
+#include "CPropertyDlg.h"
+#include "HistoryCombo.h"
+#include "Interaction.h"
+#include "PopupMenu.h"
+#include "ResourceIds.h"
+#include "SettingsDir.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+// Popup 1 of menu 129, "右クリック2".
+constexpr int kResultListPopup = 1;
+
+// Sees every right-button press addressed to the main window or one of its controls
+// before the control does, as the dialog's message pre-translation did.
+class CRightButtonFilter : public QObject {
+public:
+    explicit CRightButtonFilter(CCompareDlg& dlg) : QObject(&dlg), m_dlg(dlg) {}
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || !receiver->isWidgetType() ||
+            static_cast<QWidget*>(receiver)->window() != &m_dlg) {
+            return false;
+        }
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        return mouse->button() == Qt::RightButton &&
+               m_dlg.PreTranslateRightButton(mouse->globalPosition().toPoint());
+    }
+
+private:
+    CCompareDlg& m_dlg;
+};
+
+} // namespace
+
+void CCompareDlg::InstallRightButtonMenu() {
+    qApp->installEventFilter(new CRightButtonFilter(*this));
+}
+
+bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
+    const QRect listRect(m_resultList->mapToGlobal(QPoint(0, 0)), m_resultList->size());
+    activateWindow();
+    if (!listRect.contains(cursor)) {
+        return false;
+    }
+    // The press never selects: the menu acts on the entry already selected.
+    if (!SelectedResult()) {
+        return true;
+    }
+    std::unique_ptr<QMenu> menu = ui::LoadPopupMenu(kResultListPopup, this);
+    QAction* chosen = ui::CurrentInteraction().PopupMenu(*menu, cursor);
+    activateWindow();
+    // The command comes after the press has been handled, as a posted command would.
+    if (ui::MenuCommand(chosen) == res::ID_PROPERTIES) {
+        QTimer::singleShot(0, this, &CCompareDlg::OnProperties);
+    }
+    return true;
+}
+
+void CCompareDlg::OnProperties() {
+    const std::optional<ResultEntry> entry = SelectedResult();
+    if (!entry) {
+        return;
+    }
+    // The merge directory is not required to exist: the copy creates it.
+    const std::string mergeRoot = ui::WithoutLeadingBlanks(m_mergeDir);
+    if (m_useMerge && !mergeRoot.empty()) {
+        CMergePropertyDlg dlg;
+        dlg.m_relPath = entry->relPath;
+        dlg.m_newRoot = m_resultNewRoot;
+        dlg.m_oldRoot = m_resultOldRoot;
+        dlg.m_mergeRoot = mergeRoot;
+        dlg.exec();
+        PromoteHistory(*m_mergeCombo, platform::kMergeHistorySection, mergeRoot);
+        return;
+    }
+    CPropertyDlg dlg;
+    dlg.m_relPath = entry->relPath;
+    dlg.m_newRoot = m_resultNewRoot;
+    dlg.m_oldRoot = m_resultOldRoot;
+    dlg.exec();
+}

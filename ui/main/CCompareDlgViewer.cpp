@@ -1,0 +1,30 @@
+// The result command that opens the difference viewer.
+#include "CCompareDlg.h"
+
+#include "CDiffViewDlg.h"
+
+void CCompareDlg::OnDblclkResultList() {
+    const std::optional<ResultEntry> entry = SelectedResult();
+    if (!entry) {
+        return;
+    }
+    CDiffViewDlg dlg;
+    dlg.m_relPath = entry->relPath;
+    // The roots of the run that listed the entry; a side the file is missing from stays
+    // empty, so the viewer lists the other side alone.
+    if (entry->kind != ResultKind::Deleted) {
+        dlg.m_newRoot = m_resultNewRoot;
+    }
+    if (entry->kind != ResultKind::Added) {
+        dlg.m_oldRoot = m_resultOldRoot;
+    }
+    setWindowState(windowState() | Qt::WindowMinimized);
+    dlg.exec();
+    // Shown again as it was before, without taking the activation from the window the
+    // user turns to next.
+    const bool withoutActivating = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+}

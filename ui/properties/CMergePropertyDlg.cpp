@@ -1,0 +1,110 @@
+#include "CMergePropertyDlg.h"
+
+#include "DialogBuilder.h"
+#include "FileFacts.h"
+#include "Interaction.h"
+#include "MergeCopy.h"
+#include "PropertyDlgTemplate.h"
+#include "ResourceIds.h"
+#include "TextConversion.h"
+
+#include <QPushButton>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+CMergePropertyDlg::CMergePropertyDlg(QWidget* parent) : QDialog(parent) {
+    ui::BuildDialog(*this, res::MergePropertyDlgTemplate());
+    m_copyButton = ui::control<QPushButton>(*this, res::IDC_COPY_TO_MERGE);
+    connect(ui::control<QPushButton>(*this, res::IDOK), &QPushButton::clicked, this,
+            &CMergePropertyDlg::accept);
+    connect(m_copyButton, &QPushButton::clicked, this, &CMergePropertyDlg::OnCopyToMerge);
+}
+
+CMergePropertyDlg::~CMergePropertyDlg() = default;
+
+void CMergePropertyDlg::showEvent(QShowEvent* event) {
+    if (!m_initialized) {
+        m_initialized = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void CMergePropertyDlg::OnInitDialog() {
+    setWindowTitle(properties::PropertiesTitle(m_relPath));
+    auto disable = [this](int id) { ui::FindControl(*this, id)->setEnabled(false); };
+    if (!properties::ShowFileFacts(*this, properties::kNewFile, m_newRoot + m_relPath)) {
+        disable(res::IDC_COPY_TO_MERGE);
+        disable(res::IDC_COMPARE_NEW_MERGE);
+    }
+    if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + m_relPath)) {
+        disable(res::IDC_COMPARE_OLD_MERGE);
+    }
+    if (properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_relPath)) {
+        m_copyButton->setText(QStringLiteral("上書き"));
+    } else {
+        m_copyButton->setText(QStringLiteral("コピー"));
+        disable(res::IDC_COMPARE_NEW_MERGE);
+        disable(res::IDC_COMPARE_OLD_MERGE);
+    }
+}
+
+void CMergePropertyDlg::OnCopyToMerge() {
+    const std::string source = m_newRoot + m_relPath;
+    const std::string target = m_mergeRoot + m_relPath;
+    // One file under two names would be replaced by a copy of itself.
+    if (source == target || platform::NameSameFile(source, target)) {
+        ui::ShowMessageBox(this, QStringLiteral("新ディレクトリとマージディレクトリが同じです"),
+                           ui::MessageIcon::Warning, ui::MessageButtons::Ok,
+                           QStringLiteral("上書き"));
+        return;
+    }
+    const QString verb = m_copyButton->text();
+    const QString question =
+        QStringLiteral("%1 を\n%2 に\n%3してもよろしいですか")
+            .arg(ui::NameDisplayText(source), ui::NameDisplayText(target), verb);
+    if (ui::ShowMessageBox(this, question, ui::MessageIcon::Question, ui::MessageButtons::YesNo,
+                           verb) != ui::MessageAnswer::Yes) {
+        accept();
+        return;
+    }
+    if (!PrepareTargetDirectory()) {
+        return;
+    }
+    if (platform::CopyToMerge(source, target)) {
+        ui::ShowMessageBox(this, QStringLiteral("コピーしました\n"));
+    } else {
+        // The reason follows the message, so a full disk is not taken for a wrong path.
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        ui::ShowMessageBox(this, QStringLiteral("コピーに失敗しました\n") + reason,
+                           ui::MessageIcon::Error, ui::MessageButtons::Ok,
+                           QStringLiteral("コピー"));
+    }
+    accept();
+}
+
+bool CMergePropertyDlg::PrepareTargetDirectory() {
+    const size_t slash = m_relPath.rfind('/');
+    const std::string directory =
+        m_mergeRoot + (slash == std::string::npos ? std::string() : m_relPath.substr(0, slash));
+    const QString caption = QStringLiteral("ディレクトリ作成");
+    struct stat st;
+    if (::stat(directory.c_str(), &st) != 0) {
+        const QString question = ui::NameDisplayText(directory) +
+                                 QStringLiteral("\nは存在しません。作成してもよろしいですか");
+        if (ui::ShowMessageBox(this, question, ui::MessageIcon::Question, ui::MessageButtons::YesNo,
+                               caption) != ui::MessageAnswer::Yes) {
+            return false;
+        }
+        platform::CreateMergeDirectories(m_mergeRoot, m_relPath);
+        return true;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        ui::ShowMessageBox(this, QStringLiteral("ディレクトリが掘れません\n"),
+                           ui::MessageIcon::Error, ui::MessageButtons::Ok, caption);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+#include "FileFacts.h"
+
+#include "DialogBuilder.h"
+#include "FileInfo.h"
+#include "TextConversion.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace properties {
+
+namespace {
+
+void SetValue(QWidget& dialog, int id, const std::string& text) {
+    if (!text.empty()) {
+        ui::control<QLabel>(dialog, id)->setText(QString::fromStdString(text));
+    }
+}
+
+} // namespace
+
+QString PropertiesTitle(const std::string& relPath) {
+    const size_t slash = relPath.rfind('/');
+    const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
+    return QStringLiteral("\"%1\" のプロパティ").arg(ui::NameDisplayText(name));
+}
+
+bool ShowFileFacts(QWidget& dialog, const FactControls& controls, const std::string& fullPath) {
+    auto* edit = ui::control<QLineEdit>(dialog, controls.path);
+    edit->setText(ui::NameDisplayText(fullPath));
+    edit->setCursorPosition(0);
+    const std::optional<platform::FileInfo> info = platform::GetFileInfo(fullPath);
+    if (!info) {
+        return false;
+    }
+    SetValue(dialog, controls.size, platform::FormatSizeText(info->size));
+    if (info->creationTime) {
+        SetValue(dialog, controls.created, platform::FormatTimeText(*info->creationTime));
+    }
+    SetValue(dialog, controls.modified, platform::FormatTimeText(info->lastWriteTime));
+    return true;
+}
+
+} // namespace properties

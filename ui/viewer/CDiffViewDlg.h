@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DiffComputation.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class CDiffEdit;
+class QLabel;
+class QLineEdit;
+
+// The difference viewer, dialog 104: one file of two trees as a coloured difference, or a
+// file of one tree as a numbered listing, with the change jumps and the search.
+//
+//     CDiffViewDlg dlg;
+//     dlg.m_newRoot = newRoot;   // empty: the old file alone
+//     dlg.m_oldRoot = oldRoot;   // empty: the new file alone
+//     dlg.m_relPath = relPath;   // empty: the roots name the files themselves
+//     dlg.exec();
+//
+// The window is up at once; the difference is computed on a thread of its own, and
+// closing the window before it is ready drops it.
+class CDiffViewDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDiffViewDlg(QWidget* parent = nullptr);
+    ~CDiffViewDlg() override;
+
+    std::string m_relPath;
+    std::string m_newRoot;
+    std::string m_oldRoot;
+
+    CDiffEdit* m_diffEdit;
+    std::string m_newRootText;
+    std::string m_oldRootText;
+    QString m_searchText;
+    int m_marginLeft = 12;
+    int m_marginTop = 75;
+
+    // After TextShown: whether every file the mode needs could be read, and else the
+    // first one that could not.
+    bool ReadOk() const { return m_readOk; }
+    const std::string& UnreadablePath() const { return m_unreadablePath; }
+
+    void UpdateData(bool saveAndValidate);
+    void OnUp();
+    void OnDown();
+    void OnSearch();
+    void OnSearchBackward();
+    void OnFindShortcut();
+
+signals:
+    // Once, when the text (perhaps empty) has first been painted.
+    void TextShown(bool readOk);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void ConnectControls();
+    void StartComputation();
+    void OnComputed(std::shared_ptr<const viewer::DiffData> data);
+    void OnPainted();
+    void ShowEncodings();
+    void OnSize(int cx, int cy);
+
+    QLineEdit* m_searchEdit;
+    QLineEdit* m_newRootEdit;
+    QLineEdit* m_oldRootEdit;
+    QLabel* m_newEncoding;
+    QLabel* m_oldEncoding;
+    bool m_initialised = false;
+    bool m_computed = false;
+    bool m_shown = false;
+    bool m_readOk = true;
+    std::string m_unreadablePath;
+    std::shared_ptr<viewer::DiffComputation> m_computation;
+};

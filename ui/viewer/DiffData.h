@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CLineDiff.h"
+#include "SideDecoder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewer {
+
+// What the viewer shows, decided once from which roots are set.
+enum class ViewMode { Difference, NewOnly, OldOnly, None };
+
+ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot);
+
+// The kind of a shown line.
+enum class RowKind { Common, Added, Deleted, Listing };
+
+// The lines of both files and, in the difference mode, the edit path: everything the
+// view draws from. Made off the window's thread, then only read.
+struct DiffData {
+    ViewMode mode = ViewMode::None;
+    bool readOk = true;
+    std::string unreadablePath; // the first file that could not be read
+    CLineDiff diff;
+    SideDecoder newDecoder;
+    SideDecoder oldDecoder;
+    uint32_t rowCount = 0;
+    // At least as many columns as the widest shown line needs (tabs at 8 columns).
+    uint32_t widestColumns = 0;
+
+    RowKind Kind(uint32_t row) const;
+};
+
+// Reads the files that the mode needs and computes their difference. A file that cannot
+// be read (missing, not a regular file, too large for memory) gives no rows at all.
+std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
+                                       const std::string& oldPath);
+
+// The same from lines in memory.
+std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::string>& newLines,
+                                          const std::vector<std::string>& oldLines);
+
+} // namespace viewer

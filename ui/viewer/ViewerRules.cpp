@@ -1,0 +1,138 @@
+#include "ViewerRules.h"
+
+#include "DiffDocument.h"
+
+namespace viewer {
+
+namespace {
+
+// Runs the jump scan of both directions: a line of kind 0 ends the run that the scan
+// started in, a line of another kind than the current one is the hit.
+template <class Step>
+std::optional<int> ScanForChange(const DiffDocument& document, int fromLine, Step step) {
+    int current = LineKind(document, fromLine);
+    for (int line = step(fromLine); line >= 0 && line < document.LineCount(); line = step(line)) {
+        const int kind = LineKind(document, line);
+        if (kind == 0) {
+            current = 0;
+        } else if (kind != current) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
+TextRange Found(int line, qsizetype column, const QString& text) {
+    const int start = static_cast<int>(column);
+    return {{line, start}, {line, start + static_cast<int>(text.size())}};
+}
+
+std::optional<TextRange> FindForward(const DiffDocument& document, const QString& text,
+                                     const TextRange& selection) {
+    const TextPos& start = selection.start;
+    for (int line = start.line; line < document.LineCount(); ++line) {
+        const qsizetype from = line == start.line ? start.column + 1 : 0;
+        if (qsizetype at = document.Text(line).indexOf(text, from); at >= 0) {
+            return Found(line, at, text);
+        }
+    }
+    const TextPos& end = selection.end;
+    for (int line = 0; line <= end.line && line < document.LineCount(); ++line) {
+        const qsizetype at = document.Text(line).indexOf(text);
+        if (at >= 0 && (line < end.line || at <= end.column)) {
+            return Found(line, at, text);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TextRange> FindBackward(const DiffDocument& document, const QString& text,
+                                      const TextRange& selection) {
+    const TextPos& start = selection.start;
+    for (int line = start.line; line >= 0; --line) {
+        if (line == start.line && start.column == 0) {
+            continue;
+        }
+        const qsizetype from = line == start.line ? start.column - 1 : -1;
+        if (qsizetype at = document.Text(line).lastIndexOf(text, from); at >= 0) {
+            return Found(line, at, text);
+        }
+    }
+    for (int line = document.LineCount() - 1; line >= start.line; --line) {
+        const qsizetype at = document.Text(line).lastIndexOf(text);
+        if (at >= 0 && (line > start.line || at >= start.column)) {
+            return Found(line, at, text);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int LineKind(QStringView line) {
+    if (line.size() < kMarkerColumns) {
+        return 0;
+    }
+    return (line[5] == u'<' ? 1 : 0) + (line[11] == u'>' ? 2 : 0);
+}
+
+int LineKind(const DiffDocument& document, int line) {
+    return LineKind(QString::fromLatin1(document.Columns(line)));
+}
+
+std::optional<int> NextChangeLine(const DiffDocument& document, int fromLine) {
+    return ScanForChange(document, fromLine, [](int line) { return line + 1; });
+}
+
+std::optional<int> PrevChangeLine(const DiffDocument& document, int fromLine) {
+    return ScanForChange(document, fromLine, [](int line) { return line - 1; });
+}
+
+TextRange LineHead(int line) {
+    return {{line, 0}, {line, kMarkerColumns}};
+}
+
+QString CopiedLines(const DiffDocument& document, const TextRange& selection) {
+    const int first = selection.start.line;
+    const int last = selection.end.column == 0 ? selection.end.line - 1 : selection.end.line;
+    QString text;
+    // The last line has no line feed after it, so it has nothing to copy.
+    for (int line = first; line <= last && line < document.LineCount() - 1; ++line) {
+        const QString shown = document.Text(line);
+        if (shown.size() >= kNumberColumns) {
+            text += QStringView(shown).mid(kNumberColumns);
+            text += u'\n';
+        }
+    }
+    return text;
+}
+
+QString SelectedText(const DiffDocument& document, const TextRange& selection) {
+    const TextPos& start = selection.start;
+    const TextPos& end = selection.end;
+    if (selection.IsEmpty()) {
+        return QString();
+    }
+    QString text;
+    for (int line = start.line; line <= end.line; ++line) {
+        const QString shown = document.Text(line);
+        const qsizetype from = line == start.line ? start.column : 0;
+        const qsizetype to = line == end.line ? end.column : shown.size();
+        text += QStringView(shown).mid(from, to - from);
+        if (line != end.line) {
+            text += u'\n';
+        }
+    }
+    return text;
+}
+
+std::optional<TextRange> FindText(const DiffDocument& document, const QString& text,
+                                  const TextRange& selection, bool forward) {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    return forward ? FindForward(document, text, selection)
+                   : FindBackward(document, text, selection);
+}
+
+} // namespace viewer
