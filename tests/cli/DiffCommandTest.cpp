@@ -158,6 +158,7 @@ TEST_F(DiffCommandTest, ATextThatCannotBeWrittenIsAFailure) {
         {"--diff", m_dir / "new", m_dir / "new"},
         {"--diff", m_dir / "new", m_dir / "old"},
         {"--new-only", m_dir / "new"},
+        {"--old-only", m_dir / "new"},
     };
     for (const std::vector<std::string>& args : commands) {
         ProgramLaunch launch{args, ""};

@@ -152,9 +152,11 @@ TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
 }
 
 // A name that would set the terminal's title and clear its screen, with a C1 control
-// (U+009B, CSI) and a tab: escaped on a terminal, byte for byte into a pipe.
+// (U+009B, CSI, and the lone byte 0x9B an 8-bit terminal takes for it) and a tab:
+// escaped on a terminal, byte for byte into a pipe. The 0x9B inside a character stays.
 TEST_F(ReportCommandTest, NamesReachATerminalEscapedAndAPipeAsTheyAre) {
-    const std::string name = "t\x1b]2;owned\x07\x1b[2J\xc2\x9b" "1m\t\x7f\n.txt";
+    const std::string name =
+        "t\x1b]2;owned\x07\x1b[2J\xc2\x9b" "1m\t\x7f\n\x9b" "2J\xe2\x80\x9b.txt";
     makeFile(m_dir / ("new/" + name), "1");
     makeDir(m_dir / "old");
     const std::string tail = "\n[変更]\n\n\n[追加]\n\n/";
@@ -165,7 +167,8 @@ TEST_F(ReportCommandTest, NamesReachATerminalEscapedAndAPipeAsTheyAre) {
                                    ProgramLaunch::Terminal::Stdout});
     EXPECT_EQ(shown.exitCode, 1);
     EXPECT_EQ(shown.out, Heading(m_dir / "new", m_dir / "old") + tail +
-                             "t\\033]2;owned\\a\\033[2J\\302\\2331m\\t\\177\\n.txt" +
+                             "t\\033]2;owned\\a\\033[2J\\302\\2331m\\t\\177\\n\\2332J"
+                             "\xe2\x80\x9b.txt" +
                              "\n\n[削除]\n\n");
 }
 
@@ -283,11 +286,13 @@ TEST_F(ReportCommandTest, HelpAndUnknownOptions) {
     ProgramRun help = RunProgram({{"--help"}, m_dir / "config"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--report NEW OLD"), std::string::npos);
-    ProgramLaunch full{{"--help"}, m_dir / "config"};
-    full.stdoutPath = "/dev/full";
-    ProgramRun unwritten = RunProgram(full);
-    EXPECT_EQ(unwritten.exitCode, 2) << "a usage text that did not arrive";
-    EXPECT_NE(unwritten.err.find("cannot write"), std::string::npos) << unwritten.err;
+    for (const char* option : {"--help", "--version"}) {
+        ProgramLaunch full{{option}, m_dir / "config"};
+        full.stdoutPath = "/dev/full";
+        ProgramRun unwritten = RunProgram(full);
+        EXPECT_EQ(unwritten.exitCode, 2) << option << ": a text that did not arrive";
+        EXPECT_NE(unwritten.err.find("cannot write"), std::string::npos) << unwritten.err;
+    }
     ProgramRun unknown = RunProgram({{"--bogus"}, m_dir / "config"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.out, "");

@@ -5,6 +5,7 @@
 #include "QtTranslations.h"
 #include "QuitRequest.h"
 #include "QuitSignal.h"
+#include "ReadFailure.h"
 #include "UnattendedInteraction.h"
 
 #include <QApplication>
@@ -28,6 +29,12 @@ void SetUpApplication(QApplication& app) {
     CQuitRequest::Instance().WatchSession(app);
 }
 
+// A quit signal that came while the window was being made may have been served before
+// the window listened for it: once it listens, the loop is not entered for it.
+bool QuitSignalCame() {
+    return platform::QuitSignalNumber() != 0;
+}
+
 } // namespace
 
 int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
@@ -41,9 +48,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
     CCompareDlg dlg;
     dlg.m_jobs = jobs;
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
-    // A quit signal that came while the window was being made was served before there
-    // was an event loop to end: the loop is not entered.
-    const bool quitEarly = platform::QuitSignalNumber() != 0;
+    const bool quitEarly = QuitSignalCame();
     int refused = 0;
     bool interrupted = false;
     if (!quitEarly) {
@@ -68,7 +73,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
         return refused;
     }
     // Partial results are no answer: a script must not take them for a finished run.
-    return interrupted || platform::QuitSignalNumber() != 0 ? platform::kQuitExitStatus : status;
+    return interrupted || QuitSignalCame() ? platform::kQuitExitStatus : status;
 }
 
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
@@ -84,13 +89,21 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
     if (quitWhenDone) {
         QObject::connect(&dlg, &CDiffViewDlg::TextShown, &dlg, [&dlg, &status](bool readOk) {
             if (!readOk) {
-                std::fprintf(stderr, "dirsift: cannot read %s\n", dlg.UnreadablePath().c_str());
+                const std::string& path = dlg.UnreadablePath();
+                std::fprintf(stderr, "dirsift: cannot read %s: %s\n", path.c_str(),
+                             platform::WhyNotRead(path).c_str());
                 status = kUnreadableExit;
             }
             dlg.close();
         });
     }
+    if (QuitSignalCame()) {
+        return platform::kQuitExitStatus;
+    }
     dlg.show();
     const int exitStatus = app.exec();
+    if (QuitSignalCame()) {
+        return platform::kQuitExitStatus;
+    }
     return status ? status : exitStatus;
 }

@@ -160,14 +160,20 @@ TEST_F(CompareAppTest, AHistoryThatCannotBeSavedIsSaidOnStandardError) {
     EXPECT_TRUE(err.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << err.toStdString();
 }
 
-// A quit signal that came before the program could take it: pending when it starts,
-// or sent at any moment of its start-up. It ends the window, never lost.
-TEST_F(CompareAppTest, AQuitSignalAtStartUpEndsTheProgram) {
-    const QStringList dirs = {QString::fromStdString(m_temp / "new"),
-                              QString::fromStdString(m_temp / "old")};
+// The two ways to start a window: the main window on two folders, the viewer alone on
+// two files.
+QStringList WindowArguments(const TempDir& temp, bool viewer) {
+    const std::string file = viewer ? "/a.txt" : "";
+    return {QString::fromStdString(temp / ("new" + file)),
+            QString::fromStdString(temp / ("old" + file))};
+}
+
+// A quit signal pending when the program starts (blocked by its parent) is taken, not
+// lost, in every window mode.
+TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
     for (int signal : {SIGINT, SIGTERM}) {
-        for (bool quitWhenDone : {false, true}) {
-            SCOPED_TRACE(std::to_string(signal) + (quitWhenDone ? " --quit-when-done" : ""));
+        for (const QString& mode : {"window", "--quit-when-done", "viewer"}) {
+            SCOPED_TRACE(std::to_string(signal) + " " + mode.toStdString());
             m_process.setChildProcessModifier([signal] {
                 sigset_t blocked;
                 sigemptyset(&blocked);
@@ -175,22 +181,33 @@ TEST_F(CompareAppTest, AQuitSignalAtStartUpEndsTheProgram) {
                 ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
                 ::raise(signal);
             });
-            Start(quitWhenDone ? QStringList{"--quit-when-done"} + dirs : dirs);
+            QStringList args = WindowArguments(m_temp, mode == "viewer");
+            if (mode == "--quit-when-done") {
+                args.prepend(mode);
+            }
+            Start(args);
             ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
             EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(m_process.exitCode(), 130);
         }
     }
     m_process.setChildProcessModifier({});
-    for (int delayMs = 0; delayMs <= 60; delayMs += 4) {
-        SCOPED_TRACE(delayMs);
-        Start(dirs);
-        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
-        ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
-        // Before main the signal's own action ends the program.
-        if (m_process.exitStatus() == QProcess::NormalExit) {
-            EXPECT_EQ(m_process.exitCode(), 130);
+}
+
+// SIGTERM at any moment of the start-up, tried every 2 ms, ends the main window and the
+// viewer alike: never lost with the window left open.
+TEST_F(CompareAppTest, AQuitSignalDuringStartUpIsNeverLost) {
+    for (bool viewer : {false, true}) {
+        for (int delayMs = 0; delayMs <= 60; delayMs += 2) {
+            SCOPED_TRACE(std::to_string(delayMs) + (viewer ? " ms, viewer" : " ms"));
+            Start(WindowArguments(m_temp, viewer));
+            ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+            ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+            ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
+            // Before main the signal's own action ends the program.
+            if (m_process.exitStatus() == QProcess::NormalExit) {
+                EXPECT_EQ(m_process.exitCode(), 130);
+            }
         }
     }
 }
@@ -229,7 +246,8 @@ TEST_F(CompareAppTest, QuitWhenDoneOnTwoFilesShowsTheirDifferenceAndEnds) {
     Start({"--quit-when-done", QString::fromStdString(m_temp / "new/a.txt"), missing});
     ASSERT_TRUE(m_process.waitForFinished(60000));
     EXPECT_EQ(m_process.exitCode(), 2);
-    EXPECT_TRUE(QString::fromUtf8(m_process.readAllStandardError()).contains(missing));
+    EXPECT_TRUE(QString::fromUtf8(m_process.readAllStandardError())
+                    .contains(missing + ": " + QString::fromLocal8Bit(std::strerror(ENOENT))));
 }
 
 TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {
