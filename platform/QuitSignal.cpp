@@ -1,6 +1,7 @@
 #include "QuitSignal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,18 +14,20 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM};
 
-volatile std::sig_atomic_t s_signal = 0;
-volatile std::sig_atomic_t s_exitAtSignal = 0;
+// Atomics: the handler may run on any thread, reader threads included.
+std::atomic<int> s_signal{0};
+std::atomic<bool> s_exitAtSignal{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "used in a signal handler");
 int s_pipe[2] = {-1, -1};
 char s_lastBytes[16];
 size_t s_lastSize = 0;
 
 extern "C" void OnQuitSignal(int number) {
     int saved = errno;
-    if (s_signal == 0) {
-        s_signal = number;
-    }
-    if (s_exitAtSignal != 0) {
+    int none = 0;
+    s_signal.compare_exchange_strong(none, number);
+    if (s_exitAtSignal.load()) {
         [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, s_lastBytes, s_lastSize);
         ::_exit(kQuitExitStatus);
     }
@@ -60,7 +63,7 @@ void InstallQuitSignals() {
 }
 
 int QuitSignalNumber() {
-    return s_signal;
+    return s_signal.load();
 }
 
 int QuitSignalFd() {
@@ -70,8 +73,8 @@ int QuitSignalFd() {
 void ExitAtQuitSignal(std::string_view lastBytes) {
     s_lastSize = std::min(lastBytes.size(), sizeof s_lastBytes);
     std::memcpy(s_lastBytes, lastBytes.data(), s_lastSize);
-    s_exitAtSignal = 1;
-    if (s_signal != 0) { // one that came before
+    s_exitAtSignal.store(true); // after the bytes, for the handler
+    if (s_signal.load() != 0) { // one that came before
         [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, s_lastBytes, s_lastSize);
         ::_exit(kQuitExitStatus);
     }

@@ -21,7 +21,7 @@ int QuitSignalNumber();
 int QuitSignalFd();
 
 // From now on a quit signal ends the process at once with kQuitExitStatus, writing
-// lastBytes (at most 15, e.g. a colour reset) to standard output first: for work that
+// lastBytes (at most 16, a colour reset say) to standard output first: for work that
 // cannot look at the request on its way.
 void ExitAtQuitSignal(std::string_view lastBytes);
 

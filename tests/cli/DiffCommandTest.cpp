@@ -101,6 +101,8 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
         {{"--new-only", m_dir / "missing"}, m_dir / "missing", "No such file or directory"},
         {{"--old-only", m_dir / "fifo"}, m_dir / "fifo", "Is a FIFO"},
         {{"--diff", m_dir / "new", "/dev/null"}, "/dev/null", "Is a device"},
+        // A regular file that opens but cannot be read from its start.
+        {{"--diff", "/proc/self/mem", m_dir / "new"}, "/proc/self/mem", "Input/output error"},
     };
     for (const Case& c : cases) {
         ProgramRun run = RunDirsift(c.args);

@@ -9,11 +9,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -194,11 +195,16 @@ TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
     m_process.setChildProcessModifier({});
 }
 
-// SIGTERM at any moment of the start-up, tried every 2 ms, ends the main window and the
-// viewer alike: never lost with the window left open.
+// SIGTERM at any moment of the start-up, tried every 2 ms, and once the window is up,
+// ends the main window and the viewer alike: never lost with the window left open.
 TEST_F(CompareAppTest, AQuitSignalDuringStartUpIsNeverLost) {
+    std::vector<int> delaysMs;
+    for (int delayMs = 0; delayMs <= 60; delayMs += 2) {
+        delaysMs.push_back(delayMs);
+    }
+    delaysMs.push_back(500);
     for (bool viewer : {false, true}) {
-        for (int delayMs = 0; delayMs <= 60; delayMs += 2) {
+        for (int delayMs : delaysMs) {
             SCOPED_TRACE(std::to_string(delayMs) + (viewer ? " ms, viewer" : " ms"));
             Start(WindowArguments(m_temp, viewer));
             ::usleep(static_cast<useconds_t>(delayMs) * 1000);
