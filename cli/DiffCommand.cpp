@@ -23,7 +23,7 @@ constexpr std::string_view kPlainColour = "\x1b[0m";
 
 int CannotOpen(const std::string& path) {
     const std::string reason = platform::WhyNotRead(path);
-    const std::string name = ::isatty(STDERR_FILENO) == 1 ? platform::EscapeControls(path) : path;
+    const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
     std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
     return 2;
 }

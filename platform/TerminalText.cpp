@@ -1,5 +1,7 @@
 #include "TerminalText.h"
 
+#include <unistd.h>
+
 namespace platform {
 
 size_t ControlLength(std::string_view text, size_t pos) {
@@ -68,6 +70,10 @@ std::string EscapeControls(std::string_view text, std::string_view kept) {
         }
     }
     return out;
+}
+
+std::string ForDescriptor(int fd, std::string_view text) {
+    return ::isatty(fd) == 1 ? EscapeControls(text) : std::string(text);
 }
 
 } // namespace platform

@@ -17,4 +17,7 @@ size_t ControlLength(std::string_view text, size_t pos);
 // controls listed in kept (the tabs and line ends of a text, say).
 std::string EscapeControls(std::string_view text, std::string_view kept = {});
 
+// The text for the descriptor fd: escaped as above when it is a terminal, else as it is.
+std::string ForDescriptor(int fd, std::string_view text);
+
 } // namespace platform

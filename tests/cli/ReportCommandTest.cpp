@@ -268,6 +268,22 @@ TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) 
     }
 }
 
+// The trouble lines name entries too: on a terminal their controls are escaped.
+TEST_F(ReportCommandTest, TroubleLinesOnATerminalShowNamesEscaped) {
+    for (const char* side : {"/new", "/old"}) {
+        makeDir(m_dir / side);
+        ASSERT_EQ(::symlink("/proc/self/mem", (m_dir.Path() + side + "/\x1b[2Jmem").c_str()), 0);
+    }
+    ProgramRun outcome = RunProgram({{"--report", m_dir / "new", m_dir / "old"},
+                                     m_dir / "config",
+                                     ProgramLaunch::Terminal::Stderr});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.err.find("dirsift: " + (m_dir / "new") + "/\\033[2Jmem: Input/output error"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find("\x1b[2J"), std::string::npos) << outcome.err;
+}
+
 TEST_F(ReportCommandTest, JobsTakesACountForTheReportAndTheWindowOnly) {
     makeFile(m_dir / "a", "a");
     for (const std::vector<std::string>& args :

@@ -6,12 +6,14 @@
 #include "QuitRequest.h"
 #include "QuitSignal.h"
 #include "ReadFailure.h"
+#include "TerminalText.h"
 #include "UnattendedInteraction.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -90,7 +92,8 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
         QObject::connect(&dlg, &CDiffViewDlg::TextShown, &dlg, [&dlg, &status](bool readOk) {
             if (!readOk) {
                 const std::string& path = dlg.UnreadablePath();
-                std::fprintf(stderr, "dirsift: cannot read %s: %s\n", path.c_str(),
+                std::fprintf(stderr, "dirsift: cannot read %s: %s\n",
+                             platform::ForDescriptor(STDERR_FILENO, path).c_str(),
                              platform::WhyNotRead(path).c_str());
                 status = kUnreadableExit;
             }
