@@ -126,6 +126,13 @@ TEST_F(MergeCopyTest, CopiesWithModeAndTime) {
     EXPECT_FALSE(fs::exists(m_dir / "data/Trash/files")) << "nothing was replaced";
 }
 
+TEST_F(MergeCopyTest, SetIdBitsAreNotCopied) {
+    ::chmod(Source().c_str(), 06754);
+    makeDir(m_dir / "merge/src");
+    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/src/a.c"));
+    ExpectCopied(m_dir / "merge/src/a.c");
+}
+
 TEST_F(MergeCopyTest, AnOverwrittenFileGoesToTheTrash) {
     makeFile(m_dir / "merge/src/a.c", "merged text");
     makeFile(m_dir / "data/Trash/info/a.c.trashinfo", "taken by an earlier item");
