@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -37,6 +38,15 @@ void WriteScratchFile(const std::string& path, std::string_view bytes) {
     if (!out.flush()) {
         Mismatch("cannot write " + path);
     }
+}
+
+std::string ReadScratchFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in) {
+        Mismatch("cannot read " + path);
+    }
+    return bytes;
 }
 
 std::string Printable(std::string_view bytes) {

@@ -12,5 +12,8 @@ void WriteScratchFile(const std::string& path, std::string_view bytes);
 // The bytes with those outside printable ASCII (and the backslash) as \xNN.
 std::string Printable(std::string_view bytes);
 
+// The file's bytes; aborts when it cannot be read.
+std::string ReadScratchFile(const std::string& path);
+
 // Reports a mismatch found by a fuzz program and aborts, so that libFuzzer keeps the input.
 [[noreturn]] void Mismatch(const std::string& what);

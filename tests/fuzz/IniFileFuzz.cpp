@@ -45,14 +45,15 @@ struct Names {
     std::vector<std::string> sections;
     std::vector<std::string> keys;
 
-    void Add(std::vector<std::string>& names, std::string_view name) {
-        if (names.size() < 12 && std::find(names.begin(), names.end(), name) == names.end()) {
+    static void Add(std::vector<std::string>& names, std::string_view name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
             names.emplace_back(name);
         }
     }
 
+    // A dozen of each is enough to see a set that changes a key it should not.
     void Scan(std::string_view bytes) {
-        for (size_t start = 0; start < bytes.size();) {
+        for (size_t start = 0; start < bytes.size() && sections.size() + keys.size() < 24;) {
             size_t end = std::min(bytes.find('\n', start), bytes.size());
             std::string_view line = Trim(bytes.substr(start, end - start));
             start = end + 1;
@@ -78,8 +79,7 @@ Lookups LookUp(const IniFile& file, const Names& names) {
 }
 
 std::string Shown(std::string_view section, std::string_view key, std::string_view value) {
-    return "[" + Printable(section) + "] \"" + Printable(key) + "\" = \"" + Printable(value) +
-           "\"";
+    return "[" + Printable(section) + "] \"" + Printable(key) + "\" = \"" + Printable(value) + "\"";
 }
 
 // What a line of the file can hold: no line break anywhere, no "]" in a section name, no
@@ -89,8 +89,8 @@ bool Holdable(std::string_view section, std::string_view key, std::string_view v
         return text.find_first_of("\r\n") != std::string_view::npos;
     };
     return !lineBreak(section) && !lineBreak(key) && !lineBreak(value) &&
-           section.find(']') == std::string_view::npos &&
-           key.find('=') == std::string_view::npos && !Trim(key).starts_with('[');
+           section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos &&
+           !Trim(key).starts_with('[');
 }
 
 // One SetString, checked against the lookups before it.
@@ -113,8 +113,9 @@ void Set(IniFile& file, Names& names, const std::string& section, const std::str
                          "\"");
             }
             if (!same && after[n] != before[n]) {
-                Mismatch(Shown(section, key, value) + (set ? " changed " : " refused but changed ") +
-                         Shown(s, k, before[n]) + " to \"" + Printable(after[n]) + "\"");
+                Mismatch(Shown(section, key, value) +
+                         (set ? " changed " : " refused but changed ") + Shown(s, k, before[n]) +
+                         " to \"" + Printable(after[n]) + "\"");
             }
             ++n;
         }
@@ -140,8 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.Save()) {
         Mismatch("cannot save a file that was read");
     }
-    if (LookUp(IniFile(path), names) != LookUp(file, names)) {
+    IniFile saved(path);
+    if (LookUp(saved, names) != LookUp(file, names)) {
         Mismatch("the saved file reads back otherwise");
+    }
+    // Each save drops one CR of a line that ends in several (the CR before the LF goes
+    // with it); without those, a save of what a save wrote writes the same bytes.
+    std::string written = ReadScratchFile(path);
+    if (written.find('\r') == std::string::npos &&
+        (!saved.Save() || ReadScratchFile(path) != written)) {
+        Mismatch("saved again, the file changed:\n" + Printable(written));
     }
     return 0;
 }

@@ -112,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((mode & 3) == 0) {
             Mismatch("text differs from the reference:\n" + diff.Text() + "expected:\n" + expected);
         }
-        CheckLinearSpacePath(diff, newLines, oldLines, newLines.size() + oldLines.size() -
-                                                           2 * LcsLength(newLines, oldLines));
+        CheckLinearSpacePath(diff, newLines, oldLines,
+                             newLines.size() + oldLines.size() - 2 * LcsLength(newLines, oldLines));
         if (diff.Text() != reference.TextOfPath(Pairs(diff.Path()))) {
             Mismatch("text differs from its path's:\n" + diff.Text());
         }

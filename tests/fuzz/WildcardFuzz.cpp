@@ -40,8 +40,7 @@ size_t CharacterAt(const std::string& text, size_t pos) {
 class ReferenceMatch {
 public:
     ReferenceMatch(const std::string& pattern, const std::string& name)
-        : m_pattern(pattern), m_name(name),
-          m_known((pattern.size() + 1) * (name.size() + 1), -1) {}
+        : m_pattern(pattern), m_name(name), m_known((pattern.size() + 1) * (name.size() + 1), -1) {}
 
     bool From(size_t p, size_t n) {
         signed char& known = m_known[p * (m_name.size() + 1) + n];
@@ -77,7 +76,8 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     std::string pattern = input.ConsumeRandomLengthString(256);
-    std::string name = input.ConsumeRemainingBytesAsString();
+    // A name has at most 255 bytes; a little more costs the reference its time.
+    std::string name = input.ConsumeBytesAsString(300);
     bool expected = ReferenceMatch(pattern, name).From(0, 0);
     if (platform::MatchesPattern(pattern, name) != expected) {
         Mismatch("pattern \"" + Printable(pattern) + "\" name \"" + Printable(name) + "\" should " +

@@ -94,9 +94,9 @@ TEST_F(FileFindTest, MatchesWildcardsByTheirRules) {
 // "\xc3A" for the second to reach the "\xa9".
 TEST(FileFindSplitCharacterTest, LiteralsInsideCharactersMatchAfterAnyStar) {
     TempDir dir;
-    makeFile(dir / "\xc3" "A\xc3\xa9", "x");
-    EXPECT_EQ(Search(dir / "*\xc3*\xa9"), "\xc3" "A\xc3\xa9");
-    EXPECT_EQ(Search(dir / "\xc3?\xc3*"), "\xc3" "A\xc3\xa9");
+    makeFile(dir / "\xc3\x41\xc3\xa9", "x");
+    EXPECT_EQ(Search(dir / "*\xc3*\xa9"), "\xc3\x41\xc3\xa9");
+    EXPECT_EQ(Search(dir / "\xc3?\xc3*"), "\xc3\x41\xc3\xa9");
     // A "*" takes whole characters, so a literal never starts inside one.
     EXPECT_EQ(Search(dir / "*\xa9"), "");
 }
