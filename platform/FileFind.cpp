@@ -35,17 +35,44 @@ bool HasWildcards(std::string_view pattern) {
     return pattern.find_first_of("*?") != std::string_view::npos;
 }
 
-} // namespace
-
-// Which pattern positions each name position is reached with, swept forward over the
-// name: a literal takes one byte, "?" and "*" one character of up to four bytes, so no
-// more than five rows are ever live. One backtracking point (the last "*") would not do:
-// where a literal stops inside a character, a later "*" steps over other characters
-// than an earlier one would.
-bool MatchesPattern(std::string_view pattern, std::string_view name) {
-    if (pattern == "*") { // the usual pattern: no need to look at the name
-        return true;
+// The match of a pattern of ASCII bytes: each of its items takes whole characters (an
+// ASCII byte is one), so one backtracking point, the last "*", is enough: a later "*"
+// can always absorb what an earlier one would have taken.
+bool MatchesAsciiPattern(std::string_view pattern, std::string_view name) {
+    size_t p = 0;
+    size_t n = 0;
+    size_t starPattern = std::string_view::npos;
+    size_t starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starPattern = ++p;
+            starName = n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += CharLength(name, n);
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (starPattern != std::string_view::npos) {
+            starName += CharLength(name, starName);
+            n = starName;
+            p = starPattern;
+        } else {
+            return false;
+        }
     }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+// The match of any pattern: which pattern positions each name position is reached
+// with, swept forward over the name. A literal takes one byte, "?" and "*" one character
+// of up to four bytes, so no more than five rows are ever live. One backtracking point
+// would not do here: where a literal byte stops inside a character, a later "*" steps
+// over other characters than an earlier one would.
+bool MatchesAnyPattern(std::string_view pattern, std::string_view name) {
     constexpr size_t kRows = 5;
     const size_t width = pattern.size() + 1;
     std::vector<unsigned char> reached(kRows * width, 0);
@@ -78,6 +105,17 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
         std::fill_n(here, width, 0); // the row of n + kRows
     }
     return false;
+}
+
+} // namespace
+
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
+    if (pattern == "*") { // the usual pattern: no need to look at the name
+        return true;
+    }
+    bool ascii = std::all_of(pattern.begin(), pattern.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? MatchesAsciiPattern(pattern, name) : MatchesAnyPattern(pattern, name);
 }
 
 FileFind::~FileFind() {
