@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -153,6 +154,17 @@ size_t CountEntries(const char* directory) {
     return count;
 }
 
+// The threads of the process once those joined are gone: a joined thread may still be
+// listed for a moment while the kernel finishes it.
+size_t SettledThreads(size_t expected) {
+    size_t count = CountEntries("/proc/self/task");
+    for (int wait = 0; wait < 1000 && count > expected; ++wait) {
+        ::usleep(1000);
+        count = CountEntries("/proc/self/task");
+    }
+    return count;
+}
+
 void MakeSparse(const std::string& path, off_t size) {
     int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
@@ -170,6 +182,9 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
         MakeSparse(dir / ("new" + std::string(name)), off_t(256) << 30);
         MakeSparse(dir / ("old" + std::string(name)), off_t(256) << 30);
     }
+    // A first thread starts the helper threads that some runtimes keep (the thread
+    // sanitizer's), so that they are there before the count.
+    std::thread([] {}).join();
     for (unsigned jobs : {1u, 4u}) {
         const size_t descriptors = CountEntries("/proc/self/fd");
         const size_t threads = CountEntries("/proc/self/task");
@@ -200,7 +215,7 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
         EXPECT_LT(winding, std::chrono::seconds(2)) << jobs << " readers";
         EXPECT_TRUE(host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty());
         EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << jobs;
-        EXPECT_EQ(CountEntries("/proc/self/task"), threads) << jobs;
+        EXPECT_EQ(SettledThreads(threads), threads) << jobs;
     }
 }
 
