@@ -138,6 +138,10 @@ public:
         return s_quitRequested == 0;
     }
 
+    // Between folders and between the reads of one long file, so that Ctrl-C need not
+    // wait for the end of the file.
+    bool ServeInput() override { return s_quitRequested == 0; }
+
     void ClearStatus() {
         if (m_shown) {
             WriteAll(STDERR_FILENO, "\r\033[K");
