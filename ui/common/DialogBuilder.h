@@ -40,6 +40,10 @@ using ListFactory = std::function<QListView*(const res::ControlTemplate&, QWidge
 DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate,
                         const ViewFactory& makeView = {}, const ListFactory& makeList = {});
 
+// Widens a label or check box to its text, never narrowing it: what the builder does for
+// the template's texts, for a text that a dialog sets later.
+void WidenToText(QWidget& widget);
+
 // The control with the resource number, or null.
 QWidget* FindControl(const QWidget& dialog, int id);
 
