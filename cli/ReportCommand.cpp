@@ -98,7 +98,7 @@ public:
 
     // Between folders and between the reads of one long file, so that Ctrl-C need not
     // wait for the end of the file.
-    bool ServeInput() override { return s_quitRequested == 0; }
+    bool ServeInput() override { return platform::QuitSignalNumber() == 0; }
 
     void ClearStatus() {
         if (m_shown) {
