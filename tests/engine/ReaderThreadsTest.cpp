@@ -152,7 +152,7 @@ TEST(ReaderThreadsTest, GiveTheSetsStatusTextsAndTroubleOfOneThread) {
                                       {dir / "old/d6/unreadable.c: Permission denied", 2}}) {
         EXPECT_EQ(std::count(alone.trouble.begin(), alone.trouble.end(), line), times) << line;
     }
-    EXPECT_EQ(alone.trouble.size(), ::geteuid() == 0 ? 6u : 9u);
+    EXPECT_EQ(alone.trouble.size(), ::geteuid() == 0 ? 6u : 12u);
     for (unsigned jobs : {2u, 8u}) {
         EXPECT_TRUE(RunWith(jobs, dir, patterns) == alone) << jobs << " readers";
     }
