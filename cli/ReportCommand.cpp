@@ -96,6 +96,10 @@ public:
         return platform::QuitSignalNumber() == 0;
     }
 
+    // Between folders and between the reads of one long file, so that Ctrl-C need not
+    // wait for the end of the file.
+    bool ServeInput() override { return platform::QuitSignalNumber() == 0; }
+
     void ClearStatus() {
         if (m_shown) {
             WriteAll(STDERR_FILENO, "\r\033[K");

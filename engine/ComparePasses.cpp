@@ -28,7 +28,14 @@ bool MayGoOn() {
     if (s_runningDlg == nullptr) {
         return true;
     }
-    return !s_runningDlg->m_abort && s_runningDlg->ServeInput();
+    if (s_runningDlg->m_abort) {
+        return false;
+    }
+    if (!s_runningDlg->ServeInput()) {
+        s_runningDlg->m_quitSeen = true;
+        return false;
+    }
+    return true;
 }
 
 void NoteTrouble(const std::string& path, int error) {

@@ -30,7 +30,8 @@ public:
     std::vector<std::string> m_changed;
     std::vector<std::string> m_deleted;
     bool m_abort = false;
-    // Set when a status text was answered with a quit request during the run.
+    // Set when a status text, or serving input, was answered with a quit request during
+    // the run.
     bool m_quitSeen = false;
     // How many threads read and compare files; 0 chooses from the machine and the disks.
     unsigned m_jobs = 0;

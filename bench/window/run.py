@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Window benchmark: a comparison run in the main window (dirsift --quit-when-done under
-the offscreen platform: the window opens, runs the comparison as Start does and quits
-when the status line reads its end) against dirsift --report on the same warm trees.
+the offscreen platform: the window opens, runs the comparison as Start does, fills the
+result list and quits when the status line reads its end) against dirsift --report on
+the same warm trees.
 
-    run.py [--dirsift PATH] [--data DIR] [--runs N] [COUNT...]
+    run.py [--dirsift PATH] [--data DIR] [--runs N] [--added N] [COUNT...]
 
 The trees come from ../folders/generate.py under DIR (default bench/data/folders), made
-when missing. Prints the median wall time of each and the ratio; the target is at most
-1.3.
+when missing; beside them a pair whose whole result is N added files (default 100,000,
+0 leaves it out; made under DIR/added-N), where filling the result list is most of the
+window's extra work. Prints the median wall time of each and the ratio; the targets are
+at most 1.05 on the generated pairs and at most 1.2 on the added files.
 """
 import argparse
 import os
@@ -21,7 +24,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 GENERATE = os.path.join(ROOT, "bench", "folders", "generate.py")
-TARGET = 1.3
+TARGET = 1.05
+TARGET_ADDED = 1.2
+# The added pair: this many files to a directory, a few bytes each.
+ADDED_PER_DIRECTORY = 100
 
 
 def wall(command, env):
@@ -38,10 +44,29 @@ def fresh_settings(env):
     return config, run_env
 
 
-def measure(count, args, env):
+def folder_pair(count, args):
     pair = os.path.join(args.data, str(count))
     if not os.path.isdir(os.path.join(pair, "old")):
         subprocess.run([sys.executable, GENERATE, str(count), pair], check=True)
+    return pair
+
+
+def added_pair(count, args):
+    """A new tree of count small files and an empty old tree."""
+    pair = os.path.join(args.data, f"added-{count}")
+    if os.path.isdir(os.path.join(pair, "old")):
+        return pair
+    for index in range(count):
+        directory = os.path.join(pair, "new", f"d{index // ADDED_PER_DIRECTORY:05d}")
+        if index % ADDED_PER_DIRECTORY == 0:
+            os.makedirs(directory)
+        with open(os.path.join(directory, f"file{index:06d}.txt"), "w") as out:
+            out.write(f"{index}\n")
+    os.makedirs(os.path.join(pair, "old"))
+    return pair
+
+
+def measure(pair, args, env):
     new, old = os.path.join(pair, "new"), os.path.join(pair, "old")
     subprocess.run(["sh", "-c", "find new old -type f -print0 | xargs -0 cat > /dev/null"],
                    cwd=pair, check=True)  # warm the page cache
@@ -66,16 +91,21 @@ def main():
     parser.add_argument("--dirsift", default=os.path.join(ROOT, "build/app/dirsift"))
     parser.add_argument("--data", default=os.path.join(ROOT, "bench/data/folders"))
     parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--added", type=int, default=100000)
     parser.add_argument("counts", nargs="*", type=int, default=[50000])
     args = parser.parse_args()
-    print(f"{'files':>8} {'window':>9} {'--report':>9} {'ratio':>6}  target <= {TARGET}")
-    worst = 0.0
-    for count in args.counts:
-        medians = measure(count, args, dict(os.environ))
+    pairs = [(f"{count}", folder_pair(count, args), TARGET) for count in args.counts]
+    if args.added > 0:
+        pairs.append((f"{args.added} added", added_pair(args.added, args), TARGET_ADDED))
+    print(f"{'files':>14} {'window':>9} {'--report':>9} {'ratio':>6} {'target':>7}")
+    holds = True
+    for name, pair, target in pairs:
+        medians = measure(pair, args, dict(os.environ))
         ratio = medians["window"] / medians["report"]
-        worst = max(worst, ratio)
-        print(f"{count:>8} {medians['window']:>8.3f}s {medians['report']:>8.3f}s {ratio:>6.2f}")
-    return 0 if worst <= TARGET else 1
+        holds = holds and ratio <= target
+        print(f"{name:>14} {medians['window']:>8.3f}s {medians['report']:>8.3f}s {ratio:>6.2f} "
+              f"{'<= ' + str(target):>7} {'holds' if ratio <= target else 'FAILS'}")
+    return 0 if holds else 1
 
 
 if __name__ == "__main__":

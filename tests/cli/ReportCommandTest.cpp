@@ -196,6 +196,47 @@ TEST_F(ReportCommandTest, QuitSignalWhileTheReportIsWrittenIsAQuit) {
     EXPECT_EQ(SignalWhileWriting(launch, SIGINT), 130);
 }
 
+// Ctrl-C while one pair of equal files far too long to read through in the test's time is
+// compared, on one reader and on several: the compare ends between two reads.
+TEST_F(ReportCommandTest, QuitSignalEndsTheCompareOfALongFile) {
+    for (const char* side : {"new", "old"}) {
+        makeDir(m_dir / side);
+        const int fd =
+            ::open((m_dir / (std::string(side) + "/big")).c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(256) << 30), 0);
+        ::close(fd);
+    }
+    for (const char* jobs : {"1", "4"}) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("DIRSIFT_CONFIG_DIR", (m_dir / "config").c_str(), 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            const std::string binary = ProgramPath();
+            const std::string newRoot = m_dir / "new";
+            const std::string oldRoot = m_dir / "old";
+            ::execl(binary.c_str(), binary.c_str(), "--report", "--jobs", jobs, newRoot.c_str(),
+                    oldRoot.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::usleep(300 * 1000);
+        ::kill(child, SIGINT);
+        int status = 0;
+        pid_t ended = 0;
+        for (int waited = 0; ended == 0 && waited < 10000; waited += 10) {
+            ended = ::waitpid(child, &status, WNOHANG);
+            ::usleep(10 * 1000);
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        EXPECT_EQ(ended, child) << jobs << " readers: still comparing 10 s after Ctrl-C";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << jobs << ": " << status;
+    }
+}
+
 TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsAFailure) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -49,6 +50,9 @@ void MakeSocket(const std::string& path) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
 }
+
+// A regular file that opens for writing only, whoever asks.
+constexpr const char* kWriteOnly = "/sys/bus/cpu/uevent";
 
 // Trees of more files than the readers may run ahead, of every kind a pass meets: equal,
 // grown, changed at the same size (also past the first block), added, deleted, a FIFO, a
@@ -114,6 +118,11 @@ void MakeMixedTrees(const TempDir& dir) {
     makeFile(oldRoot + "/socket", "s");
     Link("/proc/self/mem", newRoot + "/mem");
     Link("/proc/self/mem", oldRoot + "/mem");
+    // Files that cannot be opened, also by root: a write-only file of sysfs, on either side.
+    Link(kWriteOnly, newRoot + "/d5/unreadable.c");
+    makeFile(oldRoot + "/d5/unreadable.c", "u");
+    makeFile(newRoot + "/d6/unreadable.c", "u");
+    Link(kWriteOnly, oldRoot + "/d6/unreadable.c");
     // Unreadable unless the tests run as root.
     ::chmod((newRoot + "/d1/f0.txt").c_str(), 0);
     ::chmod((oldRoot + "/d2/f9.c").c_str(), 0);
@@ -132,11 +141,18 @@ TEST(ReaderThreadsTest, GiveTheSetsStatusTextsAndTroubleOfOneThread) {
     ASSERT_GT(alone.deleted.size(), 100u);
     // Reads that fail are a difference and trouble; FIFOs, sockets and links are not.
     EXPECT_EQ(std::count(alone.changed.begin(), alone.changed.end(), "/mem"), 1);
-    for (const std::string& line :
-         {dir / "old/mem: Input/output error", dir / "new/mem: Input/output error"}) {
-        EXPECT_EQ(std::count(alone.trouble.begin(), alone.trouble.end(), line), 1) << line;
+    // A file that cannot be opened is missing: deleted when it is the new one, added when
+    // it is the old one.
+    EXPECT_EQ(std::count(alone.deleted.begin(), alone.deleted.end(), "/d5/unreadable.c"), 2);
+    EXPECT_EQ(std::count(alone.added.begin(), alone.added.end(), "/d6/unreadable.c"), 2);
+    // Trouble is noted at each meeting: the .c files are met once per pattern.
+    for (const auto& [line, times] : {std::pair{dir / "old/mem: Input/output error", 1},
+                                      {dir / "new/mem: Input/output error", 1},
+                                      {dir / "new/d5/unreadable.c: Permission denied", 2},
+                                      {dir / "old/d6/unreadable.c: Permission denied", 2}}) {
+        EXPECT_EQ(std::count(alone.trouble.begin(), alone.trouble.end(), line), times) << line;
     }
-    EXPECT_EQ(alone.trouble.size(), ::geteuid() == 0 ? 2u : 5u);
+    EXPECT_EQ(alone.trouble.size(), ::geteuid() == 0 ? 6u : 12u);
     for (unsigned jobs : {2u, 8u}) {
         EXPECT_TRUE(RunWith(jobs, dir, patterns) == alone) << jobs << " readers";
     }
@@ -153,6 +169,17 @@ size_t CountEntries(const char* directory) {
     return count;
 }
 
+// The threads of the process once those joined are gone: a joined thread may still be
+// listed for a moment while the kernel finishes it.
+size_t SettledThreads(size_t expected) {
+    size_t count = CountEntries("/proc/self/task");
+    for (int wait = 0; wait < 1000 && count > expected; ++wait) {
+        ::usleep(1000);
+        count = CountEntries("/proc/self/task");
+    }
+    return count;
+}
+
 void MakeSparse(const std::string& path, off_t size) {
     int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
@@ -160,8 +187,8 @@ void MakeSparse(const std::string& path, off_t size) {
     ::close(fd);
 }
 
-// Equal files far too long to read through in the test's time: a stop has to end the
-// compares in the middle of each file.
+// Equal files far too long to read through in the test's time: a stop, or the quit
+// request, has to end the compares in the middle of each file.
 TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunning) {
     TempDir dir;
     makeDir(dir / "new");
@@ -170,7 +197,10 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
         MakeSparse(dir / ("new" + std::string(name)), off_t(256) << 30);
         MakeSparse(dir / ("old" + std::string(name)), off_t(256) << 30);
     }
-    for (unsigned jobs : {1u, 4u}) {
+    // A first thread starts the helper threads that some runtimes keep (the thread
+    // sanitizer's), so that they are there before the count.
+    std::thread([] {}).join();
+    for (const auto& [jobs, quit] : {std::pair{1u, false}, {4u, false}, {1u, true}, {4u, true}}) {
         const size_t descriptors = CountEntries("/proc/self/fd");
         const size_t threads = CountEntries("/proc/self/task");
         RecordingHost host;
@@ -180,7 +210,7 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
         host.m_jobs = jobs;
         Clock::time_point reading;
         Clock::time_point stopped;
-        host.m_onServe = [&] {
+        host.m_onServe = [&, quit = quit] {
             const bool inPass2 =
                 !host.m_statuses.empty() && host.m_statuses.back().rfind("Pass 2", 0) == 0;
             if (inPass2 && reading == Clock::time_point()) {
@@ -188,19 +218,19 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
             }
             if (inPass2 && stopped == Clock::time_point() &&
                 Clock::now() - reading > std::chrono::milliseconds(100)) {
-                host.m_abort = true;
+                host.m_abort = !quit;
                 stopped = Clock::now();
             }
-            return true;
+            return !quit || stopped == Clock::time_point();
         };
-        EXPECT_EQ(host.RunComparison(), RunOutcome::Stopped);
+        EXPECT_EQ(host.RunComparison(), quit ? RunOutcome::Interrupted : RunOutcome::Stopped);
         const auto winding = Clock::now() - stopped;
         s_runningDlg = nullptr;
         ASSERT_NE(stopped, Clock::time_point()) << jobs;
-        EXPECT_LT(winding, std::chrono::seconds(2)) << jobs << " readers";
+        EXPECT_LT(winding, std::chrono::seconds(2)) << jobs << " readers, quit " << quit;
         EXPECT_TRUE(host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty());
         EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << jobs;
-        EXPECT_EQ(CountEntries("/proc/self/task"), threads) << jobs;
+        EXPECT_EQ(SettledThreads(threads), threads) << jobs;
     }
 }
 

@@ -76,8 +76,11 @@ QComboBox* MakeCombo(QWidget* parent) {
     return combo;
 }
 
-QListWidget* MakeList(const ControlTemplate& c, QWidget* parent) {
-    auto* list = new QListWidget(parent);
+QListView* MakeList(const ControlTemplate& c, const ListFactory& makeList, QWidget* parent) {
+    QListView* list = makeList ? makeList(c, parent) : nullptr;
+    if (list == nullptr) {
+        list = new QListWidget(parent);
+    }
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -98,7 +101,7 @@ QLineEdit* MakeEdit(const ControlTemplate& c, QWidget* parent) {
 }
 
 QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, const ViewFactory& makeView,
-                     QWidget* parent) {
+                     const ListFactory& makeList, QWidget* parent) {
     switch (c.kind) {
     case ControlKind::Static:
         return MakeLabel(c, parent);
@@ -109,7 +112,7 @@ QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, const ViewFacto
     case ControlKind::ComboDropDown:
         return MakeCombo(parent);
     case ControlKind::ListBox:
-        return MakeList(c, parent);
+        return MakeList(c, makeList, parent);
     case ControlKind::Edit:
         return MakeEdit(c, parent);
     case ControlKind::GroupBox:
@@ -162,7 +165,7 @@ QFont DialogFont(const res::DialogTemplate& dialogTemplate) {
 } // namespace
 
 DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate,
-                        const ViewFactory& makeView) {
+                        const ViewFactory& makeView, const ListFactory& makeList) {
     dialog.setObjectName(QString::number(dialogTemplate.id));
     dialog.setProperty(kResourceIdProperty, dialogTemplate.id);
     dialog.setWindowTitle(QString::fromStdString(dialogTemplate.caption));
@@ -172,7 +175,7 @@ DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTempla
 
     QWidget* previous = nullptr;
     for (const ControlTemplate& c : dialogTemplate.controls) {
-        QWidget* widget = MakeControl(c, autoDefault, makeView, &dialog);
+        QWidget* widget = MakeControl(c, autoDefault, makeView, makeList, &dialog);
         if (c.id != res::IDC_STATIC) {
             widget->setObjectName(QString::number(c.id));
         }

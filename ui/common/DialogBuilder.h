@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDialog;
+class QListView;
 
 namespace ui {
 
@@ -26,15 +27,18 @@ inline constexpr const char* kTemplateStyleProperty = "templateStyle";
 // the font here is wider than the Windows one, so nothing is clipped), PushButton ->
 // QPushButton, CheckBox -> QCheckBox, ComboDropDown -> editable QComboBox (closed height
 // from the style; no automatic insertion, no completion; typing never selects an entry),
-// ListBox -> QListWidget (single selection; sorted insertion is ListBoxAddString's),
+// ListBox -> QListWidget (single selection; sorted insertion is ListBoxAddString's), or
+// the list view that makeList returns for it (a view over a model of the dialog's own),
+// set up alike,
 // Edit -> QLineEdit (read-only with kReadOnly), GroupBox -> QGroupBox, TextView -> what
 // makeView returns for it (the dialog's own view class), placed like every other control.
 // kAcceptFiles and kNotify are left to the dialog (its drop handling, its signals).
 // In a template without a default button, no push button becomes default on Enter (Qt
 // would promote the first auto-default one when the dialog is shown).
 using ViewFactory = std::function<QWidget*(const res::ControlTemplate&, QWidget* parent)>;
+using ListFactory = std::function<QListView*(const res::ControlTemplate&, QWidget* parent)>;
 DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate,
-                        const ViewFactory& makeView = {});
+                        const ViewFactory& makeView = {}, const ListFactory& makeList = {});
 
 // Widens a label or check box to its text, never narrowing it: what the builder does for
 // the template's texts, for a text that a dialog sets later.

@@ -9,6 +9,7 @@
 #include "PatternFile.h"
 #include "QuitRequest.h"
 #include "ResourceIds.h"
+#include "ResultList.h"
 #include "SettingsDir.h"
 #include "TextConversion.h"
 
@@ -17,7 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 #include <unistd.h>
@@ -49,13 +50,16 @@ QIcon CCompareDlg::ProgramIcon() {
 }
 
 CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon()) {
-    ui::BuildDialog(*this, res::CompareDlgTemplate());
+    ui::BuildDialog(*this, res::CompareDlgTemplate(), {},
+                    [](const res::ControlTemplate& c, QWidget* parent) -> QListView* {
+                        return c.id == res::IDC_RESULT_LIST ? resultlist::MakeView(parent) : nullptr;
+                    });
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     m_mergeCombo = ui::control<QComboBox>(*this, res::IDC_MERGE_DIR);
     m_oldCombo = ui::control<QComboBox>(*this, res::IDC_OLD_DIR);
     m_newCombo = ui::control<QComboBox>(*this, res::IDC_NEW_DIR);
-    m_resultList = ui::control<QListWidget>(*this, res::IDC_RESULT_LIST);
+    m_resultList = ui::control<QListView>(*this, res::IDC_RESULT_LIST);
     // The window keeps its size, so a path longer than the list is scrolled to, not cut.
     m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_resultList->setTextElideMode(Qt::ElideNone);
@@ -90,8 +94,7 @@ void CCompareDlg::ConnectControls() {
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
     connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
     connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
-    connect(m_resultList, &QListWidget::itemDoubleClicked, this,
-            &CCompareDlg::OnDblclkResultList);
+    connect(m_resultList, &QListView::doubleClicked, this, &CCompareDlg::OnDblclkResultList);
     AcceptDrops(*m_newCombo, m_newEntry);
     AcceptDrops(*m_oldCombo, m_oldEntry);
     AcceptDrops(*m_mergeCombo, m_mergeDir);

@@ -14,7 +14,7 @@
 
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QListView;
 class QPoint;
 
 // The folder the folder picker opens in: the current directory at start-up, then the
@@ -88,7 +88,7 @@ public:
     QComboBox* m_mergeCombo;
     QComboBox* m_oldCombo;
     QComboBox* m_newCombo;
-    QListWidget* m_resultList;
+    QListView* m_resultList;
     std::string m_mergeDir;
     int m_useMerge = 0;
     QIcon m_hIcon;

@@ -11,7 +11,7 @@
 #include "SettingsDir.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>

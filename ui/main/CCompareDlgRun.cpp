@@ -4,7 +4,6 @@
 #include "AtomicFile.h"
 #include "DialogBuilder.h"
 #include "Interaction.h"
-#include "ListBox.h"
 #include "Report.h"
 #include "ResourceIds.h"
 #include "ResultList.h"
@@ -14,7 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 
 #include <cerrno>
 #include <cstring>
@@ -47,7 +46,7 @@ void CCompareDlg::OnStart() {
     m_inStart = true;
     PromoteRoots();
     LockForRun(true);
-    ui::ListBoxResetContent(*m_resultList);
+    resultlist::Clear(*m_resultList);
     m_running = true;
     m_lastOutcome = RunComparison();
     m_running = false;

@@ -1,76 +1,156 @@
 #include "ResultList.h"
 
-#include "ListBox.h"
+#include "ResultListModel.h"
 #include "TextConversion.h"
 
 #include <QFontMetrics>
-#include <QListWidget>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QListView>
+
+#include <algorithm>
+#include <array>
 
 namespace resultlist {
 
 namespace {
 
-constexpr int kKindRole = Qt::UserRole + 1;
-constexpr int kPathRole = Qt::UserRole + 2;
-
-QByteArray Bytes(const std::string& text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+ResultListModel& Model(const QListView& list) {
+    return *static_cast<ResultListModel*>(list.model());
 }
 
-QListWidgetItem* MakeItem(ResultKind kind, const std::string& path) {
-    const std::string entry = ResultTag(kind) + path;
-    const QString shown = ui::NameDisplayText(entry);
-    auto* item = new QListWidgetItem(shown);
-    // The entry's bytes as every list box item keeps them, then the entry's parts.
-    item->setData(Qt::UserRole, Bytes(entry));
-    item->setData(kKindRole, static_cast<int>(kind));
-    item->setData(kPathRole, Bytes(path));
-    // The list is as wide as the window allows; a long path is read in full here.
-    item->setToolTip(shown);
-    return item;
-}
-
-// All items are one line of the same font, so the view measures only one, its last; its
-// width is the widest entry's, so that the horizontal scroll bar reaches every end.
-void SizeRows(QListWidget& list, int widest) {
-    if (list.count() == 0) {
-        return;
+// The width of the widest entry. Shaping the text of every entry of a long list would
+// cost far more than filling it, so each entry is first estimated as the sum of its
+// characters' advances (kept per character), and only the widest estimates are measured
+// as the view draws them; the larger figure is kept, so that no end is cut off.
+class WidestEntry {
+public:
+    explicit WidestEntry(const QFontMetrics& metrics) : m_metrics(metrics) {
+        m_ascii.fill(-1);
+        for (ResultKind kind : {ResultKind::Changed, ResultKind::Added, ResultKind::Deleted}) {
+            m_tags[static_cast<size_t>(kind)] = Estimate(QString::fromUtf8(ResultTag(kind)));
+        }
     }
-    const QFontMetrics metrics(list.font());
-    list.item(list.count() - 1)->setSizeHint(QSize(widest + 2 * metrics.averageCharWidth(), metrics.height()));
-}
+
+    void Add(const ResultEntry& entry) {
+        m_estimates.emplace_back(m_tags[static_cast<size_t>(entry.kind)] + Estimate(entry.relPath),
+                                 &entry);
+    }
+
+    int Width() {
+        const size_t measured = std::min(kMeasured, m_estimates.size());
+        const auto wider = [](const auto& a, const auto& b) { return a.first > b.first; };
+        std::partial_sort(m_estimates.begin(),
+                          m_estimates.begin() + static_cast<ptrdiff_t>(measured), m_estimates.end(),
+                          wider);
+        int widest = m_estimates.empty() ? 0 : m_estimates.front().first;
+        for (size_t i = 0; i < measured; ++i) {
+            const ResultEntry& entry = *m_estimates[i].second;
+            const QString shown = ui::NameDisplayText(ResultTag(entry.kind) + entry.relPath);
+            widest = std::max(widest, m_metrics.horizontalAdvance(shown));
+        }
+        return widest;
+    }
+
+private:
+    // Enough to find the widest entry where estimates and drawn widths differ a little.
+    static constexpr size_t kMeasured = 64;
+
+    int Estimate(const std::string& path) {
+        int width = 0;
+        for (unsigned char byte : path) {
+            if (byte >= m_ascii.size()) {
+                return Estimate(ui::NameDisplayText(path));
+            }
+            width += Ascii(byte);
+        }
+        return width;
+    }
+
+    int Estimate(const QString& text) {
+        int width = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].unicode() < m_ascii.size()) {
+                width += Ascii(text[i].unicode());
+                continue;
+            }
+            const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString character = text.mid(i, length);
+            auto known = m_other.find(character);
+            if (known == m_other.end()) {
+                known = m_other.insert(character, m_metrics.horizontalAdvance(character));
+            }
+            width += *known;
+            i += length - 1;
+        }
+        return width;
+    }
+
+    int Ascii(char16_t character) {
+        int& advance = m_ascii[character];
+        if (advance < 0) {
+            advance = m_metrics.horizontalAdvance(QChar(character));
+        }
+        return advance;
+    }
+
+    const QFontMetrics& m_metrics;
+    std::array<int, 128> m_ascii;
+    std::array<int, 3> m_tags;
+    QHash<QString, int> m_other;
+    std::vector<std::pair<int, const ResultEntry*>> m_estimates;
+};
 
 } // namespace
 
-void Fill(QListWidget& list, const std::vector<std::string>& changed,
-          const std::vector<std::string>& added, const std::vector<std::string>& deleted) {
-    ui::ListBoxResetContent(list);
-    list.setUniformItemSizes(true);
-    list.setUpdatesEnabled(false);
-    const QFontMetrics metrics(list.font());
-    int widest = 0;
-    const std::pair<ResultKind, const std::vector<std::string>*> sets[] = {
-        {ResultKind::Changed, &changed}, {ResultKind::Added, &added}, {ResultKind::Deleted, &deleted}};
-    for (const auto& [kind, paths] : sets) {
-        for (const std::string& path : *paths) {
-            QListWidgetItem* item = MakeItem(kind, path);
-            widest = std::max(widest, metrics.horizontalAdvance(item->text()));
-            list.addItem(item);
-        }
-    }
-    SizeRows(list, widest);
-    list.setUpdatesEnabled(true);
+QListView* MakeView(QWidget* parent) {
+    auto* list = new QListView(parent);
+    list->setModel(new ResultListModel(list));
+    return list;
 }
 
-std::optional<ResultEntry> Selected(const QListWidget& list) {
-    const int index = ui::ListBoxGetCurSel(list);
-    if (index < 0) {
+void Fill(QListView& list, const std::vector<std::string>& changed,
+          const std::vector<std::string>& added, const std::vector<std::string>& deleted) {
+    std::vector<ResultEntry> entries;
+    entries.reserve(changed.size() + added.size() + deleted.size());
+    const std::pair<ResultKind, const std::vector<std::string>*> sets[] = {
+        {ResultKind::Changed, &changed},
+        {ResultKind::Added, &added},
+        {ResultKind::Deleted, &deleted}};
+    for (const auto& [kind, paths] : sets) {
+        for (const std::string& path : *paths) {
+            entries.push_back({kind, path});
+        }
+    }
+    const QFontMetrics metrics(list.font());
+    WidestEntry widest(metrics);
+    for (const ResultEntry& entry : entries) {
+        widest.Add(entry);
+    }
+    // Every row is one line of the same font, as wide as the widest entry, so that the
+    // horizontal scroll bar reaches every end.
+    const QSize rowSize(widest.Width() + 2 * metrics.averageCharWidth(), metrics.height());
+    Model(list).Reset(std::move(entries), rowSize);
+}
+
+void Clear(QListView& list) {
+    Model(list).Reset({}, QSize());
+}
+
+int Count(const QListView& list) {
+    return Model(list).rowCount();
+}
+
+const ResultEntry& Entry(const QListView& list, int row) {
+    return Model(list).Entry(row);
+}
+
+std::optional<ResultEntry> Selected(const QListView& list) {
+    const QModelIndexList selected = list.selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
         return std::nullopt;
     }
-    const QListWidgetItem* item = list.item(index);
-    const QByteArray path = item->data(kPathRole).toByteArray();
-    return ResultEntry{static_cast<ResultKind>(item->data(kKindRole).toInt()),
-                       std::string(path.constData(), static_cast<size_t>(path.size()))};
+    return Entry(list, selected.front().row());
 }
 
 } // namespace resultlist

@@ -6,17 +6,28 @@
 #include <string>
 #include <vector>
 
-class QListWidget;
+class QListView;
+class QWidget;
 
-// The result list's entries: the tag and the path shown, the kind and the path's bytes
-// kept as the item's data for the commands on an entry.
+// The result list: a list box over a ResultListModel, with the entries' tags and paths
+// shown and their kinds and path bytes kept for the commands on an entry.
 namespace resultlist {
 
+// The list box's view with its model, for the dialog builder.
+QListView* MakeView(QWidget* parent);
+
 // Lists the changed, then the added, then the deleted files, each behind its tag.
-void Fill(QListWidget& list, const std::vector<std::string>& changed,
+void Fill(QListView& list, const std::vector<std::string>& changed,
           const std::vector<std::string>& added, const std::vector<std::string>& deleted);
 
+// Removes every entry.
+void Clear(QListView& list);
+
+// The number of entries, and the entry of a row.
+int Count(const QListView& list);
+const ResultEntry& Entry(const QListView& list, int row);
+
 // The kind and path of the selected entry; nothing when no entry is selected.
-std::optional<ResultEntry> Selected(const QListWidget& list);
+std::optional<ResultEntry> Selected(const QListView& list);
 
 } // namespace resultlist

@@ -1,14 +1,14 @@
 #include "MainWindowFixture.h"
 
 #include "DialogBuilder.h"
-#include "ListBox.h"
 #include "ResourceIds.h"
+#include "ResultList.h"
 #include "TextConversion.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTest>
@@ -56,8 +56,25 @@ QLabel* MainWindowTest::Status() const {
     return qobject_cast<QLabel*>(Control(res::IDC_STATUS));
 }
 
-QListWidget* MainWindowTest::List() const {
-    return qobject_cast<QListWidget*>(Control(res::IDC_RESULT_LIST));
+QListView* MainWindowTest::List() const {
+    return qobject_cast<QListView*>(Control(res::IDC_RESULT_LIST));
+}
+
+int MainWindowTest::ListCount() const {
+    return List()->model()->rowCount();
+}
+
+QModelIndex MainWindowTest::ListRow(int row) const {
+    return List()->model()->index(row, 0);
+}
+
+void MainWindowTest::SelectListRow(int row) {
+    if (row < 0) {
+        List()->clearSelection();
+        List()->setCurrentIndex(QModelIndex());
+        return;
+    }
+    List()->setCurrentIndex(ListRow(row));
 }
 
 std::string MainWindowTest::EnabledStates() const {
@@ -73,8 +90,9 @@ std::string MainWindowTest::EnabledStates() const {
 
 std::vector<std::string> MainWindowTest::ListEntries() const {
     std::vector<std::string> entries;
-    for (int i = 0; i < ui::ListBoxGetCount(*List()); ++i) {
-        entries.push_back(ui::ListBoxGetText(*List(), i));
+    for (int i = 0; i < resultlist::Count(*List()); ++i) {
+        const ResultEntry& entry = resultlist::Entry(*List(), i);
+        entries.push_back(ResultTag(entry.kind) + entry.relPath);
     }
     return entries;
 }

@@ -13,7 +13,8 @@
 
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QListView;
+class QModelIndex;
 class QPushButton;
 
 // The main window as a test drives it: every status text is seen by onStatus before
@@ -47,7 +48,11 @@ protected:
     QPushButton* Button(int id) const;
     QComboBox* Combo(int id) const;
     QLabel* Status() const;
-    QListWidget* List() const;
+    QListView* List() const;
+    int ListCount() const;
+    QModelIndex ListRow(int row) const;
+    // Selects the row as a click does; -1 selects nothing.
+    void SelectListRow(int row);
 
     // "1" or "0" per control, in the order of the run-control table: Stop, Start, the two
     // browse buttons, settings, the new and old combos, report, list, then the merge

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 
@@ -83,7 +83,7 @@ protected:
     }
 
     QPoint RowCenter(int row) const {
-        return List()->visualItemRect(List()->item(row)).center();
+        return List()->visualRect(ListRow(row)).center();
     }
     void RightPress(QWidget* widget, const QPoint& pos) {
         QTest::mousePress(widget, Qt::RightButton, {}, pos);
@@ -99,21 +99,21 @@ TEST_F(PropertiesCommandTest, RightButtonInsideTheListNeverSelectsAndActsOnTheSe
     List()->viewport()->installEventFilter(&reachedList);
 
     // Nothing selected: the press is consumed and no menu shows.
-    List()->setCurrentRow(-1);
+    SelectListRow(-1);
     RightPress(List()->viewport(), RowCenter(1));
     EXPECT_TRUE(m_interaction.Menus().empty());
-    EXPECT_EQ(List()->currentRow(), -1);
+    EXPECT_EQ(List()->currentIndex().row(), -1);
     EXPECT_EQ(reachedList.presses, 0);
 
     // On an unselected entry the menu is for the selected one, and the selection stays.
-    List()->setCurrentRow(2);
+    SelectListRow(2);
     m_interaction.AnswerMenu(QStringLiteral("プロパティ"));
     const std::optional<SeenProperties> seen =
         CloseProperties([&] { RightPress(List()->viewport(), RowCenter(0)); });
     ASSERT_EQ(m_interaction.Menus().size(), 1u);
     EXPECT_EQ(m_interaction.Menus()[0].actions, QStringList{QStringLiteral("プロパティ")});
     EXPECT_EQ(m_interaction.Menus()[0].position, List()->viewport()->mapToGlobal(RowCenter(0)));
-    EXPECT_EQ(List()->currentRow(), 2);
+    EXPECT_EQ(List()->currentIndex().row(), 2);
     EXPECT_EQ(reachedList.presses, 0);
     ASSERT_TRUE(seen);
     EXPECT_FALSE(seen->threeFiles);
@@ -150,7 +150,7 @@ TEST_F(PropertiesCommandTest, TheMergeEntryChoosesTheDialogAndIsPromotedWhenItCl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Compare(c.mergeText);
-        List()->setCurrentRow(0);
+        SelectListRow(0);
         const std::optional<SeenProperties> seen = CloseProperties([&] { m_dlg->OnProperties(); });
         ASSERT_TRUE(seen);
         EXPECT_EQ(seen->threeFiles, c.threeFiles);
@@ -172,7 +172,7 @@ TEST_F(PropertiesCommandTest, TheMergeEntryChoosesTheDialogAndIsPromotedWhenItCl
 
 TEST_F(PropertiesCommandTest, WithoutSelectionNothingOpens) {
     Compare(m_merge);
-    List()->setCurrentRow(-1);
+    SelectListRow(-1);
     m_dlg->OnProperties();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(ComboEntries(res::IDC_MERGE_DIR).empty());

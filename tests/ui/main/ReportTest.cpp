@@ -3,7 +3,7 @@
 #include "ResourceIds.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QTimer>
 
 class ReportTest : public MainWindowTest {
@@ -60,7 +60,7 @@ TEST_F(ReportTest, UnwritableSettingsDirectoryLosesTheHistoryQuietlyAndReportsTh
     Open();
     Run(m_new, m_old);
     EXPECT_TRUE(m_interaction.Messages().empty()) << "a history write failure says nothing";
-    EXPECT_EQ(List()->count(), 3);
+    EXPECT_EQ(ListCount(), 3);
     EXPECT_EQ(ComboEntries(res::IDC_NEW_DIR), std::vector<std::string>{" " + m_new});
 
     Click(res::IDC_REPORT);

@@ -3,7 +3,7 @@
 #include "ResourceIds.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 
 #include <map>
@@ -17,7 +17,7 @@ protected:
     }
 
     std::optional<ResultEntry> SelectRow(int row) {
-        List()->setCurrentRow(row);
+        SelectListRow(row);
         return m_dlg->SelectedResult();
     }
 };
@@ -27,8 +27,8 @@ TEST_F(ResultListTest, EntriesCarryTheirKindAndPathBytes) {
     Open();
     EXPECT_FALSE(m_dlg->SelectedResult()) << "nothing listed, nothing selected";
     Run();
-    ASSERT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /sub/changed.c",
-                                                       "[追加] /added.txt", "[削除] /deleted.txt"}));
+    ASSERT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /sub/changed.c", "[追加] /added.txt",
+                                                       "[削除] /deleted.txt"}));
     const std::pair<ResultKind, std::string> expected[] = {{ResultKind::Changed, "/sub/changed.c"},
                                                            {ResultKind::Added, "/added.txt"},
                                                            {ResultKind::Deleted, "/deleted.txt"}};
@@ -50,8 +50,8 @@ TEST_F(ResultListTest, NamesThatAreNotUtf8AreShownDecodedAndKeptAsBytes) {
     Run();
     // The walk lists in directory order; each shown text must lead to its own bytes.
     std::map<QString, std::string> pathByText;
-    for (int row = 0; row < List()->count(); ++row) {
-        pathByText[List()->item(row)->text()] = SelectRow(row)->relPath;
+    for (int row = 0; row < ListCount(); ++row) {
+        pathByText[ListRow(row).data().toString()] = SelectRow(row)->relPath;
     }
     EXPECT_EQ(pathByText, (std::map<QString, std::string>{
                               {QStringLiteral("[追加] /bad\\xff\\xfe.txt"), undecodable},
@@ -62,25 +62,42 @@ TEST_F(ResultListTest, NamesThatAreNotUtf8AreShownDecodedAndKeptAsBytes) {
         << "the report keeps the bytes";
 }
 
+// Among many entries with more characters, the widest is one of fewer but wider ones: the
+// scroll bar must still reach its end, and that of the long one.
 TEST_F(ResultListTest, LongPathsScrollAndShowInFullInTheirTooltip) {
-    const std::string longPath = "/lib/" + std::string(60, 'p') + "/diagnosticMessages.generated.json";
+    const std::string longPath =
+        "/lib/" + std::string(60, 'p') + "/diagnosticMessages.generated.json";
+    std::string widePath = "/";
+    for (int i = 0; i < 70; ++i) {
+        widePath += "漢";
+    }
     makeFile(m_new + longPath, "x");
+    makeFile(m_new + widePath, "x");
+    for (int i = 0; i < 100; ++i) {
+        makeFile(m_new + "/many/" + std::to_string(i) + std::string(120, 'i'), "x");
+    }
     makeFile(m_old + "/short", "x");
     Open();
     Run();
     QApplication::processEvents();
-    QListWidgetItem* item = List()->item(0);
-    const QString text = QString::fromStdString("[追加] " + longPath);
-    EXPECT_EQ(item->text(), text);
-    EXPECT_EQ(item->toolTip(), text);
+    std::map<QString, QModelIndex> rowByText;
+    for (int row = 0; row < ListCount(); ++row) {
+        rowByText[ListRow(row).data().toString()] = ListRow(row);
+    }
     QScrollBar* bar = List()->horizontalScrollBar();
     EXPECT_TRUE(bar->isVisible());
     EXPECT_GT(bar->maximum(), 0);
-    // Scrolled to its end, the entry's last characters are inside the list.
+    // Scrolled to its end, each entry's last characters are inside the list.
     bar->setValue(bar->maximum());
-    const int textWidth = List()->fontMetrics().horizontalAdvance(text);
-    EXPECT_GE(List()->visualItemRect(item).width(), textWidth);
-    EXPECT_LE(List()->visualItemRect(item).left() + textWidth, List()->viewport()->width());
+    for (const std::string& path : {longPath, widePath}) {
+        const QString text = QString::fromStdString("[追加] " + path);
+        ASSERT_EQ(rowByText.count(text), 1u) << path;
+        const QModelIndex item = rowByText[text];
+        EXPECT_EQ(item.data(Qt::ToolTipRole).toString(), text);
+        const int textWidth = List()->fontMetrics().horizontalAdvance(text);
+        EXPECT_GE(List()->visualRect(item).width(), textWidth) << path;
+        EXPECT_LE(List()->visualRect(item).left() + textWidth, List()->viewport()->width()) << path;
+    }
 }
 
 TEST_F(ResultListTest, ShortEntriesNeedNoScrollBar) {

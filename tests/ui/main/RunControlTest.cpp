@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 
@@ -88,7 +88,7 @@ TEST_P(RunTableTest, ControlsResultsAndStatusFollowTheRun) {
     dlg.onStatus = [&](const std::string& text) {
         if (running.empty() && StartsWith(text, "Pass 1")) {
             running = EnabledStates();
-            listDuringRun = List()->count();
+            listDuringRun = ListCount();
         }
         const bool atNewScan = StartsWith(text, "Pass 1");
         const bool atPass2 = StartsWith(text, "Pass 2");
@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, StatusNamesTheFileBeingReadAndStopEndsItsCompare) {
         EXPECT_EQ(lastTextGiven, bigText) << jobs;
         EXPECT_EQ(shownWhileReading.toStdString(), "Pass 2: 新規・更新ファイル検索\n /big") << jobs;
         EXPECT_EQ(Status()->text().toStdString(), "中止しました");
-        EXPECT_EQ(List()->count(), 0);
+        EXPECT_EQ(ListCount(), 0);
         EXPECT_EQ(EnabledStates(), kIdle);
     }
 }
@@ -362,7 +362,7 @@ TEST_F(MainWindowTest, SecondRunEmptiesTheListAtOnceAndShowsOnlyItsOwnResults) {
     int listAtFirstStatus = -1;
     dlg.onStatus = [&](const std::string&) {
         if (listAtFirstStatus < 0) {
-            listAtFirstStatus = List()->count();
+            listAtFirstStatus = ListCount();
         }
     };
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_old));

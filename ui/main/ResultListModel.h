@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ResultEntry.h"
+
+#include <QAbstractListModel>
+#include <QSize>
+
+#include <vector>
+
+// The rows of the result list, one entry each: shown as its tag and path (also as its
+// tooltip), kept as kind and path bytes for the commands on it. A row's text is made only
+// when the view asks for it, which it does for the rows in sight, so that a list of
+// 100,000 files fills as fast as the entries are copied.
+class ResultListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces the rows; rowSize is the size of every row (an invalid size: the view's
+    // own measure).
+    void Reset(std::vector<ResultEntry> entries, QSize rowSize);
+
+    const ResultEntry& Entry(int row) const { return m_entries[static_cast<size_t>(row)]; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<ResultEntry> m_entries;
+    QSize m_rowSize;
+};
