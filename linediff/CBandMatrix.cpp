@@ -54,7 +54,11 @@ uint64_t CBandMatrix::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     for (uint32_t r = 1; r <= H; ++r) {
         words += BandWords(reach.End(r, W) - reach.Start(r));
     }
-    return words * kWordBytes + (uint64_t(H) + 1) * kRowBytes;
+    return RowsBytes(uint64_t(H) + 1, words);
+}
+
+uint64_t CBandMatrix::RowsBytes(uint64_t rows, uint64_t words) {
+    return words * kWordBytes + rows * kRowBytes;
 }
 
 // Rows m_first + 1 to last; row m_first is set up already, its bits at offset 0.

@@ -31,6 +31,8 @@ public:
     void Reserve(size_t rows, size_t words);
     // The bytes that Alloc and Fill of H rows and W columns with width F hold.
     static uint64_t FillBytes(uint32_t H, uint32_t W, uint32_t F);
+    // The bytes of rows that hold this many words in all.
+    static uint64_t RowsBytes(uint64_t rows, uint64_t words);
 
     uint32_t FirstRow() const { return m_first; }
     uint32_t RowStart(uint32_t r) const { return m_rowStart[r - m_first]; }

@@ -25,12 +25,15 @@ uint32_t CCheckpointBand::SegmentRows(uint32_t H) {
 uint64_t CCheckpointBand::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     BandReach reach(H, W, F);
     uint64_t k = SegmentRows(H);
-    uint64_t rowBytes = BandWords(WidestRow(reach, W)) * 8 + kRowBytes;
-    uint64_t checkpoints = (H + k - 1) / k + 1;
+    uint64_t rowWords = BandWords(WidestRow(reach, W));
     // Row 0 spans every column, in the checkpoints and in the first segment.
-    uint64_t firstRow = 2 * BandWords(W) * 8;
-    uint64_t match = (BandWords(W) + 1) * 8;
-    return (checkpoints + k + 1 + 2) * rowBytes + firstRow + match;
+    uint64_t firstRowWords = BandWords(W);
+    uint64_t checkpoints =
+        (H + k - 1) / k * (rowWords * 8 + kRowBytes) + firstRowWords * 8 + kRowBytes;
+    uint64_t rolling = 2 * rowWords * 8;
+    uint64_t segment = CBandMatrix::RowsBytes(k + 1, k * rowWords + firstRowWords);
+    uint64_t match = (firstRowWords + 1) * 8;
+    return checkpoints + rolling + segment + match;
 }
 
 void CCheckpointBand::Release() {

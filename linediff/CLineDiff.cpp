@@ -80,10 +80,12 @@ void CLineDiff::BuildText(CTextSink& sink) {
 // walk back visits only cells on shortest paths, which lie inside such a band with a
 // margin of one cell, and every other cell it compares can only grow when the band
 // narrows, which changes no decision of the walk. The estimate often is twice the least
-// count, and the time goes with the width, so a narrower band is tried first.
+// count, and the time goes with the width, so a narrower band is tried first; where the
+// estimate's band exceeds the budget, the widest band within it may still hold the least
+// count.
 void CLineDiff::Compute() {
     uint32_t width = EstimateBand();
-    width = std::min(width, ChangesBound(m_newIds, m_oldIds));
+    width = WidestWithinBudget(std::min(width, ChangesBound(m_newIds, m_oldIds)));
     if (FillNarrowerBand(width) || (FitsBudget(width) && FillAndTraceBack(width))) {
         return;
     }
@@ -95,6 +97,20 @@ bool CLineDiff::FitsBudget(uint32_t width) const {
     return CCheckpointBand::FillBytes(m_newCount, m_oldCount, width) +
                PathBytes(m_newCount, m_oldCount) <=
            m_matrixBudget;
+}
+
+// The bytes grow with the width: the widest of at most width that fits, or 0.
+uint32_t CLineDiff::WidestWithinBudget(uint32_t width) const {
+    if (FitsBudget(width)) {
+        return width;
+    }
+    uint32_t fits = 0;
+    uint32_t tooWide = width;
+    while (tooWide - fits > 1) {
+        uint32_t middle = fits + (tooWide - fits) / 2;
+        (FitsBudget(middle) ? fits : tooWide) = middle;
+    }
+    return fits;
 }
 
 // Ukkonen's doubling from the least count that the lines allow: a fill whose corner is at
