@@ -52,11 +52,16 @@ def wall_times(tools, repeat):
     return {tool: statistics.median(values) for tool, values in times.items()}
 
 
-def peak_mib(command):
-    result = subprocess.run(["/usr/bin/time", "-v"] + command, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, check=False)
-    found = re.search(rb"Maximum resident set size \(kbytes\): (\d+)", result.stderr)
-    return int(found.group(1)) / 1024 if found else float("nan")
+def peak_mib(command, tries=3):
+    """Peak resident memory; a run that /usr/bin/time could not measure is tried again."""
+    for _ in range(tries):
+        result = subprocess.run(["/usr/bin/time", "-v"] + command, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, check=False)
+        found = re.search(rb"Maximum resident set size \(kbytes\): (\d+)", result.stderr)
+        if found:
+            return int(found.group(1)) / 1024
+    print(f"no peak memory for {' '.join(command)}: {result.stderr[-300:]!r}", file=sys.stderr)
+    return float("nan")
 
 
 def changed_lines(command, pattern):
