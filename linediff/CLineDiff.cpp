@@ -114,14 +114,13 @@ uint32_t CLineDiff::WidestWithinBudget(uint32_t width) const {
 }
 
 // Ukkonen's doubling from the least count that the lines allow: a fill whose corner is at
-// most its width holds the least count. Where the given width fits the budget, only
-// widths well below it are worth a try: the failed tries cost at most 1.5 fills of it.
+// most its width holds the least count. The given width fits the budget (or is 0), and
+// only widths well below it are worth a try: the failed tries cost at most 1.5 fills of it.
 bool CLineDiff::FillNarrowerBand(uint32_t width) {
-    uint64_t limit = FitsBudget(width) ? uint64_t(width) * 3 / 4 : width;
     uint32_t floor = ChangesFloor(m_newIds, m_oldIds, m_idCount);
     for (uint64_t extra = std::max<uint64_t>(kFirstBandExtra, floor / 2);; extra *= 2) {
         uint64_t narrower = floor + extra;
-        if (narrower >= limit || !FitsBudget(static_cast<uint32_t>(narrower))) {
+        if (narrower >= uint64_t(width) * 3 / 4) {
             return false;
         }
         if (FillAndTraceBack(static_cast<uint32_t>(narrower))) {
