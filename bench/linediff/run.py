@@ -39,6 +39,9 @@ FULL_FORMATS = ["--old-line-format=-%L", "--new-line-format=+%L", "--unchanged-l
 MIB = 1024 * 1024
 # The large pair takes diff --minimal long: fewer runs of it.
 LARGE_REPEAT = 3
+# The other target pairs take a tenth of a second or less, where a shared machine's
+# hiccups move a median of five runs by a third: more runs of them.
+TARGET_REPEAT = 15
 
 
 def wall_times(tools, repeat):
@@ -140,7 +143,7 @@ def run_targets(binary, pairs, large, repeat):
             "minimal": ["diff", "--minimal", old, new],
             "full": ["diff", "--minimal"] + FULL_FORMATS + [old, new],
         }
-        runs = LARGE_REPEAT if name.startswith("1000000") else repeat
+        runs = LARGE_REPEAT if name.startswith("1000000") else max(repeat, TARGET_REPEAT)
         seconds = wall_times(tools, runs)
         mib = {tool: peak_mib(command) for tool, command in tools.items()}
         ours = changed_lines(tools["dirsift"], DIRSIFT_CHANGE)
@@ -157,7 +160,8 @@ def run_targets(binary, pairs, large, repeat):
               f"{mib['minimal']:7.1f} {mib['full']:8.1f} | "
               f"{ours} {'==' if ours == least else '!='} {least} | {'; '.join(verdicts)}")
     print("full: diff --minimal with line formats that write every line, as dirsift does; "
-          f"seconds: median of {repeat} runs ({LARGE_REPEAT} for the 1,000,000-line pair)")
+          f"seconds: median of {max(repeat, TARGET_REPEAT)} runs ({LARGE_REPEAT} for the "
+          "1,000,000-line pair)")
     return ok
 
 
