@@ -2,19 +2,22 @@
 #include "CommandLine.h"
 #include "DiffCommand.h"
 #include "ProgramVersion.h"
+#include "QuitSignal.h"
 #include "ReportCommand.h"
+#include "StandardOutput.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
+    platform::InstallQuitSignals();
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
+        return PrintText(UsageText(), "usage text");
     case CommandLine::Mode::Version:
-        std::printf("%s %s\n", res::kProgramName, res::kVersionLabel);
-        return 0;
+        return PrintText(std::string(res::kProgramName) + " " + res::kVersionLabel + "\n",
+                         "version");
     case CommandLine::Mode::Invalid:
         std::fprintf(stderr, "dirsift: %s\n%s", line.error.c_str(), UsageText().c_str());
         return 2;

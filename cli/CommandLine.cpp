@@ -152,6 +152,8 @@ std::string UsageText() {
            "\n"
            "Exit status of --report and --diff: 0 no difference, 1 differences,\n"
            "2 trouble (a refused directory, a file that cannot be opened; --report names\n"
-           "each entry it could not read on standard error).\n"
-           "With --quit-when-done: 0 done, 2 refused directories or an unreadable file.\n";
+           "each entry it could not read on standard error; a text that could not be\n"
+           "written).\n"
+           "With --quit-when-done: 0 done, 2 refused directories or an unreadable file.\n"
+           "Ended by SIGINT or SIGTERM, in every mode: 130.\n";
 }

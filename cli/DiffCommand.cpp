@@ -4,11 +4,13 @@
 #include "CLineList.h"
 #include "DiffRender.h"
 #include "DiffRuns.h"
+#include "QuitSignal.h"
+#include "ReadFailure.h"
+#include "StandardOutput.h"
+#include "TerminalText.h"
 #include "TextFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <unistd.h>
 
@@ -20,28 +22,35 @@ constexpr std::string_view kDeletedColour = "\x1b[30;101m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
 
 int CannotOpen(const std::string& path) {
-    std::fprintf(stderr, "dirsift: cannot read %s\n", path.c_str());
+    const std::string reason = platform::WhyNotRead(path);
+    const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
+    std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
     return 2;
 }
 
-void Write(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+// The files are read and compared without a look at the quit request: a quit signal ends
+// the command at once with the status of an interrupted command, a terminal left in its
+// plain colours.
+void EndAtQuitSignal(bool coloured) {
+    platform::ExitAtQuitSignal(coloured ? kPlainColour : "");
 }
 
 // Standard output in pieces of about kPieceBytes: few writes, and the text never whole.
 // A long line goes out as it is, never copied.
 class CStandardOutput : public CTextSink {
 public:
-    CStandardOutput() { m_piece.reserve(kPieceBytes); }
+    // On a terminal the file's lines cannot drive it: their control bytes are shown
+    // escaped, tabs excepted. Into a file or a pipe every byte stays as it is.
+    explicit CStandardOutput(bool terminal) : m_terminal(terminal) { m_piece.reserve(kPieceBytes); }
 
     void Line(char, std::string_view columns, std::string_view line) override {
         Put(columns);
-        Put(line);
+        PutLine(line);
         Put("\n");
     }
 
     void Flush() {
-        Write(m_piece);
+        PutOut(m_piece);
         m_piece.clear();
     }
 
@@ -51,27 +60,37 @@ protected:
             Flush();
         }
         if (bytes.size() >= kPieceBytes) {
-            Write(bytes);
+            PutOut(bytes);
         } else {
             m_piece += bytes;
         }
     }
 
+    void PutLine(std::string_view line) {
+        if (m_terminal) {
+            Put(platform::EscapeControls(line, "\t"));
+        } else {
+            Put(line);
+        }
+    }
+
+    bool OnTerminal() const { return m_terminal; }
+
 private:
     static constexpr size_t kPieceBytes = 64 * 1024;
+    bool m_terminal;
     std::string m_piece;
 };
 
 // The difference text as the viewer shows it: without the leading line feed and the
-// markers, each line of an added or deleted run in the colour of its run when colour is
-// on.
+// markers, each line of an added or deleted run in the colour of its run on a terminal.
 class CDiffOutput final : public CStandardOutput {
 public:
-    explicit CDiffOutput(bool colour) : m_colour(colour) {}
+    explicit CDiffOutput(bool terminal) : CStandardOutput(terminal) {}
 
     void WriteDiff(const CLineDiff& diff) {
         for (const DiffRun& run : DiffRuns(diff.Path())) {
-            m_colourOn = !m_colour                      ? ""
+            m_colourOn = !OnTerminal()                  ? ""
                          : run.kind == RunKind::Added   ? kAddedColour
                          : run.kind == RunKind::Deleted ? kDeletedColour
                                                         : "";
@@ -86,13 +105,12 @@ public:
         }
         Put(m_colourOn);
         Put(columns);
-        Put(line);
+        PutLine(line);
         Put(kPlainColour);
         Put("\n");
     }
 
 private:
-    bool m_colour;
     std::string_view m_colourOn;
 };
 
@@ -100,10 +118,10 @@ private:
 // an answer: the status must not tell a script that the files are the same.
 bool OutputWritten(CStandardOutput& output) {
     output.Flush();
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+    if (StandardOutputWritten()) {
         return true;
     }
-    std::fprintf(stderr, "dirsift: cannot write the text: %s\n", std::strerror(errno));
+    SayNotWritten("text");
     return false;
 }
 
@@ -114,6 +132,8 @@ bool HasChanges(const CLineDiff& diff) {
 } // namespace
 
 int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    EndAtQuitSignal(terminal);
     CLineDiff diff;
     if (!diff.LoadNewFile(newFile)) {
         return CannotOpen(newFile);
@@ -122,7 +142,7 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
         return CannotOpen(oldFile);
     }
     diff.Compute();
-    CDiffOutput output(isatty(STDOUT_FILENO) == 1);
+    CDiffOutput output(terminal);
     output.WriteDiff(diff);
     if (!OutputWritten(output)) {
         return 2;
@@ -131,13 +151,14 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
 }
 
 int RunListingCommand(bool newSide, const std::string& file) {
+    EndAtQuitSignal(false);
     std::string bytes;
     if (!platform::ReadPresentFile(file, bytes)) {
         return CannotOpen(file);
     }
     CLineList lines;
     lines.Load(std::move(bytes));
-    CStandardOutput output;
+    CStandardOutput output(::isatty(STDOUT_FILENO) == 1);
     RenderListingText(lines, newSide, output);
     return OutputWritten(output) ? 0 : 2;
 }

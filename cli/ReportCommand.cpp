@@ -1,8 +1,10 @@
 #include "ReportCommand.h"
 
 #include "PatternFile.h"
+#include "QuitSignal.h"
 #include "Report.h"
 #include "RunHost.h"
+#include "StandardOutput.h"
 #include "TerminalText.h"
 
 #include <sys/ioctl.h>
@@ -10,56 +12,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
 
 namespace {
-
-volatile std::sig_atomic_t s_quitRequested = 0;
-
-extern "C" void OnQuitSignal(int) {
-    s_quitRequested = 1;
-}
-
-// SIGINT and SIGTERM become the quit request for the time of one command. A signal that
-// was ignored when the program started (a background job) stays ignored.
-class QuitSignals {
-public:
-    QuitSignals() {
-        s_quitRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = OnQuitSignal;
-        sigemptyset(&action.sa_mask);
-        sigset_t unblock;
-        sigemptyset(&unblock);
-        for (int i = 0; i < kCount; ++i) {
-            sigaction(kSignals[i], nullptr, &m_previous[i]);
-            if (m_previous[i].sa_handler != SIG_IGN) {
-                sigaction(kSignals[i], &action, nullptr);
-                sigaddset(&unblock, kSignals[i]);
-            }
-        }
-        // A quit request that is pending (blocked when the program was started) counts.
-        sigprocmask(SIG_UNBLOCK, &unblock, &m_previousMask);
-    }
-    ~QuitSignals() {
-        for (int i = 0; i < kCount; ++i) {
-            sigaction(kSignals[i], &m_previous[i], nullptr);
-        }
-        sigprocmask(SIG_SETMASK, &m_previousMask, nullptr);
-    }
-    QuitSignals(const QuitSignals&) = delete;
-    QuitSignals& operator=(const QuitSignals&) = delete;
-
-private:
-    static constexpr int kCount = 2;
-    static constexpr int kSignals[kCount] = {SIGINT, SIGTERM};
-    struct sigaction m_previous[kCount];
-    sigset_t m_previousMask;
-};
 
 // Terminal columns a code point takes, roughly: wide from the Hangul Jamo block on, which
 // covers the Japanese scripts; may overestimate, so a cut line never wraps.
@@ -135,7 +93,7 @@ public:
                 m_lastShown = now;
             }
         }
-        return s_quitRequested == 0;
+        return platform::QuitSignalNumber() == 0;
     }
 
     void ClearStatus() {
@@ -148,7 +106,8 @@ public:
     // again), so that they do not tear the status line.
     void NoteTrouble(const std::string& path, int error) override {
         if (m_troubled.insert(path).second) {
-            m_trouble += "dirsift: " + path + ": " + std::strerror(error) + "\n";
+            m_trouble += "dirsift: " + (m_terminal ? platform::EscapeControls(path) : path) + ": " +
+                         std::strerror(error) + "\n";
         }
     }
 
@@ -166,15 +125,22 @@ private:
     std::string m_trouble;
 };
 
-bool WriteReport(const std::string& report) {
-    return std::fwrite(report.data(), 1, report.size(), stdout) == report.size() &&
-           std::fflush(stdout) == 0;
+// A report on a terminal must not drive it: names show their control bytes escaped.
+// Into a file or a pipe the names stay byte for byte.
+void EscapeNamesForTerminal(CRunHost& host) {
+    for (std::string* root : {&host.m_resultNewRoot, &host.m_resultOldRoot}) {
+        *root = platform::EscapeControls(*root);
+    }
+    for (std::vector<std::string>* set : {&host.m_changed, &host.m_added, &host.m_deleted}) {
+        for (std::string& path : *set) {
+            path = platform::EscapeControls(path);
+        }
+    }
 }
 
 } // namespace
 
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs) {
-    QuitSignals quitSignals;
     CReportHost host;
     host.m_jobs = jobs;
     host.m_newEntry = newEntry;
@@ -186,23 +152,27 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, u
     host.m_patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
     host.RunComparison();
     host.ClearStatus();
-    if (s_quitRequested != 0) {
-        return 130;
+    if (platform::QuitSignalNumber() != 0) {
+        return platform::kQuitExitStatus;
     }
     host.WriteTrouble();
-    bool written = WriteReport(FormatReport(host));
+    const bool same = host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty();
+    if (::isatty(STDOUT_FILENO) == 1) {
+        EscapeNamesForTerminal(host);
+    }
+    PutOut(FormatReport(host));
+    const bool written = StandardOutputWritten();
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.
-    if (s_quitRequested != 0) {
-        return 130;
+    if (platform::QuitSignalNumber() != 0) {
+        return platform::kQuitExitStatus;
     }
     if (!written) {
-        std::fprintf(stderr, "dirsift: cannot write the report: %s\n", std::strerror(errno));
+        SayNotWritten("report");
         return 2;
     }
     if (host.HadTrouble()) {
         return 2;
     }
-    bool same = host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty();
     return same ? 0 : 1;
 }

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -29,12 +31,14 @@ size_t CharLength(std::string_view text, size_t pos) {
     return length;
 }
 
-// Wildcard match with one backtracking point (the last "*"), which is enough because a
-// later "*" can always absorb what an earlier one would have taken.
-bool Matches(std::string_view pattern, std::string_view name) {
-    if (pattern == "*") { // the usual pattern: no need to look at the name
-        return true;
-    }
+bool HasWildcards(std::string_view pattern) {
+    return pattern.find_first_of("*?") != std::string_view::npos;
+}
+
+// The match of a pattern of ASCII bytes: each of its items takes whole characters (an
+// ASCII byte is one), so one backtracking point, the last "*", is enough: a later "*"
+// can always absorb what an earlier one would have taken.
+bool MatchesAsciiPattern(std::string_view pattern, std::string_view name) {
     size_t p = 0;
     size_t n = 0;
     size_t starPattern = std::string_view::npos;
@@ -63,11 +67,56 @@ bool Matches(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-bool HasWildcards(std::string_view pattern) {
-    return pattern.find_first_of("*?") != std::string_view::npos;
+// The match of any pattern: which pattern positions each name position is reached
+// with, swept forward over the name. A literal takes one byte, "?" and "*" one character
+// of up to four bytes, so no more than five rows are ever live. One backtracking point
+// would not do here: where a literal byte stops inside a character, a later "*" steps
+// over other characters than an earlier one would.
+bool MatchesAnyPattern(std::string_view pattern, std::string_view name) {
+    constexpr size_t kRows = 5;
+    const size_t width = pattern.size() + 1;
+    std::vector<unsigned char> reached(kRows * width, 0);
+    auto row = [&](size_t n) { return reached.data() + n % kRows * width; };
+    row(0)[0] = 1;
+    size_t furthest = 0; // the last name position reached with any pattern position
+    for (size_t n = 0; n <= furthest; ++n) {
+        unsigned char* here = row(n);
+        size_t step = n < name.size() ? CharLength(name, n) : 0;
+        for (size_t p = 0; p < pattern.size(); ++p) {
+            if (here[p] == 0) {
+                continue;
+            }
+            size_t to = n;
+            if (pattern[p] == '*') {
+                here[p + 1] = 1; // the star takes nothing, later in this row
+                if (step > 0) {
+                    row(n + step)[p] = 1;
+                    to = n + step;
+                }
+            } else if (pattern[p] == '?' ? step > 0 : n < name.size() && pattern[p] == name[n]) {
+                to = n + (pattern[p] == '?' ? step : 1);
+                row(to)[p + 1] = 1;
+            }
+            furthest = std::max(furthest, to);
+        }
+        if (n == name.size()) {
+            return here[pattern.size()] != 0;
+        }
+        std::fill_n(here, width, 0); // the row of n + kRows
+    }
+    return false;
 }
 
 } // namespace
+
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
+    if (pattern == "*") { // the usual pattern: no need to look at the name
+        return true;
+    }
+    bool ascii = std::all_of(pattern.begin(), pattern.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? MatchesAsciiPattern(pattern, name) : MatchesAnyPattern(pattern, name);
+}
 
 FileFind::~FileFind() {
     Close();
@@ -111,7 +160,7 @@ bool FileFind::FindNamed(const std::string& name) {
 
 bool FileFind::ReadMatching(Entry& entry) {
     while (const dirent* found = ::readdir(m_dir)) {
-        if (Matches(m_pattern, found->d_name)) {
+        if (MatchesPattern(m_pattern, found->d_name)) {
             entry.name = found->d_name;
             entry.type = found->d_type;
             return true;

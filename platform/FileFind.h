@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,6 +15,9 @@ struct FileId {
     ino_t inode;
     bool operator==(const FileId&) const = default;
 };
+
+// The match of one name against the pattern of a search (see FileFind).
+bool MatchesPattern(std::string_view pattern, std::string_view name);
 
 // A directory search on a search text such as "dir/sub/*.c": the last component is the
 // pattern ("*" any run of characters, "?" one character, every other byte itself,

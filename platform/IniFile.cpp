@@ -58,6 +58,15 @@ bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != npos;
 }
 
+// A name that, written into its line, reads back as itself.
+bool IsSectionName(std::string_view section) {
+    return !HoldsLineBreak(section) && section.find(']') == npos;
+}
+
+bool IsKeyName(std::string_view key) {
+    return !HoldsLineBreak(key) && key.find('=') == npos && !Trim(key).starts_with('[');
+}
+
 } // namespace
 
 IniFile::IniFile(std::string path) : m_path(std::move(path)) {
@@ -123,7 +132,7 @@ std::string IniFile::GetString(std::string_view section, std::string_view key,
 }
 
 bool IniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
-    if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) {
+    if (!IsSectionName(section) || !IsKeyName(key) || HoldsLineBreak(value)) {
         errno = EINVAL;
         return false;
     }

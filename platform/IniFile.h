@@ -24,7 +24,8 @@ public:
     // Replaces the key's value where it stands, else adds the key at the end of its
     // section, else adds the section at the end. Only in memory until Save. False (and
     // nothing changed) for a name or value holding a line break, which would split the
-    // line and could plant keys of its own.
+    // line and could plant keys of its own, and for names the line cannot hold: a
+    // section holding "]", a key holding "=" or beginning with "[" (a header line).
     bool SetString(std::string_view section, std::string_view key, std::string_view value);
 
     // Writes all lines with LF ends to a temporary file beside the file and renames it

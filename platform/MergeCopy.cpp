@@ -53,7 +53,10 @@ bool WriteCopy(TempFile& temp, PresentFile& source) {
         return false;
     }
     const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-    if (!temp.Create(st.st_mode & 07777) || !temp.WriteFrom(source.Descriptor()) ||
+    // The copy belongs to whoever runs the program: a set-user-ID or set-group-ID bit
+    // kept on it would lend that user's rights to the source's owner, so only the
+    // permission bits go over, as cp does without -p.
+    if (!temp.Create(st.st_mode & 0777) || !temp.WriteFrom(source.Descriptor()) ||
         ::futimens(temp.Descriptor(), times) != 0) {
         return false;
     }

@@ -1,10 +1,12 @@
 #include "TerminalText.h"
 
+#include <unistd.h>
+
 namespace platform {
 
 size_t ControlLength(std::string_view text, size_t pos) {
     unsigned char lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x20 || lead == 0x7F) {
+    if (lead < 0x20 || lead == 0x7F || (lead >= 0x80 && lead < 0xA0)) {
         return 1;
     }
     if (lead == 0xC2 && pos + 1 < text.size() &&
@@ -16,6 +18,21 @@ size_t ControlLength(std::string_view text, size_t pos) {
 }
 
 namespace {
+
+// The bytes of the UTF-8 character at pos, 1 for a byte that starts none.
+size_t CharacterLength(std::string_view text, size_t pos) {
+    unsigned char lead = static_cast<unsigned char>(text[pos]);
+    size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    if (lead >= 0xF5 || pos + length > text.size()) {
+        return 1;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return length;
+}
 
 void AppendEscape(std::string& out, unsigned char byte) {
     static constexpr std::string_view kNamed = "\a\b\t\n\v\f\r";
@@ -32,12 +49,19 @@ void AppendEscape(std::string& out, unsigned char byte) {
 
 } // namespace
 
-std::string EscapeControls(std::string_view text) {
+std::string EscapeControls(std::string_view text, std::string_view kept) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         size_t control = ControlLength(text, i);
         if (control == 0) {
+            // A character's continuation bytes (0x80 to 0xBF) are no controls of their own.
+            size_t length = CharacterLength(text, i);
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        if (control == 1 && kept.find(text[i]) != std::string_view::npos) {
             out += text[i++];
             continue;
         }
@@ -46,6 +70,10 @@ std::string EscapeControls(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string ForDescriptor(int fd, std::string_view text) {
+    return ::isatty(fd) == 1 ? EscapeControls(text) : std::string(text);
 }
 
 } // namespace platform

@@ -228,8 +228,8 @@ std::optional<TrashEntry> PutCopyInTrash(const std::string& path) {
         }
     }
     // A volume's own trash names its files relative to the volume, which may be mounted
-    // elsewhere next time.
-    if (const std::string topdir = MountPoint(absolute); !topdir.empty()) {
+    // elsewhere next time. A file mounted on its own has no volume directory to hold one.
+    if (const std::string topdir = MountPoint(absolute); !topdir.empty() && topdir != absolute) {
         const std::string relative = absolute.substr(topdir == "/" ? 1 : topdir.size() + 1);
         if (auto entry = PlaceIn(VolumeTrash(topdir), path, relative, true)) {
             return entry;

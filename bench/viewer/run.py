@@ -16,7 +16,9 @@ most 1.5 x the time and 1.5 x the peak memory of --diff on each pair.
 The paint: dirsift_viewer_paint (built with the program, build/bench/viewer) scrolls the
 viewer's text view by a page at places all over the real pair and renders the visible
 part into an image each time; target at most 16 ms per full screen (nine paints in
-ten).
+ten). The same paint on a pair of files of one 50 MB line each, both in sight: the view
+keeps the decoded text of the long lines in sight, so it must not decode them anew at
+each paint.
 """
 import argparse
 import os
@@ -126,13 +128,27 @@ def startup(binary, data, runs):
           f"{mib['viewer']:.1f} MiB, --diff {seconds['diff']:.3f} s {mib['diff']:.1f} MiB")
 
 
-def paint(program, pair):
+def long_line_pair(data):
+    """(new, old): one line of 50 MB each, written when missing."""
+    folder = os.path.join(data, "long-line")
+    os.makedirs(folder, exist_ok=True)
+    paths = []
+    for side, byte in (("new", b"n"), ("old", b"o")):
+        path = os.path.join(folder, side)
+        if not os.path.exists(path):
+            with open(path, "wb") as f:
+                f.write(b"first\n" + byte * 50_000_000 + b"\nlast\n")
+        paths.append(path)
+    return paths
+
+
+def paint(program, pair, extra=()):
     if not os.access(program, os.X_OK):
         print(f"no paint benchmark at {program}: build the program (it builds "
               "bench/viewer/dirsift_viewer_paint with the viewer), or give --paint")
         return False
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    result = subprocess.run([program, pair[0], pair[1]], capture_output=True, text=True,
+    result = subprocess.run([program, pair[0], pair[1], *extra], capture_output=True, text=True,
                             env=env, check=False)
     print(result.stdout, end="")
     if result.returncode != 0:
@@ -166,6 +182,9 @@ def main():
     if real is not None:
         print()
         ok = paint(args.paint, real) and ok
+    print()
+    print("two lines of 50 MB in sight:")
+    ok = paint(args.paint, long_line_pair(args.data), ("1920", "1080", "20")) and ok
     return 0 if ok else 1
 
 

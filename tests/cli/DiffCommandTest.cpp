@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 namespace {
 
 ProgramRun RunDirsift(const std::vector<std::string>& args, bool terminal = false) {
@@ -83,24 +85,72 @@ TEST_F(DiffCommandTest, ListsOneSide) {
     EXPECT_EQ(run.out, " -----     1 | a\n -----     2 | x\n -----     3 | c\n");
 }
 
-TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpened) {
+TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
     ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0644), 0);
     struct Case {
         std::vector<std::string> args;
         std::string culprit;
+        std::string reason;
     };
     const Case cases[] = {
-        {{"--diff", m_dir / "missing", m_dir / "old"}, m_dir / "missing"},
-        {{"--diff", m_dir / "new", m_dir / "fifo"}, m_dir / "fifo"},
-        {{"--diff", m_dir / "new", m_dir.Path()}, m_dir.Path()},
-        {{"--new-only", m_dir / "missing"}, m_dir / "missing"},
-        {{"--old-only", m_dir / "fifo"}, m_dir / "fifo"},
+        {{"--diff", m_dir / "missing", m_dir / "old"}, m_dir / "missing",
+         "No such file or directory"},
+        {{"--diff", m_dir / "new", m_dir / "fifo"}, m_dir / "fifo", "Is a FIFO"},
+        {{"--diff", m_dir / "new", m_dir.Path()}, m_dir.Path(), "Is a directory"},
+        {{"--diff", m_dir / "new", m_dir / "new/below"}, m_dir / "new/below", "Not a directory"},
+        {{"--new-only", m_dir / "missing"}, m_dir / "missing", "No such file or directory"},
+        {{"--old-only", m_dir / "fifo"}, m_dir / "fifo", "Is a FIFO"},
+        {{"--diff", m_dir / "new", "/dev/null"}, "/dev/null", "Is a device"},
+        // A regular file that opens but cannot be read from its start.
+        {{"--diff", "/proc/self/mem", m_dir / "new"}, "/proc/self/mem", "Input/output error"},
     };
     for (const Case& c : cases) {
         ProgramRun run = RunDirsift(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.culprit;
         EXPECT_EQ(run.out, "") << c.culprit;
-        EXPECT_NE(run.err.find(c.culprit), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "dirsift: cannot read " + c.culprit + ": " + c.reason + "\n");
+    }
+    // Root opens files of any mode.
+    if (::geteuid() != 0) {
+        makeFile(m_dir / "locked", "x\n");
+        ::chmod((m_dir / "locked").c_str(), 0);
+        ProgramRun run = RunDirsift({"--diff", m_dir / "locked", m_dir / "old"});
+        EXPECT_EQ(run.err, "dirsift: cannot read " + (m_dir / "locked") + ": Permission denied\n");
+    }
+}
+
+// Lines of a file that would drive the terminal: escaped there (tabs kept), byte for
+// byte into a pipe.
+TEST_F(DiffCommandTest, ControlBytesReachATerminalEscapedAndAPipeAsTheyAre) {
+    makeFile(m_dir / "odd", "a\n\x1b]2;owned\x07\tx\x1b[2J\xc2\x9b" "1m\r\nc\n");
+    ProgramRun piped = RunDirsift({"--new-only", m_dir / "odd"});
+    EXPECT_EQ(piped.out, "     1 ----- | a\n     2 ----- | \x1b]2;owned\x07\tx\x1b[2J\xc2\x9b"
+                         "1m\n     3 ----- | c\n")
+        << "the CR goes with the line end";
+    ProgramRun shown = RunDirsift({"--diff", m_dir / "odd", m_dir / "new"}, true);
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_NE(shown.out.find(" | \\033]2;owned\\a\tx\\033[2J\\302\\2331m"), std::string::npos)
+        << shown.out;
+    EXPECT_EQ(shown.out.find("\x1b]"), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("\x1b[2J"), std::string::npos) << shown.out;
+}
+
+// A quit signal, pending when the program starts or arriving while the text is written,
+// ends it with the status of an interrupted command (never killed by the signal itself).
+TEST_F(DiffCommandTest, QuitSignalsEndWith130) {
+    std::string big;
+    for (int i = 0; i < 20000; ++i) {
+        big += "line " + std::to_string(i) + "\n";
+    }
+    makeFile(m_dir / "big", big);
+    for (int signal : {SIGINT, SIGTERM}) {
+        ProgramLaunch launch{{"--diff", m_dir / "big", m_dir / "old"}, ""};
+        launch.pendingSignal = signal;
+        ProgramRun pending = RunProgram(launch);
+        EXPECT_EQ(pending.exitCode, 130) << signal;
+        EXPECT_EQ(pending.out, "") << signal;
+        launch.pendingSignal = 0;
+        EXPECT_EQ(SignalWhileWriting(launch, signal), 130) << signal;
     }
 }
 
@@ -110,6 +160,7 @@ TEST_F(DiffCommandTest, ATextThatCannotBeWrittenIsAFailure) {
         {"--diff", m_dir / "new", m_dir / "new"},
         {"--diff", m_dir / "new", m_dir / "old"},
         {"--new-only", m_dir / "new"},
+        {"--old-only", m_dir / "new"},
     };
     for (const std::vector<std::string>& args : commands) {
         ProgramLaunch launch{args, ""};

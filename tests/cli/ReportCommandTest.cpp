@@ -151,6 +151,27 @@ TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
     EXPECT_GT(Columns(line), 70u) << line;
 }
 
+// A name that would set the terminal's title and clear its screen, with a C1 control
+// (U+009B, CSI, and the lone byte 0x9B an 8-bit terminal takes for it) and a tab:
+// escaped on a terminal, byte for byte into a pipe. The 0x9B inside a character stays.
+TEST_F(ReportCommandTest, NamesReachATerminalEscapedAndAPipeAsTheyAre) {
+    const std::string name =
+        "t\x1b]2;owned\x07\x1b[2J\xc2\x9b" "1m\t\x7f\n\x9b" "2J\xe2\x80\x9b.txt";
+    makeFile(m_dir / ("new/" + name), "1");
+    makeDir(m_dir / "old");
+    const std::string tail = "\n[変更]\n\n\n[追加]\n\n/";
+    ProgramRun piped = Report(m_dir / "new", m_dir / "old");
+    EXPECT_EQ(piped.out, Heading(m_dir / "new", m_dir / "old") + tail + name + "\n\n[削除]\n\n");
+    ProgramRun shown = RunProgram({{"--report", m_dir / "new", m_dir / "old"},
+                                   m_dir / "config",
+                                   ProgramLaunch::Terminal::Stdout});
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_EQ(shown.out, Heading(m_dir / "new", m_dir / "old") + tail +
+                             "t\\033]2;owned\\a\\033[2J\\302\\2331m\\t\\177\\n\\2332J"
+                             "\xe2\x80\x9b.txt" +
+                             "\n\n[削除]\n\n");
+}
+
 TEST_F(ReportCommandTest, QuitSignalEndsWithoutReport) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
@@ -171,36 +192,8 @@ TEST_F(ReportCommandTest, QuitSignalWhileTheReportIsWrittenIsAQuit) {
         makeFile(m_dir / ("new/" + std::to_string(i) + std::string(200, 'f')), "");
     }
     makeDir(m_dir / "old");
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    ASSERT_EQ(::fcntl(out[1], F_SETPIPE_SZ, 4096), 4096);
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::setenv("DIRSIFT_CONFIG_DIR", (m_dir / "config").c_str(), 1);
-        std::string binary = ProgramPath();
-        std::string newRoot = m_dir / "new";
-        std::string oldRoot = m_dir / "old";
-        ::execl(binary.c_str(), binary.c_str(), "--report", newRoot.c_str(), oldRoot.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    // The report is more than the pipe holds: once the pipe is full, the program is
-    // writing it and cannot go on until the pipe is read.
-    int status = 0;
-    for (int held = 0; held < 4096; ::usleep(1000)) {
-        ASSERT_EQ(::ioctl(out[0], FIONREAD, &held), 0);
-        ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "ended before the pipe was full";
-    }
-    ::kill(child, SIGINT);
-    char buffer[4096];
-    while (::read(out[0], buffer, sizeof buffer) > 0) {
-    }
-    ::close(out[0]);
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    ProgramLaunch launch{{"--report", m_dir / "new", m_dir / "old"}, m_dir / "config"};
+    EXPECT_EQ(SignalWhileWriting(launch, SIGINT), 130);
 }
 
 TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsAFailure) {
@@ -275,6 +268,22 @@ TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) 
     }
 }
 
+// The trouble lines name entries too: on a terminal their controls are escaped.
+TEST_F(ReportCommandTest, TroubleLinesOnATerminalShowNamesEscaped) {
+    for (const char* side : {"/new", "/old"}) {
+        makeDir(m_dir / side);
+        ASSERT_EQ(::symlink("/proc/self/mem", (m_dir.Path() + side + "/\x1b[2Jmem").c_str()), 0);
+    }
+    ProgramRun outcome = RunProgram({{"--report", m_dir / "new", m_dir / "old"},
+                                     m_dir / "config",
+                                     ProgramLaunch::Terminal::Stderr});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.err.find("dirsift: " + (m_dir / "new") + "/\\033[2Jmem: Input/output error"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find("\x1b[2J"), std::string::npos) << outcome.err;
+}
+
 TEST_F(ReportCommandTest, JobsTakesACountForTheReportAndTheWindowOnly) {
     makeFile(m_dir / "a", "a");
     for (const std::vector<std::string>& args :
@@ -293,6 +302,13 @@ TEST_F(ReportCommandTest, HelpAndUnknownOptions) {
     ProgramRun help = RunProgram({{"--help"}, m_dir / "config"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--report NEW OLD"), std::string::npos);
+    for (const char* option : {"--help", "--version"}) {
+        ProgramLaunch full{{option}, m_dir / "config"};
+        full.stdoutPath = "/dev/full";
+        ProgramRun unwritten = RunProgram(full);
+        EXPECT_EQ(unwritten.exitCode, 2) << option << ": a text that did not arrive";
+        EXPECT_NE(unwritten.err.find("cannot write"), std::string::npos) << unwritten.err;
+    }
     ProgramRun unknown = RunProgram({{"--bogus"}, m_dir / "config"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.out, "");

@@ -161,6 +161,11 @@ std::string ReferenceDiff::BuildTextWithWidth(uint32_t F) {
     return Render();
 }
 
+std::string ReferenceDiff::TextOfPath(std::vector<uint32_t> path) {
+    m_path = std::move(path);
+    return Render();
+}
+
 std::string ReferenceDiff::Render() const {
     std::string text = "\n";
     char state = 'a';

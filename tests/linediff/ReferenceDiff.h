@@ -18,6 +18,8 @@ struct ReferenceDiff {
     std::string BuildText();
     // The text of a band of the given width over the whole pair, without the estimate.
     std::string BuildTextWithWidth(uint32_t F);
+    // The text of any path, given as newPos, oldPos pairs from (0, 0) to the ends.
+    std::string TextOfPath(std::vector<uint32_t> path);
 
 private:
     std::string Render() const;

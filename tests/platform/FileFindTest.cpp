@@ -89,6 +89,18 @@ TEST_F(FileFindTest, MatchesWildcardsByTheirRules) {
     }
 }
 
+// A literal byte may stop inside a character ("\xc3" of "\xc3\xa9"), where a later "*"
+// steps over other characters than an earlier one would: the first "*" must take
+// "\xc3A" for the second to reach the "\xa9".
+TEST(FileFindSplitCharacterTest, LiteralsInsideCharactersMatchAfterAnyStar) {
+    TempDir dir;
+    makeFile(dir / "\xc3\x41\xc3\xa9", "x");
+    EXPECT_EQ(Search(dir / "*\xc3*\xa9"), "\xc3\x41\xc3\xa9");
+    EXPECT_EQ(Search(dir / "\xc3?\xc3*"), "\xc3\x41\xc3\xa9");
+    // A "*" takes whole characters, so a literal never starts inside one.
+    EXPECT_EQ(Search(dir / "*\xa9"), "");
+}
+
 TEST_F(FileFindTest, TextEndingInSlashOrInMissingDirectoryYieldsNothing) {
     EXPECT_EQ(Search(m_dir.Path() + "/"), "");
     EXPECT_EQ(Search(m_dir / "sub/"), "");

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::FormatSizeText;
@@ -108,6 +109,39 @@ TEST(FileInfoTest, FactsOfARegularFile) {
             EXPECT_LE(*info->creationTime, std::time(nullptr) + 1);
         }
     }
+}
+
+// Root reads every file, so the look is taken by an ordinary user in a child process.
+TEST(FileInfoTest, AnUnreadableFileHasNoFacts) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    makeFile(dir / "secret", "x");
+    ASSERT_EQ(::chmod((dir / "secret").c_str(), 0), 0);
+    const std::string path = dir / "secret";
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(GetFileInfo(path));
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        _exit(::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                      ::setresuid(kNobody, kNobody, kNobody) != 0
+                  ? 2
+                  : GetFileInfo(path) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the user could not be changed, 1: facts were given";
+}
+
+TEST(FileInfoTest, AFileSystemWithoutBirthTimesGivesTheOtherFacts) {
+    auto info = GetFileInfo("/proc/version");
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->creationTime);
+    EXPECT_GT(info->lastWriteTime, 0);
 }
 
 TEST(FileInfoTest, SizesPastFourGigabytesAreWhole) {

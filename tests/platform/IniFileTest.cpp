@@ -105,12 +105,33 @@ TEST(IniFileTest, LongValuesAreNeverCut) {
     EXPECT_EQ(GetProfileString(dir / "f.ini", "a", "0"), value);
 }
 
-TEST(IniFileTest, LineBreaksInNamesOrValuesAreRefused) {
+struct LineCase {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+// A line break would split the line and plant keys of its own; a "]" ends a header
+// early, an "=" a key, and a key beginning with "[" reads as a header that hides the
+// keys after it. None of them would read back as written.
+TEST(IniFileTest, WhatALineCannotHoldIsRefused) {
+    const LineCase refused[] = {
+        {"a", "0", "/p\n[b]\n0=/planted"},
+        {"a\r", "0", "y"},
+        {"a]b", "0", "y"},
+        {"a", "k=v", "y"},
+        {"a", "=", ""},
+        {"a", " [b] ", "y"},
+    };
     TempDir dir;
     makeFile(dir / "f.ini", "[a]\n0=x\n");
-    EXPECT_FALSE(WriteProfileString(dir / "f.ini", "a", "0", "/p\n[b]\n0=/planted"));
-    EXPECT_FALSE(WriteProfileString(dir / "f.ini", "a\r", "0", "y"));
+    for (const LineCase& line : refused) {
+        EXPECT_FALSE(WriteProfileString(dir / "f.ini", line.section, line.key, line.value))
+            << line.section << " " << line.key;
+    }
     EXPECT_EQ(readFile(dir / "f.ini"), "[a]\n0=x\n");
+    ASSERT_TRUE(WriteProfileString(dir / "f.ini", "[a", "k[", "]=v"));
+    EXPECT_EQ(GetProfileString(dir / "f.ini", "[a", "k["), "]=v");
 }
 
 TEST(IniFileTest, TenThousandKeys) {

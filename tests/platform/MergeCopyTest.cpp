@@ -60,11 +60,11 @@ public:
     Mount(const std::string& dir, const char* type, const char* options) : m_dir(dir) {
         m_ok = ::mount(type, dir.c_str(), type, 0, options) == 0;
     }
-    // A read-only view of source at dir.
-    Mount(const std::string& source, const std::string& dir) : m_dir(dir) {
+    // A view of source (a directory or a file) at dir.
+    Mount(const std::string& source, const std::string& dir, bool readOnly) : m_dir(dir) {
         m_ok = ::mount(source.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0;
-        if (m_ok && ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
-                            nullptr) != 0) {
+        if (m_ok && readOnly &&
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
             ::umount2(dir.c_str(), MNT_DETACH);
             m_ok = false;
         }
@@ -124,6 +124,13 @@ TEST_F(MergeCopyTest, CopiesWithModeAndTime) {
     ExpectCopied(m_dir / "merge/src/a.c");
     EXPECT_EQ(Tree(m_dir / "merge"), "/src\n/src/a.c = new text\n");
     EXPECT_FALSE(fs::exists(m_dir / "data/Trash/files")) << "nothing was replaced";
+}
+
+TEST_F(MergeCopyTest, SetIdBitsAreNotCopied) {
+    ::chmod(Source().c_str(), 06754);
+    makeDir(m_dir / "merge/src");
+    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/src/a.c"));
+    ExpectCopied(m_dir / "merge/src/a.c");
 }
 
 TEST_F(MergeCopyTest, AnOverwrittenFileGoesToTheTrash) {
@@ -238,7 +245,7 @@ TEST_F(MergeCopyTest, DirectoryWalkCreatesTheRootAndEveryLevel) {
 TEST_F(MergeCopyTest, AReadOnlyMergeTreeIsLeftAsItWas) {
     makeFile(m_dir / "store/src/a.c", "merged text");
     makeDir(m_dir / "merge");
-    Mount readOnly(m_dir / "store", m_dir / "merge");
+    Mount readOnly(m_dir / "store", m_dir / "merge", true);
     if (!readOnly.Ok()) {
         GTEST_SKIP() << "mounting is not permitted here: " << std::strerror(errno);
     }
@@ -261,6 +268,23 @@ TEST_F(MergeCopyTest, AFullDiskLeavesTheOldTargetAndNoTemporaryFile) {
         EXPECT_FALSE(CopyToMerge(m_dir / "new/big.c", m_dir / "merge/a.c"));
         EXPECT_EQ(errno, ENOSPC);
         EXPECT_EQ(Tree(m_dir / "merge"), "/a.c = merged text\n");
+    }
+}
+
+// A mount point cannot be renamed over: the rename itself is refused.
+TEST_F(MergeCopyTest, ARefusedRenameLeavesTheOldTargetAndTakesBackTheTrashedCopy) {
+    makeFile(m_dir / "merge/a.c", "merged text");
+    makeFile(m_dir / "mounted", "mounted text");
+    Mount onTarget(m_dir / "mounted", m_dir / "merge/a.c", false);
+    if (!onTarget.Ok()) {
+        GTEST_SKIP() << "mounting is not permitted here: " << std::strerror(errno);
+    }
+    for (bool unnamed : {true, false}) {
+        platform::TempFile::AllowUnnamed(unnamed);
+        EXPECT_FALSE(CopyToMerge(Source(), m_dir / "merge/a.c"));
+        EXPECT_EQ(errno, EBUSY);
+        EXPECT_EQ(Tree(m_dir / "merge"), "/a.c = mounted text\n");
+        EXPECT_EQ(Tree(m_dir / "data/Trash"), "/files\n/info\n");
     }
 }
 

@@ -117,3 +117,32 @@ ProgramRun RunProgram(const ProgramLaunch& launch) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+int SignalWhileWriting(const ProgramLaunch& launch, int signal) {
+    int out[2];
+    if (::pipe(out) != 0 || ::fcntl(out[1], F_SETPIPE_SZ, 4096) != 4096) {
+        return -3;
+    }
+    int err[2] = {-1, ::open("/dev/null", O_WRONLY)};
+    pid_t child = ::fork();
+    if (child == 0) {
+        StartProgram(launch, out, err);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    int status = 0;
+    for (int held = 0; held < 4096; ::usleep(1000)) {
+        if (::ioctl(out[0], FIONREAD, &held) != 0 || ::waitpid(child, &status, WNOHANG) != 0) {
+            ::close(out[0]);
+            ::waitpid(child, &status, 0);
+            return -2;
+        }
+    }
+    ::kill(child, signal);
+    char buffer[4096];
+    while (::read(out[0], buffer, sizeof buffer) > 0) {
+    }
+    ::close(out[0]);
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -24,3 +24,9 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgram(const ProgramLaunch& launch);
+
+// Runs the program with its standard output into a pipe of 4096 bytes that nobody reads;
+// once the pipe is full, so that the program is writing and cannot go on, sends signal.
+// The exit code, -1 when the program ended by a signal, -2 when it ended before the pipe
+// was full.
+int SignalWhileWriting(const ProgramLaunch& launch, int signal);

@@ -24,8 +24,12 @@ bool Has(const ControlTemplate& c, unsigned style) {
     return (c.style & style) != 0;
 }
 
+// Static texts and group boxes let clicks through to what lies under them, as on the
+// system the templates were drawn for: a text widened to fit may reach into a button, and
+// a group box lies over the controls of its group that come before it in the template.
 QLabel* MakeLabel(const ControlTemplate& c, QWidget* parent) {
     auto* label = new QLabel(QString::fromStdString(c.text), parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (Has(c, res::kSunken)) {
@@ -39,6 +43,23 @@ QPushButton* MakeButton(const ControlTemplate& c, bool autoDefault, QWidget* par
     button->setAutoDefault(autoDefault);
     button->setDefault(Has(c, res::kDefaultButton));
     return button;
+}
+
+// The templates place a group's first control just below its caption, where the frame
+// line runs through the middle of the caption; Qt's styles draw the line below it, across
+// that control.
+QGroupBox* MakeGroupBox(const ControlTemplate& c, QWidget* parent) {
+    auto* box = new QGroupBox(QString::fromStdString(c.text), parent);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->lower();
+    const int half = parent->fontMetrics().height() / 2;
+    box->setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                       " margin-top: %1px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: %1px;"
+                       " padding: 0 2px; }")
+            .arg(half));
+    return box;
 }
 
 QComboBox* MakeCombo(QWidget* parent) {
@@ -92,7 +113,7 @@ QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, const ViewFacto
     case ControlKind::Edit:
         return MakeEdit(c, parent);
     case ControlKind::GroupBox:
-        return new QGroupBox(QString::fromStdString(c.text), parent);
+        return MakeGroupBox(c, parent);
     case ControlKind::TextView:
         return makeView ? makeView(c, parent) : new QWidget(parent);
     }
@@ -108,23 +129,18 @@ QRect ComboGeometry(QComboBox& combo, QRect rect) {
     return QRect(rect.topLeft(), QSize(rect.width(), closed));
 }
 
-// The Windows font is narrower than most fallbacks; a text never gets clipped.
-QRect TextGeometry(QWidget& widget, QRect rect) {
-    rect.setWidth(std::max(rect.width(), widget.sizeHint().width()));
-    return rect;
-}
-
 QRect Geometry(const ControlTemplate& c, QWidget& widget, const DialogUnits& units) {
     const QRect rect = units.Rect(c.x, c.y, c.w, c.h);
     switch (c.kind) {
     case ControlKind::ComboDropDown:
         return ComboGeometry(static_cast<QComboBox&>(widget), rect);
-    case ControlKind::Static:
-    case ControlKind::CheckBox:
-        return TextGeometry(widget, rect);
     default:
         return rect;
     }
+}
+
+bool IsText(const ControlTemplate& c) {
+    return c.kind == ControlKind::Static || c.kind == ControlKind::CheckBox;
 }
 
 bool HasDefaultButton(const res::DialogTemplate& dialogTemplate) {
@@ -163,6 +179,9 @@ DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTempla
         widget->setProperty(kResourceIdProperty, c.id);
         widget->setProperty(kTemplateStyleProperty, c.style);
         widget->setGeometry(Geometry(c, *widget, units));
+        if (IsText(c)) {
+            WidenToText(*widget);
+        }
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previous) {
                 QWidget::setTabOrder(previous, widget);
@@ -172,6 +191,11 @@ DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTempla
     }
     dialog.setFixedSize(units.X(dialogTemplate.width), units.Y(dialogTemplate.height));
     return units;
+}
+
+// The Windows font is narrower than most fallbacks; a text never gets clipped.
+void WidenToText(QWidget& widget) {
+    widget.resize(std::max(widget.width(), widget.sizeHint().width()), widget.height());
 }
 
 QWidget* FindControl(const QWidget& dialog, int id) {

@@ -36,6 +36,10 @@ using ViewFactory = std::function<QWidget*(const res::ControlTemplate&, QWidget*
 DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate,
                         const ViewFactory& makeView = {});
 
+// Widens a label or check box to its text, never narrowing it: what the builder does for
+// the template's texts, for a text that a dialog sets later.
+void WidenToText(QWidget& widget);
+
 // The control with the resource number, or null.
 QWidget* FindControl(const QWidget& dialog, int id);
 

@@ -4,12 +4,16 @@
 #include "CDiffViewDlg.h"
 #include "QtTranslations.h"
 #include "QuitRequest.h"
+#include "QuitSignal.h"
+#include "ReadFailure.h"
+#include "TerminalText.h"
 #include "UnattendedInteraction.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +31,12 @@ void SetUpApplication(QApplication& app) {
     CQuitRequest::Instance().WatchSession(app);
 }
 
+// A quit signal that came while the window was being made may have been served before
+// the window listened for it: once it listens, the loop is not entered for it.
+bool QuitSignalCame() {
+    return platform::QuitSignalNumber() != 0;
+}
+
 } // namespace
 
 int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
@@ -40,45 +50,67 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
     CCompareDlg dlg;
     dlg.m_jobs = jobs;
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
-    dlg.show();
+    const bool quitEarly = QuitSignalCame();
     int refused = 0;
-    if (!dirs.empty()) {
+    bool interrupted = false;
+    if (!quitEarly) {
+        dlg.show();
+    }
+    if (!quitEarly && !dirs.empty()) {
         // Started from the event loop, so the window is up and painted while it runs.
-        QTimer::singleShot(0, &dlg, [&dlg, &dirs, &refused, quitWhenDone] {
-            const bool ran = dlg.StartWith(dirs).has_value();
+        QTimer::singleShot(0, &dlg, [&dlg, &dirs, &refused, &interrupted, quitWhenDone] {
+            const std::optional<RunOutcome> outcome = dlg.StartWith(dirs);
             if (quitWhenDone) {
-                refused = ran ? 0 : kRefusedExit;
+                refused = outcome ? 0 : kRefusedExit;
+                interrupted = outcome == RunOutcome::Interrupted;
                 dlg.close();
             }
         });
     }
-    int status = app.exec();
+    int status = quitEarly ? 0 : app.exec();
     if (quitWhenDone) {
         ui::InstallInteraction(previous);
     }
-    return refused ? refused : status;
+    if (refused != 0) {
+        return refused;
+    }
+    // Partial results are no answer: a script must not take them for a finished run.
+    return interrupted || QuitSignalCame() ? platform::kQuitExitStatus : status;
 }
 
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
                  bool quitWhenDone) {
+    // The files are read and compared while the window system starts.
+    std::shared_ptr<viewer::DiffComputation> computation =
+        CDiffViewDlg::StartComputation(newFile, oldFile, std::string());
     QApplication app(argc, argv);
     SetUpApplication(app);
     CDiffViewDlg dlg;
     dlg.m_newRoot = newFile;
     dlg.m_oldRoot = oldFile;
+    dlg.UseComputation(std::move(computation));
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&CQuitRequest::Instance(), &CQuitRequest::requested, &dlg, &QDialog::reject);
     int status = 0;
     if (quitWhenDone) {
         QObject::connect(&dlg, &CDiffViewDlg::TextShown, &dlg, [&dlg, &status](bool readOk) {
             if (!readOk) {
-                std::fprintf(stderr, "dirsift: cannot read %s\n", dlg.UnreadablePath().c_str());
+                const std::string& path = dlg.UnreadablePath();
+                std::fprintf(stderr, "dirsift: cannot read %s: %s\n",
+                             platform::ForDescriptor(STDERR_FILENO, path).c_str(),
+                             platform::WhyNotRead(path).c_str());
                 status = kUnreadableExit;
             }
             dlg.close();
         });
     }
+    if (QuitSignalCame()) {
+        return platform::kQuitExitStatus;
+    }
     dlg.show();
     const int exitStatus = app.exec();
+    if (QuitSignalCame()) {
+        return platform::kQuitExitStatus;
+    }
     return status ? status : exitStatus;
 }

@@ -10,7 +10,7 @@ class QGuiApplication;
 class CQuitRequest : public QObject {
     Q_OBJECT
 public:
-    // The process-wide notifier; the first call installs the signal handlers.
+    // The process-wide notifier.
     static CQuitRequest& Instance();
 
     // Also treats the end of the session as a quit request.

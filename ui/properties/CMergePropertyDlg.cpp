@@ -1,5 +1,6 @@
 #include "CMergePropertyDlg.h"
 
+#include "CDiffViewDlg.h"
 #include "DialogBuilder.h"
 #include "FileFacts.h"
 #include "Interaction.h"
@@ -20,6 +21,10 @@ CMergePropertyDlg::CMergePropertyDlg(QWidget* parent) : QDialog(parent) {
     connect(ui::control<QPushButton>(*this, res::IDOK), &QPushButton::clicked, this,
             &CMergePropertyDlg::accept);
     connect(m_copyButton, &QPushButton::clicked, this, &CMergePropertyDlg::OnCopyToMerge);
+    connect(ui::control<QPushButton>(*this, res::IDC_COMPARE_NEW_MERGE), &QPushButton::clicked,
+            this, &CMergePropertyDlg::OnCompareNewMerge);
+    connect(ui::control<QPushButton>(*this, res::IDC_COMPARE_OLD_MERGE), &QPushButton::clicked,
+            this, &CMergePropertyDlg::OnCompareOldMerge);
 }
 
 CMergePropertyDlg::~CMergePropertyDlg() = default;
@@ -107,4 +112,20 @@ bool CMergePropertyDlg::PrepareTargetDirectory() {
         return false;
     }
     return true;
+}
+
+void CMergePropertyDlg::OnCompareNewMerge() {
+    CompareWithMerge(m_newRoot);
+}
+
+void CMergePropertyDlg::OnCompareOldMerge() {
+    CompareWithMerge(m_oldRoot);
+}
+
+void CMergePropertyDlg::CompareWithMerge(const std::string& root) {
+    CDiffViewDlg dlg;
+    dlg.m_newRoot = root;
+    dlg.m_oldRoot = m_mergeRoot;
+    dlg.m_relPath = m_relPath;
+    dlg.exec();
 }

@@ -24,6 +24,10 @@ public:
     std::string m_mergeRoot;
 
     void OnCopyToMerge();
+    // The viewer on the new (1033) or the old (1034) file against the merge file, which
+    // takes the old side; the dialog waits under it.
+    void OnCompareNewMerge();
+    void OnCompareOldMerge();
 
 protected:
     // The members are set after construction; the dialog is filled when it first shows.
@@ -33,6 +37,7 @@ private:
     void OnInitDialog();
     // Asks for and creates a missing target directory; false when the copy must not go on.
     bool PrepareTargetDirectory();
+    void CompareWithMerge(const std::string& root);
 
     QPushButton* m_copyButton;
     bool m_initialized = false;

@@ -13,7 +13,9 @@ namespace {
 
 void SetValue(QWidget& dialog, int id, const std::string& text) {
     if (!text.empty()) {
-        ui::control<QLabel>(dialog, id)->setText(QString::fromStdString(text));
+        auto* label = ui::control<QLabel>(dialog, id);
+        label->setText(QString::fromStdString(text));
+        ui::WidenToText(*label);
     }
 }
 

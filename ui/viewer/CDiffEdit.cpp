@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 using viewer::TextPos;
 using viewer::TextRange;
@@ -33,12 +36,15 @@ constexpr int kTabColumns = 8;
 constexpr qsizetype kLongLine = 2000;
 constexpr int kPixelLimit = INT_MAX / 4;
 
-// The fixed-pitch font of the text: "Terminal" where it exists, else IPA Gothic (with
-// Japanese glyphs), else the system's; 14 pixels high.
+// The fixed-pitch font of the text, 14 pixels high: "Terminal" where it exists, else the
+// system's, with the Japanese glyphs from IPA Gothic. IPA Gothic does not come first: it
+// draws the backslash as a yen sign, which would hide a difference between the two.
 QFont TextFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("Terminal"), QStringLiteral("IPAGothic"),
-                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    // The system's fixed font by the family it resolves to: a generic name such as
+    // "monospace" in a list of families would be passed over.
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    font.setFamilies({QStringLiteral("Terminal"), fixed, QStringLiteral("IPAGothic")});
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(14);
     return font;
@@ -49,17 +55,6 @@ bool IsWide(char16_t c) {
            (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || QChar::isHighSurrogate(c);
-}
-
-// The column after a character that starts at column cells.
-int Advance(int cells, QChar c) {
-    if (c == u'\t') {
-        return (cells / kTabColumns + 1) * kTabColumns;
-    }
-    if (c.isLowSurrogate()) {
-        return cells;
-    }
-    return cells + (IsWide(c.unicode()) ? 2 : 1);
 }
 
 TextRange Ordered(TextPos a, TextPos b) {
@@ -83,7 +78,9 @@ struct CDiffEdit::Segment {
 
 CDiffEdit::CDiffEdit(QWidget* parent) : QAbstractScrollArea(parent) {
     setFont(TextFont());
-    m_cellWidth = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    const QFontMetricsF metrics(font());
+    m_narrowWidth = std::max(1.0, metrics.horizontalAdvance(QLatin1Char('0')));
+    m_cellWidth = static_cast<int>(std::ceil(m_narrowWidth));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, kBackground);
     colours.setColor(QPalette::Text, Qt::black);
@@ -105,8 +102,7 @@ CDiffEdit::~CDiffEdit() = default;
 
 void CDiffEdit::SetDocument(std::shared_ptr<const viewer::DiffData> data) {
     m_document = viewer::DiffDocument(std::move(data));
-    m_cachedLine = -1;
-    m_cachedText.clear();
+    m_longLines.clear();
     m_anchor = m_caret = TextPos{};
     m_goalColumn = 0;
     m_widestPixels = 0;
@@ -122,15 +118,24 @@ QString CDiffEdit::GetLine(int line) const {
 }
 
 QString CDiffEdit::LineText(int line) const {
-    if (line == m_cachedLine) {
-        return m_cachedText;
+    for (const auto& [longLine, text] : m_longLines) {
+        if (longLine == line) {
+            return text;
+        }
     }
     QString text = m_document.Text(line);
     if (text.size() > kLongLine) {
-        m_cachedLine = line;
-        m_cachedText = text;
+        m_longLines.emplace_back(line, text);
     }
     return text;
+}
+
+void CDiffEdit::KeepLongLinesInSight() {
+    const int first = FirstVisibleLine();
+    const int last = first + VisibleLines();
+    std::erase_if(m_longLines, [&](const auto& entry) {
+        return entry.first != m_caret.line && (entry.first < first || entry.first > last);
+    });
 }
 
 TextRange CDiffEdit::GetSel() const {
@@ -166,24 +171,48 @@ TextPos CDiffEdit::Clamped(TextPos pos) const {
     return pos;
 }
 
+// Where a character that starts at x ends, in the fixed pitch of the text: Japanese
+// characters take the width of the font's wide glyphs, tabs go to the next stop.
+double CDiffEdit::Advance(double x, QChar c) const {
+    if (c == u'\t') {
+        const double tab = kTabColumns * m_narrowWidth;
+        return (std::floor(x / tab) + 1) * tab;
+    }
+    if (c.isLowSurrogate()) {
+        return x;
+    }
+    return x + (IsWide(c.unicode()) ? WideWidth() : m_narrowWidth);
+}
+
+// Measured when first needed: it loads the font of the Japanese glyphs, which a text
+// without them never needs.
+double CDiffEdit::WideWidth() const {
+    if (!m_wideWidth) {
+        m_wideWidth = std::max(1.0, QFontMetricsF(font()).horizontalAdvance(QChar(0x3042)));
+    }
+    return *m_wideWidth;
+}
+
 CDiffEdit::Segment CDiffEdit::SegmentOf(int line) const {
     Segment segment;
-    QString text = LineText(line);
+    // Read only: a write access would copy the whole text away from the cached one.
+    const QString text = LineText(line);
     if (text.size() <= kLongLine) {
-        segment.text = std::move(text);
+        segment.text = text;
         return segment;
     }
-    const int firstCell = horizontalScrollBar()->value() / m_cellWidth - kTabColumns;
-    const int lastCell = firstCell + viewport()->width() / m_cellWidth + 3 * kTabColumns;
-    int cells = 0;
+    const double tab = kTabColumns * m_narrowWidth;
+    const double firstX = horizontalScrollBar()->value() - tab;
+    const double lastX = horizontalScrollBar()->value() + viewport()->width() + 3 * tab;
+    double x = 0;
     qsizetype i = 0;
-    while (i < text.size() && (cells < firstCell || text[i].isLowSurrogate())) {
-        cells = Advance(cells, text[i++]);
+    while (i < text.size() && (x < firstX || text[i].isLowSurrogate())) {
+        x = Advance(x, text[i++]);
     }
     segment.start = i;
-    segment.x = static_cast<double>(cells) * m_cellWidth;
-    while (i < text.size() && (cells < lastCell || text[i].isLowSurrogate())) {
-        cells = Advance(cells, text[i++]);
+    segment.x = x;
+    while (i < text.size() && (x < lastX || text[i].isLowSurrogate())) {
+        x = Advance(x, text[i++]);
     }
     segment.text = text.mid(segment.start, i - segment.start);
     segment.reachesEnd = i == text.size();
@@ -194,7 +223,7 @@ std::unique_ptr<QTextLayout> CDiffEdit::Layout(const Segment& segment) const {
     auto layout = std::make_unique<QTextLayout>(segment.text, font(), viewport());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(kTabColumns * m_cellWidth);
+    option.setTabStopDistance(kTabColumns * m_narrowWidth);
     layout->setTextOption(option);
     layout->beginLayout();
     QTextLine textLine = layout->createLine();
@@ -211,11 +240,11 @@ double CDiffEdit::ColumnX(int line, int column) const {
         return segment.x + layout->lineAt(0).cursorToX(static_cast<int>(column - segment.start));
     }
     const QString text = LineText(line);
-    int cells = 0;
+    double x = 0;
     for (qsizetype i = 0; i < column && i < text.size(); ++i) {
-        cells = Advance(cells, text[i]);
+        x = Advance(x, text[i]);
     }
-    return static_cast<double>(cells) * m_cellWidth;
+    return x;
 }
 
 TextPos CDiffEdit::PosAt(const QPoint& point) const {
@@ -256,7 +285,7 @@ void CDiffEdit::UpdateScrollBars() {
     vertical->setPageStep(visible);
     vertical->setSingleStep(1);
     const long long widest =
-        std::max<long long>(static_cast<long long>(m_document.WidestColumns()) * m_cellWidth,
+        std::max<long long>(std::llround(m_document.WidestColumns() * m_narrowWidth),
                             m_widestPixels) +
         2 * kTextMargin + m_cellWidth;
     QScrollBar* horizontal = horizontalScrollBar();
@@ -284,6 +313,7 @@ void CDiffEdit::paintEvent(QPaintEvent*) {
         widest = std::max(widest, PaintLine(painter, line, y));
     }
     painter.end();
+    KeepLongLinesInSight();
     // The columns counted from the bytes are an upper bound; a wider line (a font whose
     // glyphs are wider than its digits) widens the scrolled range when it is first seen.
     if (widest > m_widestPixels) {

@@ -7,6 +7,9 @@
 #include <QColor>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QTextLayout;
 
@@ -70,6 +73,10 @@ private:
     struct Segment;
 
     QString LineText(int line) const;
+    // Drops the long lines' texts that are out of sight, but for the caret's line.
+    void KeepLongLinesInSight();
+    double Advance(double x, QChar c) const;
+    double WideWidth() const;
     Segment SegmentOf(int line) const;
     std::unique_ptr<QTextLayout> Layout(const Segment& segment) const;
     double ColumnX(int line, int column) const;
@@ -88,11 +95,15 @@ private:
     viewer::TextPos m_anchor;
     viewer::TextPos m_caret;
     int m_goalColumn = 0;
+    // Pixels: a digit's advance and a Japanese character's; the digit's, rounded up, for
+    // the scroll steps.
+    double m_narrowWidth = 1;
+    mutable std::optional<double> m_wideWidth;
     int m_cellWidth = 1;
     int m_widestPixels = 0;
     bool m_paintPending = false;
-    // The text of the last long line asked for: a long line is cut into its visible part
-    // on every paint, and decoding it each time would be slow.
-    mutable int m_cachedLine = -1;
-    mutable QString m_cachedText;
+    // The texts of the long lines in sight and of those asked for since the last paint: a
+    // long line is cut into its visible part on every paint, and decoding it each time
+    // would be slow.
+    mutable std::vector<std::pair<int, QString>> m_longLines;
 };

@@ -102,20 +102,36 @@ void CDiffViewDlg::OnInitDialog() {
     m_newRootText = m_newRoot;
     m_oldRootText = m_oldRoot;
     setWindowTitle(Title(m_relPath, m_newRoot, m_oldRoot));
-    StartComputation();
+    ShowComputation();
     UpdateData(false);
     m_searchEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void CDiffViewDlg::StartComputation() {
-    const viewer::ViewMode mode = viewer::ChooseMode(m_newRootText, m_oldRootText);
+std::shared_ptr<viewer::DiffComputation>
+CDiffViewDlg::StartComputation(const std::string& newRoot, const std::string& oldRoot,
+                               const std::string& relPath) {
+    const viewer::ViewMode mode = viewer::ChooseMode(newRoot, oldRoot);
     if (mode == viewer::ViewMode::None) {
+        return nullptr;
+    }
+    return viewer::DiffComputation::Start(mode, newRoot + relPath, oldRoot + relPath);
+}
+
+void CDiffViewDlg::UseComputation(std::shared_ptr<viewer::DiffComputation> computation) {
+    m_computation = std::move(computation);
+}
+
+void CDiffViewDlg::ShowComputation() {
+    if (!m_computation) {
+        m_computation = StartComputation(m_newRootText, m_oldRootText, m_relPath);
+    }
+    if (!m_computation) {
         OnComputed(nullptr);
         return;
     }
-    m_computation = viewer::DiffComputation::Start(
-        this, mode, m_newRootText + m_relPath, m_oldRootText + m_relPath,
-        [this](std::shared_ptr<const viewer::DiffData> data) { OnComputed(std::move(data)); });
+    m_computation->DeliverTo(this, [this](std::shared_ptr<const viewer::DiffData> data) {
+        OnComputed(std::move(data));
+    });
 }
 
 void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {

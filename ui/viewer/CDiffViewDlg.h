@@ -45,6 +45,15 @@ public:
     bool ReadOk() const { return m_readOk; }
     const std::string& UnreadablePath() const { return m_unreadablePath; }
 
+    // Starts reading and comparing the files that the three inputs name, before a window
+    // exists; nothing when both roots are empty.
+    static std::shared_ptr<viewer::DiffComputation> StartComputation(const std::string& newRoot,
+                                                                     const std::string& oldRoot,
+                                                                     const std::string& relPath);
+    // A computation started so on this window's inputs: the window shows its result
+    // instead of starting its own.
+    void UseComputation(std::shared_ptr<viewer::DiffComputation> computation);
+
     void UpdateData(bool saveAndValidate);
     void OnUp();
     void OnDown();
@@ -64,7 +73,7 @@ protected:
 private:
     void OnInitDialog();
     void ConnectControls();
-    void StartComputation();
+    void ShowComputation();
     void OnComputed(std::shared_ptr<const viewer::DiffData> data);
     void OnPainted();
     void ShowEncodings();

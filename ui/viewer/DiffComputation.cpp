@@ -13,35 +13,55 @@ std::atomic<int> s_running{0};
 
 } // namespace
 
-std::shared_ptr<DiffComputation> DiffComputation::Start(QObject* receiver, ViewMode mode,
-                                                        std::string newPath, std::string oldPath,
-                                                        Done done) {
-    auto computation = std::make_shared<DiffComputation>(receiver);
+std::shared_ptr<DiffComputation> DiffComputation::Start(ViewMode mode, std::string newPath,
+                                                        std::string oldPath) {
+    auto computation = std::make_shared<DiffComputation>();
     ++s_running;
-    std::thread([computation, mode, newPath = std::move(newPath), oldPath = std::move(oldPath),
-                 done = std::move(done)]() mutable {
-        std::shared_ptr<const DiffData> data = LoadDiffData(mode, newPath, oldPath);
-        computation->Deliver(std::move(data), std::move(done));
+    std::thread([computation, mode, newPath = std::move(newPath), oldPath = std::move(oldPath)]() {
+        computation->Finished(LoadDiffData(mode, newPath, oldPath));
         --s_running;
     }).detach();
     return computation;
 }
 
-// The receiver cannot be destroyed while the result is being posted (Cancel waits for the
-// lock); a posted result whose receiver goes before it arrives is dropped by Qt.
-void DiffComputation::Deliver(std::shared_ptr<const DiffData> data, Done done) {
+void DiffComputation::DeliverTo(QObject* receiver, Done done) {
     std::lock_guard lock(m_mutex);
-    if (!m_receiver) {
+    if (m_cancelled) {
         return;
     }
+    m_receiver = receiver;
+    m_done = std::move(done);
+    if (m_result) {
+        Post();
+    }
+}
+
+void DiffComputation::Finished(std::shared_ptr<const DiffData> data) {
+    std::lock_guard lock(m_mutex);
+    if (m_cancelled) {
+        return;
+    }
+    m_result = std::move(data);
+    if (m_receiver) {
+        Post();
+    }
+}
+
+// Under the lock: the receiver cannot be destroyed meanwhile (Cancel waits for the lock),
+// and a posted result whose receiver goes before it arrives is dropped by Qt.
+void DiffComputation::Post() {
     QMetaObject::invokeMethod(
-        m_receiver, [data = std::move(data), done = std::move(done)] { done(data); },
+        m_receiver, [data = std::move(m_result), done = std::move(m_done)] { done(data); },
         Qt::QueuedConnection);
+    m_receiver = nullptr;
 }
 
 void DiffComputation::Cancel() {
     std::lock_guard lock(m_mutex);
+    m_cancelled = true;
     m_receiver = nullptr;
+    m_done = nullptr;
+    m_result.reset();
 }
 
 int DiffComputation::Running() {

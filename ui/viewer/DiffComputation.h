@@ -11,27 +11,33 @@
 
 namespace viewer {
 
-// One difference computed on a thread of its own. The result is handed to done on the
-// receiver's thread; once Cancel has been called (the window closes), nothing is handed
-// over and the thread ends on its own data, so a closing window never waits for it.
+// One difference computed on a thread of its own, from the moment it is started: a
+// viewer opened from the command line starts it before the window system is up. The
+// result is handed to done on the receiver's thread once both are there; after Cancel
+// (the window closes), nothing is handed over and the thread ends on its own data, so a
+// closing window never waits for it.
 class DiffComputation {
 public:
     using Done = std::function<void(std::shared_ptr<const DiffData>)>;
 
-    static std::shared_ptr<DiffComputation>
-    Start(QObject* receiver, ViewMode mode, std::string newPath, std::string oldPath, Done done);
+    static std::shared_ptr<DiffComputation> Start(ViewMode mode, std::string newPath,
+                                                  std::string oldPath);
+    // At most once.
+    void DeliverTo(QObject* receiver, Done done);
     void Cancel();
 
     // Computations whose threads have not ended yet.
     static int Running();
 
-    explicit DiffComputation(QObject* receiver) : m_receiver(receiver) {}
-
 private:
-    void Deliver(std::shared_ptr<const DiffData> data, Done done);
+    void Finished(std::shared_ptr<const DiffData> data);
+    void Post();
 
     std::mutex m_mutex;
-    QObject* m_receiver;
+    QObject* m_receiver = nullptr;
+    Done m_done;
+    std::shared_ptr<const DiffData> m_result;
+    bool m_cancelled = false;
 };
 
 } // namespace viewer

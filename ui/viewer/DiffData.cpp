@@ -17,9 +17,26 @@ uint32_t DigitsOver5(uint32_t number) {
     return digits > 5 ? digits - 5 : 0;
 }
 
+// The columns of a UTF-8 line: a character of three or four bytes (the wide ones among
+// them) takes two, any other one, a tab eight at most.
+size_t Utf8Columns(std::string_view line) {
+    size_t columns = 0;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        columns += byte == '\t'  ? kTabColumns
+                   : byte < 0x80 ? 1
+                   : byte < 0xC0 ? 0
+                   : byte < 0xE0 ? 1
+                                 : 2;
+    }
+    return columns;
+}
+
 // Every byte takes at most one column and a tab at most eight; wide characters take
-// two columns for at least two bytes.
-uint32_t WidestLine(const CLineList& lines) {
+// two columns for at least two bytes, and in UTF-8 for three or four.
+uint32_t WidestLine(const CLineList& lines, platform::TextEncoding encoding) {
+    const bool utf8 =
+        encoding == platform::TextEncoding::Utf8 || encoding == platform::TextEncoding::Utf8Bom;
     size_t widest = 0;
     for (uint32_t i = 0; i < lines.Count(); ++i) {
         const std::string_view line = lines[i];
@@ -27,7 +44,10 @@ uint32_t WidestLine(const CLineList& lines) {
             continue;
         }
         const size_t tabs = static_cast<size_t>(std::count(line.begin(), line.end(), '\t'));
-        widest = std::max(widest, line.size() + tabs * (kTabColumns - 1));
+        const size_t bound = line.size() + tabs * (kTabColumns - 1);
+        if (bound > widest) {
+            widest = std::max(widest, utf8 ? Utf8Columns(line) : bound);
+        }
     }
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));
 }
@@ -36,7 +56,12 @@ void FinishRows(DiffData& data) {
     const CLineDiff& diff = data.diff;
     switch (data.mode) {
     case ViewMode::Difference:
-        data.rowCount = diff.Path().empty() ? 0 : static_cast<uint32_t>(diff.Path().size() - 1);
+        data.runs = DiffRuns(diff.Path());
+        data.runRows.reserve(data.runs.size());
+        for (const DiffRun& run : data.runs) {
+            data.runRows.push_back(data.rowCount);
+            data.rowCount += run.count;
+        }
         break;
     case ViewMode::NewOnly:
         data.rowCount = diff.NewCount();
@@ -48,11 +73,12 @@ void FinishRows(DiffData& data) {
         data.rowCount = 0;
         break;
     }
-    const uint32_t digits = DigitsOver5(std::max(diff.NewCount(), diff.OldCount()));
-    data.widestColumns = kPrefixColumns + 2 * digits +
-                         std::max(WidestLine(diff.NewLines()), WidestLine(diff.OldLines()));
     data.newDecoder = DetectDecoder(diff.NewLines());
     data.oldDecoder = DetectDecoder(diff.OldLines());
+    const uint32_t digits = DigitsOver5(std::max(diff.NewCount(), diff.OldCount()));
+    data.widestColumns = kPrefixColumns + 2 * digits +
+                         std::max(WidestLine(diff.NewLines(), data.newDecoder.encoding),
+                                  WidestLine(diff.OldLines(), data.oldDecoder.encoding));
 }
 
 // The path is all the view needs of the computation; the matrix goes at once.
@@ -87,15 +113,23 @@ ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot) {
 }
 
 RowKind DiffData::Kind(uint32_t row) const {
-    if (mode != ViewMode::Difference) {
-        return RowKind::Listing;
+    return mode == ViewMode::Difference ? Place(row).kind : RowKind::Listing;
+}
+
+RowPlace DiffData::Place(uint32_t row) const {
+    const auto at = static_cast<size_t>(std::upper_bound(runRows.begin(), runRows.end(), row) -
+                                        runRows.begin() - 1);
+    const DiffRun& run = runs[at];
+    const uint32_t line = row - runRows[at] + 1;
+    switch (run.kind) {
+    case RunKind::Added:
+        return {RowKind::Added, run.firstNew + line, run.firstOld};
+    case RunKind::Deleted:
+        return {RowKind::Deleted, run.firstNew, run.firstOld + line};
+    case RunKind::Common:
+        break;
     }
-    const DiffStep& prev = diff.Path()[row];
-    const DiffStep& step = diff.Path()[row + 1];
-    if (step.newPos != prev.newPos) {
-        return step.oldPos != prev.oldPos ? RowKind::Common : RowKind::Added;
-    }
-    return RowKind::Deleted;
+    return {RowKind::Common, run.firstNew + line, run.firstOld + line};
 }
 
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CLineDiff.h"
+#include "DiffRuns.h"
 #include "SideDecoder.h"
 
 #include <memory>
@@ -17,7 +18,15 @@ ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot);
 // The kind of a shown line.
 enum class RowKind { Common, Added, Deleted, Listing };
 
-// The lines of both files and, in the difference mode, the edit path: everything the
+// A row of the difference: its kind and the line of each file that its number columns
+// show (1-based; for the side a row does not show, the last line before it).
+struct RowPlace {
+    RowKind kind;
+    uint32_t newLine;
+    uint32_t oldLine;
+};
+
+// The lines of both files and, in the difference mode, the engine's runs: everything the
 // view draws from. Made off the window's thread, then only read.
 struct DiffData {
     ViewMode mode = ViewMode::None;
@@ -27,10 +36,14 @@ struct DiffData {
     SideDecoder newDecoder;
     SideDecoder oldDecoder;
     uint32_t rowCount = 0;
+    std::vector<DiffRun> runs;
+    std::vector<uint32_t> runRows; // the row each run starts at
     // At least as many columns as the widest shown line needs (tabs at 8 columns).
     uint32_t widestColumns = 0;
 
     RowKind Kind(uint32_t row) const;
+    // In the difference mode only.
+    RowPlace Place(uint32_t row) const;
 };
 
 // Reads the files that the mode needs and computes their difference. A file that cannot

@@ -43,20 +43,20 @@ std::string DiffDocument::Columns(int line) const {
     text += ' ';
     switch (m_data->mode) {
     case ViewMode::Difference: {
-        const DiffStep& step = m_data->diff.Path()[row + 1];
-        switch (m_data->Kind(row)) {
+        const RowPlace place = m_data->Place(row);
+        switch (place.kind) {
         case RowKind::Added:
-            AppendNumber(text, step.newPos);
+            AppendNumber(text, place.newLine);
             text += " >>>>>";
             break;
         case RowKind::Deleted:
             text += "<<<<< ";
-            AppendNumber(text, step.oldPos);
+            AppendNumber(text, place.oldLine);
             break;
         default:
-            AppendNumber(text, step.newPos);
+            AppendNumber(text, place.newLine);
             text += ' ';
-            AppendNumber(text, step.oldPos);
+            AppendNumber(text, place.oldLine);
             break;
         }
         break;
@@ -79,13 +79,13 @@ std::string_view DiffDocument::FileLine(int line, const SideDecoder*& decoder) c
     const CLineDiff& diff = m_data->diff;
     switch (m_data->mode) {
     case ViewMode::Difference: {
-        const DiffStep& step = diff.Path()[row + 1];
-        if (m_data->Kind(row) == RowKind::Deleted) {
+        const RowPlace place = m_data->Place(row);
+        if (place.kind == RowKind::Deleted) {
             decoder = &m_data->oldDecoder;
-            return diff.OldLines()[step.oldPos - 1];
+            return diff.OldLines()[place.oldLine - 1];
         }
         decoder = &m_data->newDecoder;
-        return diff.NewLines()[step.newPos - 1];
+        return diff.NewLines()[place.newLine - 1];
     }
     case ViewMode::NewOnly:
         decoder = &m_data->newDecoder;
@@ -97,6 +97,14 @@ std::string_view DiffDocument::FileLine(int line, const SideDecoder*& decoder) c
 }
 
 QString DiffDocument::Text(int line) const {
+    return LineText(line, true);
+}
+
+QString DiffDocument::CopyText(int line) const {
+    return LineText(line, false);
+}
+
+QString DiffDocument::LineText(int line, bool pictures) const {
     if (line < 0 || line >= RowCount()) {
         return QString();
     }
@@ -105,7 +113,9 @@ QString DiffDocument::Text(int line) const {
     const SideDecoder* decoder = nullptr;
     const std::string_view bytes = FileLine(line, decoder);
     text += decoder->Decode(bytes);
-    ShowControls(text, columns);
+    if (pictures) {
+        ShowControls(text, columns);
+    }
     return text;
 }
 
@@ -123,7 +133,7 @@ QString DiffDocument::EncodingName(bool newSide) const {
     if (!shown || !m_data->readOk) {
         return QString();
     }
-    return newSide ? m_data->newDecoder.encodingName : m_data->oldDecoder.encodingName;
+    return newSide ? m_data->newDecoder.EncodingName() : m_data->oldDecoder.EncodingName();
 }
 
 } // namespace viewer

@@ -29,6 +29,9 @@ public:
     // The whole line as shown: its columns, then the file's line decoded. Control
     // characters show as their pictures (U+2400 on), so every byte stays visible.
     QString Text(int line) const;
+    // The same with the control characters themselves, for the clipboard; the two have
+    // the same length, so a position in one is the same in the other.
+    QString CopyText(int line) const;
 
     // At least as many columns as the widest line takes.
     int WidestColumns() const;
@@ -37,6 +40,7 @@ public:
 
 private:
     std::string_view FileLine(int line, const SideDecoder*& decoder) const;
+    QString LineText(int line, bool pictures) const;
 
     std::shared_ptr<const DiffData> m_data;
 };

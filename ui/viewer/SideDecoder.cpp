@@ -1,19 +1,20 @@
 #include "SideDecoder.h"
 
 #include "CLineList.h"
+#include "TextConversion.h"
 
 namespace viewer {
 
-namespace {
-
-QString DecodeUtf8(std::string_view line) {
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+QString SideDecoder::Decode(std::string_view line) const {
+    return ui::DecodeLine(line, encoding);
 }
 
-} // namespace
+QString SideDecoder::EncodingName() const {
+    return ui::TextEncodingName(encoding);
+}
 
-SideDecoder DetectDecoder(const CLineList&) {
-    return {QStringLiteral("UTF-8"), &DecodeUtf8};
+SideDecoder DetectDecoder(const CLineList& lines) {
+    return {platform::DetectTextEncoding(lines.Bytes())};
 }
 
 } // namespace viewer

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextEncoding.h"
+
 #include <QString>
 
 #include <string_view>
@@ -10,10 +12,10 @@ namespace viewer {
 
 // How the lines of one file are shown: its encoding, judged once on the whole file.
 struct SideDecoder {
-    QString encodingName;
-    QString (*decode)(std::string_view line) = nullptr;
+    platform::TextEncoding encoding = platform::TextEncoding::Utf8;
 
-    QString Decode(std::string_view line) const { return decode(line); }
+    QString Decode(std::string_view line) const;
+    QString EncodingName() const;
 };
 
 // The decoder for a file's lines.

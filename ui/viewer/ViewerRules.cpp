@@ -98,7 +98,7 @@ QString CopiedLines(const DiffDocument& document, const TextRange& selection) {
     QString text;
     // The last line has no line feed after it, so it has nothing to copy.
     for (int line = first; line <= last && line < document.LineCount() - 1; ++line) {
-        const QString shown = document.Text(line);
+        const QString shown = document.CopyText(line);
         if (shown.size() >= kNumberColumns) {
             text += QStringView(shown).mid(kNumberColumns);
             text += u'\n';
@@ -115,7 +115,7 @@ QString SelectedText(const DiffDocument& document, const TextRange& selection) {
     }
     QString text;
     for (int line = start.line; line <= end.line; ++line) {
-        const QString shown = document.Text(line);
+        const QString shown = document.CopyText(line);
         const qsizetype from = line == start.line ? start.column : 0;
         const qsizetype to = line == end.line ? end.column : shown.size();
         text += QStringView(shown).mid(from, to - from);

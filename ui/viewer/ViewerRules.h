@@ -45,7 +45,8 @@ TextRange LineHead(int line);
 
 // The line copy: every line the selection touches (not the line at whose very start it
 // ends) without its first 15 characters, each ending with a line feed. Lines of fewer
-// than 15 characters and the empty last line give nothing.
+// than 15 characters and the empty last line give nothing. Copies hold the control
+// characters, not the pictures that show them.
 QString CopiedLines(const DiffDocument& document, const TextRange& selection);
 // The region copy: the selected text itself, lines joined by line feeds.
 QString SelectedText(const DiffDocument& document, const TextRange& selection);

@@ -1,10 +1,14 @@
+#include "CompareDlgTemplate.h"
 #include "DialogBuilder.h"
+#include "DiffViewDlgTemplate.h"
 #include "PatternDlgTemplate.h"
+#include "PropertyDlgTemplate.h"
 #include "ResourceIds.h"
 
 #include <QDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,5 +137,32 @@ TEST_F(DialogBuilderTest, DefaultButtonOnlyWhereTheTemplateHasOne) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         EXPECT_EQ(ui::control<QPushButton>(dialog, 11)->isDefault(), style != 0);
         EXPECT_FALSE(ui::control<QPushButton>(dialog, 12)->isDefault());
+    }
+}
+
+// As on the system the templates were drawn for, group boxes and static texts let clicks
+// through: a control that lies in a group box, or that a widened text reaches into, takes
+// a click anywhere on it.
+TEST_F(DialogBuilderTest, ControlsTakeClicksOnTheirWholeRectangle) {
+    for (const res::DialogTemplate* dialogTemplate :
+         {&res::CompareDlgTemplate(), &res::PatternDlgTemplate(), &res::DiffViewDlgTemplate(),
+          &res::PropertyDlgTemplate(), &res::MergePropertyDlgTemplate()}) {
+        QDialog dialog;
+        ui::BuildDialog(dialog, *dialogTemplate);
+        for (QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QLabel*>(control) || qobject_cast<QGroupBox*>(control)) {
+                continue;
+            }
+            const QRect rect = control->geometry().adjusted(1, 1, -2, -2);
+            for (const QPoint& point :
+                 {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight(),
+                  rect.center()}) {
+                QWidget* hit = dialog.childAt(point);
+                EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+                    << "dialog " << dialogTemplate->id << ", control "
+                    << control->property(ui::kResourceIdProperty).toInt() << " at " << point.x()
+                    << "," << point.y();
+            }
+        }
     }
 }

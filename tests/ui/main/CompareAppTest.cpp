@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,86 @@ TEST_F(CompareAppTest, AHistoryThatCannotBeSavedIsSaidOnStandardError) {
     EXPECT_TRUE(err.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << err.toStdString();
 }
 
+// The two ways to start a window: the main window on two folders, the viewer alone on
+// two files.
+QStringList WindowArguments(const TempDir& temp, bool viewer) {
+    const std::string file = viewer ? "/a.txt" : "";
+    return {QString::fromStdString(temp / ("new" + file)),
+            QString::fromStdString(temp / ("old" + file))};
+}
+
+// A quit signal pending when the program starts (blocked by its parent) is taken, not
+// lost, in every window mode.
+TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        for (const QString& mode : {"window", "--quit-when-done", "viewer"}) {
+            SCOPED_TRACE(std::to_string(signal) + " " + mode.toStdString());
+            m_process.setChildProcessModifier([signal] {
+                sigset_t blocked;
+                sigemptyset(&blocked);
+                sigaddset(&blocked, signal);
+                ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+                ::raise(signal);
+            });
+            QStringList args = WindowArguments(m_temp, mode == "viewer");
+            if (mode == "--quit-when-done") {
+                args.prepend(mode);
+            }
+            Start(args);
+            ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
+            EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(m_process.exitCode(), 130);
+        }
+    }
+    m_process.setChildProcessModifier({});
+}
+
+// SIGTERM at any moment of the start-up, tried every 2 ms, and once the window is up,
+// ends the main window and the viewer alike: never lost with the window left open.
+TEST_F(CompareAppTest, AQuitSignalDuringStartUpIsNeverLost) {
+    std::vector<int> delaysMs;
+    for (int delayMs = 0; delayMs <= 60; delayMs += 2) {
+        delaysMs.push_back(delayMs);
+    }
+    delaysMs.push_back(500);
+    for (bool viewer : {false, true}) {
+        for (int delayMs : delaysMs) {
+            SCOPED_TRACE(std::to_string(delayMs) + (viewer ? " ms, viewer" : " ms"));
+            Start(WindowArguments(m_temp, viewer));
+            ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+            ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+            ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
+            // Before main the signal's own action ends the program.
+            if (m_process.exitStatus() == QProcess::NormalExit) {
+                EXPECT_EQ(m_process.exitCode(), 130);
+            }
+        }
+    }
+}
+
+// Ended in the middle of its run, an unattended window reports no success.
+TEST_F(CompareAppTest, AQuitSignalDuringAnUnattendedRunExits130) {
+    for (int i = 0; i < 150; ++i) {
+        for (int j = 0; j < 100; ++j) {
+            makeDir(m_temp / ("new/" + std::to_string(i) + "/" + std::to_string(j)));
+        }
+    }
+    for (int signal : {SIGINT, SIGTERM}) {
+        std::filesystem::remove(Settings("dirsift.ini"));
+        Start({"--quit-when-done", QString::fromStdString(m_temp / "new"),
+               QString::fromStdString(m_temp / "old")});
+        // The history is written as the run starts.
+        while (!std::filesystem::exists(Settings("dirsift.ini"))) {
+            ASSERT_EQ(m_process.state(), QProcess::Running) << "ended before its run";
+            m_process.waitForFinished(1);
+        }
+        ::kill(static_cast<pid_t>(m_process.processId()), signal);
+        ASSERT_TRUE(m_process.waitForFinished(30000));
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_process.exitCode(), 130) << signal;
+    }
+}
+
 TEST_F(CompareAppTest, QuitWhenDoneOnTwoFilesShowsTheirDifferenceAndEnds) {
     Start({"--quit-when-done", QString::fromStdString(m_temp / "new/a.txt"),
            QString::fromStdString(m_temp / "old/a.txt")});
@@ -170,7 +252,8 @@ TEST_F(CompareAppTest, QuitWhenDoneOnTwoFilesShowsTheirDifferenceAndEnds) {
     Start({"--quit-when-done", QString::fromStdString(m_temp / "new/a.txt"), missing});
     ASSERT_TRUE(m_process.waitForFinished(60000));
     EXPECT_EQ(m_process.exitCode(), 2);
-    EXPECT_TRUE(QString::fromUtf8(m_process.readAllStandardError()).contains(missing));
+    EXPECT_TRUE(QString::fromUtf8(m_process.readAllStandardError())
+                    .contains(missing + ": " + QString::fromLocal8Bit(std::strerror(ENOENT))));
 }
 
 TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {

@@ -1,3 +1,5 @@
+#include "CDiffEdit.h"
+#include "CDiffViewDlg.h"
 #include "CMergePropertyDlg.h"
 #include "CPropertyDlg.h"
 #include "DialogBuilder.h"
@@ -5,15 +7,19 @@
 #include "ScriptedInteraction.h"
 #include "TempDir.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,6 +132,31 @@ TEST_F(PropertyDlgTest, TwoFilesShowTheirPlacesAndFacts) {
               "--- | --- | ---");
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The narrowest value texts, beside the comparison buttons, still show a size in T whole.
+TEST_F(PropertyDlgTest, LongValuesFitTheirTexts) {
+    makeDir(m_new);
+    const int fd = ::open((m_new + "/big").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 5497558138880), 0); // sparse
+    ::close(fd);
+    m_old = m_new;
+    CMergePropertyDlg& dlg = OpenThreeFiles("/big");
+    for (int id : {res::IDC_NEW_SIZE, res::IDC_OLD_SIZE, res::IDC_NEW_MODIFIED}) {
+        auto* label = ui::control<QLabel>(dlg, id);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    }
+}
+
+// The files of /proc have no birth time: only that text keeps "---".
+TEST_F(PropertyDlgTest, WithoutABirthTimeOnlyTheCreationTextKeepsItsDashes) {
+    m_new = "/proc";
+    CPropertyDlg& dlg = OpenTwoFiles("/version");
+    EXPECT_EQ(Text(dlg, res::IDC_NEW_CREATED), QStringLiteral("---"));
+    EXPECT_TRUE(Text(dlg, res::IDC_NEW_MODIFIED).contains(QStringLiteral(" 年 ")));
+    EXPECT_EQ(Text(dlg, res::IDC_NEW_SIZE), QStringLiteral("0 byte (0.00  byte)"));
 }
 
 TEST_F(PropertyDlgTest, TitlesAndPlacesOfOddNames) {
@@ -294,6 +325,64 @@ TEST_F(PropertyDlgTest, AFailedCopySaysSoAndCloses) {
     EXPECT_EQ(error.icon, ui::MessageIcon::Error);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(readFile(m_merge + "/a.c/inside"), "a directory where the file would go");
+}
+
+// What the viewer that a comparison button opened was given and showed, read once its
+// text is there; the viewer is then closed.
+struct SeenViewer {
+    std::string newRoot, oldRoot, relPath;
+    std::vector<std::string> lines;
+    bool propertiesVisible;
+};
+
+std::optional<SeenViewer> ClickCompare(QWidget& dialog, int id) {
+    std::optional<SeenViewer> seen;
+    std::function<void()> poll = [&] {
+        auto* viewer = qobject_cast<CDiffViewDlg*>(QApplication::activeModalWidget());
+        if (!viewer) {
+            QTimer::singleShot(10, poll);
+            return;
+        }
+        QObject::connect(viewer, &CDiffViewDlg::TextShown, viewer, [&, viewer] {
+            seen = SeenViewer{viewer->m_newRoot, viewer->m_oldRoot, viewer->m_relPath, {},
+                              dialog.isVisible()};
+            for (int line = 0; line < viewer->m_diffEdit->GetLineCount(); ++line) {
+                seen->lines.push_back(viewer->m_diffEdit->GetLine(line).toStdString());
+            }
+            viewer->reject();
+        });
+    };
+    QTimer::singleShot(0, poll);
+    QTest::mouseClick(ui::control<QPushButton>(dialog, id), Qt::LeftButton);
+    return seen;
+}
+
+TEST_F(PropertyDlgTest, CompareButtonsShowTheMergeFileOnTheOldSide) {
+    MakeFile(m_new + "/src/a.c", "same\nnew line\n");
+    MakeFile(m_old + "/src/a.c", "same\nold line\n");
+    MakeFile(m_merge + "/src/a.c", "same\nmerged line\n");
+    CMergePropertyDlg& dlg = OpenThreeFiles("/src/a.c");
+    const struct {
+        int button;
+        std::string newRoot;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {res::IDC_COMPARE_NEW_MERGE, m_new,
+         {"     1     1 | same", "     2 >>>>> | new line", " <<<<<     2 | merged line", ""}},
+        {res::IDC_COMPARE_OLD_MERGE, m_old,
+         {"     1     1 | same", "     2 >>>>> | old line", " <<<<<     2 | merged line", ""}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<SeenViewer> seen = ClickCompare(dlg, c.button);
+        ASSERT_TRUE(seen) << c.button;
+        EXPECT_EQ(seen->newRoot, c.newRoot);
+        EXPECT_EQ(seen->oldRoot, m_merge);
+        EXPECT_EQ(seen->relPath, "/src/a.c");
+        EXPECT_EQ(seen->lines, c.lines);
+        EXPECT_TRUE(seen->propertiesVisible) << "the dialog waits under the viewer";
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(m_interaction.Messages().size(), 0u);
+    }
 }
 
 // The resource numbers of the controls that Tab visits, from the default button on.

@@ -58,6 +58,9 @@ QAction* ScriptedInteraction::PopupMenu(QMenu& menu, const QPoint& globalPos) {
         if (!action->isSeparator()) {
             shown.actions << action->text();
         }
+        if (!action->isSeparator() && !action->isEnabled()) {
+            shown.greyed << action->text();
+        }
     }
     m_menus.push_back(shown);
     const QString chosen = Next(m_menuAnswers).value_or(QString());

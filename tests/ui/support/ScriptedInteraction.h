@@ -29,6 +29,7 @@ public:
     struct ShownMenu {
         QStringList actions; // the texts of the menu's actions, separators left out
         QPoint position;
+        QStringList greyed; // the texts of the actions shown disabled
     };
 
     ScriptedInteraction();

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -240,6 +242,7 @@ TEST_F(ViewerTest, TheMenuGreysTheCopiesWithoutSelectionAndCopiesLines) {
     ASSERT_EQ(m_interaction.Menus().size(), 1u);
     EXPECT_EQ(m_interaction.Menus()[0].actions,
               QStringList({"行コピー", "領域コピー", "前を検索", "次を検索"}));
+    EXPECT_EQ(m_interaction.Menus()[0].greyed, QStringList({"行コピー", "領域コピー"}));
     EXPECT_EQ(QApplication::clipboard()->text(), "before") << "grey without a selection";
     m_interaction.AnswerMenu("次を検索");
     QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
@@ -255,6 +258,7 @@ TEST_F(ViewerTest, TheMenuGreysTheCopiesWithoutSelectionAndCopiesLines) {
     EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{3, 8}, {6, 0}}));
     m_interaction.AnswerMenu("行コピー");
     QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
+    EXPECT_TRUE(m_interaction.Menus().back().greyed.isEmpty()) << "loaded afresh each time";
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "c\nd\nx1\n");
     EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{3, 8}, {6, 0}})) << "selection restored";
     m_interaction.AnswerMenu("領域コピー");
@@ -315,24 +319,38 @@ TEST_F(ViewerTest, OddContentIsShownWhole) {
     EXPECT_EQ(lines[0], "     1 >>>>> | crlf");
     EXPECT_EQ(lines[1], "     2 >>>>> | lone\u240Dcr");
     EXPECT_EQ(lines[2], "     3 >>>>> | nul\u2400byte");
-    EXPECT_NE(lines[3].find(" bad"), std::string::npos);
+    EXPECT_EQ(lines[3], "     4 >>>>> | ÿþ bad") << "a file that is not UTF-8 keeps every byte";
     EXPECT_EQ(lines[4], "     5 >>>>> | no end");
 }
 
 TEST_F(ViewerTest, ALongLineScrollsToItsEnd) {
-    std::string line(3'000'000, 'x');
+    // Japanese characters are wider than the others: the part in sight must still be drawn
+    // where the scrolled line is.
+    std::string line;
+    for (int i = 0; i < 1'000'000; ++i) {
+        line += "xあ";
+    }
     line += "END";
     OpenPair("/long", line + "\n", "");
-    ASSERT_EQ(Edit().GetLine(0).size(), 15 + 3'000'003);
+    const int length = 15 + 2'000'003;
+    ASSERT_EQ(Edit().GetLine(0).size(), length);
     Edit().setFocus();
     QTest::keyClick(&Edit(), Qt::Key_End);
-    EXPECT_EQ(Edit().GetSel().end.column, 15 + 3'000'003);
+    EXPECT_EQ(Edit().GetSel().end.column, length);
     EXPECT_GT(Edit().horizontalScrollBar()->value(), 1'000'000);
-    EXPECT_FALSE(Edit().viewport()->grab().isNull());
+    const QImage image = Edit().viewport()->grab().toImage();
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < Edit().LineHeight(); ++y) {
+            dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 4 * Edit().LineHeight())
+        << "the end of the line is in sight, not only the caret";
     m_interaction.AnswerMenu("行コピー");
     QTest::keyClick(&Edit(), Qt::Key_Home, Qt::ShiftModifier);
     QTest::mouseClick(Edit().viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(QApplication::clipboard()->text().size(), 3'000'004);
+    EXPECT_EQ(QApplication::clipboard()->text().size(), 2'000'004);
 }
 
 TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
@@ -366,14 +384,106 @@ TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
     QApplication::processEvents();
 }
 
-TEST_F(ViewerTest, EachSideShowsItsEncoding) {
-    OpenPair("/f", "日本語\n", "abc\n");
-    EXPECT_EQ(Lines()[0], "     1 >>>>> | 日本語");
-    const QList<QLabel*> labels = m_dlg->findChildren<QLabel*>();
-    QStringList texts;
-    for (const QLabel* label : labels) {
-        texts << label->text();
+TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
+    struct Case {
+        std::string newBytes, oldBytes;
+        std::string newLine, oldLine;
+        QString newEncoding, oldEncoding;
+    };
+    const Case cases[] = {
+        {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1 >>>>> | 日本語", " <<<<<     1 | 日本語",
+         "Shift_JIS", "UTF-8"},
+        // One bad byte at the very end makes the whole file Latin-1, also its first line.
+        {"caf\xc3\xa9\nend\xe9\n", "x\n", "     1 >>>>> | cafÃ©", " <<<<<     1 | x", "Latin-1",
+         "UTF-8"},
+        {std::string("\xef\xbb\xbf") + "bom\n", "\x83\x65\x83\x58\x83\x67\n", "     1 >>>>> | bom",
+         " <<<<<     1 | テスト", "UTF-8 BOM", "Shift_JIS"},
+    };
+    for (const Case& c : cases) {
+        OpenPair("/f", c.newBytes, c.oldBytes);
+        const std::vector<std::string> lines = Lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.newLine), lines.end()) << c.newLine;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.oldLine), lines.end()) << c.oldLine;
+        const auto* newRoot = ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT);
+        const auto* oldRoot = ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT);
+        EXPECT_EQ(newRoot->toolTip(), newRoot->text() + "\n" + c.newEncoding);
+        EXPECT_EQ(oldRoot->toolTip(), oldRoot->text() + "\n" + c.oldEncoding);
+        QStringList labels;
+        for (const QLabel* label : m_dlg->findChildren<QLabel*>()) {
+            labels << label->text();
+        }
+        EXPECT_TRUE(labels.contains(c.newEncoding) && labels.contains(c.oldEncoding)) << c.newLine;
     }
-    EXPECT_EQ(texts.count("UTF-8"), 2);
-    EXPECT_TRUE(ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT)->toolTip().endsWith("UTF-8"));
+    OpenPair("/f", "a\n", "");
+    EXPECT_EQ(ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->toolTip(),
+              ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->text() + "\nUTF-8")
+        << "an empty file reads as UTF-8";
+}
+
+TEST_F(ViewerTest, ABackslashIsDrawnAsABackslash) {
+    // Some Japanese fonts draw it as a yen sign, which hides a difference between the two.
+    OpenPair("/f", "a\\b\n", "a\u00a5b\n");
+    ASSERT_EQ(Lines()[0], "     1 >>>>> | a\\b");
+    ASSERT_EQ(Lines()[1], " <<<<<     1 | a\u00a5b");
+    const QImage image = Edit().viewport()->grab().toImage();
+    // How far the dark pixels of the cell of column 16 lean right from its top half to its
+    // bottom half, the backgrounds aside.
+    const auto lean = [&](int line) {
+        double top = 0, bottom = 0;
+        int topCount = 0, bottomCount = 0;
+        const int height = Edit().LineHeight();
+        for (int x = PointAt(line, 16).x() - 1; x < PointAt(line, 17).x() - 1; ++x) {
+            for (int dy = 0; dy < height; ++dy) {
+                if (qGray(image.pixel(x, line * height + dy)) < 100) {
+                    (dy < height / 2 ? top : bottom) += x;
+                    ++(dy < height / 2 ? topCount : bottomCount);
+                }
+            }
+        }
+        EXPECT_TRUE(topCount > 0 && bottomCount > 0) << "line " << line;
+        return bottom / std::max(1, bottomCount) - top / std::max(1, topCount);
+    };
+    EXPECT_GT(lean(0), 1.5) << "a backslash runs from top left to bottom right";
+    EXPECT_LT(std::abs(lean(1)), 1.5) << "a yen sign stands upright";
+}
+
+TEST_F(ViewerTest, TheHorizontalScrollReachesLittleBeyondTheWidestLine) {
+    std::string japanese;
+    for (int i = 0; i < 200; ++i) {
+        japanese += "\u3042";
+    }
+    for (const std::string& line : {std::string(400, 'x'), japanese}) {
+        OpenPair("/wide", line + "\n", "");
+        Edit().resize(400, 300);
+        QApplication::processEvents();
+        const double natural = QFontMetricsF(Edit().font()).horizontalAdvance(Edit().GetLine(0));
+        const QScrollBar* bar = Edit().horizontalScrollBar();
+        const int reach = bar->maximum() + Edit().viewport()->width();
+        EXPECT_GE(reach, natural) << line.size();
+        EXPECT_LT(reach, 1.3 * natural)
+            << line.size() << " bytes: no wide empty space on the right";
+    }
+}
+
+TEST_F(ViewerTest, AComputationStartedBeforeTheWindowIsShownInIt) {
+    makeFile(m_temp / "a.txt", "same\nnew\n");
+    makeFile(m_temp / "b.txt", "same\nold\n");
+    for (const bool finishedFirst : {true, false}) {
+        auto computation = CDiffViewDlg::StartComputation(m_temp / "a.txt", m_temp / "b.txt", "");
+        if (finishedFirst) {
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return viewer::DiffComputation::Running() == 0; }, 60000));
+        }
+        m_dlg = std::make_unique<CDiffViewDlg>();
+        m_dlg->m_newRoot = m_temp / "a.txt";
+        m_dlg->m_oldRoot = m_temp / "b.txt";
+        m_dlg->UseComputation(std::move(computation));
+        bool shown = false;
+        QObject::connect(m_dlg.get(), &CDiffViewDlg::TextShown, [&shown] { shown = true; });
+        m_dlg->show();
+        ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown; }, 60000)) << finishedFirst;
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"     1     1 | same", "     2 >>>>> | new",
+                                                     " <<<<<     2 | old", ""}));
+    }
+    EXPECT_EQ(CDiffViewDlg::StartComputation("", "", "/f"), nullptr);
 }

@@ -171,10 +171,13 @@ TEST(ViewerRules, SixDigitLineNumbersShiftTheColumnsAndTheCopyStillDrops15) {
     EXPECT_EQ(Bytes(CopiedLines(document, {{99999, 0}, {100000, 3}})), "| l100000\n added\n");
 }
 
-TEST(ViewerRules, ControlBytesShowAsTheirPicturesAndNothingIsDropped) {
+TEST(ViewerRules, ControlBytesShowAsTheirPicturesAndAreCopiedAsThemselves) {
     const DiffDocument listing(
         DiffDataOfLines(ViewMode::OldOnly, {}, {std::string("a\0b", 3), "c\rd\te", "\x7f"}));
     EXPECT_EQ(listing.Text(0), QString::fromUtf8(" -----     1 | a\u2400b"));
     EXPECT_EQ(listing.Text(1), QString::fromUtf8(" -----     2 | c\u240Dd\te"));
     EXPECT_EQ(listing.Text(2), QString::fromUtf8(" -----     3 | \u2421"));
+    const TextRange all{{0, 0}, {3, 0}};
+    EXPECT_EQ(CopiedLines(listing, all), QString::fromUtf8("a\0b\nc\rd\te\n\x7f\n", 12));
+    EXPECT_EQ(SelectedText(listing, {{1, 15}, {1, 18}}), QString::fromUtf8("c\rd"));
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+// Bytes to standard output through stdio, no check yet.
+void PutOut(std::string_view bytes);
+
+// Everything put so far flushed. False when some of it did not arrive (a full disk, a
+// closed pipe), with errno telling why.
+bool StandardOutputWritten();
+
+// "dirsift: cannot write the WHAT: reason" on standard error, the reason from errno.
+void SayNotWritten(const char* what);
+
+// A whole text on standard output: the exit status, 0, or 2 when it could not be written
+// (said on standard error). What a script reads must not pass for the full text.
+int PrintText(std::string_view text, const char* what);

@@ -1,0 +1,179 @@
+#include "MainWindowFixture.h"
+
+#include "CMergePropertyDlg.h"
+#include "CPropertyDlg.h"
+#include "ResourceIds.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// The properties dialog that opened and the inputs it was given.
+struct SeenProperties {
+    bool threeFiles;
+    std::string relPath, newRoot, oldRoot, mergeRoot;
+};
+
+// Counts the right-button presses that reach a widget.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            ++presses;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class PropertiesCommandTest : public MainWindowTest {
+protected:
+    PropertiesCommandTest() : m_merge(m_temp / "merge") {}
+
+    // Compares the sample trees; with a merge text the merge box is ticked.
+    void Compare(const std::optional<std::string>& mergeText) {
+        MakeTrees();
+        if (!m_dlg) {
+            Open();
+        }
+        std::vector<std::string> dirs{m_new, m_old};
+        if (mergeText) {
+            dirs.push_back(*mergeText);
+        }
+        m_dlg->StartWith(dirs);
+        ASSERT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /sub/changed.c",
+                                                           "[追加] /added.txt",
+                                                           "[削除] /deleted.txt"}));
+    }
+
+    // Runs act, then closes the properties dialog it opens, without a copy.
+    std::optional<SeenProperties> CloseProperties(const std::function<void()>& act) {
+        std::optional<SeenProperties> seen;
+        std::function<void()> poll = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* three = qobject_cast<CMergePropertyDlg*>(modal)) {
+                seen = SeenProperties{true, three->m_relPath, three->m_newRoot,
+                                      three->m_oldRoot, three->m_mergeRoot};
+                three->reject();
+            } else if (auto* two = qobject_cast<CPropertyDlg*>(modal)) {
+                seen = SeenProperties{false, two->m_relPath, two->m_newRoot, two->m_oldRoot, ""};
+                two->reject();
+            } else {
+                QTimer::singleShot(10, poll);
+            }
+        };
+        QTimer::singleShot(0, poll);
+        act();
+        // A command chosen from the menu comes from the event queue.
+        for (int i = 0; i < 100 && !seen; ++i) {
+            QTest::qWait(10);
+        }
+        return seen;
+    }
+
+    QPoint RowCenter(int row) const {
+        return List()->visualItemRect(List()->item(row)).center();
+    }
+    void RightPress(QWidget* widget, const QPoint& pos) {
+        QTest::mousePress(widget, Qt::RightButton, {}, pos);
+        QTest::mouseRelease(widget, Qt::RightButton, {}, pos);
+    }
+
+    std::string m_merge;
+};
+
+TEST_F(PropertiesCommandTest, RightButtonInsideTheListNeverSelectsAndActsOnTheSelection) {
+    Compare(std::nullopt);
+    PressCounter reachedList;
+    List()->viewport()->installEventFilter(&reachedList);
+
+    // Nothing selected: the press is consumed and no menu shows.
+    List()->setCurrentRow(-1);
+    RightPress(List()->viewport(), RowCenter(1));
+    EXPECT_TRUE(m_interaction.Menus().empty());
+    EXPECT_EQ(List()->currentRow(), -1);
+    EXPECT_EQ(reachedList.presses, 0);
+
+    // On an unselected entry the menu is for the selected one, and the selection stays.
+    List()->setCurrentRow(2);
+    m_interaction.AnswerMenu(QStringLiteral("プロパティ"));
+    const std::optional<SeenProperties> seen =
+        CloseProperties([&] { RightPress(List()->viewport(), RowCenter(0)); });
+    ASSERT_EQ(m_interaction.Menus().size(), 1u);
+    EXPECT_EQ(m_interaction.Menus()[0].actions, QStringList{QStringLiteral("プロパティ")});
+    EXPECT_EQ(m_interaction.Menus()[0].position, List()->viewport()->mapToGlobal(RowCenter(0)));
+    EXPECT_EQ(List()->currentRow(), 2);
+    EXPECT_EQ(reachedList.presses, 0);
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->threeFiles);
+    EXPECT_EQ(seen->relPath, "/deleted.txt");
+
+    // A dismissed menu runs nothing.
+    m_interaction.AnswerMenu(QString());
+    RightPress(List()->viewport(), RowCenter(1));
+    QTest::qWait(20);
+    EXPECT_EQ(m_interaction.Menus().size(), 2u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Outside the list the press goes on to the control under the cursor.
+    PressCounter reachedStatus;
+    Status()->installEventFilter(&reachedStatus);
+    RightPress(Status(), QPoint(2, 2));
+    EXPECT_EQ(reachedStatus.presses, 1);
+    EXPECT_EQ(m_interaction.Menus().size(), 2u);
+}
+
+TEST_F(PropertiesCommandTest, TheMergeEntryChoosesTheDialogAndIsPromotedWhenItCloses) {
+    makeFile(Settings("dirsift.ini"), "[dirsift-c]\n0= /m0\n");
+    const struct {
+        const char* name;
+        std::optional<std::string> mergeText;
+        bool threeFiles;
+        std::vector<std::string> history;
+    } cases[] = {
+        {"merge box not ticked", std::nullopt, false, {" /m0"}},
+        {"blank merge entry", "  \t", false, {" /m0"}},
+        {"merge directory that does not exist yet", m_merge, true, {" " + m_merge, " /m0"}},
+        {"merge directory with the history's blank", " /m0", true, {" /m0", " " + m_merge}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Compare(c.mergeText);
+        List()->setCurrentRow(0);
+        const std::optional<SeenProperties> seen = CloseProperties([&] { m_dlg->OnProperties(); });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->threeFiles, c.threeFiles);
+        EXPECT_EQ(seen->relPath, "/sub/changed.c");
+        EXPECT_EQ(seen->newRoot, m_new);
+        EXPECT_EQ(seen->oldRoot, m_old);
+        if (c.threeFiles) {
+            EXPECT_EQ(seen->mergeRoot, c.mergeText->substr(c.mergeText->find('/')));
+        }
+        EXPECT_EQ(ComboEntries(res::IDC_MERGE_DIR), c.history);
+        std::string saved = "[dirsift-c]\n";
+        for (size_t i = 0; i < c.history.size(); ++i) {
+            saved += std::to_string(i) + "=" + c.history[i] + "\n";
+        }
+        EXPECT_NE(readFile(Settings("dirsift.ini")).find(saved), std::string::npos)
+            << readFile(Settings("dirsift.ini"));
+    }
+}
+
+TEST_F(PropertiesCommandTest, WithoutSelectionNothingOpens) {
+    Compare(m_merge);
+    List()->setCurrentRow(-1);
+    m_dlg->OnProperties();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(ComboEntries(res::IDC_MERGE_DIR).empty());
+}
