@@ -55,3 +55,23 @@ inline uint32_t OnesBetween(const uint64_t* words, uint32_t from, uint32_t to) {
     }
     return ones + std::popcount(words[last] & LowBits(to - last * 64));
 }
+
+// Bits [from, from + count) of a bit array into the BandWords(count) words of out, the
+// bits above count cleared. Reads no word past the one that holds bit from + count - 1.
+inline void CopyBits(const uint64_t* words, uint32_t from, uint32_t count, uint64_t* out) {
+    if (count == 0) {
+        return;
+    }
+    const uint32_t shift = from % 64;
+    const uint64_t* source = words + from / 64;
+    const uint32_t lastSource = (from + count - 1) / 64 - from / 64;
+    const uint32_t outWords = (count + 63) / 64;
+    for (uint32_t i = 0; i < outWords; ++i) {
+        uint64_t word = source[i] >> shift;
+        if (shift != 0 && i + 1 <= lastSource) {
+            word |= source[i + 1] << (64 - shift);
+        }
+        out[i] = word;
+    }
+    out[outWords - 1] &= LowBits(count - (outWords - 1) * 64);
+}

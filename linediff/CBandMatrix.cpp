@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace {
 
@@ -54,11 +53,16 @@ uint64_t CBandMatrix::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     for (uint32_t r = 1; r <= H; ++r) {
         words += BandWords(reach.End(r, W) - reach.Start(r));
     }
-    return words * kWordBytes + (uint64_t(H) + 1) * kRowBytes;
+    return RowsBytes(uint64_t(H) + 1, words);
+}
+
+uint64_t CBandMatrix::RowsBytes(uint64_t rows, uint64_t words) {
+    return words * kWordBytes + rows * kRowBytes;
 }
 
 // Rows m_first + 1 to last; row m_first is set up already, its bits at offset 0.
-void CBandMatrix::SetUpRows(const BandReach& reach, uint32_t W, uint32_t last, uint32_t clip) {
+void CBandMatrix::SetUpRows(const BandReach& reach, uint32_t W, uint32_t last,
+                            ColumnWindow window) {
     size_t rows = size_t(last - m_first) + 1;
     m_rowStart.resize(rows);
     m_rowEnd.resize(rows);
@@ -67,8 +71,8 @@ void CBandMatrix::SetUpRows(const BandReach& reach, uint32_t W, uint32_t last, u
     uint64_t words = BandWords(m_rowEnd[0] - m_rowStart[0]);
     for (size_t n = 1; n < rows; ++n) {
         uint32_t r = m_first + uint32_t(n);
-        m_rowStart[n] = reach.Start(r);
-        m_rowEnd[n] = std::max(m_rowStart[n], std::min(reach.End(r, W), clip));
+        m_rowStart[n] = std::max(reach.Start(r), window.from);
+        m_rowEnd[n] = std::max(m_rowStart[n], std::min(reach.End(r, W), window.last));
         m_rowOffset[n] = words;
         words += BandWords(m_rowEnd[n] - m_rowStart[n]);
     }
@@ -99,7 +103,7 @@ void CBandMatrix::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint3
     uint32_t H = Q - P;
     uint32_t W = B - A;
     BandReach reach(H, W, F);
-    SetUpRows(reach, W, H, W);
+    SetUpRows(reach, W, H, ColumnWindow{0, W});
     std::fill(m_bits.get(), m_bits.get() + BandWords(m_rowEnd[0]), 0);
     CountOnes(0);
     std::vector<uint64_t> match(BandWords(W) + 1);
@@ -113,21 +117,22 @@ void CBandMatrix::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint3
 
 void CBandMatrix::FillFrom(const BandProblem& problem, uint32_t A, uint32_t P,
                            const BandReach& reach, uint32_t W, uint32_t first, const BandRow& seed,
-                           uint32_t last, uint32_t clip) {
+                           uint32_t last, ColumnWindow window) {
+    const uint32_t start = std::max(seed.start, window.from);
+    const uint32_t end = std::max(start, std::min(seed.end, window.last));
     m_first = first;
-    m_rowStart.assign(1, seed.start);
-    m_rowEnd.assign(1, std::max(seed.start, std::min(seed.end, clip)));
-    m_rowBase.assign(1, seed.base);
+    m_rowStart.assign(1, start);
+    m_rowEnd.assign(1, end);
+    m_rowBase.assign(1, seed.base + OnesBetween(seed.bits, 0, start - seed.start));
     m_rowOffset.assign(1, 0);
-    SetUpRows(reach, W, last, clip);
-    size_t seedWords = BandWords(m_rowEnd[0] - m_rowStart[0]);
-    if (seedWords > 0) {
-        std::memcpy(m_bits.get(), seed.bits, seedWords * sizeof(uint64_t));
-        m_bits[seedWords - 1] &=
-            LowBits(m_rowEnd[0] - m_rowStart[0] - uint32_t(seedWords - 1) * 64);
-    }
+    SetUpRows(reach, W, last, window);
+    CopyBits(seed.bits, start - seed.start, end - start, m_bits.get());
     CountOnes(first);
-    std::vector<uint64_t> match(BandWords(std::min(W, clip)) + 1);
+    uint32_t widest = 0;
+    for (size_t n = 0; n < m_rowStart.size(); ++n) {
+        widest = std::max(widest, m_rowEnd[n] - m_rowStart[n]);
+    }
+    std::vector<uint64_t> match(BandWords(widest) + 1);
     for (uint32_t r = first + 1; r <= last; ++r) {
         BandRow row = Row(r);
         StepBandRow(problem, A, problem.rows[P + r - 1], Row(r - 1), row, match.data());

@@ -7,6 +7,12 @@
 #include <memory>
 #include <vector>
 
+// The columns of each row that a fill keeps: from `from` to `last`, both included.
+struct ColumnWindow {
+    uint32_t from = 0;
+    uint32_t last = UINT32_MAX;
+};
+
 // Rows first to last of a banded edit-distance matrix. A cell's value is the count of
 // added plus deleted lines, D(r, k) = r + k - 2 L(r, k), where L counts common lines.
 // Each row keeps L at its first stored column and one increment bit per further column
@@ -24,13 +30,18 @@ public:
     void Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P, uint32_t Q,
               uint32_t F);
     // Rows first + 1 to last of the band of reach over W columns (new positions from P, old
-    // positions from A) from a copy of row first, every row cut off after column clip.
+    // positions from A) from a copy of row first, every row cut to the columns of window. A
+    // row that starts at the window's first column takes the cell above as its band's
+    // first cell does: the cells right of it can only be larger than the band's.
     void FillFrom(const BandProblem& problem, uint32_t A, uint32_t P, const BandReach& reach,
-                  uint32_t W, uint32_t first, const BandRow& seed, uint32_t last, uint32_t clip);
+                  uint32_t W, uint32_t first, const BandRow& seed, uint32_t last,
+                  ColumnWindow window);
     // Room for rows of this many words in all, so that a later fill needs no memory.
     void Reserve(size_t rows, size_t words);
     // The bytes that Alloc and Fill of H rows and W columns with width F hold.
     static uint64_t FillBytes(uint32_t H, uint32_t W, uint32_t F);
+    // The bytes of rows that hold this many words in all.
+    static uint64_t RowsBytes(uint64_t rows, uint64_t words);
 
     uint32_t FirstRow() const { return m_first; }
     uint32_t RowStart(uint32_t r) const { return m_rowStart[r - m_first]; }
@@ -38,7 +49,7 @@ public:
     uint32_t Cell(uint32_t r, uint32_t k) const;
 
 private:
-    void SetUpRows(const BandReach& reach, uint32_t W, uint32_t last, uint32_t clip);
+    void SetUpRows(const BandReach& reach, uint32_t W, uint32_t last, ColumnWindow window);
     void ReserveWords(size_t words);
     void CountOnes(uint32_t r);
     BandRow Row(uint32_t r);

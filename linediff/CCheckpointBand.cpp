@@ -3,6 +3,7 @@
 #include "BitLcs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -25,12 +26,15 @@ uint32_t CCheckpointBand::SegmentRows(uint32_t H) {
 uint64_t CCheckpointBand::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     BandReach reach(H, W, F);
     uint64_t k = SegmentRows(H);
-    uint64_t rowBytes = BandWords(WidestRow(reach, W)) * 8 + kRowBytes;
-    uint64_t checkpoints = (H + k - 1) / k + 1;
+    uint64_t rowWords = BandWords(WidestRow(reach, W));
     // Row 0 spans every column, in the checkpoints and in the first segment.
-    uint64_t firstRow = 2 * BandWords(W) * 8;
-    uint64_t match = (BandWords(W) + 1) * 8;
-    return (checkpoints + k + 1 + 2) * rowBytes + firstRow + match;
+    uint64_t firstRowWords = BandWords(W);
+    uint64_t checkpoints =
+        (H + k - 1) / k * (rowWords * 8 + kRowBytes) + firstRowWords * 8 + kRowBytes;
+    uint64_t rolling = 2 * rowWords * 8;
+    uint64_t segment = CBandMatrix::RowsBytes(k + 1, k * rowWords + firstRowWords);
+    uint64_t match = (firstRowWords + 1) * 8;
+    return checkpoints + rolling + segment + match;
 }
 
 void CCheckpointBand::Release() {
@@ -41,7 +45,6 @@ void CCheckpointBand::Release() {
     m_bits.reset();
     m_rolling.reset();
     m_segment.Release();
-    m_segmentIndex = UINT32_MAX;
     m_rows = 0;
     m_columns = 0;
     m_segmentRows = 1;
@@ -98,7 +101,6 @@ void CCheckpointBand::Fill(const BandProblem& problem, uint32_t A, uint32_t B, u
     m_columns = B - A;
     m_width = F;
     m_segmentRows = SegmentRows(m_rows);
-    m_segmentIndex = UINT32_MAX;
     BandReach reach(m_rows, m_columns, F);
     SetUpCheckpoints(reach, BandWords(WidestRow(reach, m_columns)));
     FillCheckpoints(reach);
@@ -130,13 +132,48 @@ uint32_t CCheckpointBand::Corner() const {
 
 const CBandMatrix& CCheckpointBand::RowsAround(uint32_t r, uint32_t k) {
     uint32_t s = (r - 1) / m_segmentRows;
-    if (s != m_segmentIndex || k > m_segmentClip) {
-        BandReach reach(m_rows, m_columns, m_width);
-        uint32_t first = s * m_segmentRows;
-        uint32_t last = std::min(first + m_segmentRows, m_rows);
-        m_segment.FillFrom(m_problem, m_A, m_P, reach, m_columns, first, Checkpoint(s), last, k);
-        m_segmentIndex = s;
-        m_segmentClip = k;
-    }
+    uint32_t first = s * m_segmentRows;
+    uint32_t last = std::min(first + m_segmentRows, m_rows);
+    BandReach reach(m_rows, m_columns, m_width);
+    m_segment.FillFrom(m_problem, m_A, m_P, reach, m_columns, first, Checkpoint(s), last,
+                       ColumnWindow{WalkFrom(s, r, k), k});
     return m_segment;
+}
+
+// The walk back from (r, k) follows a path of least count to (r, k). Such a path leaves
+// row first (checkpoint s) only at columns c where D(first, c) plus the least count from
+// (first, c) to (r, k), at least the difference of the two distances, is at most D(r, k),
+// and stays right of c below it. So do the paths that give its cells their values; every
+// other cell the walk compares can only grow when the columns further left are left out,
+// which changes no decision of the walk. Far left of the path that sum falls by at most
+// 2 per column, so most words of the row are passed over whole.
+uint32_t CCheckpointBand::WalkFrom(uint32_t s, uint32_t r, uint32_t k) const {
+    const BandRow top = Checkpoint(s);
+    const BandRow bottom = Checkpoint(s + 1);
+    if (r != CheckpointRow(s + 1) || k < bottom.start || k > bottom.end) {
+        return top.start;
+    }
+    const uint32_t first = CheckpointRow(s);
+    const uint64_t target =
+        uint64_t(r) + k - 2 * uint64_t(bottom.base + OnesBetween(bottom.bits, 0, k - bottom.start));
+    const uint32_t rows = r - first;
+    auto sum = [&](uint32_t c, uint32_t common) {
+        uint64_t along = k - c > rows ? k - c - rows : rows - (k - c);
+        return uint64_t(first) + c - 2 * uint64_t(common) + along;
+    };
+    const uint32_t end = std::min(k, top.end);
+    uint32_t common = top.base;
+    for (uint32_t c = top.start; c <= end; c += 64) {
+        const uint64_t word =
+            c - top.start < top.end - top.start ? top.bits[(c - top.start) / 64] : 0;
+        if (sum(c, common) <= target + 2 * 63) {
+            for (uint32_t b = 0; b < 64 && c + b <= end; ++b) {
+                if (sum(c + b, common + std::popcount(word & LowBits(b))) <= target) {
+                    return c + b > top.start ? c + b - 1 : top.start;
+                }
+            }
+        }
+        common += std::popcount(word);
+    }
+    return top.start;
 }

@@ -11,10 +11,11 @@
 
 // A band that keeps only every k-th row (and the last) while it is filled. The walk back
 // asks for rows from the bottom up; each segment between two checkpoints is filled
-// again from its upper checkpoint when the walk enters it, cut off after the walk's
-// column, so every cell it reads is the one the whole band would hold. With k about
-// the square root of the row count, the checkpoints and one segment take about
-// 2 sqrt(H) rows instead of H, for one more fill of at most the band's cells.
+// again from its upper checkpoint when the walk enters it, cut to the columns that the
+// walk can reach from where it enters, so every decision it takes is the one over the
+// whole band. With k about the square root of the row count, the checkpoints and one
+// segment take about 2 sqrt(H) rows instead of H, for a second fill of a strip along the
+// path.
 class CCheckpointBand final : public CBandRows {
 public:
     // The rows from one checkpoint to the next.
@@ -39,6 +40,8 @@ private:
     void SetUpCheckpoints(const BandReach& reach, size_t rollingWords);
     BandRow Checkpoint(uint32_t c) const;
     void FillCheckpoints(const BandReach& reach);
+    // The first column of segment s that the walk back from (r, k) reads.
+    uint32_t WalkFrom(uint32_t s, uint32_t r, uint32_t k) const;
 
     BandProblem m_problem;
     uint32_t m_A = 0;
@@ -58,6 +61,4 @@ private:
     std::unique_ptr<uint64_t[]> m_rolling;
 
     CBandMatrix m_segment;
-    uint32_t m_segmentIndex = UINT32_MAX;
-    uint32_t m_segmentClip = 0;
 };

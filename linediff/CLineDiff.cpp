@@ -80,10 +80,12 @@ void CLineDiff::BuildText(CTextSink& sink) {
 // walk back visits only cells on shortest paths, which lie inside such a band with a
 // margin of one cell, and every other cell it compares can only grow when the band
 // narrows, which changes no decision of the walk. The estimate often is twice the least
-// count, and the time goes with the width, so a narrower band is tried first.
+// count, and the time goes with the width, so a narrower band is tried first; where the
+// estimate's band exceeds the budget, the widest band within it may still hold the least
+// count.
 void CLineDiff::Compute() {
     uint32_t width = EstimateBand();
-    width = std::min(width, ChangesBound(m_newIds, m_oldIds));
+    width = WidestWithinBudget(std::min(width, ChangesBound(m_newIds, m_oldIds)));
     if (FillNarrowerBand(width) || (FitsBudget(width) && FillAndTraceBack(width))) {
         return;
     }
@@ -97,15 +99,28 @@ bool CLineDiff::FitsBudget(uint32_t width) const {
            m_matrixBudget;
 }
 
+// The bytes grow with the width: the widest of at most width that fits, or 0.
+uint32_t CLineDiff::WidestWithinBudget(uint32_t width) const {
+    if (FitsBudget(width)) {
+        return width;
+    }
+    uint32_t fits = 0;
+    uint32_t tooWide = width;
+    while (tooWide - fits > 1) {
+        uint32_t middle = fits + (tooWide - fits) / 2;
+        (FitsBudget(middle) ? fits : tooWide) = middle;
+    }
+    return fits;
+}
+
 // Ukkonen's doubling from the least count that the lines allow: a fill whose corner is at
-// most its width holds the least count. Where the given width fits the budget, only
-// widths well below it are worth a try: the failed tries cost at most 1.5 fills of it.
+// most its width holds the least count. The given width fits the budget (or is 0), and
+// only widths well below it are worth a try: the failed tries cost at most 1.5 fills of it.
 bool CLineDiff::FillNarrowerBand(uint32_t width) {
-    uint64_t limit = FitsBudget(width) ? uint64_t(width) * 3 / 4 : width;
     uint32_t floor = ChangesFloor(m_newIds, m_oldIds, m_idCount);
     for (uint64_t extra = std::max<uint64_t>(kFirstBandExtra, floor / 2);; extra *= 2) {
         uint64_t narrower = floor + extra;
-        if (narrower >= limit || !FitsBudget(static_cast<uint32_t>(narrower))) {
+        if (narrower >= uint64_t(width) * 3 / 4) {
             return false;
         }
         if (FillAndTraceBack(static_cast<uint32_t>(narrower))) {

@@ -20,12 +20,14 @@
 class CLineDiff {
 public:
     // Bytes the band's checkpoints and the path may take. Where the estimate's band needs
-    // more, a narrower band that still holds the least count gives the same text; where
-    // that too needs more, a linear-space method finds a path with the same least count,
-    // added lines before deleted ones within each block of changes. The checkpoints of
-    // a band of width F over H rows take about sqrt(H) F / 4 bytes, so that starts only
-    // at files of millions of lines with millions of changes (4,000,000 lines each and
-    // 2,000,000 changes: about 1 GiB).
+    // more, the widest band within them gives the same text as long as it holds the least
+    // count. Only where even the checkpoints of that band need more does a linear-space
+    // method take over, which finds another path of the same count (added lines before
+    // deleted ones within each block of changes): the rows would not fit at all, and the
+    // text must still come. The checkpoints of a band of width F over H rows take about
+    // 5/16 sqrt(H) F bytes, so that starts only past 2,000,000 lines on each side: at
+    // 4,000,000 lines each with more than 1,600,000 changes, at 10,000,000 lines each with
+    // more than 900,000.
     static constexpr uint64_t kMatrixBudget = uint64_t(1) << 30;
 
     // False when either file cannot be opened; a failing old file leaves the new file's
@@ -60,6 +62,7 @@ private:
     void PrepareLines();
     BandProblem Problem() const;
     bool FitsBudget(uint32_t width) const;
+    uint32_t WidestWithinBudget(uint32_t width) const;
     bool FillNarrowerBand(uint32_t width);
     bool FillAndTraceBack(uint32_t width);
 

@@ -2,45 +2,58 @@
 
 #include "HugePages.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
 
-// "%5d": right-aligned in five characters; more digits take more room.
-void AppendNumber(std::string& text, uint32_t number) {
-    char digits[16];
-    auto result = std::to_chars(digits, digits + sizeof digits, number);
-    size_t length = static_cast<size_t>(result.ptr - digits);
-    if (length < 5) {
-        text.append(5 - length, ' ');
+// The columns before a file's line, written into a fixed buffer: two numbers of at most
+// ten digits and the separators fit, and a line costs no string growth.
+class CColumns {
+public:
+    void Put(std::string_view text) {
+        std::copy(text.begin(), text.end(), m_bytes + m_size);
+        m_size += text.size();
     }
-    text.append(digits, length);
-}
+    // "%5d": right-aligned in five characters; more digits take more room.
+    void PutNumber(uint32_t number) {
+        char digits[10];
+        const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        for (size_t length = static_cast<size_t>(end - digits); length < 5; ++length) {
+            m_bytes[m_size++] = ' ';
+        }
+        Put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    std::string_view View() const { return std::string_view(m_bytes, m_size); }
+
+private:
+    char m_bytes[32];
+    size_t m_size = 0;
+};
 
 char RunMarker(RunKind kind) {
     return kind == RunKind::Common ? 'a' : kind == RunKind::Added ? 'b' : 'c';
 }
 
 // The number columns of one line of a run, up to and with " | ", and the file's line.
-std::string_view RunLine(std::string& columns, const DiffRun& run, uint32_t offset,
+std::string_view RunLine(CColumns& columns, const DiffRun& run, uint32_t offset,
                          const CLineList& newLines, const CLineList& oldLines) {
     const uint32_t newIndex = run.firstNew + offset;
     const uint32_t oldIndex = run.firstOld + offset;
-    columns.clear();
     if (run.kind == RunKind::Deleted) {
-        columns += " <<<<< ";
-        AppendNumber(columns, oldIndex + 1);
+        columns.Put(" <<<<< ");
+        columns.PutNumber(oldIndex + 1);
     } else {
-        columns += ' ';
-        AppendNumber(columns, newIndex + 1);
+        columns.Put(" ");
+        columns.PutNumber(newIndex + 1);
         if (run.kind == RunKind::Added) {
-            columns += " >>>>>";
+            columns.Put(" >>>>>");
         } else {
-            columns += ' ';
-            AppendNumber(columns, oldIndex + 1);
+            columns.Put(" ");
+            columns.PutNumber(oldIndex + 1);
         }
     }
-    columns += " | ";
+    columns.Put(" | ");
     return run.kind == RunKind::Deleted ? oldLines[oldIndex] : newLines[newIndex];
 }
 
@@ -61,10 +74,10 @@ void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines
 
 void RenderRun(const DiffRun& run, char marker, const CLineList& newLines,
                const CLineList& oldLines, CTextSink& sink) {
-    std::string columns;
     for (uint32_t offset = 0; offset < run.count; ++offset) {
+        CColumns columns;
         const std::string_view line = RunLine(columns, run, offset, newLines, oldLines);
-        sink.Line(marker, columns, line);
+        sink.Line(marker, columns.View(), line);
         marker = 0;
     }
 }
@@ -81,15 +94,15 @@ void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines
 }
 
 void RenderListingText(const CLineList& lines, bool newSide, CTextSink& sink) {
-    std::string columns;
     for (uint32_t i = 0; i < lines.Count(); ++i) {
-        columns = newSide ? " " : " ----- ";
-        AppendNumber(columns, i + 1);
+        CColumns columns;
+        columns.Put(newSide ? " " : " ----- ");
+        columns.PutNumber(i + 1);
         if (newSide) {
-            columns += " -----";
+            columns.Put(" -----");
         }
-        columns += " | ";
-        sink.Line(0, columns, lines[i]);
+        columns.Put(" | ");
+        sink.Line(0, columns.View(), lines[i]);
     }
 }
 

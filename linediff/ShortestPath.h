@@ -6,8 +6,9 @@
 #include <vector>
 
 // A shortest insert/delete path between two id sequences in little memory, for pairs
-// whose band would not fit the matrix budget. Within each block of changes the added
-// lines come before the deleted ones.
+// where even the checkpoints of the band would not fit the matrix budget (see
+// CLineDiff::kMatrixBudget). Within each block of changes the added lines come before
+// the deleted ones.
 void ShortestEditPath(const std::vector<uint32_t>& newIds, const std::vector<uint32_t>& oldIds,
                       uint32_t idCount, uint64_t budget, std::vector<DiffStep>& path);
 

@@ -11,7 +11,9 @@ public:
     virtual ~CBandRows() = default;
     // The cell of the last row and column: the count of changes of the path.
     virtual uint32_t Corner() const = 0;
-    // A matrix that holds rows r - 1 and r (r >= 1), each up to column k at least.
+    // A matrix that holds rows r - 1 and r (r >= 1) and maybe rows above, for the walk from
+    // (r, k) until it leaves them: every cell of a path of least count to (r, k) with its
+    // value, and no other cell with a value below the band's.
     virtual const CBandMatrix& RowsAround(uint32_t r, uint32_t k) = 0;
 };
 

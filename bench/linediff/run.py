@@ -39,6 +39,9 @@ FULL_FORMATS = ["--old-line-format=-%L", "--new-line-format=+%L", "--unchanged-l
 MIB = 1024 * 1024
 # The large pair takes diff --minimal long: fewer runs of it.
 LARGE_REPEAT = 3
+# The other target pairs take a tenth of a second or less, where a shared machine's
+# hiccups move a median of five runs by a third: more runs of them.
+TARGET_REPEAT = 15
 
 
 def wall_times(tools, repeat):
@@ -52,11 +55,16 @@ def wall_times(tools, repeat):
     return {tool: statistics.median(values) for tool, values in times.items()}
 
 
-def peak_mib(command):
-    result = subprocess.run(["/usr/bin/time", "-v"] + command, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, check=False)
-    found = re.search(rb"Maximum resident set size \(kbytes\): (\d+)", result.stderr)
-    return int(found.group(1)) / 1024 if found else float("nan")
+def peak_mib(command, tries=3):
+    """Peak resident memory; a run that /usr/bin/time could not measure is tried again."""
+    for _ in range(tries):
+        result = subprocess.run(["/usr/bin/time", "-v"] + command, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, check=False)
+        found = re.search(rb"Maximum resident set size \(kbytes\): (\d+)", result.stderr)
+        if found:
+            return int(found.group(1)) / 1024
+    print(f"no peak memory for {' '.join(command)}: {result.stderr[-300:]!r}", file=sys.stderr)
+    return float("nan")
 
 
 def changed_lines(command, pattern):
@@ -135,7 +143,7 @@ def run_targets(binary, pairs, large, repeat):
             "minimal": ["diff", "--minimal", old, new],
             "full": ["diff", "--minimal"] + FULL_FORMATS + [old, new],
         }
-        runs = LARGE_REPEAT if name.startswith("1000000") else repeat
+        runs = LARGE_REPEAT if name.startswith("1000000") else max(repeat, TARGET_REPEAT)
         seconds = wall_times(tools, runs)
         mib = {tool: peak_mib(command) for tool, command in tools.items()}
         ours = changed_lines(tools["dirsift"], DIRSIFT_CHANGE)
@@ -152,7 +160,8 @@ def run_targets(binary, pairs, large, repeat):
               f"{mib['minimal']:7.1f} {mib['full']:8.1f} | "
               f"{ours} {'==' if ours == least else '!='} {least} | {'; '.join(verdicts)}")
     print("full: diff --minimal with line formats that write every line, as dirsift does; "
-          f"seconds: median of {repeat} runs ({LARGE_REPEAT} for the 1,000,000-line pair)")
+          f"seconds: median of {max(repeat, TARGET_REPEAT)} runs ({LARGE_REPEAT} for the "
+          "1,000,000-line pair)")
     return ok
 
 

@@ -1,5 +1,7 @@
 #include "DiffTestData.h"
 
+#include "CLineDiff.h"
+#include "DiffRender.h"
 #include "DiffRuns.h"
 
 #include <algorithm>
@@ -47,6 +49,18 @@ size_t LcsLength(const std::vector<std::string>& a, const std::vector<std::strin
         }
     }
     return row[b.size()];
+}
+
+std::string BandText(const std::vector<std::string>& newLines,
+                     const std::vector<std::string>& oldLines, uint32_t width) {
+    CLineDiff diff;
+    diff.SetLines(newLines, oldLines);
+    diff.AllocMatrix(diff.NewCount(), diff.OldCount());
+    diff.FillBand(0, diff.OldCount(), 0, diff.NewCount(), width);
+    diff.TraceBack();
+    std::string text;
+    RenderDiffText(diff.Path(), diff.NewLines(), diff.OldLines(), text);
+    return text;
 }
 
 size_t ChangedLines(const std::vector<DiffStep>& path) {

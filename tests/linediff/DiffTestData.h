@@ -29,5 +29,10 @@ private:
 // Length of a longest common subsequence, the plain way.
 size_t LcsLength(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
+// The engine's text for a band of the given width over the whole pair, without the
+// estimate.
+std::string BandText(const std::vector<std::string>& newLines,
+                     const std::vector<std::string>& oldLines, uint32_t width);
+
 // Added plus deleted lines of an edit path.
 size_t ChangedLines(const std::vector<DiffStep>& path);

@@ -1,5 +1,5 @@
+#include "CCheckpointBand.h"
 #include "CLineDiff.h"
-#include "DiffRender.h"
 #include "DiffTestData.h"
 #include "ReferenceDiff.h"
 #include "ShortestPath.h"
@@ -18,7 +18,8 @@ struct PairShape {
 };
 
 // Small pairs take the whole matrix; pairs of 150 lines and more take the estimate's band,
-// narrow with few changes, and reach its edges (where ties are decided) with many.
+// narrow with few changes, and reach its edges (where ties are decided) with many; the
+// longest pairs walk back through some 50 to 80 segments of the checkpoint band.
 TEST(LineDiffReferenceTest, GivesTheTextOfTheBandAlgorithm) {
     const PairShape shapes[] = {
         {"small, few lines kinds", 0, 40, 0.3, 4, 300},
@@ -28,6 +29,7 @@ TEST(LineDiffReferenceTest, GivesTheTextOfTheBandAlgorithm) {
         {"banded, many changes", 150, 600, 0.4, 20, 60},
         {"banded, few line kinds", 150, 600, 0.2, 3, 60},
         {"banded, unbalanced", 150, 600, 0.05, 50, 30},
+        {"banded, many segments", 2000, 6000, 0.03, 100, 6},
     };
     DiffTestData data(20261222);
     for (const PairShape& shape : shapes) {
@@ -67,26 +69,21 @@ TEST(LineDiffReferenceTest, NarrowBandsFollowTheEdgeRules) {
         uint32_t width = data.Below(uint32_t(newLines.size() + oldLines.size()) / 4 + 1);
         std::string expected = reference.BuildTextWithWidth(width);
 
-        CLineDiff diff;
-        diff.SetLines(newLines, oldLines);
-        diff.AllocMatrix(diff.NewCount(), diff.OldCount());
-        diff.FillBand(0, diff.OldCount(), 0, diff.NewCount(), width);
-        diff.TraceBack();
-        std::string text;
-        RenderDiffText(diff.Path(), diff.NewLines(), diff.OldLines(), text);
-        ASSERT_EQ(text, expected) << n << " width " << width;
+        ASSERT_EQ(BandText(newLines, oldLines, width), expected) << n << " width " << width;
         uint32_t whole = uint32_t(newLines.size() + oldLines.size());
         edgeDecided += expected != ReferenceDiff(newLines, oldLines).BuildTextWithWidth(whole);
     }
     EXPECT_GT(edgeDecided, 0);
 }
 
-// A block deletion makes the estimate about twice the least count. With a budget just
-// too small for the estimate's band, a narrower band that still holds the least count
-// must give the same text (lines of few kinds: the linear-space method would pair
-// them differently).
-TEST(LineDiffReferenceTest, NarrowerBandWithinTheBudgetGivesTheSameText) {
+// A block deletion makes the estimate about twice the least count. Budgets far below
+// the band that holds every row (once the linear-space method's share) must give the
+// same text: the checkpoints of the estimate's band, and those of the least count's band,
+// which leave only a narrower band (lines of few kinds: the linear-space method would
+// pair them differently).
+TEST(LineDiffReferenceTest, BudgetsBelowTheWholeBandGiveTheSameText) {
     DiffTestData data(3);
+    int narrower = 0;
     for (int n = 0; n < 12; ++n) {
         std::vector<std::string> oldLines = data.Lines(1000 + data.Below(1000), 30);
         size_t cut = oldLines.size() / 2;
@@ -97,15 +94,24 @@ TEST(LineDiffReferenceTest, NarrowerBandWithinTheBudgetGivesTheSameText) {
             std::swap(newLines, oldLines);
         }
         ReferenceDiff reference(newLines, oldLines);
+        const std::string expected = reference.BuildText();
         uint32_t N = uint32_t(newLines.size());
         uint32_t M = uint32_t(oldLines.size());
-        CLineDiff diff;
-        diff.SetMatrixBudget(CBandMatrix::FillBytes(N, M, reference.EstimateBand()) +
-                             PathBytes(N, M) - 1);
-        diff.SetLines(newLines, oldLines);
-        diff.BuildText();
-        ASSERT_EQ(diff.Text(), reference.BuildText()) << n;
+        uint32_t estimate = reference.EstimateBand();
+        uint32_t least = uint32_t(N + M - 2 * LcsLength(newLines, oldLines));
+        uint64_t estimateBytes = CCheckpointBand::FillBytes(N, M, estimate) + PathBytes(N, M);
+        uint64_t leastBytes = CCheckpointBand::FillBytes(N, M, least) + PathBytes(N, M);
+        ASSERT_LT(estimateBytes * 4, CBandMatrix::FillBytes(N, M, estimate)) << n;
+        narrower += leastBytes < estimateBytes;
+        for (uint64_t budget : {estimateBytes, leastBytes}) {
+            CLineDiff diff;
+            diff.SetMatrixBudget(budget);
+            diff.SetLines(newLines, oldLines);
+            diff.BuildText();
+            ASSERT_TRUE(diff.Text() == expected) << n << ", budget " << budget;
+        }
     }
+    EXPECT_GT(narrower, 0);
 }
 
 } // namespace
