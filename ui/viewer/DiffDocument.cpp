@@ -1,21 +1,10 @@
 #include "DiffDocument.h"
 
-#include <charconv>
+#include "CLineColumns.h"
 
 namespace viewer {
 
 namespace {
-
-// "%5d": right-aligned in five characters; more digits take more room.
-void AppendNumber(std::string& text, uint32_t number) {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    const auto length = static_cast<size_t>(result.ptr - digits);
-    if (length < 5) {
-        text.append(5 - length, ' ');
-    }
-    text.append(digits, length);
-}
 
 void ShowControls(QString& text, qsizetype from) {
     for (qsizetype i = from; i < text.size(); ++i) {
@@ -35,43 +24,23 @@ RowKind DiffDocument::Kind(int line) const {
 }
 
 std::string DiffDocument::Columns(int line) const {
-    std::string text;
     if (line < 0 || line >= RowCount()) {
-        return text;
+        return std::string();
     }
     const auto row = static_cast<uint32_t>(line);
-    text += ' ';
     switch (m_data->mode) {
     case ViewMode::Difference: {
         const RowPlace place = m_data->Place(row);
-        switch (place.kind) {
-        case RowKind::Added:
-            AppendNumber(text, place.newLine);
-            text += " >>>>>";
-            break;
-        case RowKind::Deleted:
-            text += "<<<<< ";
-            AppendNumber(text, place.oldLine);
-            break;
-        default:
-            AppendNumber(text, place.newLine);
-            text += ' ';
-            AppendNumber(text, place.oldLine);
-            break;
-        }
-        break;
+        const RunKind kind = place.kind == RowKind::Added     ? RunKind::Added
+                             : place.kind == RowKind::Deleted ? RunKind::Deleted
+                                                              : RunKind::Common;
+        return std::string(CLineColumns::OfRun(kind, place.newLine, place.oldLine).View());
     }
     case ViewMode::NewOnly:
-        AppendNumber(text, row + 1);
-        text += " -----";
-        break;
+        return std::string(CLineColumns::OfListing(true, row + 1).View());
     default:
-        text += "----- ";
-        AppendNumber(text, row + 1);
-        break;
+        return std::string(CLineColumns::OfListing(false, row + 1).View());
     }
-    text += " | ";
-    return text;
 }
 
 std::string_view DiffDocument::FileLine(int line, const SideDecoder*& decoder) const {

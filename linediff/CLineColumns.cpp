@@ -1,0 +1,48 @@
+#include "CLineColumns.h"
+
+#include <algorithm>
+#include <charconv>
+
+CLineColumns CLineColumns::OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber) {
+    CLineColumns columns;
+    if (kind == RunKind::Deleted) {
+        columns.Put(" <<<<< ");
+        columns.PutNumber(oldNumber);
+    } else {
+        columns.Put(" ");
+        columns.PutNumber(newNumber);
+        if (kind == RunKind::Added) {
+            columns.Put(" >>>>>");
+        } else {
+            columns.Put(" ");
+            columns.PutNumber(oldNumber);
+        }
+    }
+    columns.Put(" | ");
+    return columns;
+}
+
+CLineColumns CLineColumns::OfListing(bool newSide, uint32_t number) {
+    CLineColumns columns;
+    columns.Put(newSide ? " " : " ----- ");
+    columns.PutNumber(number);
+    if (newSide) {
+        columns.Put(" -----");
+    }
+    columns.Put(" | ");
+    return columns;
+}
+
+void CLineColumns::Put(std::string_view text) {
+    std::copy(text.begin(), text.end(), m_bytes + m_size);
+    m_size += text.size();
+}
+
+void CLineColumns::PutNumber(uint32_t number) {
+    char digits[10];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    for (size_t length = static_cast<size_t>(end - digits); length < 5; ++length) {
+        m_bytes[m_size++] = ' ';
+    }
+    Put(std::string_view(digits, static_cast<size_t>(end - digits)));
+}

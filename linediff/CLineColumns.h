@@ -1,0 +1,29 @@
+#pragma once
+
+#include "DiffRuns.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The columns before a file's line in the difference text and the listings, up to and
+// with " | ", built in a fixed buffer so that a line costs no string growth. Numbers are
+// "%5d": right-aligned in five characters; more digits take more room.
+class CLineColumns {
+public:
+    // A line of a run, numbered from 1: " %5d %5d | " common, " %5d >>>>> | " added,
+    // " <<<<< %5d | " deleted.
+    static CLineColumns OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber);
+    // A line of a file present on one side only: " %5d ----- | " for the new side,
+    // " ----- %5d | " for the old side.
+    static CLineColumns OfListing(bool newSide, uint32_t number);
+
+    std::string_view View() const { return std::string_view(m_bytes, m_size); }
+
+private:
+    void Put(std::string_view text);
+    void PutNumber(uint32_t number);
+
+    // Two numbers of at most ten digits and the separators fit.
+    char m_bytes[32];
+    size_t m_size = 0;
+};
