@@ -1,10 +1,10 @@
-#include "CCompareApp.h"
 #include "CommandLine.h"
 #include "DiffCommand.h"
 #include "ProgramVersion.h"
 #include "QuitSignal.h"
 #include "ReportCommand.h"
 #include "StandardOutput.h"
+#include "WindowModule.h"
 
 #include <cstdio>
 #include <string>
@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::OldOnly:
         return RunListingCommand(false, line.paths[0]);
     case CommandLine::Mode::Viewer:
-        return RunViewerApp(argc, argv, line.paths[0], line.paths[1], line.quitWhenDone);
     case CommandLine::Mode::Window:
         break;
     }
-    return RunCompareApp(argc, argv, line.paths, line.quitWhenDone, line.jobs);
+    return RunWindow(WindowStart{argc, argv, &line});
 }

@@ -72,7 +72,7 @@ bool OpenChannel(int fds[2], bool terminal) {
     if (!launch.configDir.empty()) {
         ::setenv("DIRSIFT_CONFIG_DIR", launch.configDir.c_str(), 1);
     }
-    std::string binary = ProgramPath();
+    std::string binary = launch.program.empty() ? ProgramPath() : launch.program;
     std::vector<char*> argv{binary.data()};
     for (const std::string& arg : launch.args) {
         argv.push_back(const_cast<char*>(arg.c_str()));

@@ -15,6 +15,7 @@ struct ProgramLaunch {
     Terminal terminal = Terminal::None; // which stream is a raw 80x24 terminal
     int pendingSignal = 0;              // sent before the program can take it
     std::string stdoutPath = {};        // standard output goes there instead of being collected
+    std::string program = {};           // another copy of the program, when not empty
 };
 
 struct ProgramRun {

@@ -1,0 +1,17 @@
+#include "CCompareApp.h"
+#include "WindowStart.h"
+
+// The module's only exported symbols: its copies of the core libraries stay visible, so
+// that they bind to the program's own (one quit-signal state, one running run).
+#define DIRSIFT_WINDOW_ENTRY extern "C" __attribute__((visibility("default")))
+
+DIRSIFT_WINDOW_ENTRY int DirSiftCompareWindow(const WindowStart* start) {
+    const CommandLine& line = *start->line;
+    return RunCompareApp(start->argc, start->argv, line.paths, line.quitWhenDone, line.jobs);
+}
+
+DIRSIFT_WINDOW_ENTRY int DirSiftViewerWindow(const WindowStart* start) {
+    const CommandLine& line = *start->line;
+    return RunViewerApp(start->argc, start->argv, line.paths[0], line.paths[1],
+                        line.quitWhenDone);
+}

@@ -1,0 +1,65 @@
+#include "WindowModule.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModuleName = "dirsift-window.so";
+
+// The places of the module, in order: beside the running program (the build tree), where
+// the installation puts it as seen from the program's own folder (an unpacked or moved
+// tree), and the installed place. Never from the environment or the working directory.
+std::vector<std::filesystem::path> ModuleCandidates() {
+    std::vector<std::filesystem::path> candidates;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        candidates.push_back(self.parent_path() / kModuleName);
+        candidates.push_back(self.parent_path() / DIRSIFT_MODULE_FROM_BINDIR / kModuleName);
+    }
+    candidates.push_back(std::filesystem::path(DIRSIFT_MODULE_DIR) / kModuleName);
+    return candidates;
+}
+
+// The first candidate that exists, else the installed place, whose absence the loader
+// then names.
+std::filesystem::path ModulePath() {
+    const std::vector<std::filesystem::path> candidates = ModuleCandidates();
+    for (const std::filesystem::path& candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::exists(candidate, error)) {
+            return candidate;
+        }
+    }
+    return candidates.back();
+}
+
+int CannotLoad() {
+    const char* reason = dlerror();
+    std::fprintf(stderr, "dirsift: cannot load the window: %s\n",
+                 reason != nullptr ? reason : "unknown error");
+    return 2;
+}
+
+} // namespace
+
+int RunWindow(const WindowStart& start) {
+    void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        return CannotLoad();
+    }
+    const bool viewer = start.line->mode == CommandLine::Mode::Viewer;
+    auto entry = reinterpret_cast<WindowEntry>(
+        dlsym(module, viewer ? "DirSiftViewerWindow" : "DirSiftCompareWindow"));
+    if (entry == nullptr) {
+        return CannotLoad();
+    }
+    // Never closed: Qt's libraries are not made to be unloaded, and the program ends with
+    // the window anyway.
+    return entry(&start);
+}

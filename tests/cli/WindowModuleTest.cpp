@@ -1,0 +1,61 @@
+#include "ProgramRun.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// The program copied alone into a fresh folder, where it finds no window module beside
+// it, or a broken one: the windows say why they cannot open, the headless modes work.
+class WindowModuleTest : public ::testing::Test {
+protected:
+    WindowModuleTest() {
+        makeFile(m_temp / "new/a.txt", "new\n");
+        makeFile(m_temp / "old/a.txt", "old\n");
+        makeDir(m_temp / "bin");
+        std::filesystem::copy_file(ProgramPath(), m_program);
+    }
+
+    ProgramRun Run(std::vector<std::string> args) {
+        return RunProgram({.args = std::move(args), .configDir = m_temp / "settings",
+                           .program = m_program});
+    }
+
+    TempDir m_temp;
+    const std::string m_program = m_temp / "bin/dirsift";
+};
+
+TEST_F(WindowModuleTest, AWindowWithoutItsModuleEndsWith2AndTheLoadersReason) {
+    struct Case {
+        const char* name;
+        const char* moduleBytes; // nullptr: no module
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no module", nullptr, "dirsift-window.so: cannot open shared object file"},
+        {"not a library", "not a library\n", "bin/dirsift-window.so: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.moduleBytes != nullptr) {
+            makeFile(m_temp / "bin/dirsift-window.so", c.moduleBytes);
+        }
+        for (const std::string file : {"", "/a.txt"}) {
+            ProgramRun run = Run({m_temp / ("new" + file), m_temp / ("old" + file)});
+            EXPECT_EQ(run.exitCode, 2) << file;
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err.rfind("dirsift: cannot load the window: ", 0), 0u) << run.err;
+            EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(Run({"--version"}).exitCode, 0);
+        ProgramRun diff = Run({"--diff", m_temp / "new/a.txt", m_temp / "old/a.txt"});
+        EXPECT_EQ(diff.exitCode, 1);
+        EXPECT_EQ(diff.out, "     1 >>>>> | new\n <<<<<     1 | old\n");
+        EXPECT_EQ(Run({"--report", m_temp / "new", m_temp / "old"}).exitCode, 1);
+        EXPECT_FALSE(std::filesystem::exists(m_temp / "settings")) << "no window ran";
+    }
+}
+
+} // namespace
