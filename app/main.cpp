@@ -34,5 +34,10 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Window:
         break;
     }
-    return RunCompareApp(argc, argv, line.paths, line.quitWhenDone, line.jobs);
+    // The comparison of the command line's directories starts before the window system.
+    std::unique_ptr<CBackgroundRun> early;
+    if (line.paths.size() >= 2 && platform::QuitSignalNumber() == 0) {
+        early = CBackgroundRun::ForCommandLine(line.paths[0], line.paths[1], line.jobs);
+    }
+    return RunCompareApp(argc, argv, line.paths, line.quitWhenDone, line.jobs, std::move(early));
 }
