@@ -5,12 +5,13 @@
 // that they bind to the program's own (one quit-signal state, one running run).
 #define DIRSIFT_WINDOW_ENTRY extern "C" __attribute__((visibility("default")))
 
-DIRSIFT_WINDOW_ENTRY int DirSiftCompareWindow(const WindowStart* start) {
+DIRSIFT_WINDOW_ENTRY int DirSiftCompareWindow(WindowStart* start) {
     const CommandLine& line = *start->line;
-    return RunCompareApp(start->argc, start->argv, line.paths, line.quitWhenDone, line.jobs);
+    return RunCompareApp(start->argc, start->argv, line.paths, line.quitWhenDone, line.jobs,
+                         std::move(start->early));
 }
 
-DIRSIFT_WINDOW_ENTRY int DirSiftViewerWindow(const WindowStart* start) {
+DIRSIFT_WINDOW_ENTRY int DirSiftViewerWindow(WindowStart* start) {
     const CommandLine& line = *start->line;
     return RunViewerApp(start->argc, start->argv, line.paths[0], line.paths[1],
                         line.quitWhenDone);

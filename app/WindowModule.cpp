@@ -48,7 +48,7 @@ int CannotLoad() {
 
 } // namespace
 
-int RunWindow(const WindowStart& start) {
+int RunWindow(WindowStart start) {
     void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         return CannotLoad();

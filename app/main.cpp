@@ -1,3 +1,4 @@
+#include "BackgroundRun.h"
 #include "CommandLine.h"
 #include "DiffCommand.h"
 #include "ProgramVersion.h"
@@ -7,6 +8,7 @@
 #include "WindowModule.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -30,8 +32,15 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::OldOnly:
         return RunListingCommand(false, line.paths[0]);
     case CommandLine::Mode::Viewer:
+        return RunWindow(WindowStart{argc, argv, &line, nullptr});
     case CommandLine::Mode::Window:
         break;
     }
-    return RunWindow(WindowStart{argc, argv, &line});
+    // The comparison of the command line's directories starts before the window system
+    // and its module are loaded.
+    std::unique_ptr<CBackgroundRun> early;
+    if (line.paths.size() >= 2 && platform::QuitSignalNumber() == 0) {
+        early = CBackgroundRun::ForCommandLine(line.paths[0], line.paths[1], line.jobs);
+    }
+    return RunWindow(WindowStart{argc, argv, &line, std::move(early)});
 }

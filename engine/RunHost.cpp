@@ -14,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-CRunHost* s_runningDlg = nullptr;
+thread_local CRunHost* s_runningDlg = nullptr;
 
 namespace {
 

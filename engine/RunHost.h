@@ -61,9 +61,10 @@ public:
 // only make the heads seek.
 unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::string& oldRoot);
 
-// The host of the run in progress; null until the first run. The scan and the passes
-// reach the host only through it.
-extern CRunHost* s_runningDlg;
+// The host of the run in progress on this thread; null until the first run. The scan and
+// the passes reach the host only through it. One per thread, as a run started before the
+// window goes on on its own thread while the window's hosts are made and destroyed.
+extern thread_local CRunHost* s_runningDlg;
 
 // Formats the text by the printf rules and hands it to the host.
 bool SetStatus(CRunHost* host, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,9 +1,9 @@
+#include "ProcessCounts.h"
 #include "RecordingHost.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -156,28 +156,6 @@ TEST(ReaderThreadsTest, GiveTheSetsStatusTextsAndTroubleOfOneThread) {
     for (unsigned jobs : {2u, 8u}) {
         EXPECT_TRUE(RunWith(jobs, dir, patterns) == alone) << jobs << " readers";
     }
-}
-
-size_t CountEntries(const char* directory) {
-    size_t count = 0;
-    if (DIR* dir = ::opendir(directory)) {
-        while (::readdir(dir) != nullptr) {
-            ++count;
-        }
-        ::closedir(dir);
-    }
-    return count;
-}
-
-// The threads of the process once those joined are gone: a joined thread may still be
-// listed for a moment while the kernel finishes it.
-size_t SettledThreads(size_t expected) {
-    size_t count = CountEntries("/proc/self/task");
-    for (int wait = 0; wait < 1000 && count > expected; ++wait) {
-        ::usleep(1000);
-        count = CountEntries("/proc/self/task");
-    }
-    return count;
 }
 
 void MakeSparse(const std::string& path, off_t size) {

@@ -40,7 +40,7 @@ bool QuitSignalCame() {
 } // namespace
 
 int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
-                  unsigned jobs) {
+                  unsigned jobs, std::unique_ptr<CBackgroundRun> early) {
     QApplication app(argc, argv);
     SetUpApplication(app);
     // A refused run must end the program, not wait for a box nobody will close.
@@ -58,8 +58,8 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
     }
     if (!quitEarly && !dirs.empty()) {
         // Started from the event loop, so the window is up and painted while it runs.
-        QTimer::singleShot(0, &dlg, [&dlg, &dirs, &refused, &interrupted, quitWhenDone] {
-            const std::optional<RunOutcome> outcome = dlg.StartWith(dirs);
+        QTimer::singleShot(0, &dlg, [&dlg, &dirs, &refused, &interrupted, &early, quitWhenDone] {
+            const std::optional<RunOutcome> outcome = dlg.StartWith(dirs, std::move(early));
             if (quitWhenDone) {
                 refused = outcome ? 0 : kRefusedExit;
                 interrupted = outcome == RunOutcome::Interrupted;

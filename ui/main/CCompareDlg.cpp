@@ -169,7 +169,8 @@ void CCompareDlg::UpdateMergeControls() {
     ui::FindControl(*this, res::IDC_BROWSE_MERGE)->setEnabled(m_useMerge != 0);
 }
 
-std::optional<RunOutcome> CCompareDlg::StartWith(const std::vector<std::string>& dirs) {
+std::optional<RunOutcome> CCompareDlg::StartWith(const std::vector<std::string>& dirs,
+                                                 std::unique_ptr<CBackgroundRun> early) {
     std::string* members[] = {&m_newEntry, &m_oldEntry, &m_mergeDir};
     for (size_t i = 0; i < dirs.size() && i < 3; ++i) {
         *members[i] = dirs[i];
@@ -183,7 +184,9 @@ std::optional<RunOutcome> CCompareDlg::StartWith(const std::vector<std::string>&
         return std::nullopt;
     }
     m_lastOutcome.reset();
+    m_earlyRun = std::move(early);
     OnStart();
+    m_earlyRun.reset(); // a refused Start leaves no run behind
     return m_lastOutcome;
 }
 
@@ -191,6 +194,9 @@ void CCompareDlg::done(int result) {
     if (m_inStart) {
         m_closePending = true;
         m_pendingResult = result;
+        if (m_followedRun) {
+            m_followedRun->RequestQuit();
+        }
         return;
     }
     QDialog::done(result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundRun.h"
 #include "ResultEntry.h"
 #include "RunHost.h"
 
@@ -35,8 +36,11 @@ public:
 
     // Fills the entries from the command line (new, old, then merge with "指定する"
     // ticked) and, with at least two, runs the comparison as Start does. How the run
-    // ended, or nothing when no comparison ran.
-    std::optional<RunOutcome> StartWith(const std::vector<std::string>& dirs);
+    // ended, or nothing when no comparison ran. An early run, started on the same
+    // directories before the window was built, is followed instead of making a new one
+    // when it is the run Start would make; it is ended otherwise.
+    std::optional<RunOutcome> StartWith(const std::vector<std::string>& dirs,
+                                        std::unique_ptr<CBackgroundRun> early = nullptr);
 
     // The kind and relative path of the selected result entry; nothing when none is.
     std::optional<ResultEntry> SelectedResult() const;
@@ -117,6 +121,8 @@ private:
     void OnQuitRequest();
 
     void ApplyStatus();
+    RunOutcome RunOrFollow();
+    RunOutcome Follow(CBackgroundRun& run);
 
     QLabel* m_status;
     std::string m_statusText;
@@ -129,4 +135,7 @@ private:
     std::optional<RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     bool m_closePending = false;
     int m_pendingResult = QDialog::Rejected;
+    // Declared last, so that its thread has ended before the host's own teardown.
+    std::unique_ptr<CBackgroundRun> m_earlyRun;
+    CBackgroundRun* m_followedRun = nullptr; // the early run while Start follows it
 };

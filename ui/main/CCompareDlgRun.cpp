@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListView>
 
@@ -48,7 +49,7 @@ void CCompareDlg::OnStart() {
     LockForRun(true);
     resultlist::Clear(*m_resultList);
     m_running = true;
-    m_lastOutcome = RunComparison();
+    m_lastOutcome = RunOrFollow();
     m_running = false;
     LockForRun(false);
     if (m_lastOutcome == RunOutcome::Stopped) {
@@ -80,6 +81,40 @@ void CCompareDlg::LockForRun(bool running) {
 
 void CCompareDlg::OnStop() {
     m_abort = true;
+    if (m_followedRun) {
+        m_followedRun->RequestStop();
+    }
+}
+
+RunOutcome CCompareDlg::RunOrFollow() {
+    std::unique_ptr<CBackgroundRun> early = std::move(m_earlyRun);
+    if (early && early->Matches(*this)) {
+        return Follow(*early);
+    }
+    early.reset();
+    return RunComparison();
+}
+
+// The window serves its input as always while the run goes on on its own thread; the
+// status line takes the run's latest text at the pace of the display.
+RunOutcome CCompareDlg::Follow(CBackgroundRun& run) {
+    m_followedRun = &run;
+    auto showLatest = [this, &run] {
+        if (std::optional<std::string> text = run.TakeStatus()) {
+            m_statusText = std::move(*text);
+            ApplyStatus();
+        }
+    };
+    showLatest();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, showLatest);
+    poll.start(kStatusIntervalMs);
+    QEventLoop loop;
+    run.OnFinished(
+        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+    loop.exec();
+    m_followedRun = nullptr;
+    return run.Finish(*this);
 }
 
 // A label breaks lines at "\n" only: the "\r" between pass title and path becomes one.

@@ -393,3 +393,59 @@ TEST_F(MainWindowTest, CommandLineFillsAllThreeEntriesAndRunsAtOnce) {
     EXPECT_EQ(Combo(res::IDC_MERGE_DIR)->currentText().toStdString(), m_temp / "merge");
     EXPECT_EQ(EnabledStates(), "011111111111");
 }
+
+// The command line's comparison, started before the window was built, is followed: the
+// window shows its results and makes no run of its own (its host sees only the end).
+// An early run of other readers is not the one Start would make, and is dropped.
+TEST_F(MainWindowTest, CommandLineRunStartedBeforeTheWindowIsFollowedWhenItIsTheSameRun) {
+    MakeTrees();
+    for (unsigned earlyJobs : {0u, 3u}) {
+        TestCompareDlg& dlg = Open();
+        EXPECT_EQ(dlg.StartWith({m_new, m_old}, CBackgroundRun::ForCommandLine(m_new, m_old,
+                                                                                earlyJobs)),
+                  RunOutcome::Completed);
+        EXPECT_EQ(ListEntries(), kAllResults) << earlyJobs;
+        EXPECT_EQ(Status()->text(), "検索終了");
+        EXPECT_EQ(EnabledStates(), kIdleWithResults);
+        EXPECT_EQ(dlg.statusTexts.size() == 1, earlyJobs == 0) << earlyJobs;
+        EXPECT_EQ(readFile(Settings("dirsift.ini")),
+                  "[dirsift-a]\n0= " + m_new + "\n[dirsift-b]\n0= " + m_old + "\n");
+    }
+}
+
+// While the window follows a run that is reading a long file, its status line names the
+// file, Stop ends the run in the middle of the file, and a close ends it too and then
+// closes the window; neither lists anything.
+TEST_F(MainWindowTest, StopAndCloseEndAFollowedRunInTheMiddleOfAFile) {
+    for (const std::string& side : {m_new, m_old}) {
+        makeDir(side);
+        const int fd = ::open((side + "/big").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(256) << 30), 0);
+        ::close(fd);
+    }
+    for (During action : {During::StopInPass2, During::Close}) {
+        TestCompareDlg& dlg = Open();
+        QString shownWhileReading;
+        QTimer::singleShot(300, &dlg, [&] {
+            shownWhileReading = Status()->text();
+            action == During::Close ? void(dlg.close()) : Click(res::IDC_STOP);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<RunOutcome> outcome =
+            dlg.StartWith({m_new, m_old}, CBackgroundRun::ForCommandLine(m_new, m_old, 0));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(shownWhileReading.toStdString(), "Pass 2: 新規・更新ファイル検索\n /big");
+        EXPECT_EQ(dlg.statusTexts.size(), 1u) << "only the end";
+        EXPECT_EQ(ListCount(), 0);
+        if (action == During::Close) {
+            EXPECT_EQ(outcome, RunOutcome::Interrupted);
+            EXPECT_FALSE(dlg.isVisible());
+        } else {
+            EXPECT_EQ(outcome, RunOutcome::Stopped);
+            EXPECT_EQ(Status()->text(), "中止しました");
+            EXPECT_EQ(EnabledStates(), kIdle);
+        }
+    }
+}
