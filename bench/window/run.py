@@ -9,8 +9,10 @@ the same warm trees.
 The trees come from ../folders/generate.py under DIR (default bench/data/folders), made
 when missing; beside them a pair whose whole result is N added files (default 100,000,
 0 leaves it out; made under DIR/added-N), where filling the result list is most of the
-window's extra work. Prints the median wall time of each and the ratio; the targets are
-at most 1.05 on the generated pairs and at most 1.2 on the added files.
+window's extra work. Prints the median wall time of each and the median of the ratios of
+runs made one right after the other (in turns, each first every other time), which a
+machine whose speed drifts over the seconds of the benchmark leaves alone; the targets
+are at most 1.05 on the generated pairs and at most 1.2 on the added files.
 """
 import argparse
 import os
@@ -75,22 +77,25 @@ def measure(pair, args, env):
         "report": [args.dirsift, "--report", new, old],
     }
     times = {name: [] for name in commands}
-    for _ in range(args.runs):
-        for name, command in commands.items():
+    for run in range(args.runs):
+        order = list(commands) if run % 2 == 0 else list(reversed(commands))
+        for name in order:
             config, run_env = fresh_settings(env)
-            seconds, status = wall(command, run_env)
+            seconds, status = wall(commands[name], run_env)
             shutil.rmtree(config, ignore_errors=True)
             if name == "window" and status != 0:
                 sys.exit(f"the window run ended with status {status}")
             times[name].append(seconds)
-    return {name: statistics.median(values) for name, values in times.items()}
+    medians = {name: statistics.median(values) for name, values in times.items()}
+    ratio = statistics.median(w / r for w, r in zip(times["window"], times["report"]))
+    return medians, ratio
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dirsift", default=os.path.join(ROOT, "build/app/dirsift"))
     parser.add_argument("--data", default=os.path.join(ROOT, "bench/data/folders"))
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--added", type=int, default=100000)
     parser.add_argument("counts", nargs="*", type=int, default=[50000])
     args = parser.parse_args()
@@ -100,8 +105,7 @@ def main():
     print(f"{'files':>14} {'window':>9} {'--report':>9} {'ratio':>6} {'target':>7}")
     holds = True
     for name, pair, target in pairs:
-        medians = measure(pair, args, dict(os.environ))
-        ratio = medians["window"] / medians["report"]
+        medians, ratio = measure(pair, args, dict(os.environ))
         holds = holds and ratio <= target
         print(f"{name:>14} {medians['window']:>8.3f}s {medians['report']:>8.3f}s {ratio:>6.2f} "
               f"{'<= ' + str(target):>7} {'holds' if ratio <= target else 'FAILS'}")
