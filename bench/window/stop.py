@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """How fast a long run ends: dirsift --quit-when-done on the 200,000-file pair, ended
-0.5, 1.5 and 3 s in, once by SIGTERM (the quit request, offscreen) and once by a click
+0.25, 0.5 and 1 s in (a warm run takes about 1.5 s), once by SIGTERM (the quit request, offscreen) and once by a click
 on Stop (under an X server given by DISPLAY, clicked with xdotool).
 
     stop.py [--dirsift PATH] [--data DIR] [--no-click]
 
 Prints how long after the signal, or after the click command started, the process
-ended. xdotool waits about 100 ms after its click before it returns, so an end within
+ended, or that the run had ended before. xdotool waits about 100 ms after its click before it returns, so an end within
 that time shows as the click command's own duration.
 """
 import argparse
@@ -20,7 +20,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 GENERATE = os.path.join(ROOT, "bench", "folders", "generate.py")
-DELAYS = (0.5, 1.5, 3.0)
+DELAYS = (0.25, 0.5, 1.0)
+ENDED_BEFORE = "the run had ended before"
 # The Stop button's centre in the main window, in pixels from its top left corner.
 STOP_OFFSET = (246, 268)
 
@@ -49,6 +50,8 @@ def main_window(env):
 def by_signal(args, env, delay):
     process = start(args, dict(env, QT_QPA_PLATFORM="offscreen"))
     time.sleep(delay)
+    if process.poll() is not None:
+        return None
     began = time.perf_counter()
     process.send_signal(signal.SIGTERM)
     process.wait()
@@ -58,6 +61,8 @@ def by_signal(args, env, delay):
 def by_click(args, env, delay):
     process = start(args, env)
     time.sleep(delay)
+    if process.poll() is not None:
+        return None
     window = main_window(env)
     x, y = int(window["X"]) + STOP_OFFSET[0], int(window["Y"]) + STOP_OFFSET[1]
     subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=env, check=True)
@@ -77,12 +82,18 @@ def main():
     env = dict(os.environ, DIRSIFT_CONFIG_DIR=tempfile.mkdtemp(prefix="dirsift-bench-"))
     env.pop("QT_QPA_PLATFORM", None)
     for delay in DELAYS:
-        print(f"SIGTERM {delay:.1f} s in: ended {by_signal(args, env, delay) * 1000:.1f} ms later")
+        ended = by_signal(args, env, delay)
+        print(f"SIGTERM {delay:.2f} s in: " +
+              (ENDED_BEFORE if ended is None else f"ended {ended * 1000:.1f} ms later"))
     if args.no_click:
         return 0
     for delay in DELAYS:
-        clicked, ended = by_click(args, env, delay)
-        print(f"Stop clicked {delay:.1f} s in: ended {ended * 1000:.1f} ms after the click "
+        times = by_click(args, env, delay)
+        if times is None:
+            print(f"Stop clicked {delay:.2f} s in: {ENDED_BEFORE}")
+            continue
+        clicked, ended = times
+        print(f"Stop clicked {delay:.2f} s in: ended {ended * 1000:.1f} ms after the click "
               f"command started (which took {clicked * 1000:.1f} ms)")
     return 0
 
