@@ -1,7 +1,6 @@
 #include "BackgroundRun.h"
 
 #include "PatternFile.h"
-#include "QuitSignal.h"
 
 // The run's host: status texts go to the run for whoever follows it, and the requests
 // made on other threads become the run's own Stop and quit at its next check.
@@ -18,7 +17,7 @@ public:
         if (m_stop.load(std::memory_order_relaxed)) {
             m_abort = true;
         }
-        return !m_quit.load(std::memory_order_relaxed) && platform::QuitSignalNumber() == 0;
+        return !m_quit.load(std::memory_order_relaxed);
     }
 
     std::atomic<bool> m_stop{false};

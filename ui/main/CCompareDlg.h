@@ -135,7 +135,7 @@ private:
     std::optional<RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     bool m_closePending = false;
     int m_pendingResult = QDialog::Rejected;
-    // Declared last, so that its thread has ended before the host's own teardown.
+    // The command line's run, started before the window, until Start takes it over.
     std::unique_ptr<CBackgroundRun> m_earlyRun;
     CBackgroundRun* m_followedRun = nullptr; // the early run while Start follows it
 };
