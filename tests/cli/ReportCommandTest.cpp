@@ -200,12 +200,7 @@ TEST_F(ReportCommandTest, QuitSignalWhileTheReportIsWrittenIsAQuit) {
 // compared, on one reader and on several: the compare ends between two reads.
 TEST_F(ReportCommandTest, QuitSignalEndsTheCompareOfALongFile) {
     for (const char* side : {"new", "old"}) {
-        makeDir(m_dir / side);
-        const int fd =
-            ::open((m_dir / (std::string(side) + "/big")).c_str(), O_CREAT | O_WRONLY, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, off_t(256) << 30), 0);
-        ::close(fd);
+        makeSparseFile(m_dir / (std::string(side) + "/big"), 256LL << 30);
     }
     for (const char* jobs : {"1", "4"}) {
         pid_t child = ::fork();

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -119,11 +117,7 @@ TEST_F(BackgroundRunTest, RefusedRootsStartNothing) {
 // request and dropping the run all end it in the middle of the file.
 TEST_F(BackgroundRunTest, StopQuitAndDropEndALongCompareAndLeaveNothingOpenOrRunning) {
     for (const char* side : {"new", "old"}) {
-        makeDir(m_dir / side);
-        const int fd = ::open((m_dir / side + "/big").c_str(), O_CREAT | O_WRONLY, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, off_t(256) << 30), 0);
-        ::close(fd);
+        makeSparseFile(m_dir / side + "/big", 256LL << 30);
     }
     std::thread([] {}).join(); // the runtime's own helper threads, before the count
     enum class End { Stop, Quit, Drop };

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -158,13 +157,6 @@ TEST(ReaderThreadsTest, GiveTheSetsStatusTextsAndTroubleOfOneThread) {
     }
 }
 
-void MakeSparse(const std::string& path, off_t size) {
-    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, size), 0);
-    ::close(fd);
-}
-
 // Equal files far too long to read through in the test's time: a stop, or the quit
 // request, has to end the compares in the middle of each file.
 TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunning) {
@@ -172,8 +164,8 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
     makeDir(dir / "new");
     makeDir(dir / "old");
     for (const char* name : {"/a", "/b", "/c", "/d"}) {
-        MakeSparse(dir / ("new" + std::string(name)), off_t(256) << 30);
-        MakeSparse(dir / ("old" + std::string(name)), off_t(256) << 30);
+        makeSparseFile(dir / ("new" + std::string(name)), 256LL << 30);
+        makeSparseFile(dir / ("old" + std::string(name)), 256LL << 30);
     }
     // A first thread starts the helper threads that some runtimes keep (the thread
     // sanitizer's), so that they are there before the count.

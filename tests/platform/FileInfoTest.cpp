@@ -146,10 +146,7 @@ TEST(FileInfoTest, AFileSystemWithoutBirthTimesGivesTheOtherFacts) {
 
 TEST(FileInfoTest, SizesPastFourGigabytesAreWhole) {
     TempDir dir;
-    const int fd = ::open((dir / "big").c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 5368709121), 0); // sparse: no blocks on the disk
-    ::close(fd);
+    makeSparseFile(dir / "big", 5368709121);
     auto info = GetFileInfo(dir / "big");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->size, 5368709121);

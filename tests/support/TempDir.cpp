@@ -1,5 +1,6 @@
 #include "TempDir.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,11 @@ std::string TempDir::operator/(std::string_view relative) const {
 }
 
 void makeDir(const std::string& path) { fs::create_directories(path); }
+
+void makeSparseFile(const std::string& path, long long size) {
+    makeFile(path, "");
+    fs::resize_file(path, static_cast<std::uintmax_t>(size));
+}
 
 void makeFile(const std::string& path, std::string_view bytes) {
     fs::path p(path);

@@ -22,4 +22,6 @@ private:
 // Writes bytes to the file, creating the directories on the way.
 void makeFile(const std::string& path, std::string_view bytes);
 void makeDir(const std::string& path);
+// A file of size bytes that takes no blocks on the disk, creating the directories on the way.
+void makeSparseFile(const std::string& path, long long size);
 std::string readFile(const std::string& path);

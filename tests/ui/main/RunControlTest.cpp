@@ -14,7 +14,6 @@
 #include <QTimer>
 
 #include <csignal>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -216,12 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
 // read no further status text comes, yet the text held back by the status line's pacing
 // appears; Stop ends the compare of that one file, and the stopped run lists nothing.
 TEST_F(MainWindowTest, StatusNamesTheFileBeingReadAndStopEndsItsCompare) {
-    for (const std::string side : {m_new, m_old}) {
+    for (const std::string& side : {m_new, m_old}) {
         makeDir(side + "/sub");
-        const int fd = ::open((side + "/big").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, off_t(256) << 30), 0);
-        ::close(fd);
+        makeSparseFile(side + "/big", 256LL << 30);
     }
     const std::string bigText = "Pass 2: 新規・更新ファイル検索\r /big";
     for (unsigned jobs : {1u, 4u}) {
@@ -418,11 +414,7 @@ TEST_F(MainWindowTest, CommandLineRunStartedBeforeTheWindowIsFollowedWhenItIsThe
 // closes the window; neither lists anything.
 TEST_F(MainWindowTest, StopAndCloseEndAFollowedRunInTheMiddleOfAFile) {
     for (const std::string& side : {m_new, m_old}) {
-        makeDir(side);
-        const int fd = ::open((side + "/big").c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, off_t(256) << 30), 0);
-        ::close(fd);
+        makeSparseFile(side + "/big", 256LL << 30);
     }
     for (During action : {During::StopInPass2, During::Close}) {
         TestCompareDlg& dlg = Open();

@@ -136,11 +136,7 @@ TEST_F(PropertyDlgTest, TwoFilesShowTheirPlacesAndFacts) {
 
 // The narrowest value texts, beside the comparison buttons, still show a size in T whole.
 TEST_F(PropertyDlgTest, LongValuesFitTheirTexts) {
-    makeDir(m_new);
-    const int fd = ::open((m_new + "/big").c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 5497558138880), 0); // sparse
-    ::close(fd);
+    makeSparseFile(m_new + "/big", 5497558138880);
     m_old = m_new;
     CMergePropertyDlg& dlg = OpenThreeFiles("/big");
     for (int id : {res::IDC_NEW_SIZE, res::IDC_OLD_SIZE, res::IDC_NEW_MODIFIED}) {
