@@ -1,23 +1,38 @@
 #include "BackgroundRun.h"
 
+#include "CpuPlacement.h"
 #include "PatternFile.h"
 
 // The run's host: status texts go to the run for whoever follows it, and the requests
-// made on other threads become the run's own Stop and quit at its next check.
+// made on other threads become the run's own Stop and quit at its next check. A run gives
+// a text for every file, far more often than anyone can read them, so the latest is kept
+// on the run's thread and handed over only once the follower has taken the one before;
+// one held back goes at the next check (between reads of a long file, at each folder).
 class CBackgroundRun::Host : public CRunHost {
 public:
     explicit Host(CBackgroundRun& run) : m_run(run) {}
 
     bool ShowStatus(const std::string& text) override {
-        m_run.KeepStatus(text);
+        m_latest.assign(text);
+        m_handedOver = false;
         return ServeInput();
     }
 
     bool ServeInput() override {
+        if (m_run.m_statusWanted.load(std::memory_order_relaxed)) {
+            HandOverLatest();
+        }
         if (m_stop.load(std::memory_order_relaxed)) {
             m_abort = true;
         }
         return !m_quit.load(std::memory_order_relaxed);
+    }
+
+    void HandOverLatest() {
+        if (!m_handedOver) {
+            m_run.HandOverStatus(m_latest);
+            m_handedOver = true;
+        }
     }
 
     std::atomic<bool> m_stop{false};
@@ -25,6 +40,8 @@ public:
 
 private:
     CBackgroundRun& m_run;
+    std::string m_latest;
+    bool m_handedOver = true;
 };
 
 std::unique_ptr<CBackgroundRun> CBackgroundRun::Start(const std::string& newEntry,
@@ -41,7 +58,8 @@ std::unique_ptr<CBackgroundRun> CBackgroundRun::Start(const std::string& newEntr
     }
     host.m_patterns = std::move(patterns);
     host.m_jobs = jobs;
-    run->m_thread = std::thread(&CBackgroundRun::Run, run.get());
+    // The window is built on the caller's thread meanwhile.
+    run->m_thread = platform::StartThreadApart([target = run.get()] { target->Run(); });
     return run;
 }
 
@@ -76,9 +94,12 @@ void CBackgroundRun::RequestQuit() {
 
 std::optional<std::string> CBackgroundRun::TakeStatus() {
     std::lock_guard lock(m_mutex);
-    std::optional<std::string> text = std::move(m_status);
-    m_status.reset();
-    return text;
+    m_statusWanted.store(true, std::memory_order_relaxed);
+    if (!m_statusFresh) {
+        return std::nullopt;
+    }
+    m_statusFresh = false;
+    return m_status;
 }
 
 void CBackgroundRun::OnFinished(std::function<void()> callback) {
@@ -104,6 +125,7 @@ RunOutcome CBackgroundRun::Finish(CRunHost& host) {
 
 void CBackgroundRun::Run() {
     const RunOutcome outcome = m_host->RunComparison();
+    m_host->HandOverLatest(); // the run's last text is there for whoever follows it
     std::function<void()> callback;
     {
         std::lock_guard lock(m_mutex);
@@ -116,7 +138,9 @@ void CBackgroundRun::Run() {
     }
 }
 
-void CBackgroundRun::KeepStatus(const std::string& text) {
+void CBackgroundRun::HandOverStatus(const std::string& text) {
     std::lock_guard lock(m_mutex);
-    m_status = text;
+    m_status.assign(text);
+    m_statusFresh = true;
+    m_statusWanted.store(false, std::memory_order_relaxed);
 }

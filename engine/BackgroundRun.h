@@ -40,7 +40,8 @@ public:
     void RequestStop();
     void RequestQuit();
 
-    // The latest status text the run gave since the last call, if any.
+    // The status text the run gave since the last call, if any: the latest one by the
+    // time the run's next check has seen the call before.
     std::optional<std::string> TakeStatus();
 
     // Calls back once when the run has ended: on the run's thread, or at once on the
@@ -54,11 +55,15 @@ private:
     class Host;
     CBackgroundRun();
     void Run();
-    void KeepStatus(const std::string& text);
+    void HandOverStatus(const std::string& text);
 
     std::unique_ptr<Host> m_host;
     std::mutex m_mutex;
-    std::optional<std::string> m_status;
+    std::string m_status;
+    bool m_statusFresh = false;
+    // Set when the follower has taken the last text (at first: the run's first text goes
+    // at once), read by the run at each check.
+    std::atomic<bool> m_statusWanted{true};
     std::function<void()> m_onFinished;
     bool m_finished = false;
     RunOutcome m_outcome = RunOutcome::Completed;

@@ -1,5 +1,7 @@
 #include "DiffComputation.h"
 
+#include "CpuPlacement.h"
+
 #include <QMetaObject>
 
 #include <atomic>
@@ -17,7 +19,9 @@ std::shared_ptr<DiffComputation> DiffComputation::Start(ViewMode mode, std::stri
                                                         std::string oldPath) {
     auto computation = std::make_shared<DiffComputation>();
     ++s_running;
-    std::thread([computation, mode, newPath = std::move(newPath), oldPath = std::move(oldPath)]() {
+    // The viewer's window is built meanwhile.
+    platform::StartThreadApart([computation, mode, newPath = std::move(newPath),
+                                oldPath = std::move(oldPath)]() {
         computation->Finished(LoadDiffData(mode, newPath, oldPath));
         --s_running;
     }).detach();

@@ -1,0 +1,73 @@
+#include "CpuPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+namespace {
+
+cpu_set_t Allowed() {
+    cpu_set_t set;
+    EXPECT_EQ(::sched_getaffinity(0, sizeof set, &set), 0);
+    return set;
+}
+
+int AllowedCount() {
+    const cpu_set_t set = Allowed();
+    return CPU_COUNT(&set);
+}
+
+// Runs check on a thread of its own, so that the test's thread keeps its placement.
+template <typename Check>
+void OnOwnThread(Check check) {
+    std::thread(check).join();
+}
+
+TEST(CpuPlacementTest, LeavesTheCpuAndKeepsEveryCpuItWasAllowed) {
+    if (AllowedCount() < 2) {
+        GTEST_SKIP() << "one CPU allowed";
+    }
+    OnOwnThread([] {
+        const cpu_set_t before = Allowed();
+        const int cpu = platform::CurrentCpu();
+        ASSERT_GE(cpu, 0);
+        platform::LeaveCpu(cpu);
+        EXPECT_NE(platform::CurrentCpu(), cpu);
+        const cpu_set_t after = Allowed();
+        EXPECT_TRUE(CPU_EQUAL(&before, &after));
+        // On another CPU already: nothing to do.
+        platform::LeaveCpu(cpu);
+        const cpu_set_t again = Allowed();
+        EXPECT_TRUE(CPU_EQUAL(&before, &again));
+    });
+}
+
+TEST(CpuPlacementTest, StaysOnTheOnlyCpuItMayRunOn) {
+    OnOwnThread([] {
+        const int cpu = platform::CurrentCpu();
+        ASSERT_GE(cpu, 0);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+        platform::LeaveCpu(cpu);
+        EXPECT_EQ(platform::CurrentCpu(), cpu);
+        const cpu_set_t after = Allowed();
+        EXPECT_TRUE(CPU_EQUAL(&one, &after));
+    });
+}
+
+TEST(CpuPlacementTest, AThreadStartedApartRunsItsWorkOffItsMakersCpu) {
+    if (AllowedCount() < 2) {
+        GTEST_SKIP() << "one CPU allowed";
+    }
+    OnOwnThread([] {
+        const int maker = platform::CurrentCpu();
+        int worker = -1;
+        platform::StartThreadApart([&worker] { worker = platform::CurrentCpu(); }).join();
+        EXPECT_GE(worker, 0);
+        EXPECT_NE(worker, maker);
+    });
+}
+
+} // namespace
