@@ -31,12 +31,12 @@ TEST(CpuPlacementTest, LeavesTheCpuAndKeepsEveryCpuItWasAllowed) {
         const cpu_set_t before = Allowed();
         const int cpu = platform::CurrentCpu();
         ASSERT_GE(cpu, 0);
-        platform::LeaveCpu(cpu);
+        platform::MoveOffCpu(::pthread_self(), cpu);
         EXPECT_NE(platform::CurrentCpu(), cpu);
         const cpu_set_t after = Allowed();
         EXPECT_TRUE(CPU_EQUAL(&before, &after));
         // On another CPU already: nothing to do.
-        platform::LeaveCpu(cpu);
+        platform::MoveOffCpu(::pthread_self(), cpu);
         const cpu_set_t again = Allowed();
         EXPECT_TRUE(CPU_EQUAL(&before, &again));
     });
@@ -50,7 +50,7 @@ TEST(CpuPlacementTest, StaysOnTheOnlyCpuItMayRunOn) {
         CPU_ZERO(&one);
         CPU_SET(cpu, &one);
         ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-        platform::LeaveCpu(cpu);
+        platform::MoveOffCpu(::pthread_self(), cpu);
         EXPECT_EQ(platform::CurrentCpu(), cpu);
         const cpu_set_t after = Allowed();
         EXPECT_TRUE(CPU_EQUAL(&one, &after));
@@ -64,9 +64,15 @@ TEST(CpuPlacementTest, AThreadStartedApartRunsItsWorkOffItsMakersCpu) {
     OnOwnThread([] {
         const int maker = platform::CurrentCpu();
         int worker = -1;
-        platform::StartThreadApart([&worker] { worker = platform::CurrentCpu(); }).join();
+        cpu_set_t workerAllowed;
+        platform::StartThreadApart([&] {
+            worker = platform::CurrentCpu();
+            workerAllowed = Allowed();
+        }).join();
         EXPECT_GE(worker, 0);
         EXPECT_NE(worker, maker);
+        const cpu_set_t makerAllowed = Allowed();
+        EXPECT_TRUE(CPU_EQUAL(&workerAllowed, &makerAllowed));
     });
 }
 
