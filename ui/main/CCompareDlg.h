@@ -120,6 +120,7 @@ private:
     void ShowError(const QString& text);
     void OnQuitRequest();
 
+    void ShowEndStatus(const char* text);
     void ApplyStatus();
     RunOutcome RunOrFollow();
     RunOutcome Follow(CBackgroundRun& run);

@@ -52,10 +52,11 @@ void CCompareDlg::OnStart() {
     m_lastOutcome = RunOrFollow();
     m_running = false;
     LockForRun(false);
+    // The end's text, the controls and the list come up in one paint, once Start returns.
     if (m_lastOutcome == RunOutcome::Stopped) {
-        SetStatus(this, "%s", "中止しました");
+        ShowEndStatus("中止しました");
     } else {
-        SetStatus(this, "%s", "検索終了");
+        ShowEndStatus("検索終了");
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
         m_resultList->setEnabled(true);
         FillResultList();
@@ -140,6 +141,11 @@ bool CCompareDlg::ServeInput() {
         m_inputClock.start();
     }
     return !m_quitRequested && !m_closePending;
+}
+
+void CCompareDlg::ShowEndStatus(const char* text) {
+    m_statusText = text;
+    ApplyStatus();
 }
 
 void CCompareDlg::ApplyStatus() {

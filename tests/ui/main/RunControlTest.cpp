@@ -391,7 +391,7 @@ TEST_F(MainWindowTest, CommandLineFillsAllThreeEntriesAndRunsAtOnce) {
 }
 
 // The command line's comparison, started before the window was built, is followed: the
-// window shows its results and makes no run of its own (its host sees only the end).
+// window shows its results and makes no run of its own (its host is given no text).
 // An early run of other readers is not the one Start would make, and is dropped.
 TEST_F(MainWindowTest, CommandLineRunStartedBeforeTheWindowIsFollowedWhenItIsTheSameRun) {
     MakeTrees();
@@ -403,7 +403,7 @@ TEST_F(MainWindowTest, CommandLineRunStartedBeforeTheWindowIsFollowedWhenItIsThe
         EXPECT_EQ(ListEntries(), kAllResults) << earlyJobs;
         EXPECT_EQ(Status()->text(), "検索終了");
         EXPECT_EQ(EnabledStates(), kIdleWithResults);
-        EXPECT_EQ(dlg.statusTexts.size() == 1, earlyJobs == 0) << earlyJobs;
+        EXPECT_EQ(dlg.statusTexts.empty(), earlyJobs == 0) << earlyJobs;
         EXPECT_EQ(readFile(Settings("dirsift.ini")),
                   "[dirsift-a]\n0= " + m_new + "\n[dirsift-b]\n0= " + m_old + "\n");
     }
@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, StopAndCloseEndAFollowedRunInTheMiddleOfAFile) {
             dlg.StartWith({m_new, m_old}, CBackgroundRun::ForCommandLine(m_new, m_old, 0));
         EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(shownWhileReading.toStdString(), "Pass 2: 新規・更新ファイル検索\n /big");
-        EXPECT_EQ(dlg.statusTexts.size(), 1u) << "only the end";
+        EXPECT_TRUE(dlg.statusTexts.empty()) << "no run of its own";
         EXPECT_EQ(ListCount(), 0);
         if (action == During::Close) {
             EXPECT_EQ(outcome, RunOutcome::Interrupted);
