@@ -146,4 +146,22 @@ TEST_F(BackgroundRunTest, StopQuitAndDropEndALongCompareAndLeaveNothingOpenOrRun
     }
 }
 
+// Texts given before the follower has taken the one before are held back on the run's
+// thread; the latest is handed over at the run's next check, here between the reads of
+// one long file, with no further text given.
+TEST_F(BackgroundRunTest, AHeldBackTextIsHandedOverAtTheRunsNextCheck) {
+    for (const char* side : {"new", "old"}) {
+        makeSparseFile(m_dir / side + "/big", 256LL << 30);
+    }
+    std::unique_ptr<CBackgroundRun> run =
+        CBackgroundRun::Start(m_dir / "new", m_dir / "old", {"*"}, 2);
+    ASSERT_TRUE(run);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(run->TakeStatus(), "") << "the run's first text, handed over at once";
+    EXPECT_TRUE(WaitForStatus(*run, "Pass 2: 新規・更新ファイル検索\r /big"));
+    run->RequestStop();
+    RecordingHost taker;
+    EXPECT_EQ(run->Finish(taker), RunOutcome::Stopped);
+}
+
 } // namespace
