@@ -12,7 +12,9 @@ when missing; beside them a pair whose whole result is N added files (default 10
 window's extra work. Prints the median wall time of each and the median of the ratios of
 runs made one right after the other (in turns, each first every other time), which a
 machine whose speed drifts over the seconds of the benchmark leaves alone; the targets
-are at most 1.05 on the generated pairs and at most 1.2 on the added files.
+are at most 1.05 on the generated pairs and at most 1.2 on the added files. 31 runs by
+default: on a shared machine the median of 15 moved by 0.09 from one batch to the next
+within an hour, the median of 31 by 0.01.
 """
 import argparse
 import os
@@ -95,7 +97,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dirsift", default=os.path.join(ROOT, "build/app/dirsift"))
     parser.add_argument("--data", default=os.path.join(ROOT, "bench/data/folders"))
-    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--runs", type=int, default=31)
     parser.add_argument("--added", type=int, default=100000)
     parser.add_argument("counts", nargs="*", type=int, default=[50000])
     args = parser.parse_args()
