@@ -1,5 +1,5 @@
-#include "CCompareApp.h"
-#include "WindowStart.h"
+#include "ui/main/CCompareApp.h"
+#include "app/WindowStart.h"
 
 // The module's only exported symbols: its copies of the core libraries stay visible, so
 // that they bind to the program's own (one quit-signal state, one running run).

@@ -1,4 +1,4 @@
-#include "WindowModule.h"
+#include "app/WindowModule.h"
 
 #include <cstdio>
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowStart.h"
+#include "app/WindowStart.h"
 
 // Loads the window module and runs the window that the command line asks for (the main
 // window or the viewer alone); returns its exit status. A module that cannot be loaded is

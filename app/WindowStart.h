@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BackgroundRun.h"
-#include "CommandLine.h"
+#include "engine/BackgroundRun.h"
+#include "cli/CommandLine.h"
 
 #include <memory>
 

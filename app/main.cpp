@@ -1,11 +1,11 @@
-#include "BackgroundRun.h"
-#include "CommandLine.h"
-#include "DiffCommand.h"
-#include "ProgramVersion.h"
-#include "QuitSignal.h"
-#include "ReportCommand.h"
-#include "StandardOutput.h"
-#include "WindowModule.h"
+#include "engine/BackgroundRun.h"
+#include "cli/CommandLine.h"
+#include "cli/DiffCommand.h"
+#include "res/ProgramVersion.h"
+#include "platform/QuitSignal.h"
+#include "cli/ReportCommand.h"
+#include "cli/StandardOutput.h"
+#include "app/WindowModule.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,14 +1,14 @@
-#include "DiffCommand.h"
+#include "cli/DiffCommand.h"
 
-#include "CLineDiff.h"
-#include "CLineList.h"
-#include "DiffRender.h"
-#include "DiffRuns.h"
-#include "QuitSignal.h"
-#include "ReadFailure.h"
-#include "StandardOutput.h"
-#include "TerminalText.h"
-#include "TextFile.h"
+#include "linediff/CLineDiff.h"
+#include "linediff/CLineList.h"
+#include "linediff/DiffRender.h"
+#include "linediff/DiffRuns.h"
+#include "platform/QuitSignal.h"
+#include "platform/ReadFailure.h"
+#include "cli/StandardOutput.h"
+#include "platform/TerminalText.h"
+#include "platform/TextFile.h"
 
 #include <cstdio>
 #include <string_view>

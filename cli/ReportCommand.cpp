@@ -1,11 +1,11 @@
-#include "ReportCommand.h"
+#include "cli/ReportCommand.h"
 
-#include "PatternFile.h"
-#include "QuitSignal.h"
-#include "Report.h"
-#include "RunHost.h"
-#include "StandardOutput.h"
-#include "TerminalText.h"
+#include "platform/PatternFile.h"
+#include "platform/QuitSignal.h"
+#include "engine/Report.h"
+#include "engine/RunHost.h"
+#include "cli/StandardOutput.h"
+#include "platform/TerminalText.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "BackgroundRun.h"
+#include "engine/BackgroundRun.h"
 
-#include "CpuPlacement.h"
-#include "PatternFile.h"
+#include "platform/CpuPlacement.h"
+#include "platform/PatternFile.h"
 
 // The run's host: status texts go to the run for whoever follows it, and the requests
 // made on other threads become the run's own Stop and quit at its next check. A run gives

@@ -1,4 +1,4 @@
-#include "CDirNode.h"
+#include "engine/CDirNode.h"
 
 CDirNode::CDirNode(CDirNode* parent, const std::string& name) : m_name(name), m_parent(parent) {}
 

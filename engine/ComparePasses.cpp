@@ -1,11 +1,11 @@
-#include "CDirNode.h"
-#include "FileFind.h"
-#include "FilesEqual.h"
-#include "KnownPresence.h"
-#include "PassDirectory.h"
-#include "PresentFile.h"
-#include "ReaderPool.h"
-#include "RunHost.h"
+#include "engine/CDirNode.h"
+#include "platform/FileFind.h"
+#include "engine/FilesEqual.h"
+#include "engine/KnownPresence.h"
+#include "engine/PassDirectory.h"
+#include "platform/PresentFile.h"
+#include "engine/ReaderPool.h"
+#include "engine/RunHost.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "DirInput.h"
+#include "engine/DirInput.h"
 
-#include "FileFind.h"
+#include "platform/FileFind.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FilesEqual.h"
+#include "engine/FilesEqual.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresentFile.h"
+#include "platform/PresentFile.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "KnownPresence.h"
+#include "engine/KnownPresence.h"
 
 #include <algorithm>
 

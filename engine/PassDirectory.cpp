@@ -1,4 +1,4 @@
-#include "PassDirectory.h"
+#include "engine/PassDirectory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

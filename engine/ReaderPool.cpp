@@ -1,4 +1,4 @@
-#include "ReaderPool.h"
+#include "engine/ReaderPool.h"
 
 #include <chrono>
 

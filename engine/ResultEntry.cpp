@@ -1,4 +1,4 @@
-#include "ResultEntry.h"
+#include "engine/ResultEntry.h"
 
 const char* ResultTag(ResultKind kind) {
     switch (kind) {

@@ -1,9 +1,9 @@
-#include "RunHost.h"
+#include "engine/RunHost.h"
 
-#include "CDirNode.h"
-#include "DirInput.h"
-#include "KnownPresence.h"
-#include "RotationalDisk.h"
+#include "engine/CDirNode.h"
+#include "engine/DirInput.h"
+#include "engine/KnownPresence.h"
+#include "platform/RotationalDisk.h"
 
 #include <sched.h>
 

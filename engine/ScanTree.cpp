@@ -1,6 +1,6 @@
-#include "CDirNode.h"
-#include "FileFind.h"
-#include "RunHost.h"
+#include "engine/CDirNode.h"
+#include "platform/FileFind.h"
+#include "engine/RunHost.h"
 
 #include <cerrno>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "BandEstimate.h"
+#include "linediff/BandEstimate.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CBandMatrix.h"
+#include "linediff/CBandMatrix.h"
 
 // Files with fewer lines than this each are computed over the whole matrix.
 constexpr uint32_t kWholeMatrixLines = 150;

@@ -1,6 +1,6 @@
-#include "BandRow.h"
+#include "linediff/BandRow.h"
 
-#include "BitLcs.h"
+#include "linediff/BitLcs.h"
 
 #include <algorithm>
 

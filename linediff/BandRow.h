@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CMatchIndex.h"
+#include "linediff/CMatchIndex.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "CBandMatrix.h"
+#include "linediff/CBandMatrix.h"
 
-#include "BitLcs.h"
-#include "HugePages.h"
+#include "linediff/BitLcs.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BandGeometry.h"
-#include "BandRow.h"
+#include "linediff/BandGeometry.h"
+#include "linediff/BandRow.h"
 
 #include <cstdint>
 #include <memory>

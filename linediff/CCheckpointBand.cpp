@@ -1,6 +1,6 @@
-#include "CCheckpointBand.h"
+#include "linediff/CCheckpointBand.h"
 
-#include "BitLcs.h"
+#include "linediff/BitLcs.h"
 
 #include <algorithm>
 #include <bit>

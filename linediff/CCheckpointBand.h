@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BandGeometry.h"
-#include "BandRow.h"
-#include "CBandMatrix.h"
-#include "TraceBack.h"
+#include "linediff/BandGeometry.h"
+#include "linediff/BandRow.h"
+#include "linediff/CBandMatrix.h"
+#include "linediff/TraceBack.h"
 
 #include <cstdint>
 #include <memory>

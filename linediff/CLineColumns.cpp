@@ -1,4 +1,4 @@
-#include "CLineColumns.h"
+#include "linediff/CLineColumns.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiffRuns.h"
+#include "linediff/DiffRuns.h"
 
 #include <cstdint>
 #include <string_view>

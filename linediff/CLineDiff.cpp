@@ -1,12 +1,12 @@
-#include "CLineDiff.h"
+#include "linediff/CLineDiff.h"
 
-#include "BandEstimate.h"
-#include "ChangeBounds.h"
-#include "DiffRender.h"
-#include "LineIds.h"
-#include "ShortestPath.h"
-#include "TextFile.h"
-#include "TraceBack.h"
+#include "linediff/BandEstimate.h"
+#include "linediff/ChangeBounds.h"
+#include "linediff/DiffRender.h"
+#include "linediff/LineIds.h"
+#include "linediff/ShortestPath.h"
+#include "platform/TextFile.h"
+#include "linediff/TraceBack.h"
 
 #include <algorithm>
 #include <new>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CCheckpointBand.h"
-#include "CLineList.h"
-#include "CMatchIndex.h"
-#include "DiffStep.h"
-#include "TextSink.h"
+#include "linediff/CCheckpointBand.h"
+#include "linediff/CLineList.h"
+#include "linediff/CMatchIndex.h"
+#include "linediff/DiffStep.h"
+#include "linediff/TextSink.h"
 
 #include <cstdint>
 #include <string>

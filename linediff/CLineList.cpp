@@ -1,6 +1,6 @@
-#include "CLineList.h"
+#include "linediff/CLineList.h"
 
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 void CLineList::Load(std::string bytes) {
     m_bytes = std::move(bytes);

@@ -1,4 +1,4 @@
-#include "CMatchIndex.h"
+#include "linediff/CMatchIndex.h"
 
 #include <algorithm>
 

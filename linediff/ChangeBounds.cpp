@@ -1,4 +1,4 @@
-#include "ChangeBounds.h"
+#include "linediff/ChangeBounds.h"
 
 #include <algorithm>
 

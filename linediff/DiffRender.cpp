@@ -1,7 +1,7 @@
-#include "DiffRender.h"
+#include "linediff/DiffRender.h"
 
-#include "CLineColumns.h"
-#include "HugePages.h"
+#include "linediff/CLineColumns.h"
+#include "platform/HugePages.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CLineList.h"
-#include "DiffRuns.h"
-#include "DiffStep.h"
-#include "TextSink.h"
+#include "linediff/CLineList.h"
+#include "linediff/DiffRuns.h"
+#include "linediff/DiffStep.h"
+#include "linediff/TextSink.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "DiffRuns.h"
+#include "linediff/DiffRuns.h"
 
 namespace {
 

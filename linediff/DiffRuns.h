@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiffStep.h"
+#include "linediff/DiffStep.h"
 
 #include <cstddef>
 #include <cstdint>

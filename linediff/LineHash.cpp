@@ -1,4 +1,4 @@
-#include "LineHash.h"
+#include "linediff/LineHash.h"
 
 #include <cstring>
 

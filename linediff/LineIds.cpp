@@ -1,7 +1,7 @@
-#include "LineIds.h"
+#include "linediff/LineIds.h"
 
-#include "HugePages.h"
-#include "LineHash.h"
+#include "platform/HugePages.h"
+#include "linediff/LineHash.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CLineList.h"
+#include "linediff/CLineList.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "ShortestPath.h"
+#include "linediff/ShortestPath.h"
 
-#include "BitLcs.h"
-#include "CBandMatrix.h"
-#include "ChangeBounds.h"
-#include "TraceBack.h"
+#include "linediff/BitLcs.h"
+#include "linediff/CBandMatrix.h"
+#include "linediff/ChangeBounds.h"
+#include "linediff/TraceBack.h"
 
 #include <algorithm>
 #include <new>

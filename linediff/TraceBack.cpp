@@ -1,4 +1,4 @@
-#include "TraceBack.h"
+#include "linediff/TraceBack.h"
 
 #include <algorithm>
 

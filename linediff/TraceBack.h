@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CBandMatrix.h"
-#include "DiffStep.h"
+#include "linediff/CBandMatrix.h"
+#include "linediff/DiffStep.h"
 
 #include <vector>
 

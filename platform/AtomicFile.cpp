@@ -1,6 +1,6 @@
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
-#include "TempFile.h"
+#include "platform/TempFile.h"
 
 #include <sys/stat.h>
 

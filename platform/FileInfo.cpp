@@ -1,6 +1,6 @@
-#include "FileInfo.h"
+#include "platform/FileInfo.h"
 
-#include "PresentFile.h"
+#include "platform/PresentFile.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "AtomicFile.h"
-#include "TextFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextFile.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "MergeCopy.h"
+#include "platform/MergeCopy.h"
 
-#include "PresentFile.h"
-#include "TempFile.h"
-#include "Trash.h"
+#include "platform/PresentFile.h"
+#include "platform/TempFile.h"
+#include "platform/Trash.h"
 
 #include <cerrno>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "PatternFile.h"
+#include "platform/PatternFile.h"
 
-#include "AtomicFile.h"
-#include "PresentFile.h"
-#include "SettingsDir.h"
+#include "platform/AtomicFile.h"
+#include "platform/PresentFile.h"
+#include "platform/SettingsDir.h"
 
 #include <filesystem>
 

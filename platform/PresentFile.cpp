@@ -1,4 +1,4 @@
-#include "PresentFile.h"
+#include "platform/PresentFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "QuitSignal.h"
+#include "platform/QuitSignal.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "ReadFailure.h"
+#include "platform/ReadFailure.h"
 
-#include "PresentFile.h"
+#include "platform/PresentFile.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "RotationalDisk.h"
+#include "platform/RotationalDisk.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

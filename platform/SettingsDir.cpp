@@ -1,4 +1,4 @@
-#include "SettingsDir.h"
+#include "platform/SettingsDir.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "TerminalText.h"
+#include "platform/TerminalText.h"
 
 #include <unistd.h>
 

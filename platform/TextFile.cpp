@@ -1,7 +1,7 @@
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
-#include "HugePages.h"
-#include "PresentFile.h"
+#include "platform/HugePages.h"
+#include "platform/PresentFile.h"
 
 #include <bit>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "Trash.h"
+#include "platform/Trash.h"
 
-#include "PresentFile.h"
-#include "TempFile.h"
+#include "platform/PresentFile.h"
+#include "platform/TempFile.h"
 
 #include <cerrno>
 #include <cstdio>

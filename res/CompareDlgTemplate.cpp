@@ -1,7 +1,7 @@
-#include "CompareDlgTemplate.h"
+#include "res/CompareDlgTemplate.h"
 
-#include "ProgramVersion.h"
-#include "ResourceIds.h"
+#include "res/ProgramVersion.h"
+#include "res/ResourceIds.h"
 
 namespace res {
 

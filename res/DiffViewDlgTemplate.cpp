@@ -1,6 +1,6 @@
-#include "DiffViewDlgTemplate.h"
+#include "res/DiffViewDlgTemplate.h"
 
-#include "ResourceIds.h"
+#include "res/ResourceIds.h"
 
 namespace res {
 

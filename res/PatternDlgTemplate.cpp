@@ -1,6 +1,6 @@
-#include "PatternDlgTemplate.h"
+#include "res/PatternDlgTemplate.h"
 
-#include "ResourceIds.h"
+#include "res/ResourceIds.h"
 
 namespace res {
 

@@ -1,6 +1,6 @@
-#include "PropertyDlgTemplate.h"
+#include "res/PropertyDlgTemplate.h"
 
-#include "ResourceIds.h"
+#include "res/ResourceIds.h"
 
 namespace res {
 

@@ -4,8 +4,8 @@
 //
 //     dirsift_viewer_paint NEWFILE OLDFILE [WIDTH HEIGHT [SAMPLES]]
 
-#include "CDiffEdit.h"
-#include "DiffData.h"
+#include "ui/viewer/CDiffEdit.h"
+#include "ui/viewer/DiffData.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "TempDir.h"
+#include "cli/CommandLine.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

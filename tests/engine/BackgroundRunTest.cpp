@@ -1,7 +1,7 @@
-#include "BackgroundRun.h"
-#include "ProcessCounts.h"
-#include "RecordingHost.h"
-#include "TempDir.h"
+#include "engine/BackgroundRun.h"
+#include "tests/support/ProcessCounts.h"
+#include "tests/engine/RecordingHost.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

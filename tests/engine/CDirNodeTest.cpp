@@ -1,5 +1,5 @@
-#include "CDirNode.h"
-#include "RunHost.h"
+#include "engine/CDirNode.h"
+#include "engine/RunHost.h"
 
 #include <gtest/gtest.h>
 

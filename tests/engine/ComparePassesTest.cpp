@@ -1,6 +1,6 @@
-#include "FileFind.h"
-#include "RecordingHost.h"
-#include "TempDir.h"
+#include "platform/FileFind.h"
+#include "tests/engine/RecordingHost.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DirInput.h"
-#include "TempDir.h"
+#include "engine/DirInput.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

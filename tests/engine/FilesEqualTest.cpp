@@ -1,5 +1,5 @@
-#include "FilesEqual.h"
-#include "TempDir.h"
+#include "engine/FilesEqual.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

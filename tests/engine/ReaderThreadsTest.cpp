@@ -1,6 +1,6 @@
-#include "ProcessCounts.h"
-#include "RecordingHost.h"
-#include "TempDir.h"
+#include "tests/support/ProcessCounts.h"
+#include "tests/engine/RecordingHost.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Report.h"
-#include "RecordingHost.h"
+#include "engine/Report.h"
+#include "tests/engine/RecordingHost.h"
 
 #include <gtest/gtest.h>
 

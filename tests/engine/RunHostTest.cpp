@@ -1,5 +1,5 @@
-#include "RecordingHost.h"
-#include "TempDir.h"
+#include "tests/engine/RecordingHost.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CDirNode.h"
-#include "RecordingHost.h"
-#include "TempDir.h"
+#include "engine/CDirNode.h"
+#include "tests/engine/RecordingHost.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The INI reader and writer on any file and any names and values: a value set reads back
 // without its outer blanks, and changes no other key; what is saved reads back the same.
-#include "FuzzSupport.h"
-#include "IniFile.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "platform/IniFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,11 +2,11 @@
 // its budget, the engine gives the reference's text; with a budget forced low it may
 // take the linear-space method, whose text must still show a shortest path, added
 // lines before deleted ones within each block of changes.
-#include "CLineDiff.h"
-#include "DiffTestData.h"
-#include "FuzzSupport.h"
-#include "ReferenceDiff.h"
-#include "ShortestPath.h"
+#include "linediff/CLineDiff.h"
+#include "tests/linediff/DiffTestData.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/linediff/ReferenceDiff.h"
+#include "linediff/ShortestPath.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

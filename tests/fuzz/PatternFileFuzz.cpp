@@ -1,7 +1,7 @@
 // The pattern file reader against a plain reading of its rules, and the round trip of
 // what it read: saved and read again, the same patterns.
-#include "FuzzSupport.h"
-#include "PatternFile.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "platform/PatternFile.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The matcher of the directory search against the plain recursive reading of its rules:
 // "*" any run of characters, "?" one character, every other byte itself, where a
 // character is a UTF-8 lead byte with all its continuation bytes, or else one byte.
-#include "FileFind.h"
-#include "FuzzSupport.h"
+#include "platform/FileFind.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

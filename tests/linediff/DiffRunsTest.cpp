@@ -1,6 +1,6 @@
-#include "DiffRuns.h"
-#include "CLineDiff.h"
-#include "DiffTestData.h"
+#include "linediff/DiffRuns.h"
+#include "linediff/CLineDiff.h"
+#include "tests/linediff/DiffTestData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "DiffTestData.h"
+#include "tests/linediff/DiffTestData.h"
 
-#include "CLineDiff.h"
-#include "DiffRender.h"
-#include "DiffRuns.h"
+#include "linediff/CLineDiff.h"
+#include "linediff/DiffRender.h"
+#include "linediff/DiffRuns.h"
 
 #include <algorithm>
 

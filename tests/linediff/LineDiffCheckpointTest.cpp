@@ -1,7 +1,7 @@
-#include "CCheckpointBand.h"
-#include "CLineDiff.h"
-#include "DiffTestData.h"
-#include "ReferenceDiff.h"
+#include "linediff/CCheckpointBand.h"
+#include "linediff/CLineDiff.h"
+#include "tests/linediff/DiffTestData.h"
+#include "tests/linediff/ReferenceDiff.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CLineDiff.h"
-#include "DiffTestData.h"
-#include "TempDir.h"
+#include "linediff/CLineDiff.h"
+#include "tests/linediff/DiffTestData.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CLineDiff.h"
-#include "TempDir.h"
+#include "linediff/CLineDiff.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

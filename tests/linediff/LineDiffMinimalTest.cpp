@@ -1,5 +1,5 @@
-#include "CLineDiff.h"
-#include "DiffTestData.h"
+#include "linediff/CLineDiff.h"
+#include "tests/linediff/DiffTestData.h"
 
 #include <gtest/gtest.h>
 

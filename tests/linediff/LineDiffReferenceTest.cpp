@@ -1,8 +1,8 @@
-#include "CCheckpointBand.h"
-#include "CLineDiff.h"
-#include "DiffTestData.h"
-#include "ReferenceDiff.h"
-#include "ShortestPath.h"
+#include "linediff/CCheckpointBand.h"
+#include "linediff/CLineDiff.h"
+#include "tests/linediff/DiffTestData.h"
+#include "tests/linediff/ReferenceDiff.h"
+#include "linediff/ShortestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "CLineDiff.h"
-#include "DiffRender.h"
+#include "linediff/CLineDiff.h"
+#include "linediff/DiffRender.h"
 
 #include <gtest/gtest.h>
 

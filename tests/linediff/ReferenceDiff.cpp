@@ -1,4 +1,4 @@
-#include "ReferenceDiff.h"
+#include "tests/linediff/ReferenceDiff.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "CpuPlacement.h"
+#include "platform/CpuPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "FileFind.h"
-#include "TempDir.h"
+#include "platform/FileFind.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "FileInfo.h"
-#include "TempDir.h"
+#include "platform/FileInfo.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

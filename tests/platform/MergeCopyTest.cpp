@@ -1,6 +1,6 @@
-#include "MergeCopy.h"
-#include "TempDir.h"
-#include "TempFile.h"
+#include "platform/MergeCopy.h"
+#include "tests/support/TempDir.h"
+#include "platform/TempFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "PatternFile.h"
-#include "TempDir.h"
+#include "platform/PatternFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

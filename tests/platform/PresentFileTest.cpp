@@ -1,5 +1,5 @@
-#include "PresentFile.h"
-#include "TempDir.h"
+#include "platform/PresentFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

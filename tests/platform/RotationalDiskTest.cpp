@@ -1,5 +1,5 @@
-#include "RotationalDisk.h"
-#include "TempDir.h"
+#include "platform/RotationalDisk.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TempFile.h"
-#include "AtomicFile.h"
-#include "TempDir.h"
+#include "platform/TempFile.h"
+#include "platform/AtomicFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "DataExchange.h"
+#include "ui/common/DataExchange.h"
 
-#include "Interaction.h"
-#include "TextConversion.h"
+#include "ui/common/Interaction.h"
+#include "ui/common/TextConversion.h"
 
 #include <QWidget>
 

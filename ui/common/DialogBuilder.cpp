@@ -1,6 +1,6 @@
-#include "DialogBuilder.h"
+#include "ui/common/DialogBuilder.h"
 
-#include "ResourceIds.h"
+#include "res/ResourceIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "DialogUnits.h"
+#include "ui/common/DialogUnits.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "HistoryCombo.h"
+#include "ui/common/HistoryCombo.h"
 
-#include "TextConversion.h"
+#include "ui/common/TextConversion.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
-#include "Interaction.h"
+#include "ui/common/Interaction.h"
 
-#include "QtInteraction.h"
+#include "ui/common/QtInteraction.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
-#include "ListBox.h"
+#include "ui/common/ListBox.h"
 
-#include "DialogBuilder.h"
-#include "TextConversion.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/TextConversion.h"
 
 #include <QListWidget>
 

@@ -1,6 +1,6 @@
-#include "PopupMenu.h"
+#include "ui/common/PopupMenu.h"
 
-#include "MenuTemplate.h"
+#include "res/MenuTemplate.h"
 
 #include <QAction>
 #include <QMenu>

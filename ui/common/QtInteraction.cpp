@@ -1,6 +1,6 @@
-#include "QtInteraction.h"
+#include "ui/common/QtInteraction.h"
 
-#include "TextConversion.h"
+#include "ui/common/TextConversion.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "QtTranslations.h"
+#include "ui/common/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
-#include "TextConversion.h"
+#include "ui/common/TextConversion.h"
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <QStringDecoder>
 

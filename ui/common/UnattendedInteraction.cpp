@@ -1,4 +1,4 @@
-#include "UnattendedInteraction.h"
+#include "ui/common/UnattendedInteraction.h"
 
 #include <cstdio>
 

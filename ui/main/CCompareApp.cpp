@@ -1,13 +1,13 @@
-#include "CCompareApp.h"
+#include "ui/main/CCompareApp.h"
 
-#include "CCompareDlg.h"
-#include "CDiffViewDlg.h"
-#include "QtTranslations.h"
-#include "QuitRequest.h"
-#include "QuitSignal.h"
-#include "ReadFailure.h"
-#include "TerminalText.h"
-#include "UnattendedInteraction.h"
+#include "ui/main/CCompareDlg.h"
+#include "ui/viewer/CDiffViewDlg.h"
+#include "ui/common/QtTranslations.h"
+#include "ui/main/QuitRequest.h"
+#include "platform/QuitSignal.h"
+#include "platform/ReadFailure.h"
+#include "platform/TerminalText.h"
+#include "ui/common/UnattendedInteraction.h"
 
 #include <QApplication>
 #include <QTimer>

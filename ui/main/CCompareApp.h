@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackgroundRun.h"
+#include "engine/BackgroundRun.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BackgroundRun.h"
-#include "ResultEntry.h"
-#include "RunHost.h"
+#include "engine/BackgroundRun.h"
+#include "engine/ResultEntry.h"
+#include "engine/RunHost.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 // The directory inputs: the histories in dirsift.ini, the folder picker, the "指定"
 // buttons and the choice of a history entry.
-#include "CCompareDlg.h"
+#include "ui/main/CCompareDlg.h"
 
-#include "HistoryCombo.h"
-#include "IniFile.h"
-#include "Interaction.h"
-#include "SettingsDir.h"
+#include "ui/common/HistoryCombo.h"
+#include "platform/IniFile.h"
+#include "ui/common/Interaction.h"
+#include "platform/SettingsDir.h"
 
-#include "TerminalText.h"
+#include "platform/TerminalText.h"
 
 #include <QComboBox>
 #include <QString>

@@ -1,14 +1,14 @@
 // The result commands that show a file's properties: the right-button menu of the result
 // list, the properties command and the merge history's promotion.
-#include "CCompareDlg.h"
+#include "ui/main/CCompareDlg.h"
 
-#include "CMergePropertyDlg.h"
-#include "CPropertyDlg.h"
-#include "HistoryCombo.h"
-#include "Interaction.h"
-#include "PopupMenu.h"
-#include "ResourceIds.h"
-#include "SettingsDir.h"
+#include "ui/properties/CMergePropertyDlg.h"
+#include "ui/properties/CPropertyDlg.h"
+#include "ui/common/HistoryCombo.h"
+#include "ui/common/Interaction.h"
+#include "ui/common/PopupMenu.h"
+#include "res/ResourceIds.h"
+#include "platform/SettingsDir.h"
 
 #include <QApplication>
 #include <QListView>

@@ -1,14 +1,14 @@
 // Run control: Start and Stop, the status line, the result list and the report.
-#include "CCompareDlg.h"
+#include "ui/main/CCompareDlg.h"
 
-#include "AtomicFile.h"
-#include "DialogBuilder.h"
-#include "Interaction.h"
-#include "Report.h"
-#include "ResourceIds.h"
-#include "ResultList.h"
-#include "SettingsDir.h"
-#include "TextConversion.h"
+#include "platform/AtomicFile.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/Interaction.h"
+#include "engine/Report.h"
+#include "res/ResourceIds.h"
+#include "ui/main/ResultList.h"
+#include "platform/SettingsDir.h"
+#include "ui/common/TextConversion.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

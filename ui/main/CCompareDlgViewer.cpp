@@ -1,7 +1,7 @@
 // The result command that opens the difference viewer.
-#include "CCompareDlg.h"
+#include "ui/main/CCompareDlg.h"
 
-#include "CDiffViewDlg.h"
+#include "ui/viewer/CDiffViewDlg.h"
 
 void CCompareDlg::OnDblclkResultList() {
     const std::optional<ResultEntry> entry = SelectedResult();

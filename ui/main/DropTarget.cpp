@@ -1,4 +1,4 @@
-#include "DropTarget.h"
+#include "ui/main/DropTarget.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,6 +1,6 @@
-#include "QuitRequest.h"
+#include "ui/main/QuitRequest.h"
 
-#include "QuitSignal.h"
+#include "platform/QuitSignal.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

@@ -1,7 +1,7 @@
-#include "ResultList.h"
+#include "ui/main/ResultList.h"
 
-#include "ResultListModel.h"
-#include "TextConversion.h"
+#include "ui/main/ResultListModel.h"
+#include "ui/common/TextConversion.h"
 
 #include <QFontMetrics>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "ResultListModel.h"
+#include "ui/main/ResultListModel.h"
 
-#include "TextConversion.h"
+#include "ui/common/TextConversion.h"
 
 void ResultListModel::Reset(std::vector<ResultEntry> entries, QSize rowSize) {
     beginResetModel();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultEntry.h"
+#include "engine/ResultEntry.h"
 
 #include <QAbstractListModel>
 #include <QSize>

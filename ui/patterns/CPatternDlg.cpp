@@ -1,12 +1,12 @@
-#include "CPatternDlg.h"
+#include "ui/patterns/CPatternDlg.h"
 
-#include "DialogBuilder.h"
-#include "Interaction.h"
-#include "ListBox.h"
-#include "PatternDlgTemplate.h"
-#include "PatternFile.h"
-#include "ResourceIds.h"
-#include "TextConversion.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/Interaction.h"
+#include "ui/common/ListBox.h"
+#include "res/PatternDlgTemplate.h"
+#include "platform/PatternFile.h"
+#include "res/ResourceIds.h"
+#include "ui/common/TextConversion.h"
 
 #include <QLineEdit>
 #include <QListWidget>

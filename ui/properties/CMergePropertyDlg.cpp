@@ -1,13 +1,13 @@
-#include "CMergePropertyDlg.h"
+#include "ui/properties/CMergePropertyDlg.h"
 
-#include "CDiffViewDlg.h"
-#include "DialogBuilder.h"
-#include "FileFacts.h"
-#include "Interaction.h"
-#include "MergeCopy.h"
-#include "PropertyDlgTemplate.h"
-#include "ResourceIds.h"
-#include "TextConversion.h"
+#include "ui/viewer/CDiffViewDlg.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/properties/FileFacts.h"
+#include "ui/common/Interaction.h"
+#include "platform/MergeCopy.h"
+#include "res/PropertyDlgTemplate.h"
+#include "res/ResourceIds.h"
+#include "ui/common/TextConversion.h"
 
 #include <QPushButton>
 

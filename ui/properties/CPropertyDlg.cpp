@@ -1,9 +1,9 @@
-#include "CPropertyDlg.h"
+#include "ui/properties/CPropertyDlg.h"
 
-#include "DialogBuilder.h"
-#include "FileFacts.h"
-#include "PropertyDlgTemplate.h"
-#include "ResourceIds.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/properties/FileFacts.h"
+#include "res/PropertyDlgTemplate.h"
+#include "res/ResourceIds.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
-#include "FileFacts.h"
+#include "ui/properties/FileFacts.h"
 
-#include "DialogBuilder.h"
-#include "FileInfo.h"
-#include "TextConversion.h"
+#include "ui/common/DialogBuilder.h"
+#include "platform/FileInfo.h"
+#include "ui/common/TextConversion.h"
 
 #include <QLabel>
 #include <QLineEdit>

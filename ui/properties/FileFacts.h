@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResourceIds.h"
+#include "res/ResourceIds.h"
 
 #include <QString>
 

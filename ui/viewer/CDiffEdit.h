@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DiffDocument.h"
-#include "ViewerRules.h"
+#include "ui/viewer/DiffDocument.h"
+#include "ui/viewer/ViewerRules.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>

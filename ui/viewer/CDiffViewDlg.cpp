@@ -1,10 +1,10 @@
-#include "CDiffViewDlg.h"
+#include "ui/viewer/CDiffViewDlg.h"
 
-#include "CDiffEdit.h"
-#include "DialogBuilder.h"
-#include "DiffViewDlgTemplate.h"
-#include "ResourceIds.h"
-#include "TextConversion.h"
+#include "ui/viewer/CDiffEdit.h"
+#include "ui/common/DialogBuilder.h"
+#include "res/DiffViewDlgTemplate.h"
+#include "res/ResourceIds.h"
+#include "ui/common/TextConversion.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiffComputation.h"
+#include "ui/viewer/DiffComputation.h"
 
 #include <QDialog>
 #include <QString>

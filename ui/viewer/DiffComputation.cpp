@@ -1,6 +1,6 @@
-#include "DiffComputation.h"
+#include "ui/viewer/DiffComputation.h"
 
-#include "CpuPlacement.h"
+#include "platform/CpuPlacement.h"
 
 #include <QMetaObject>
 

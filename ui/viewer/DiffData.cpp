@@ -1,4 +1,4 @@
-#include "DiffData.h"
+#include "ui/viewer/DiffData.h"
 
 #include <algorithm>
 #include <new>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CLineDiff.h"
-#include "DiffRuns.h"
-#include "SideDecoder.h"
+#include "linediff/CLineDiff.h"
+#include "linediff/DiffRuns.h"
+#include "ui/viewer/SideDecoder.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "DiffDocument.h"
+#include "ui/viewer/DiffDocument.h"
 
-#include "CLineColumns.h"
+#include "linediff/CLineColumns.h"
 
 namespace viewer {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiffData.h"
+#include "ui/viewer/DiffData.h"
 
 #include <QString>
 

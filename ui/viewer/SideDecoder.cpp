@@ -1,7 +1,7 @@
-#include "SideDecoder.h"
+#include "ui/viewer/SideDecoder.h"
 
-#include "CLineList.h"
-#include "TextConversion.h"
+#include "linediff/CLineList.h"
+#include "ui/common/TextConversion.h"
 
 namespace viewer {
 

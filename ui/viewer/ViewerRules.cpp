@@ -1,6 +1,6 @@
-#include "ViewerRules.h"
+#include "ui/viewer/ViewerRules.h"
 
-#include "DiffDocument.h"
+#include "ui/viewer/DiffDocument.h"
 
 namespace viewer {
 

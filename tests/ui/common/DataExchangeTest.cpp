@@ -1,5 +1,5 @@
-#include "DataExchange.h"
-#include "ScriptedInteraction.h"
+#include "ui/common/DataExchange.h"
+#include "tests/ui/support/ScriptedInteraction.h"
 
 #include <QLineEdit>
 

@@ -1,9 +1,9 @@
-#include "CompareDlgTemplate.h"
-#include "DialogBuilder.h"
-#include "DiffViewDlgTemplate.h"
-#include "PatternDlgTemplate.h"
-#include "PropertyDlgTemplate.h"
-#include "ResourceIds.h"
+#include "res/CompareDlgTemplate.h"
+#include "ui/common/DialogBuilder.h"
+#include "res/DiffViewDlgTemplate.h"
+#include "res/PatternDlgTemplate.h"
+#include "res/PropertyDlgTemplate.h"
+#include "res/ResourceIds.h"
 
 #include <QDialog>
 #include <QFontInfo>

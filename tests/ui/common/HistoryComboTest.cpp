@@ -1,4 +1,4 @@
-#include "HistoryCombo.h"
+#include "ui/common/HistoryCombo.h"
 
 #include <QComboBox>
 

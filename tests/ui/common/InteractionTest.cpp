@@ -1,6 +1,6 @@
-#include "Interaction.h"
-#include "QtInteraction.h"
-#include "ScriptedInteraction.h"
+#include "ui/common/Interaction.h"
+#include "ui/common/QtInteraction.h"
+#include "tests/ui/support/ScriptedInteraction.h"
 
 #include <QAction>
 #include <QMenu>

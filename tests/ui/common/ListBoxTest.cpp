@@ -1,6 +1,6 @@
-#include "ListBox.h"
+#include "ui/common/ListBox.h"
 
-#include "DialogBuilder.h"
+#include "ui/common/DialogBuilder.h"
 
 #include <QListWidget>
 

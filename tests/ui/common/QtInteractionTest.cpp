@@ -1,5 +1,5 @@
-#include "QtInteraction.h"
-#include "TempDir.h"
+#include "ui/common/QtInteraction.h"
+#include "tests/support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "TextConversion.h"
-#include "TextFile.h"
+#include "ui/common/TextConversion.h"
+#include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
 

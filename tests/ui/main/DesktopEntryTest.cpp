@@ -1,6 +1,6 @@
-#include "CommandLine.h"
-#include "MainWindowFixture.h"
-#include "ResourceIds.h"
+#include "cli/CommandLine.h"
+#include "tests/ui/main/MainWindowFixture.h"
+#include "res/ResourceIds.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,7 @@
-#include "MainWindowFixture.h"
+#include "tests/ui/main/MainWindowFixture.h"
 
-#include "HistoryCombo.h"
-#include "ResourceIds.h"
+#include "ui/common/HistoryCombo.h"
+#include "res/ResourceIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "MainWindowFixture.h"
+#include "tests/ui/main/MainWindowFixture.h"
 
-#include "DialogBuilder.h"
-#include "ResourceIds.h"
-#include "ResultList.h"
-#include "TextConversion.h"
+#include "ui/common/DialogBuilder.h"
+#include "res/ResourceIds.h"
+#include "ui/main/ResultList.h"
+#include "ui/common/TextConversion.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CCompareDlg.h"
-#include "ScriptedInteraction.h"
-#include "TempDir.h"
+#include "ui/main/CCompareDlg.h"
+#include "tests/ui/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "MainWindowFixture.h"
+#include "tests/ui/main/MainWindowFixture.h"
 
-#include "CMergePropertyDlg.h"
-#include "CPropertyDlg.h"
-#include "ResourceIds.h"
+#include "ui/properties/CMergePropertyDlg.h"
+#include "ui/properties/CPropertyDlg.h"
+#include "res/ResourceIds.h"
 
 #include <QApplication>
 #include <QComboBox>

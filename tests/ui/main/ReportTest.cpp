@@ -1,6 +1,6 @@
-#include "MainWindowFixture.h"
+#include "tests/ui/main/MainWindowFixture.h"
 
-#include "ResourceIds.h"
+#include "res/ResourceIds.h"
 
 #include <QApplication>
 #include <QListView>

@@ -1,7 +1,7 @@
-#include "MainWindowFixture.h"
+#include "tests/ui/main/MainWindowFixture.h"
 
-#include "QuitRequest.h"
-#include "ResourceIds.h"
+#include "ui/main/QuitRequest.h"
+#include "res/ResourceIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>

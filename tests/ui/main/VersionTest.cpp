@@ -1,5 +1,5 @@
-#include "MainWindowFixture.h"
-#include "ProgramRun.h"
+#include "tests/ui/main/MainWindowFixture.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QLabel>
 

@@ -1,11 +1,11 @@
-#include "CPatternDlg.h"
+#include "ui/patterns/CPatternDlg.h"
 
-#include "DialogBuilder.h"
-#include "ListBox.h"
-#include "PatternFile.h"
-#include "ResourceIds.h"
-#include "ScriptedInteraction.h"
-#include "TempDir.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/ListBox.h"
+#include "platform/PatternFile.h"
+#include "res/ResourceIds.h"
+#include "tests/ui/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

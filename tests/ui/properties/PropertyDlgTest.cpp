@@ -1,11 +1,11 @@
-#include "CDiffEdit.h"
-#include "CDiffViewDlg.h"
-#include "CMergePropertyDlg.h"
-#include "CPropertyDlg.h"
-#include "DialogBuilder.h"
-#include "ResourceIds.h"
-#include "ScriptedInteraction.h"
-#include "TempDir.h"
+#include "ui/viewer/CDiffEdit.h"
+#include "ui/viewer/CDiffViewDlg.h"
+#include "ui/properties/CMergePropertyDlg.h"
+#include "ui/properties/CPropertyDlg.h"
+#include "ui/common/DialogBuilder.h"
+#include "res/ResourceIds.h"
+#include "tests/ui/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QLabel>

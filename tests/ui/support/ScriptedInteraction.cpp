@@ -1,4 +1,4 @@
-#include "ScriptedInteraction.h"
+#include "tests/ui/support/ScriptedInteraction.h"
 
 #include <QAction>
 #include <QMenu>

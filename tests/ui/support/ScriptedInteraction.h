@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Interaction.h"
+#include "ui/common/Interaction.h"
 
 #include <QPoint>
 #include <QStringList>

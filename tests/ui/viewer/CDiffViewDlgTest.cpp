@@ -1,9 +1,9 @@
-#include "CLineDiff.h"
-#include "DialogBuilder.h"
-#include "DiffComputation.h"
-#include "DiffRender.h"
-#include "ResourceIds.h"
-#include "ViewerFixture.h"
+#include "linediff/CLineDiff.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/viewer/DiffComputation.h"
+#include "linediff/DiffRender.h"
+#include "res/ResourceIds.h"
+#include "tests/ui/viewer/ViewerFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "ViewerFixture.h"
+#include "tests/ui/viewer/ViewerFixture.h"
 
 #include <QFontMetrics>
 #include <QScrollBar>

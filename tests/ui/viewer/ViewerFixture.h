@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CDiffEdit.h"
-#include "CDiffViewDlg.h"
-#include "ScriptedInteraction.h"
-#include "TempDir.h"
+#include "ui/viewer/CDiffEdit.h"
+#include "ui/viewer/CDiffViewDlg.h"
+#include "tests/ui/support/ScriptedInteraction.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

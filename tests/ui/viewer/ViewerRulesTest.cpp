@@ -1,5 +1,5 @@
-#include "ViewerRules.h"
-#include "DiffDocument.h"
+#include "ui/viewer/ViewerRules.h"
+#include "ui/viewer/DiffDocument.h"
 
 #include <gtest/gtest.h>
 
