@@ -157,7 +157,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, u
     host.RunComparison();
     host.ClearStatus();
     if (platform::QuitSignalNumber() != 0) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     host.WriteTrouble();
     const bool same = host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty();
@@ -169,7 +169,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, u
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.
     if (platform::QuitSignalNumber() != 0) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     if (!written) {
         SayNotWritten("report");
