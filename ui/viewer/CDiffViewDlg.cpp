@@ -1,10 +1,11 @@
 #include "ui/viewer/CDiffViewDlg.h"
 
-#include "ui/viewer/CDiffEdit.h"
-#include "ui/common/DialogBuilder.h"
 #include "res/DiffViewDlgTemplate.h"
 #include "res/ResourceIds.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
+#include "ui/viewer/CDiffEdit.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,6 +75,7 @@ void CDiffViewDlg::ConnectControls() {
             &CDiffViewDlg::OnSearch);
     // After the paint has ended, so that a handler may close the window.
     connect(m_diffEdit, &CDiffEdit::Painted, this, &CDiffViewDlg::OnPainted, Qt::QueuedConnection);
+    ConnectMessages(m_diffEdit);
     const std::pair<QKeySequence, void (CDiffViewDlg::*)()> keys[] = {
         {QKeySequence(Qt::ALT | Qt::Key_Down), &CDiffViewDlg::OnDown},
         {QKeySequence(Qt::Key_F8), &CDiffViewDlg::OnDown},
@@ -86,6 +88,16 @@ void CDiffViewDlg::ConnectControls() {
     for (const auto& [sequence, handler] : keys) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
     }
+}
+
+// What the text could not do, said in a box owned by the text.
+void CDiffViewDlg::ConnectMessages(CDiffEdit* edit) {
+    connect(edit, &CDiffEdit::NoMoreChanges, this, [edit](bool next) {
+        ui::ShowMessageBox(edit, next ? QStringLiteral("次はありません")
+                                      : QStringLiteral("前はありません"));
+    });
+    connect(edit, &CDiffEdit::TextNotFound, this,
+            [edit] { ui::ShowMessageBox(edit, QStringLiteral("見つかりません")); });
 }
 
 // The opener sets the inputs between construction and exec, so the window takes them

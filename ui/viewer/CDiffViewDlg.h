@@ -73,6 +73,7 @@ protected:
 private:
     void OnInitDialog();
     void ConnectControls();
+    void ConnectMessages(CDiffEdit* edit);
     void ShowComputation();
     void OnComputed(std::shared_ptr<const viewer::DiffData> data);
     void OnPainted();
