@@ -2,6 +2,8 @@
 
 #include "linediff/CLineColumns.h"
 
+#include <algorithm>
+
 namespace viewer {
 
 namespace {
@@ -77,6 +79,36 @@ std::optional<DiffDocument::FilePlace> DiffDocument::PlaceOf(int line) const {
     default:
         return FilePlace{false, row};
     }
+}
+
+int DiffDocument::LineOf(const FilePlace& place) const {
+    if (!m_data || RowCount() == 0) {
+        return 0;
+    }
+    if (InPanes()) {
+        return static_cast<int>(m_paneRows->RowOf(place.line, place.newSide));
+    }
+    if (m_data->mode != ViewMode::Difference) {
+        return std::min(static_cast<int>(place.line), RowCount() - 1);
+    }
+    // The last run that starts at or before the line on its side and holds lines of it.
+    const std::vector<DiffRun>& runs = m_data->runs;
+    const auto first = [&](const DiffRun& run) {
+        return place.newSide ? run.firstNew : run.firstOld;
+    };
+    const RunKind other = place.newSide ? RunKind::Deleted : RunKind::Added;
+    auto after =
+        std::upper_bound(runs.begin(), runs.end(), place.line,
+                         [&](uint32_t line, const DiffRun& run) { return line < first(run); });
+    while (after != runs.begin() && (after - 1)->kind == other) {
+        --after;
+    }
+    if (after == runs.begin()) {
+        return 0;
+    }
+    const auto at = static_cast<size_t>(after - runs.begin() - 1);
+    const uint32_t offset = std::min(place.line - first(runs[at]), runs[at].count - 1);
+    return static_cast<int>(m_data->runRows[at] + offset);
 }
 
 std::string DiffDocument::Columns(int line) const {

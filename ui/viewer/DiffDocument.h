@@ -39,6 +39,8 @@ public:
         uint32_t line;
     };
     std::optional<FilePlace> PlaceOf(int line) const;
+    // The line that shows a file's line, of either side (the panes share their rows).
+    int LineOf(const FilePlace& place) const;
 
     // The number and marker columns: " %5d %5d | ", " %5d >>>>> | ", " <<<<< %5d | ",
     // " %5d ----- | " or " ----- %5d | ", in a pane " %5d | "; empty for a filler and
