@@ -21,4 +21,16 @@ TEST(ReportTest, ListsTheSetsUnderTheirHeadings) {
                                   "\n[削除]\n\n/z\n/y\n");
 }
 
+// Read from a pipe line by line, a name with a line break must stay one entry.
+TEST(ReportTest, NamesWithLineBreaksAreQuotedAndTheRestKeptByteForByte) {
+    RecordingHost host;
+    host.m_resultNewRoot = "/new\nroot";
+    host.m_resultOldRoot = "/old";
+    host.m_added = {"/x\npasswd", "/\u202Etxt.exe", "/cr\r"};
+    EXPECT_EQ(FormatReport(host), "新ディレクトリ : \"/new\\nroot\"\n旧ディレクトリ : /old\n"
+                                  "\n[変更]\n\n"
+                                  "\n[追加]\n\n\"/x\\npasswd\"\n/\u202Etxt.exe\n\"/cr\\r\"\n"
+                                  "\n[削除]\n\n");
+}
+
 } // namespace
