@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <future>
 #include <string>
 
 namespace {
@@ -354,34 +355,32 @@ TEST_F(ViewerTest, ALongLineScrollsToItsEnd) {
 }
 
 TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
-    // Few distinct lines in random order: a difference that takes a while.
-    std::string newText, oldText;
-    unsigned seed = 1;
-    for (int i = 0; i < 60000; ++i) {
-        seed = seed * 1103515245 + 12345;
-        newText += static_cast<char>('a' + (seed >> 16) % 4);
-        newText += '\n';
-        seed = seed * 1103515245 + 12345;
-        oldText += static_cast<char>('a' + (seed >> 16) % 4);
-        oldText += '\n';
-    }
-    makeFile(m_temp / "new/f", newText);
-    makeFile(m_temp / "old/f", oldText);
+    makeFile(m_temp / "new/f", "a\n");
+    makeFile(m_temp / "old/f", "b\n");
+    // The computation goes on until the test lets it.
+    std::promise<void> release;
+    auto computation = viewer::DiffComputation::Start(
+        [held = release.get_future().share(), newPath = m_temp / "new/f", oldPath = m_temp / "old/f"] {
+            held.wait();
+            return viewer::LoadDiffData(viewer::ViewMode::Difference, newPath, oldPath);
+        });
     auto dlg = std::make_unique<CDiffViewDlg>();
     dlg->m_newRoot = m_temp / "new";
     dlg->m_oldRoot = m_temp / "old";
     dlg->m_relPath = "/f";
+    dlg->UseComputation(computation);
     bool shown = false;
     QObject::connect(dlg.get(), &CDiffViewDlg::TextShown, [&shown] { shown = true; });
     dlg->show();
     QApplication::processEvents();
     dlg->reject();
     dlg.reset();
-    EXPECT_FALSE(shown);
     EXPECT_EQ(viewer::DiffComputation::Running(), 1) << "the window closed before the result";
-    // The test ends only after the thread, which ends on its own data.
-    EXPECT_TRUE(QTest::qWaitFor([] { return viewer::DiffComputation::Running() == 0; }, 300000));
+    release.set_value();
+    // The thread ends on its own data, handing nothing to the window that is gone.
+    EXPECT_TRUE(QTest::qWaitFor([] { return viewer::DiffComputation::Running() == 0; }, 60000));
     QApplication::processEvents();
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
