@@ -46,7 +46,9 @@ uint32_t WidestLine(const CLineList& lines, platform::TextEncoding encoding) {
         const size_t tabs = static_cast<size_t>(std::count(line.begin(), line.end(), '\t'));
         const size_t bound = line.size() + tabs * (kTabColumns - 1);
         if (bound > widest) {
-            widest = std::max(widest, utf8 ? Utf8Columns(line) : bound);
+            // A byte that is no UTF-8 shows as U+FFFD, one column.
+            widest = std::max(widest, utf8 && platform::IsValidUtf8(line) ? Utf8Columns(line)
+                                                                         : bound);
         }
     }
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));
