@@ -158,10 +158,13 @@ Tally TallyOf(TextEncoding encoding, std::string_view bytes) {
     }
 }
 
-// UTF-16 in the given order: the NUL bytes stand almost all in the high halves (ASCII,
-// line ends), and few units are control characters or lone surrogates, which binary
+// UTF-16 in the given order: whole units, the NUL bytes almost all in the high halves
+// (ASCII, line ends), and few units control characters or lone surrogates, which binary
 // data would give by the dozen.
 bool ReadsAsUtf16(std::string_view bytes, bool littleEndian) {
+    if (bytes.size() % 2 != 0) {
+        return false;
+    }
     const size_t units = bytes.size() / 2;
     size_t highNuls = 0;
     size_t lowNuls = 0;

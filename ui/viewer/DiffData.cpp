@@ -1,5 +1,7 @@
 #include "ui/viewer/DiffData.h"
 
+#include "platform/ReadFailure.h"
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -54,9 +56,64 @@ uint32_t WidestLine(const CLineList& lines, platform::TextEncoding encoding) {
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));
 }
 
+void DetectDecoders(DiffData& data) {
+    data.newDecoder = DetectDecoder(data.diff.NewLines());
+    data.oldDecoder = DetectDecoder(data.diff.OldLines());
+}
+
+// After the encodings: a NUL byte marks a binary file where UTF-16 does not explain it.
+void JudgeBinary(DiffData& data) {
+    const CLineDiff& diff = data.diff;
+    const auto judge = [](const CLineList& lines, const SideDecoder& decoder, BinarySide& side) {
+        const platform::TextEncoding encoding = decoder.encoding;
+        side.binary = platform::HasNulInHead(lines.Bytes()) &&
+                      encoding != platform::TextEncoding::Utf16Le &&
+                      encoding != platform::TextEncoding::Utf16Be;
+        side.size = lines.Bytes().size();
+    };
+    if (ShowsNewSide(data.mode)) {
+        judge(diff.NewLines(), data.newDecoder, data.newBinary);
+    }
+    if (ShowsOldSide(data.mode)) {
+        judge(diff.OldLines(), data.oldDecoder, data.oldBinary);
+    }
+}
+
+// Lines that differ in bytes only: each pair reads as the same text in its file's encoding.
+bool SameTextOtherEncoding(const DiffData& data) {
+    const CLineList& newLines = data.diff.NewLines();
+    const CLineList& oldLines = data.diff.OldLines();
+    if (data.newDecoder.encoding == data.oldDecoder.encoding ||
+        newLines.Count() != oldLines.Count()) {
+        return false;
+    }
+    for (uint32_t i = 0; i < newLines.Count(); ++i) {
+        if (newLines[i] != oldLines[i] &&
+            data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CompareBytes(DiffData& data) {
+    if (data.mode != ViewMode::Difference) {
+        return;
+    }
+    const std::string_view newBytes = data.diff.NewLines().Bytes();
+    const std::string_view oldBytes = data.diff.OldLines().Bytes();
+    data.bytesEqual = newBytes == oldBytes;
+    if (data.AnyBinary()) {
+        return;
+    }
+    data.lineEnds = ClassifyLineEnds(newBytes, oldBytes);
+    data.sameTextOtherEncoding =
+        data.lineEnds == LineEndDifference::Lines && SameTextOtherEncoding(data);
+}
+
 void FinishRows(DiffData& data) {
     const CLineDiff& diff = data.diff;
-    switch (data.mode) {
+    switch (data.AnyBinary() ? ViewMode::None : data.mode) {
     case ViewMode::Difference:
         data.runs = DiffRuns(diff.Path());
         data.runRows.reserve(data.runs.size());
@@ -75,8 +132,6 @@ void FinishRows(DiffData& data) {
         data.rowCount = 0;
         break;
     }
-    data.newDecoder = DetectDecoder(diff.NewLines());
-    data.oldDecoder = DetectDecoder(diff.OldLines());
     const uint32_t digits = DigitsOver5(std::max(diff.NewCount(), diff.OldCount()));
     data.widestColumns = kPrefixColumns + 2 * digits +
                          std::max(WidestLine(diff.NewLines(), data.newDecoder.encoding),
@@ -85,24 +140,19 @@ void FinishRows(DiffData& data) {
 
 // The path is all the view needs of the computation; the matrix goes at once.
 void ComputePath(DiffData& data) {
-    if (data.mode == ViewMode::Difference) {
+    if (data.mode == ViewMode::Difference && !data.AnyBinary()) {
         data.diff.Compute();
         data.diff.AllocMatrix(0, 0);
     }
 }
 
 bool LoadSides(DiffData& data, const std::string& newPath, const std::string& oldPath) {
-    const bool wantNew = data.mode == ViewMode::Difference || data.mode == ViewMode::NewOnly;
-    const bool wantOld = data.mode == ViewMode::Difference || data.mode == ViewMode::OldOnly;
-    if (wantNew && !data.diff.LoadNewFile(newPath)) {
+    if (ShowsNewSide(data.mode) && !data.diff.LoadNewFile(newPath)) {
         data.unreadablePath = newPath;
-        return false;
-    }
-    if (wantOld && !data.diff.LoadOldFile(oldPath)) {
+    } else if (ShowsOldSide(data.mode) && !data.diff.LoadOldFile(oldPath)) {
         data.unreadablePath = oldPath;
-        return false;
     }
-    return true;
+    return data.unreadablePath.empty();
 }
 
 } // namespace
@@ -112,6 +162,14 @@ ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot) {
         return oldRoot.empty() ? ViewMode::NewOnly : ViewMode::Difference;
     }
     return oldRoot.empty() ? ViewMode::None : ViewMode::OldOnly;
+}
+
+bool ShowsNewSide(ViewMode mode) {
+    return mode == ViewMode::Difference || mode == ViewMode::NewOnly;
+}
+
+bool ShowsOldSide(ViewMode mode) {
+    return mode == ViewMode::Difference || mode == ViewMode::OldOnly;
 }
 
 RowKind DiffData::Kind(uint32_t row) const {
@@ -140,8 +198,11 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     data->mode = mode;
     try {
         if (LoadSides(*data, newPath, oldPath)) {
+            DetectDecoders(*data);
+            JudgeBinary(*data);
             ComputePath(*data);
             FinishRows(*data);
+            CompareBytes(*data);
             return data;
         }
     } catch (const std::bad_alloc&) {
@@ -154,6 +215,9 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     empty->mode = mode;
     empty->readOk = false;
     empty->unreadablePath = std::move(data->unreadablePath);
+    data.reset();
+    empty->unreadableReason = platform::WhyNotRead(empty->unreadablePath);
+    DetectDecoders(*empty);
     FinishRows(*empty);
     return empty;
 }
@@ -163,6 +227,7 @@ std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::
     auto data = std::make_unique<DiffData>();
     data->mode = mode;
     data->diff.SetLines(newLines, oldLines);
+    DetectDecoders(*data);
     ComputePath(*data);
     FinishRows(*data);
     return data;
