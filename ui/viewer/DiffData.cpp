@@ -79,21 +79,41 @@ void JudgeBinary(DiffData& data) {
     }
 }
 
-// Lines that differ in bytes only: each pair reads as the same text in its file's encoding.
+bool IsUtf16(platform::TextEncoding encoding) {
+    return encoding == platform::TextEncoding::Utf16Le ||
+           encoding == platform::TextEncoding::Utf16Be;
+}
+
+// The whole file as text, CR LF read as LF as the lines read it. UTF-16 splits into lines
+// at bytes that need not be line ends, so only the whole text compares.
+QString WholeText(const CLineList& lines, const SideDecoder& decoder) {
+    QString text = decoder.Decode(lines.Bytes());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// Two files of different encodings that read as the same text. The first pair of lines
+// that differ in bytes settles most pairs at once.
 bool SameTextOtherEncoding(const DiffData& data) {
     const CLineList& newLines = data.diff.NewLines();
     const CLineList& oldLines = data.diff.OldLines();
-    if (data.newDecoder.encoding == data.oldDecoder.encoding ||
-        newLines.Count() != oldLines.Count()) {
+    if (data.newDecoder.encoding == data.oldDecoder.encoding) {
         return false;
     }
-    for (uint32_t i = 0; i < newLines.Count(); ++i) {
-        if (newLines[i] != oldLines[i] &&
-            data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
+    if (!IsUtf16(data.newDecoder.encoding) && !IsUtf16(data.oldDecoder.encoding)) {
+        if (newLines.Count() != oldLines.Count()) {
             return false;
         }
+        for (uint32_t i = 0; i < newLines.Count(); ++i) {
+            if (newLines[i] != oldLines[i]) {
+                if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
+                    return false;
+                }
+                break;
+            }
+        }
     }
-    return true;
+    return WholeText(newLines, data.newDecoder) == WholeText(oldLines, data.oldDecoder);
 }
 
 void CompareBytes(DiffData& data) {

@@ -454,19 +454,32 @@ TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
 }
 
 TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
+    using namespace std::string_literals;
     struct Case {
         std::string newBytes, oldBytes;
         std::string newLine, oldLine;
         QString newEncoding, oldEncoding;
+        QString notice;
     };
+    const std::string sentence = "日本語のテキストです。ひらがなとカタカナ。\n";
+    const QString sameText = "文字コード (%1 と %2) だけが異なります。文字はすべて同じです";
     const Case cases[] = {
         {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1 >>>>> | 日本語", " <<<<<     1 | 日本語",
-         "Shift_JIS", "UTF-8"},
-        // One bad byte at the very end makes the whole file Latin-1, also its first line.
+         "Shift_JIS", "UTF-8", sameText.arg("Shift_JIS", "UTF-8")},
+        // One bad byte among two characters is no slip of UTF-8.
         {"caf\xc3\xa9\nend\xe9\n", "x\n", "     1 >>>>> | cafÃ©", " <<<<<     1 | x", "Latin-1",
-         "UTF-8"},
+         "UTF-8", ""},
         {std::string("\xef\xbb\xbf") + "bom\n", "\x83\x65\x83\x58\x83\x67\n", "     1 >>>>> | bom",
-         " <<<<<     1 | テスト", "UTF-8 BOM", "Shift_JIS"},
+         " <<<<<     1 | テスト", "UTF-8 BOM", "Shift_JIS", ""},
+        // A bad byte and a last character cut short in a Japanese UTF-8 file.
+        {sentence + "\x82" + sentence + sentence.substr(0, 4), sentence,
+         "     2 >>>>> | \uFFFD日本語のテキストです。ひらがなとカタカナ。",
+         "     3 >>>>> | 日\uFFFD", "UTF-8", "UTF-8", ""},
+        {"\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\n", "日本語のテキスト\n",
+         "     1 >>>>> | 日本語のテキスト", " <<<<<     1 | 日本語のテキスト", "EUC-JP", "UTF-8",
+         sameText.arg("EUC-JP", "UTF-8")},
+        {"a\0\n\0\xE5\x65\x2C\x67\n\0"s, "a\n日本\n", "     1 >>>>> | a", "     2 >>>>> | 日本",
+         "UTF-16LE", "UTF-8", sameText.arg("UTF-16LE", "UTF-8")},
     };
     for (const Case& c : cases) {
         OpenPair("/f", c.newBytes, c.oldBytes);
@@ -482,6 +495,7 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
             labels << label->text();
         }
         EXPECT_TRUE(labels.contains(c.newEncoding) && labels.contains(c.oldEncoding)) << c.newLine;
+        EXPECT_EQ(NoticeOf(*m_dlg), c.notice) << c.newLine;
     }
     OpenPair("/f", "a\n", "");
     EXPECT_EQ(ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->toolTip(),
