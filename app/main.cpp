@@ -7,7 +7,6 @@
 #include "engine/DirInput.h"
 #include "platform/PatternFile.h"
 #include "platform/QuitSignal.h"
-#include "res/ProgramVersion.h"
 
 #include <cstdio>
 #include <memory>
@@ -40,10 +39,9 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Help:
         return PrintText(UsageText(), "usage text");
     case CommandLine::Mode::Version:
-        return PrintText(std::string(res::kProgramName) + " " + res::kVersionLabel + "\n",
-                         "version");
+        return PrintText(VersionText(), "version");
     case CommandLine::Mode::Invalid:
-        std::fprintf(stderr, "dirsift: %s\n%s", line.error.c_str(), UsageText().c_str());
+        std::fprintf(stderr, "dirsift: %s\nTry 'dirsift --help'.\n", line.error.c_str());
         return 2;
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1], line.jobs);

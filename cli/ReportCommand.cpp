@@ -156,7 +156,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, u
     RunResult result = RunComparison(request, host);
     host.ClearStatus();
     if (platform::QuitSignalNumber() != 0) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     host.WriteTrouble();
     const bool same = result.NoEntries();
@@ -168,7 +168,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, u
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.
     if (platform::QuitSignalNumber() != 0) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     if (!written) {
         SayNotWritten("report");
