@@ -1,7 +1,5 @@
 #include "ui/viewer/DiffComputation.h"
 
-#include "platform/CpuPlacement.h"
-
 #include <QMetaObject>
 
 #include <atomic>
@@ -20,8 +18,7 @@ std::shared_ptr<DiffComputation> DiffComputation::Start(ViewMode mode, std::stri
     auto computation = std::make_shared<DiffComputation>();
     ++s_running;
     // The viewer's window is built meanwhile.
-    platform::StartThreadApart([computation, mode, newPath = std::move(newPath),
-                                oldPath = std::move(oldPath)]() {
+    std::thread([computation, mode, newPath = std::move(newPath), oldPath = std::move(oldPath)]() {
         computation->Finished(LoadDiffData(mode, newPath, oldPath));
         --s_running;
     }).detach();
