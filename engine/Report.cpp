@@ -2,9 +2,11 @@
 
 namespace {
 
-void AppendSection(std::string& report, const char* heading,
-                   const std::vector<std::string>& paths) {
-    report += heading;
+void AppendSection(std::string& report, ResultKind kind, const std::vector<std::string>& paths) {
+    const std::string tag = ResultTag(kind);
+    report += "\n";
+    report.append(tag, 0, tag.size() - 1);
+    report += "\n\n";
     for (const std::string& path : paths) {
         report += path;
         report += '\n';
@@ -13,11 +15,11 @@ void AppendSection(std::string& report, const char* heading,
 
 } // namespace
 
-std::string FormatReport(const CRunHost& host) {
-    std::string report = "新ディレクトリ : " + host.m_resultNewRoot + "\n";
-    report += "旧ディレクトリ : " + host.m_resultOldRoot + "\n";
-    AppendSection(report, "\n[変更]\n\n", host.m_changed);
-    AppendSection(report, "\n[追加]\n\n", host.m_added);
-    AppendSection(report, "\n[削除]\n\n", host.m_deleted);
+std::string FormatReport(const RunResult& result) {
+    std::string report = "新ディレクトリ : " + result.newRoot + "\n";
+    report += "旧ディレクトリ : " + result.oldRoot + "\n";
+    for (ResultKind kind : kResultKinds) {
+        AppendSection(report, kind, result.Paths(kind));
+    }
     return report;
 }

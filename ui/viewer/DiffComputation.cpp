@@ -1,7 +1,5 @@
 #include "ui/viewer/DiffComputation.h"
 
-#include "platform/CpuPlacement.h"
-
 #include <QMetaObject>
 
 #include <atomic>
@@ -26,7 +24,7 @@ std::shared_ptr<DiffComputation> DiffComputation::Start(Work work) {
     auto computation = std::make_shared<DiffComputation>();
     ++s_running;
     // The viewer's window is built meanwhile.
-    platform::StartThreadApart([computation, work = std::move(work)]() {
+    std::thread([computation, work = std::move(work)]() {
         computation->Finished(work());
         --s_running;
     }).detach();
