@@ -194,7 +194,7 @@ TEST_F(ReportCommandTest, QuitSignalEndsWithoutReport) {
         ProgramLaunch launch{{"--report", m_dir / "new", m_dir / "old"}, m_dir / "config"};
         launch.pendingSignal = signal;
         ProgramRun outcome = RunProgram(launch);
-        EXPECT_EQ(outcome.exitCode, 130) << signal;
+        EXPECT_EQ(outcome.exitCode, 128 + signal) << signal;
         EXPECT_EQ(outcome.out, "") << signal;
         EXPECT_EQ(outcome.err, "") << signal;
     }
@@ -360,10 +360,10 @@ TEST_F(ReportCommandTest, HelpAndUnknownOptions) {
         EXPECT_EQ(unwritten.exitCode, 2) << option << ": a text that did not arrive";
         EXPECT_NE(unwritten.err.find("cannot write"), std::string::npos) << unwritten.err;
     }
-    ProgramRun unknown = RunProgram({{"--bogus"}, m_dir / "config"});
+    ProgramRun unknown = RunProgram({{"--bogus", "--report", "a", "b"}, m_dir / "config"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_NE(unknown.err.find("--report NEW OLD"), std::string::npos);
+    EXPECT_EQ(unknown.err, "dirsift: unknown option '--bogus'\nTry 'dirsift --help'.\n");
 }
 
 } // namespace
