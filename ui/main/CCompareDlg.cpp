@@ -1,17 +1,17 @@
 #include "ui/main/CCompareDlg.h"
 
-#include "ui/patterns/CPatternDlg.h"
+#include "platform/PatternFile.h"
+#include "platform/SettingsDir.h"
 #include "res/CompareDlgTemplate.h"
+#include "res/ResourceIds.h"
 #include "ui/common/DataExchange.h"
 #include "ui/common/DialogBuilder.h"
-#include "ui/main/DropTarget.h"
 #include "ui/common/HistoryCombo.h"
-#include "platform/PatternFile.h"
-#include "ui/main/QuitRequest.h"
-#include "res/ResourceIds.h"
-#include "ui/main/ResultList.h"
-#include "platform/SettingsDir.h"
 #include "ui/common/TextConversion.h"
+#include "ui/main/DropTarget.h"
+#include "ui/main/QuitRequest.h"
+#include "ui/main/ResultList.h"
+#include "ui/patterns/CPatternDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +52,8 @@ QIcon CCompareDlg::ProgramIcon() {
 CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon()) {
     ui::BuildDialog(*this, res::CompareDlgTemplate(), {},
                     [](const res::ControlTemplate& c, QWidget* parent) -> QListView* {
-                        return c.id == res::IDC_RESULT_LIST ? resultlist::MakeView(parent) : nullptr;
+                        return c.id == res::IDC_RESULT_LIST ? resultlist::MakeView(parent)
+                                                            : nullptr;
                     });
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -68,8 +69,6 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     s_lastFolder = CurrentDirectory();
     ConnectControls();
     InstallRightButtonMenu();
-    m_statusTimer.setSingleShot(true);
-    connect(&m_statusTimer, &QTimer::timeout, this, &CCompareDlg::ApplyStatus);
     connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
 }
@@ -112,7 +111,7 @@ void CCompareDlg::AcceptDrops(QComboBox& combo, std::string& member) {
 void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
-    SetStatus(this, "%s", "");
+    m_status->clear();
     for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }

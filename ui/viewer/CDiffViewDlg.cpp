@@ -66,6 +66,10 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     m_oldEncoding = new QLabel(this);
     m_newEncoding->setGeometry(units.Rect(kEncodingX, kNewEncodingY, kEncodingWidth, 8));
     m_oldEncoding->setGeometry(units.Rect(kEncodingX, kOldEncodingY, kEncodingWidth, 8));
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->hide();
     ConnectControls();
     ConnectPanes();
 }
@@ -197,6 +201,15 @@ void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
                   : nullptr;
     ShowDocuments();
     ShowEncodings();
+    ShowNotice();
+}
+
+void CDiffViewDlg::ShowNotice() {
+    const QString notice = m_diffEdit->Document().Notice();
+    m_notice->setText(notice);
+    m_notice->setToolTip(notice);
+    m_notice->setVisible(!notice.isEmpty());
+    OnSize(width(), height());
 }
 
 void CDiffViewDlg::SetSideBySide(bool sideBySide) {
@@ -281,17 +294,21 @@ void CDiffViewDlg::resizeEvent(QResizeEvent* event) {
     OnSize(width(), height());
 }
 
-// In two columns the panes share the text's room half and half.
+// A notice takes a line of its own between the margin and the text; in two columns the
+// panes share the text's room half and half.
 void CDiffViewDlg::OnSize(int cx, int cy) {
+    const int noticeHeight = m_notice->isVisible() ? m_notice->sizeHint().height() : 0;
+    m_notice->setGeometry(m_marginLeft, m_marginTop, std::max(0, cx - m_marginLeft), noticeHeight);
+    const int top = m_marginTop + noticeHeight;
     const int width = std::max(0, cx - m_marginLeft);
-    const int height = std::max(0, cy - m_marginTop);
+    const int height = std::max(0, cy - top);
     if (!m_oldEdit->isVisibleTo(this)) {
-        m_diffEdit->setGeometry(m_marginLeft, m_marginTop, width, height);
+        m_diffEdit->setGeometry(m_marginLeft, top, width, height);
         return;
     }
     const int left = width / 2;
-    m_diffEdit->setGeometry(m_marginLeft, m_marginTop, left, height);
-    m_oldEdit->setGeometry(m_marginLeft + left, m_marginTop, width - left, height);
+    m_diffEdit->setGeometry(m_marginLeft, top, left, height);
+    m_oldEdit->setGeometry(m_marginLeft + left, top, width - left, height);
 }
 
 void CDiffViewDlg::OnUp() {

@@ -96,6 +96,7 @@ private:
     void ConnectPanes();
     void OnPainted();
     void ShowEncodings();
+    void ShowNotice();
     void OnSize(int cx, int cy);
 
     QLineEdit* m_searchEdit;
@@ -103,6 +104,8 @@ private:
     QLineEdit* m_oldRootEdit;
     QLabel* m_newEncoding;
     QLabel* m_oldEncoding;
+    // Above the text, while there is something to say that the lines do not.
+    QLabel* m_notice;
     QPushButton* m_columnsButton;
     CDiffEdit* m_activeEdit;
     bool m_sideBySide;

@@ -106,13 +106,15 @@ QString CopiedLines(const DiffDocument& document, const TextRange& selection) {
     const int first = selection.start.line;
     const int last = selection.end.column == 0 ? selection.end.line - 1 : selection.end.line;
     QString text;
-    // The last line has no line feed after it, so it has nothing to copy.
+    // The last line has no line feed after it, so it has nothing to copy; a filler of the
+    // two-column view is no line of the file.
     for (int line = first; line <= last && line < document.LineCount() - 1; ++line) {
-        const QString shown = document.CopyText(line);
-        if (shown.size() >= kNumberColumns) {
-            text += QStringView(shown).mid(kNumberColumns);
-            text += u'\n';
+        if (document.Kind(line) == RowKind::Filler) {
+            continue;
         }
+        const auto columns = static_cast<qsizetype>(document.Columns(line).size());
+        text += QStringView(document.CopyText(line)).mid(columns);
+        text += u'\n';
     }
     return text;
 }

@@ -124,8 +124,8 @@ TEST_F(CompareAppTest, AKillAfterTheFirstHistorySaveLeavesBothPromotions) {
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(renames.Count(0), 0) << "one replacement per Start";
     EXPECT_EQ(readFile(Settings("dirsift.ini")), "[dirsift-a]\n0= " + m_temp / "new" +
-                                                     "\n1= /pa\n[dirsift-b]\n0= " +
-                                                     m_temp / "old" + "\n1= /pb\n");
+                                                     "\n1= /pa\n[dirsift-b]\n0= " + m_temp / "old" +
+                                                     "\n1= /pb\n");
 }
 
 // A name the history file cannot hold would shift the section's older entries over the
@@ -173,7 +173,7 @@ QStringList WindowArguments(const TempDir& temp, bool viewer) {
 // lost, in every window mode.
 TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
     for (int signal : {SIGINT, SIGTERM}) {
-        for (const QString& mode : {"window", "--quit-when-done", "viewer"}) {
+        for (const QString mode : {"window", "--quit-when-done", "viewer"}) {
             SCOPED_TRACE(std::to_string(signal) + " " + mode.toStdString());
             m_process.setChildProcessModifier([signal] {
                 sigset_t blocked;
