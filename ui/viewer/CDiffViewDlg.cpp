@@ -40,6 +40,12 @@ QString Title(const std::string& relPath, const std::string& newRoot, const std:
     return ui::NameDisplayText(newRoot) + QStringLiteral(" ⇔ ") + ui::NameDisplayText(oldRoot);
 }
 
+// Memory ran out while the text was made or painted, or while a command ran.
+void ShowMessageOfNoMemory(CDiffEdit* edit) {
+    ui::ShowMessageBox(edit, QStringLiteral("メモリが足りないため、続けられませんでした"),
+                       ui::MessageIcon::Warning);
+}
+
 } // namespace
 
 CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
@@ -140,6 +146,7 @@ void CDiffViewDlg::ConnectMessages(CDiffEdit* edit) {
     });
     connect(edit, &CDiffEdit::TextNotFound, this,
             [edit] { ui::ShowMessageBox(edit, QStringLiteral("見つかりません")); });
+    connect(edit, &CDiffEdit::OutOfMemory, this, [edit] { ShowMessageOfNoMemory(edit); });
 }
 
 // The opener sets the inputs between construction and exec, so the window takes them
@@ -199,7 +206,15 @@ void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
     m_marks = m_data && m_data->mode == viewer::ViewMode::Difference
                   ? std::make_shared<viewer::WordMarkCache>(m_data)
                   : nullptr;
-    ShowDocuments();
+    try {
+        ShowDocuments();
+    } catch (const std::bad_alloc&) {
+        // The text stays empty; the window, its roots and its notice remain.
+        m_data.reset();
+        m_marks.reset();
+        ShowDocuments();
+        ShowMessageOfNoMemory(m_diffEdit);
+    }
     ShowEncodings();
     ShowNotice();
 }

@@ -107,3 +107,34 @@ TEST_F(ViewerTest, AJumpOrAHitPutsItsLineAThirdDownAndItsChangeInSight) {
     EXPECT_EQ(Edit().FirstVisibleLine(), 100 - rows / 3);
     EXPECT_EQ(across->value(), 0) << "the hit is at the line's start";
 }
+
+TEST_F(ViewerTest, MemoryRunningOutInThePaintOrACommandIsSaidNotFatal) {
+    OpenPair("/f", "a\nnew line\n", "a\nold line\n");
+    viewer::DiffDocument failing = Edit().Document();
+    bool fail = true;
+    failing.SetLineDecoding([&fail](const viewer::SideDecoder& decoder, std::string_view bytes) {
+        if (fail) {
+            throw std::bad_alloc();
+        }
+        return decoder.Decode(bytes);
+    });
+    Edit().SetDocument(failing, nullptr);
+    Edit().viewport()->grab();
+    Edit().viewport()->grab();
+    EXPECT_TRUE(Messages().empty()) << "said after the paint, not inside it";
+    QApplication::processEvents();
+    EXPECT_EQ(Messages(), std::vector<QString>{"メモリが足りないため、続けられませんでした"})
+        << "once, however often it is painted";
+    EXPECT_EQ(m_interaction.Messages().back().icon, ui::MessageIcon::Warning);
+    EXPECT_TRUE(m_dlg->isVisible());
+
+    Edit().SetDocument(failing, nullptr);
+    QTest::keyClick(&Edit(), Qt::Key_End);
+    m_interaction.AnswerMenu("次を検索");
+    QTest::mouseClick(Edit().viewport(), Qt::RightButton, {}, PointAt(0, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(Messages().size(), 2u) << "the key and the jump ended, the window lives";
+    fail = false;
+    QTest::keyClick(&Edit(), Qt::Key_F8);
+    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), 1));
+}
