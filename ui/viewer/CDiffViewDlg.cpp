@@ -244,6 +244,7 @@ void CDiffViewDlg::ShowDocuments() {
     using viewer::DocumentLayout;
     const DiffDocument& before = m_diffEdit->Document();
     const auto place = before.PlaceOf(m_diffEdit->FirstVisibleLine());
+    const auto caret = m_activeEdit->Document().PlaceOf(m_activeEdit->GetSel().start.line);
     const bool difference = m_data && m_data->mode == viewer::ViewMode::Difference;
     const bool panes = m_sideBySide && difference;
     m_oldEdit->setVisible(panes);
@@ -260,6 +261,13 @@ void CDiffViewDlg::ShowDocuments() {
     m_columnsButton->setText(m_sideBySide ? QStringLiteral("1列表示")
                                           : QStringLiteral("並べて表示"));
     m_columnsButton->setEnabled(difference);
+    // The caret goes to the start of its file line, in the pane of that line's file.
+    CDiffEdit* caretEdit = panes && caret && !caret->newSide ? m_oldEdit : m_diffEdit;
+    if (caret) {
+        const int line = caretEdit->Document().LineOf(*caret);
+        caretEdit->SetSel(viewer::TextPos{line, 0}, viewer::TextPos{line, 0});
+        m_activeEdit = caretEdit;
+    }
     if (place) {
         m_diffEdit->verticalScrollBar()->setValue(m_diffEdit->Document().LineOf(*place));
     }
