@@ -39,7 +39,6 @@ TEST_F(ReportCommandTest, ReportsTheSampleTrees) {
     ProgramRun outcome = Report(examples + "/new", examples + "/old/");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, "");
-    // Within a directory the file system's order holds; each set here has one such run.
     std::string changed = "/src/calc.c\n";
     EXPECT_EQ(outcome.out, Heading(examples + "/new", examples + "/old") + "\n[変更]\n\n" +
                                changed + "\n[追加]\n\n/memo-sjis.txt\n\n[削除]\n\n/todo.txt\n");
@@ -70,6 +69,31 @@ TEST_F(ReportCommandTest, ListsEachSetInWalkOrderAndExitsByTheResult) {
     EXPECT_EQ(outcome.out,
               Heading(m_dir / "new", m_dir / "old") + "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n");
     EXPECT_EQ(outcome.err, "");
+}
+
+// Files and subdirectories come in the order of their name bytes, whatever order the
+// file system keeps: two trees made in opposite orders give one report.
+TEST_F(ReportCommandTest, TheSameTreesGiveTheSameReportInWhateverOrderTheyWereMade) {
+    const std::vector<std::string> files = {"beta", "alpha", "omega",        "zeta", "mid",
+                                            "B/x",  "a/x",   "\xe3\x81\x82", "_"};
+    std::string expected;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::string pair = m_dir / std::to_string(pass);
+        std::vector<std::string> order = files;
+        if (pass == 1) {
+            std::reverse(order.begin(), order.end());
+        }
+        for (const std::string& file : order) {
+            makeFile(pair + "/new/" + file, "new");
+        }
+        makeDir(pair + "/old");
+        ProgramRun outcome = Report(pair + "/new", pair + "/old");
+        EXPECT_EQ(outcome.exitCode, 1);
+        const std::string sets = outcome.out.substr(outcome.out.find("\n\n["));
+        EXPECT_EQ(sets, "\n\n[変更]\n\n\n[追加]\n\n/_\n/alpha\n/beta\n/mid\n/omega\n/zeta\n"
+                        "/\xe3\x81\x82\n/B/x\n/a/x\n\n[削除]\n\n")
+            << "made in order " << pass;
+    }
 }
 
 TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePair) {
@@ -155,8 +179,9 @@ TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
 // (U+009B, CSI, and the lone byte 0x9B an 8-bit terminal takes for it) and a tab:
 // escaped on a terminal, byte for byte into a pipe. The 0x9B inside a character stays.
 TEST_F(ReportCommandTest, NamesReachATerminalEscapedAndAPipeAsTheyAre) {
-    const std::string name =
-        "t\x1b]2;owned\x07\x1b[2J\xc2\x9b" "1m\t\x7f\n\x9b" "2J\xe2\x80\x9b.txt";
+    const std::string name = "t\x1b]2;owned\x07\x1b[2J\xc2\x9b"
+                             "1m\t\x7f\n\x9b"
+                             "2J\xe2\x80\x9b.txt";
     makeFile(m_dir / ("new/" + name), "1");
     makeDir(m_dir / "old");
     const std::string tail = "\n[変更]\n\n\n[追加]\n\n/";
