@@ -1,5 +1,6 @@
 #include "engine/DirInput.h"
 
+#include "platform/CurrentDirectory.h"
 #include "platform/FileFind.h"
 
 namespace {
@@ -37,6 +38,11 @@ std::string NormalizeDirInput(const std::string& text) {
         }
     }
     return std::string();
+}
+
+std::string RootOfEntry(const std::string& text) {
+    const std::string root = NormalizeDirInput(text);
+    return root.empty() ? root : platform::AbsolutePath(root);
 }
 
 std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot) {

@@ -8,6 +8,10 @@
 // string otherwise.
 std::string NormalizeDirInput(const std::string& text);
 
+// The root of a run for a typed entry: NormalizeDirInput made absolute, links not
+// resolved. The empty string when the entry names no directory.
+std::string RootOfEntry(const std::string& text);
+
 // The start checks on the two normalised roots: the refusal text of the first check that
 // fails, or the empty string when the run may go ahead.
 std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot);

@@ -49,9 +49,11 @@ CRunHost::~CRunHost() {
     }
 }
 
+// Absolute, so that the history and the report name the same directories from any
+// folder.
 std::string CRunHost::PrepareRoots() {
-    m_newRoot = NormalizeDirInput(m_newEntry);
-    m_oldRoot = NormalizeDirInput(m_oldEntry);
+    m_newRoot = RootOfEntry(m_newEntry);
+    m_oldRoot = RootOfEntry(m_oldEntry);
     return CheckRoots(m_newRoot, m_oldRoot);
 }
 

@@ -1,17 +1,18 @@
 #include "ui/main/CCompareDlg.h"
 
-#include "ui/patterns/CPatternDlg.h"
+#include "platform/CurrentDirectory.h"
+#include "platform/PatternFile.h"
+#include "platform/SettingsDir.h"
 #include "res/CompareDlgTemplate.h"
+#include "res/ResourceIds.h"
 #include "ui/common/DataExchange.h"
 #include "ui/common/DialogBuilder.h"
-#include "ui/main/DropTarget.h"
 #include "ui/common/HistoryCombo.h"
-#include "platform/PatternFile.h"
-#include "ui/main/QuitRequest.h"
-#include "res/ResourceIds.h"
-#include "ui/main/ResultList.h"
-#include "platform/SettingsDir.h"
 #include "ui/common/TextConversion.h"
+#include "ui/main/DropTarget.h"
+#include "ui/main/QuitRequest.h"
+#include "ui/main/ResultList.h"
+#include "ui/patterns/CPatternDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,25 +22,7 @@
 #include <QListView>
 #include <QPushButton>
 
-#include <unistd.h>
-
 std::string s_lastFolder;
-
-namespace {
-
-std::string CurrentDirectory() {
-    std::string dir(4096, '\0');
-    while (::getcwd(dir.data(), dir.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return "/";
-        }
-        dir.resize(dir.size() * 2);
-    }
-    dir.resize(std::char_traits<char>::length(dir.c_str()));
-    return dir;
-}
-
-} // namespace
 
 QIcon CCompareDlg::ProgramIcon() {
     QIcon icon;
@@ -52,7 +35,8 @@ QIcon CCompareDlg::ProgramIcon() {
 CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon()) {
     ui::BuildDialog(*this, res::CompareDlgTemplate(), {},
                     [](const res::ControlTemplate& c, QWidget* parent) -> QListView* {
-                        return c.id == res::IDC_RESULT_LIST ? resultlist::MakeView(parent) : nullptr;
+                        return c.id == res::IDC_RESULT_LIST ? resultlist::MakeView(parent)
+                                                            : nullptr;
                     });
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -65,7 +49,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_resultList->setTextElideMode(Qt::ElideNone);
     m_status = ui::control<QLabel>(*this, res::IDC_STATUS);
     m_historyFile = platform::HistoryFilePath();
-    s_lastFolder = CurrentDirectory();
+    s_lastFolder = platform::CurrentDirectory();
     ConnectControls();
     InstallRightButtonMenu();
     m_statusTimer.setSingleShot(true);

@@ -91,6 +91,19 @@ TEST_F(CompareAppTest, QuitWhenDoneRunsTheComparisonAndEnds) {
               "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
 }
 
+// Directories named from one folder are kept by their absolute paths, so that the
+// history serves from any other folder.
+TEST_F(CompareAppTest, TheHistoryKeepsAbsolutePaths) {
+    m_process.setWorkingDirectory(QString::fromStdString(m_temp.Path()));
+    QProcessEnvironment env = m_process.processEnvironment();
+    env.insert("PWD", QString::fromStdString(m_temp.Path()));
+    m_process.setProcessEnvironment(env);
+    QuitWhenDone("new", "./old/");
+    EXPECT_EQ(m_process.exitCode(), 0);
+    EXPECT_EQ(readFile(m_temp / "settings/dirsift.ini"),
+              "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
+}
+
 TEST_F(CompareAppTest, QuitWhenDoneEndsARefusedRunWithItsMessage) {
     const QString newDir = QString::fromStdString(m_temp / "new");
     struct Case {
@@ -124,8 +137,8 @@ TEST_F(CompareAppTest, AKillAfterTheFirstHistorySaveLeavesBothPromotions) {
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(renames.Count(0), 0) << "one replacement per Start";
     EXPECT_EQ(readFile(Settings("dirsift.ini")), "[dirsift-a]\n0= " + m_temp / "new" +
-                                                     "\n1= /pa\n[dirsift-b]\n0= " +
-                                                     m_temp / "old" + "\n1= /pb\n");
+                                                     "\n1= /pa\n[dirsift-b]\n0= " + m_temp / "old" +
+                                                     "\n1= /pb\n");
 }
 
 // A name the history file cannot hold would shift the section's older entries over the
