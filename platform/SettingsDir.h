@@ -19,6 +19,8 @@ std::string HistoryFilePath();
 inline constexpr const char* kNewHistorySection = "dirsift-a";
 inline constexpr const char* kOldHistorySection = "dirsift-b";
 inline constexpr const char* kMergeHistorySection = "dirsift-c";
+// The user's choices of what counts as a difference, "1" or "0" per key.
+inline constexpr const char* kOptionsSection = "dirsift-options";
 
 // The stand-in for the executable's path from which the data file paths are derived.
 std::string SettingsExecutablePath();

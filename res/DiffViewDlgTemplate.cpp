@@ -25,6 +25,10 @@ const DialogTemplate& DiffViewDlgTemplate() {
             {ID_PREV_CHANGE, K::PushButton, "↑", 221, 19, 15, 14},
             {ID_NEXT_CHANGE, K::PushButton, "↓", 240, 19, 15, 14},
             {IDC_SEARCH, K::PushButton, "検索", 337, 19, 18, 14},
+            {IDC_IGNORE_ALL_SPACE, K::CheckBox, "空白を無視", 41, 41, 62, 10},
+            {IDC_IGNORE_SPACE_CHANGE, K::CheckBox, "空白の量を無視", 107, 41, 78, 10},
+            {IDC_IGNORE_CASE, K::CheckBox, "大文字小文字を無視", 189, 41, 92, 10},
+            {IDC_IGNORE_BLANK_LINES, K::CheckBox, "空行を無視", 285, 41, 62, 10},
         }};
     return dialog;
 }

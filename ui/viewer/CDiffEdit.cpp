@@ -1,8 +1,8 @@
 #include "ui/viewer/CDiffEdit.h"
 
+#include "res/ResourceIds.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
-#include "res/ResourceIds.h"
 
 #include <QAction>
 #include <QApplication>

@@ -16,13 +16,14 @@ std::atomic<int> s_running{0};
 } // namespace
 
 std::shared_ptr<DiffComputation> DiffComputation::Start(ViewMode mode, std::string newPath,
-                                                        std::string oldPath) {
+                                                        std::string oldPath,
+                                                        const LineOptions& options) {
     auto computation = std::make_shared<DiffComputation>();
     ++s_running;
     // The viewer's window is built meanwhile.
     platform::StartThreadApart([computation, mode, newPath = std::move(newPath),
-                                oldPath = std::move(oldPath)]() {
-        computation->Finished(LoadDiffData(mode, newPath, oldPath));
+                                oldPath = std::move(oldPath), options]() {
+        computation->Finished(LoadDiffData(mode, newPath, oldPath, options));
         --s_running;
     }).detach();
     return computation;

@@ -20,8 +20,8 @@ class DiffComputation {
 public:
     using Done = std::function<void(std::shared_ptr<const DiffData>)>;
 
-    static std::shared_ptr<DiffComputation> Start(ViewMode mode, std::string newPath,
-                                                  std::string oldPath);
+    static std::shared_ptr<DiffComputation>
+    Start(ViewMode mode, std::string newPath, std::string oldPath, const LineOptions& options = {});
     // At most once.
     void DeliverTo(QObject* receiver, Done done);
     void Cancel();

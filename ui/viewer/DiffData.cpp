@@ -56,7 +56,7 @@ void FinishRows(DiffData& data) {
     const CLineDiff& diff = data.diff;
     switch (data.mode) {
     case ViewMode::Difference:
-        data.runs = DiffRuns(diff.Path());
+        data.runs = diff.Runs();
         data.runRows.reserve(data.runs.size());
         for (const DiffRun& run : data.runs) {
             data.runRows.push_back(data.rowCount);
@@ -113,7 +113,12 @@ ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot) {
 }
 
 RowKind DiffData::Kind(uint32_t row) const {
-    return mode == ViewMode::Difference ? Place(row).kind : RowKind::Listing;
+    if (mode != ViewMode::Difference) {
+        return RowKind::Listing;
+    }
+    const auto at = static_cast<size_t>(std::upper_bound(runRows.begin(), runRows.end(), row) -
+                                        runRows.begin() - 1);
+    return runs[at].ignored ? RowKind::Common : Place(row).kind;
 }
 
 RowPlace DiffData::Place(uint32_t row) const {
@@ -133,9 +138,10 @@ RowPlace DiffData::Place(uint32_t row) const {
 }
 
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath) {
+                                       const std::string& oldPath, const LineOptions& options) {
     auto data = std::make_unique<DiffData>();
     data->mode = mode;
+    data->diff.SetOptions(options);
     try {
         if (LoadSides(*data, newPath, oldPath)) {
             ComputePath(*data);

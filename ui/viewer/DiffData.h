@@ -41,6 +41,7 @@ struct DiffData {
     // At least as many columns as the widest shown line needs (tabs at 8 columns).
     uint32_t widestColumns = 0;
 
+    // A row of a run that the options leave out of the changes is common.
     RowKind Kind(uint32_t row) const;
     // In the difference mode only.
     RowPlace Place(uint32_t row) const;
@@ -48,8 +49,9 @@ struct DiffData {
 
 // Reads the files that the mode needs and computes their difference. A file that cannot
 // be read (missing, not a regular file, too large for memory) gives no rows at all.
+// Lines are compared under options.
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath);
+                                       const std::string& oldPath, const LineOptions& options = {});
 
 // The same from lines in memory.
 std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::string>& newLines,

@@ -76,7 +76,11 @@ int LineKind(QStringView line) {
     return (line[5] == u'<' ? 1 : 0) + (line[11] == u'>' ? 2 : 0);
 }
 
+// A row that the options leave out of the changes is no change to jump to.
 int LineKind(const DiffDocument& document, int line) {
+    if (document.Kind(line) == RowKind::Common) {
+        return 0;
+    }
     return LineKind(QString::fromLatin1(document.Columns(line)));
 }
 

@@ -5,8 +5,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdlib>
+
+ViewerTest::ViewerTest() {
+    ::setenv("DIRSIFT_CONFIG_DIR", (m_temp / "settings").c_str(), 1);
+}
+
 ViewerTest::~ViewerTest() {
     m_dlg.reset();
+    ::unsetenv("DIRSIFT_CONFIG_DIR");
 }
 
 CDiffViewDlg& ViewerTest::Open(const std::string& newRoot, const std::string& oldRoot,
