@@ -5,10 +5,11 @@
 #include "linediff/CLineList.h"
 #include "linediff/DiffRender.h"
 #include "linediff/DiffRuns.h"
-#include "linediff/LineEnds.h"
+#include "linediff/LineEndDifference.h"
 #include "platform/QuitSignal.h"
 #include "platform/ReadFailure.h"
 #include "platform/TerminalText.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
 #include <sys/stat.h>
@@ -129,13 +130,6 @@ bool OutputWritten(CStandardOutput& output) {
     return false;
 }
 
-// diff's test: a NUL byte within the first 8 KiB makes a file binary.
-constexpr size_t kBinaryProbeBytes = 8 * 1024;
-
-bool LooksBinary(const CLineList& lines) {
-    return lines.Bytes().substr(0, kBinaryProbeBytes).find('\0') != std::string_view::npos;
-}
-
 // diff and git compare an added or deleted file against the null device as an empty file.
 bool IsNullDevice(const std::string& path) {
     struct stat named;
@@ -164,30 +158,24 @@ int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::
     return 1;
 }
 
-bool SameLines(const CLineList& newLines, const CLineList& oldLines) {
-    if (newLines.Count() != oldLines.Count()) {
-        return false;
-    }
-    for (uint32_t i = 0; i < newLines.Count(); ++i) {
-        if (newLines[i] != oldLines[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Files whose lines are all the same still differ when their bytes do: the text shows
 // no change, so the reason goes to standard error. 1 then, else 0.
 int SayLineEndDifference(const CLineDiff& diff) {
-    if (diff.NewLines().Bytes() == diff.OldLines().Bytes() ||
-        !SameLines(diff.NewLines(), diff.OldLines())) {
+    const char* what = nullptr;
+    switch (ClassifyLineEnds(diff.NewLines().Bytes(), diff.OldLines().Bytes())) {
+    case LineEndDifference::None:
+    case LineEndDifference::Lines:
         return 0;
+    case LineEndDifference::LineEnds:
+        what = "their line ends (CR LF against LF)";
+        break;
+    case LineEndDifference::FinalLineFeed:
+        what = "the final line feed";
+        break;
+    case LineEndDifference::LineEndsAndFinalLineFeed:
+        what = "their line ends (CR LF against LF) and the final line feed";
+        break;
     }
-    const LineEndDifference difference = CompareLineEnds(diff.NewLines(), diff.OldLines());
-    const char* what = difference.lineEnds && difference.finalLineFeed
-                           ? "their line ends (CR LF against LF) and the final line feed"
-                       : difference.lineEnds ? "their line ends (CR LF against LF)"
-                                             : "the final line feed";
     std::fprintf(stderr, "dirsift: the files differ only in %s\n", what);
     return 1;
 }
@@ -205,7 +193,9 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
     if (!Load(diff, false, oldFile)) {
         return CannotOpen(oldFile);
     }
-    if (LooksBinary(diff.NewLines()) || LooksBinary(diff.OldLines())) {
+    // A NUL byte within the first 8 KiB makes a file binary, as diff takes it.
+    if (platform::HasNulInHead(diff.NewLines().Bytes()) ||
+        platform::HasNulInHead(diff.OldLines().Bytes())) {
         return CompareBinary(diff, newFile, oldFile);
     }
     diff.SetOptions(options);

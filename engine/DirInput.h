@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/RunRequest.h"
+
+#include <optional>
 #include <string>
 
 // The root directory for a typed entry: without leading and trailing blanks (spaces and
@@ -9,9 +12,19 @@
 std::string NormalizeDirInput(const std::string& text);
 
 // The root of a run for a typed entry: NormalizeDirInput made absolute, links not
-// resolved. The empty string when the entry names no directory.
+// resolved, so that the history and the report name the same directories from any
+// folder. The empty string when the entry names no directory.
 std::string RootOfEntry(const std::string& text);
 
-// The start checks on the two normalised roots: the refusal text of the first check that
-// fails, or the empty string when the run may go ahead.
-std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot);
+// Why the start checks refuse a run: an entry is empty or names no directory; both
+// entries name the same directory text.
+enum class RootRefusal { NoDirectory, SameDirectories };
+
+// The start checks on the two normalised roots: the refusal of the first check that
+// fails, or nothing when the run may go ahead.
+std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::string& oldRoot);
+
+// Makes both entries the request's roots (RootOfEntry; also when refused) and makes the
+// start checks on them.
+std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
+                                        RunRequest& request);

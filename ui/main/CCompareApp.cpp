@@ -75,11 +75,11 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
         return refused;
     }
     // Partial results are no answer: a script must not take them for a finished run.
-    return interrupted || QuitSignalCame() ? platform::kQuitExitStatus : status;
+    return interrupted || QuitSignalCame() ? platform::QuitExitStatus() : status;
 }
 
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
-                 bool quitWhenDone) {
+                 bool quitWhenDone, bool sideBySide) {
     // The files are read and compared while the window system starts.
     std::shared_ptr<viewer::DiffComputation> computation =
         CDiffViewDlg::StartComputation(newFile, oldFile, std::string());
@@ -89,6 +89,9 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
     dlg.m_newRoot = newFile;
     dlg.m_oldRoot = oldFile;
     dlg.UseComputation(std::move(computation));
+    if (sideBySide) {
+        dlg.SetSideBySide(true);
+    }
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&CQuitRequest::Instance(), &CQuitRequest::requested, &dlg, &QDialog::reject);
     int status = 0;
@@ -105,12 +108,12 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
         });
     }
     if (QuitSignalCame()) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     dlg.show();
     const int exitStatus = app.exec();
     if (QuitSignalCame()) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     return status ? status : exitStatus;
 }

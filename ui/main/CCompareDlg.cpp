@@ -52,8 +52,6 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     s_lastFolder = platform::CurrentDirectory();
     ConnectControls();
     InstallRightButtonMenu();
-    m_statusTimer.setSingleShot(true);
-    connect(&m_statusTimer, &QTimer::timeout, this, &CCompareDlg::ApplyStatus);
     connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
 }
@@ -96,7 +94,7 @@ void CCompareDlg::AcceptDrops(QComboBox& combo, std::string& member) {
 void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
-    SetStatus(this, "%s", "");
+    m_status->clear();
     for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }

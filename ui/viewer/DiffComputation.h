@@ -19,9 +19,14 @@ namespace viewer {
 class DiffComputation {
 public:
     using Done = std::function<void(std::shared_ptr<const DiffData>)>;
+    using Work = std::function<std::shared_ptr<const DiffData>()>;
 
-    static std::shared_ptr<DiffComputation>
-    Start(ViewMode mode, std::string newPath, std::string oldPath, const LineOptions& options = {});
+    // Lines are compared under options.
+    static std::shared_ptr<DiffComputation> Start(ViewMode mode, std::string newPath,
+                                                  std::string oldPath,
+                                                  const LineOptions& options = {});
+    // Any work that makes the data: tests hold the computation so.
+    static std::shared_ptr<DiffComputation> Start(Work work);
     // At most once.
     void DeliverTo(QObject* receiver, Done done);
     void Cancel();

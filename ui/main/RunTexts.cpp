@@ -1,0 +1,37 @@
+#include "ui/main/RunTexts.h"
+
+#include "ui/common/TextConversion.h"
+
+namespace ui {
+
+QString ProgressText(const Progress& progress) {
+    switch (progress.pass) {
+    case RunPass::Starting:
+        break;
+    case RunPass::Scan:
+        return QStringLiteral("Pass 1: ディレクトリ検索\n") + DisplayText(progress.path);
+    case RunPass::NewAndChanged:
+        return QStringLiteral("Pass 2: 新規・更新ファイル検索\n ") + DisplayText(progress.path);
+    case RunPass::Deleted:
+        return QStringLiteral("Pass 3: 削除ファイル検索\n ") + DisplayText(progress.path);
+    }
+    return QString();
+}
+
+QString RefusalText(RootRefusal refusal) {
+    switch (refusal) {
+    case RootRefusal::NoDirectory:
+        break;
+    case RootRefusal::SameDirectories:
+        return QStringLiteral("新旧ディレクトリが同じです");
+    }
+    return QStringLiteral("ディレクトリを指定してください");
+}
+
+// An interrupted run ends as a completed one: it lists what it found before the quit.
+QString EndText(RunOutcome outcome) {
+    return outcome == RunOutcome::Stopped ? QStringLiteral("中止しました")
+                                          : QStringLiteral("検索終了");
+}
+
+} // namespace ui
