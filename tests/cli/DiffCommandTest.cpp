@@ -119,6 +119,40 @@ TEST_F(DiffCommandTest, SaysHowFilesDifferThatTheTextCannotShow) {
     }
 }
 
+// diff's flags: lines equal under them are common lines with the new file's text, and
+// the exit status follows what still counts.
+TEST_F(DiffCommandTest, LineOptionsDecideWhatCounts) {
+    makeFile(m_dir / "spaced", "A\n\n  b\t\nc\n");
+    makeFile(m_dir / "plain", "a\nb\nc\n");
+    struct Case {
+        std::vector<std::string> flags;
+        int exitCode;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"-w", "-i"},
+         1,
+         "     1     1 | A\n     2 >>>>> | \n     3     2 |   b\t\n     4     3 | c\n"},
+        {{"-wiB"},
+         0,
+         "     1     1 | A\n     2 >>>>> | \n     3     2 |   b\t\n     4     3 | c\n"},
+        {{"-b", "-B"},
+         1,
+         "     1 >>>>> | A\n     2 >>>>> | \n     3 >>>>> |   b\t\n <<<<<     1 | a\n"
+         " <<<<<     2 | b\n     4     3 | c\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.flags;
+        args.insert(args.begin(), "--diff");
+        args.push_back(m_dir / "spaced");
+        args.push_back(m_dir / "plain");
+        ProgramRun run = RunDirsift(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.flags[0];
+        EXPECT_EQ(run.out, c.out) << c.flags[0];
+        EXPECT_EQ(run.err, "") << c.flags[0];
+    }
+}
+
 TEST_F(DiffCommandTest, ListsOneSide) {
     ProgramRun run = RunDirsift({"--new-only", m_dir / "new"});
     EXPECT_EQ(run.exitCode, 0);

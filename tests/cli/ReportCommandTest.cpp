@@ -96,6 +96,27 @@ TEST_F(ReportCommandTest, TheSameTreesGiveTheSameReportInWhateverOrderTheyWereMa
     }
 }
 
+// --exclude leaves out what a "!" line of the pattern file would, after that file's own.
+TEST_F(ReportCommandTest, ExcludeLeavesOutFilesAndDirectories) {
+    for (const char* file : {"/a.c", "/a.o", "/node_modules/m.c", "/lib/node_modules/n.c"}) {
+        makeFile(m_dir / "new" + file, "n");
+    }
+    makeDir(m_dir / "old");
+    makeFile(m_dir / "config/dirsift.exp", "*\n!*.c\n");
+    ProgramRun outcome =
+        RunProgram({{"--report", "--exclude", "node_modules/", m_dir / "new", m_dir / "old"},
+                    m_dir / "config"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out.substr(outcome.out.find("\n\n[")),
+              "\n\n[変更]\n\n\n[追加]\n\n/a.o\n\n[削除]\n\n");
+    std::filesystem::remove(m_dir / "config/dirsift.exp");
+    outcome = RunProgram(
+        {{"--report", "--exclude=*.o", "--exclude", "lib/", m_dir / "new", m_dir / "old"},
+         m_dir / "config"});
+    EXPECT_EQ(outcome.out.substr(outcome.out.find("\n\n[")),
+              "\n\n[変更]\n\n\n[追加]\n\n/a.c\n/node_modules/m.c\n\n[削除]\n\n");
+}
+
 TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePair) {
     makeDir(m_dir / "dir");
     makeFile(m_dir / "file", "x");
