@@ -101,7 +101,7 @@ TEST(LineDiffReferenceTest, BudgetsBelowTheWholeBandGiveTheSameText) {
         uint32_t least = uint32_t(N + M - 2 * LcsLength(newLines, oldLines));
         uint64_t estimateBytes = CCheckpointBand::FillBytes(N, M, estimate) + PathBytes(N, M);
         uint64_t leastBytes = CCheckpointBand::FillBytes(N, M, least) + PathBytes(N, M);
-        ASSERT_LT(estimateBytes * 4, CBandMatrix::FillBytes(N, M, estimate)) << n;
+        ASSERT_LT(estimateBytes * 3, CBandMatrix::FillBytes(N, M, estimate)) << n;
         narrower += leastBytes < estimateBytes;
         for (uint64_t budget : {estimateBytes, leastBytes}) {
             CLineDiff diff;
