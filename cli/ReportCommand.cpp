@@ -142,6 +142,12 @@ void EscapeNamesForTerminal(CRunHost& host) {
     }
 }
 
+// The refusals in the words of the main window's boxes.
+const char* RefusalText(RootsCheck check) {
+    return check == RootsCheck::Same ? "新旧ディレクトリが同じです"
+                                     : "ディレクトリを指定してください";
+}
+
 } // namespace
 
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs) {
@@ -149,8 +155,8 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, u
     host.m_jobs = jobs;
     host.m_newEntry = newEntry;
     host.m_oldEntry = oldEntry;
-    if (std::string refusal = host.PrepareRoots(); !refusal.empty()) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
+    if (RootsCheck check = host.PrepareRoots(); check != RootsCheck::Accepted) {
+        std::fprintf(stderr, "%s\n", RefusalText(check));
         return 2;
     }
     host.m_patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);

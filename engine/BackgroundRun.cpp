@@ -53,7 +53,7 @@ std::unique_ptr<CBackgroundRun> CBackgroundRun::Start(const std::string& newEntr
     Host& host = *run->m_host;
     host.m_newEntry = newEntry;
     host.m_oldEntry = oldEntry;
-    if (!host.PrepareRoots().empty()) {
+    if (host.PrepareRoots() != RootsCheck::Accepted) {
         return nullptr;
     }
     host.m_patterns = std::move(patterns);

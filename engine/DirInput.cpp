@@ -39,12 +39,12 @@ std::string NormalizeDirInput(const std::string& text) {
     return std::string();
 }
 
-std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
+RootsCheck CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
     if (newRoot.empty() || oldRoot.empty()) {
-        return "ディレクトリを指定してください";
+        return RootsCheck::Missing;
     }
     if (newRoot == oldRoot) {
-        return "新旧ディレクトリが同じです";
+        return RootsCheck::Same;
     }
-    return std::string();
+    return RootsCheck::Accepted;
 }

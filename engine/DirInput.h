@@ -8,6 +8,11 @@
 // string otherwise.
 std::string NormalizeDirInput(const std::string& text);
 
-// The start checks on the two normalised roots: the refusal text of the first check that
-// fails, or the empty string when the run may go ahead.
-std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot);
+// The start checks on the two normalised roots, in their order; the windows and the
+// command line word the refusals.
+enum class RootsCheck {
+    Accepted,
+    Missing, // a root is empty: its entry is empty or names no directory
+    Same,    // both entries name the same text
+};
+RootsCheck CheckRoots(const std::string& newRoot, const std::string& oldRoot);

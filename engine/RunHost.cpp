@@ -49,7 +49,7 @@ CRunHost::~CRunHost() {
     }
 }
 
-std::string CRunHost::PrepareRoots() {
+RootsCheck CRunHost::PrepareRoots() {
     m_newRoot = NormalizeDirInput(m_newEntry);
     m_oldRoot = NormalizeDirInput(m_oldEntry);
     return CheckRoots(m_newRoot, m_oldRoot);

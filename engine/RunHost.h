@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DirInput.h"
+
 #include <string>
 #include <vector>
 
@@ -37,8 +39,8 @@ public:
     unsigned m_jobs = 0;
 
     // Normalises both entries into m_newRoot and m_oldRoot and makes the start checks;
-    // returns the refusal text, or the empty string when the run may go ahead.
-    std::string PrepareRoots();
+    // returns how the checks ended.
+    RootsCheck PrepareRoots();
 
     // Empties the result sets, scans both trees, runs the passes and frees the trees.
     RunOutcome RunComparison();

@@ -47,6 +47,9 @@ inline constexpr int IDC_NEW_ROOT = 1017;
 inline constexpr int IDC_OLD_ROOT = 1018;
 inline constexpr int IDC_SEARCH_TEXT = 1029;
 inline constexpr int IDC_SEARCH = 1030;
+// The encoding each side was read in, beside its root.
+inline constexpr int IDC_NEW_ENCODING = 1031;
+inline constexpr int IDC_OLD_ENCODING = 1032;
 
 // Properties dialogs: the two-file dialog has the new and the old group, the three-file
 // dialog the merge group and its buttons as well.

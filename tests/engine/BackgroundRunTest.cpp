@@ -45,7 +45,7 @@ TEST_F(BackgroundRunTest, GivesTheResultsOfTheSameRunOnItsOwnThread) {
     RecordingHost direct;
     direct.m_newEntry = m_dir / "new";
     direct.m_oldEntry = m_dir / "old";
-    ASSERT_EQ(direct.PrepareRoots(), "");
+    ASSERT_EQ(direct.PrepareRoots(), RootsCheck::Accepted);
     direct.m_patterns = {"*.c"};
     direct.m_jobs = 2;
     ASSERT_EQ(direct.RunComparison(), RunOutcome::Completed);
@@ -100,7 +100,7 @@ TEST_F(BackgroundRunTest, IsTheRunOfAHostOnlyWithTheSameRootsPatternsAndReaders)
         RecordingHost host;
         host.m_newEntry = c.newEntry;
         host.m_oldEntry = m_dir / "old";
-        ASSERT_EQ(host.PrepareRoots(), "");
+        ASSERT_EQ(host.PrepareRoots(), RootsCheck::Accepted);
         host.m_patterns = c.patterns;
         host.m_jobs = c.jobs;
         EXPECT_EQ(run->Matches(host), c.matches) << c.newEntry << " " << c.jobs;

@@ -50,17 +50,14 @@ TEST(DirInputTest, StartChecksInTheirOrder) {
     const struct {
         const char* newRoot;
         const char* oldRoot;
-        const char* refusal;
+        RootsCheck check;
     } cases[] = {
-        {"", "", "ディレクトリを指定してください"},
-        {"/a", "", "ディレクトリを指定してください"},
-        {"", "/a", "ディレクトリを指定してください"},
-        {"/a", "/a", "新旧ディレクトリが同じです"},
-        {"/a", "/A", ""},
-        {"/a", "/a/b", ""},
+        {"", "", RootsCheck::Missing},         {"/a", "", RootsCheck::Missing},
+        {"", "/a", RootsCheck::Missing},       {"/a", "/a", RootsCheck::Same},
+        {"/a", "/A", RootsCheck::Accepted},    {"/a", "/a/b", RootsCheck::Accepted},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.refusal) << c.newRoot << " " << c.oldRoot;
+        EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.check) << c.newRoot << " " << c.oldRoot;
     }
 }
 

@@ -79,16 +79,16 @@ TEST_F(RunHostTest, QuitRequestWindsTheRunDownWithoutSettingStop) {
 TEST_F(RunHostTest, PrepareRootsNormalisesAndChecks) {
     m_host.m_newEntry = " " + m_host.m_newRoot + "/";
     m_host.m_oldEntry = m_host.m_newRoot + "\t";
-    EXPECT_EQ(m_host.PrepareRoots(), "新旧ディレクトリが同じです");
+    EXPECT_EQ(m_host.PrepareRoots(), RootsCheck::Same);
     EXPECT_EQ(m_host.m_oldRoot, m_dir / "new");
 
     m_host.m_oldEntry = m_dir / "old/a.c";
-    EXPECT_EQ(m_host.PrepareRoots(), "ディレクトリを指定してください");
+    EXPECT_EQ(m_host.PrepareRoots(), RootsCheck::Missing);
     EXPECT_EQ(m_host.m_newRoot, m_dir / "new");
     EXPECT_EQ(m_host.m_oldRoot, "");
 
     m_host.m_oldEntry = m_dir / "old";
-    EXPECT_EQ(m_host.PrepareRoots(), "");
+    EXPECT_EQ(m_host.PrepareRoots(), RootsCheck::Accepted);
 }
 
 TEST(SetStatusTest, FormatsByThePrintfRules) {

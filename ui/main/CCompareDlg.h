@@ -103,6 +103,8 @@ protected:
     void done(int result) override;
     // Enter outside a push button ends the dialog as OK does (after the take-over).
     void keyPressEvent(QKeyEvent* event) override;
+    // The title's roots are shortened to the new width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnInitDialog();
@@ -121,6 +123,9 @@ private:
     void OnQuitRequest();
 
     void ShowEndStatus(const char* text);
+    // The title names the roots of the results listed, or the program alone.
+    void ShowRootsInTitle();
+    void ShowPlainTitle();
     void ApplyStatus();
     RunOutcome RunOrFollow();
     RunOutcome Follow(CBackgroundRun& run);
@@ -135,6 +140,7 @@ private:
     bool m_quitRequested = false;
     std::optional<RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     bool m_closePending = false;
+    bool m_titleShowsRoots = false;
     int m_pendingResult = QDialog::Rejected;
     // The command line's run, started before the window, until Start takes it over.
     std::unique_ptr<CBackgroundRun> m_earlyRun;

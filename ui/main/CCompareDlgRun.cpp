@@ -40,26 +40,29 @@ void CCompareDlg::OnStart() {
     if (!UpdateData(true)) {
         return;
     }
-    if (std::string refusal = PrepareRoots(); !refusal.empty()) {
-        ShowError(QString::fromStdString(refusal));
+    if (RootsCheck check = PrepareRoots(); check != RootsCheck::Accepted) {
+        ShowError(check == RootsCheck::Same ? tr("新旧ディレクトリが同じです")
+                                            : tr("ディレクトリを指定してください"));
         return;
     }
     m_inStart = true;
     PromoteRoots();
     LockForRun(true);
     resultlist::Clear(*m_resultList);
+    ShowPlainTitle();
     m_running = true;
     m_lastOutcome = RunOrFollow();
     m_running = false;
     LockForRun(false);
     // The end's text, the controls and the list come up in one paint, once Start returns.
     if (m_lastOutcome == RunOutcome::Stopped) {
-        ShowEndStatus("中止しました");
+        ShowEndStatus(qUtf8Printable(tr("中止しました")));
     } else {
-        ShowEndStatus("検索終了");
+        ShowEndStatus(qUtf8Printable(tr("検索終了")));
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
         m_resultList->setEnabled(true);
         FillResultList();
+        ShowRootsInTitle();
     }
     m_abort = false;
     m_inStart = false;
@@ -166,16 +169,16 @@ std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
 
 void CCompareDlg::OnReport() {
     // A report that cannot be written is said so, and nothing is handed to the desktop.
-    if (!platform::EnsureSettingsDirectory() ||
+    if (!platform::EnsureStateDirectory() ||
         !platform::WriteFileAtomically(m_reportFile, FormatReport(*this))) {
         ShowError(
-            QStringLiteral("レポートを書き込めません: %1\n%2")
+            tr("レポートを書き込めません: %1\n%2")
                 .arg(ui::DisplayText(m_reportFile), QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
     // Without a program for text files the desktop opens nothing: say where the report is.
     if (!ui::CurrentInteraction().OpenFile(m_reportFile)) {
-        ShowError(QStringLiteral("レポートを開けません: %1").arg(ui::DisplayText(m_reportFile)));
+        ShowError(tr("レポートを開けません: %1").arg(ui::DisplayText(m_reportFile)));
     }
 }
 

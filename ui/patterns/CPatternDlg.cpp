@@ -114,7 +114,7 @@ void CPatternDlg::SavePatternFile() {
     const int error = errno;
     ui::ShowMessageBox(
         this,
-        QStringLiteral("拡張子の登録を保存できませんでした。\n%1\n%2")
+        tr("拡張子の登録を保存できませんでした。\n%1\n%2")
             .arg(ui::DisplayText(*m_pPatternFile), QString::fromLocal8Bit(std::strerror(error))),
         ui::MessageIcon::Error);
 }

@@ -4,17 +4,21 @@
 #include "platform/FileInfo.h"
 #include "ui/common/TextConversion.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 
 namespace properties {
 
 namespace {
 
-void SetValue(QWidget& dialog, int id, const std::string& text) {
-    if (!text.empty()) {
+
+void SetValue(QWidget& dialog, int id, const QString& text) {
+    if (!text.isEmpty()) {
         auto* label = ui::control<QLabel>(dialog, id);
-        label->setText(QString::fromStdString(text));
+        label->setText(text);
         ui::WidenToText(*label);
     }
 }
@@ -24,7 +28,46 @@ void SetValue(QWidget& dialog, int id, const std::string& text) {
 QString PropertiesTitle(const std::string& relPath) {
     const size_t slash = relPath.rfind('/');
     const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
-    return QStringLiteral("\"%1\" のプロパティ").arg(ui::NameDisplayText(name));
+    return QCoreApplication::translate("FileFacts", "\"%1\" のプロパティ").arg(ui::NameDisplayText(name));
+}
+
+QString FormatSizeText(int64_t size) {
+    constexpr int kLastUnit = 4;
+    double value = static_cast<double>(size);
+    int unit = 0;
+    while (value >= 1024 && unit < kLastUnit) {
+        value *= 1.0 / 1024;
+        ++unit;
+    }
+    return QCoreApplication::translate("FileFacts", "%1 byte (%2 %3byte)")
+        .arg(QString::number(size), QString::number(value, 'f', 2), QString(QChar(" KMGT"[unit])));
+}
+
+// The date's numbers in a translated pattern (QDateTime's letters, %1 for the weekday).
+QString FormatTimeText(time_t time) {
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(time);
+    if (!local.isValid()) {
+        return {};
+    }
+    const QString pattern =
+        QCoreApplication::translate("FileFacts", "yyyy 年 M 月 d 日 (%1) HH:mm:ss");
+    return QLocale::c().toString(local, pattern).arg(WeekdayName(local.date().dayOfWeek() % 7));
+}
+
+QString WeekdayName(int dayOfWeek) {
+    static constexpr const char* kNames[][2] = {
+        QT_TRANSLATE_NOOP3("FileFacts", "日", "Sunday"),
+        QT_TRANSLATE_NOOP3("FileFacts", "月", "Monday"),
+        QT_TRANSLATE_NOOP3("FileFacts", "火", "Tuesday"),
+        QT_TRANSLATE_NOOP3("FileFacts", "水", "Wednesday"),
+        QT_TRANSLATE_NOOP3("FileFacts", "木", "Thursday"),
+        QT_TRANSLATE_NOOP3("FileFacts", "金", "Friday"),
+        QT_TRANSLATE_NOOP3("FileFacts", "土", "Saturday"),
+    };
+    if (dayOfWeek < 0 || dayOfWeek >= 7) {
+        return {};
+    }
+    return QCoreApplication::translate("FileFacts", kNames[dayOfWeek][0], kNames[dayOfWeek][1]);
 }
 
 bool ShowFileFacts(QWidget& dialog, const FactControls& controls, const std::string& fullPath) {
@@ -35,11 +78,11 @@ bool ShowFileFacts(QWidget& dialog, const FactControls& controls, const std::str
     if (!info) {
         return false;
     }
-    SetValue(dialog, controls.size, platform::FormatSizeText(info->size));
+    SetValue(dialog, controls.size, FormatSizeText(info->size));
     if (info->creationTime) {
-        SetValue(dialog, controls.created, platform::FormatTimeText(*info->creationTime));
+        SetValue(dialog, controls.created, FormatTimeText(*info->creationTime));
     }
-    SetValue(dialog, controls.modified, platform::FormatTimeText(info->lastWriteTime));
+    SetValue(dialog, controls.modified, FormatTimeText(info->lastWriteTime));
     return true;
 }
 

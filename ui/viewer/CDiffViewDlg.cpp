@@ -5,6 +5,8 @@
 #include "res/DiffViewDlgTemplate.h"
 #include "res/ResourceIds.h"
 #include "ui/common/TextConversion.h"
+#include "ui/common/AnchorLayout.h"
+#include "ui/common/WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,12 +21,8 @@ namespace {
 // The edit stops taking characters here.
 constexpr int kMaxSearchChars = 255;
 
-// The encoding of each side, in the rows of the root edits, right of the search button
-// (dialog units).
-constexpr int kEncodingX = 360;
-constexpr int kEncodingWidth = 52;
-constexpr int kNewEncodingY = 9;
-constexpr int kOldEncodingY = 26;
+// The name under which the window's size and place are kept.
+constexpr const char* kPlacementName = "viewer";
 
 QString Title(const std::string& relPath, const std::string& newRoot, const std::string& oldRoot) {
     if (!relPath.empty()) {
@@ -39,24 +37,28 @@ QString Title(const std::string& relPath, const std::string& newRoot, const std:
 } // namespace
 
 CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
-    const ui::DialogUnits units = ui::BuildDialog(
-        *this, res::DiffViewDlgTemplate(),
-        [](const res::ControlTemplate&, QWidget* dialog) { return new CDiffEdit(dialog); });
+    ui::BuildDialog(*this, res::DiffViewDlgTemplate(),
+                    [](const res::ControlTemplate&, QWidget* dialog) { return new CDiffEdit(dialog); });
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    // Resizable, at the template's size to begin with.
+    // Resizable, to any size, at the template's size the first time and at its last size
+    // and place after that.
+    ui::AnchorLayout::Of(*this)->SetMinimum(QSize(0, 0));
     setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setSizeGripEnabled(false);
     m_diffEdit = ui::control<CDiffEdit>(*this, res::IDC_DIFF_EDIT);
     m_searchEdit = ui::control<QLineEdit>(*this, res::IDC_SEARCH_TEXT);
     m_newRootEdit = ui::control<QLineEdit>(*this, res::IDC_NEW_ROOT);
     m_oldRootEdit = ui::control<QLineEdit>(*this, res::IDC_OLD_ROOT);
-    m_newEncoding = new QLabel(this);
-    m_oldEncoding = new QLabel(this);
-    m_newEncoding->setGeometry(units.Rect(kEncodingX, kNewEncodingY, kEncodingWidth, 8));
-    m_oldEncoding->setGeometry(units.Rect(kEncodingX, kOldEncodingY, kEncodingWidth, 8));
+    m_newEncoding = ui::control<QLabel>(*this, res::IDC_NEW_ENCODING);
+    m_oldEncoding = ui::control<QLabel>(*this, res::IDC_OLD_ENCODING);
     ConnectControls();
+    ui::RestorePlacement(*this, kPlacementName);
+}
+
+void CDiffViewDlg::done(int result) {
+    ui::SavePlacement(*this, kPlacementName);
+    QDialog::done(result);
 }
 
 CDiffViewDlg::~CDiffViewDlg() {
