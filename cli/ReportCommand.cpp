@@ -1,10 +1,10 @@
 #include "cli/ReportCommand.h"
 
-#include "platform/PatternFile.h"
-#include "platform/QuitSignal.h"
+#include "cli/StandardOutput.h"
 #include "engine/Report.h"
 #include "engine/RunHost.h"
-#include "cli/StandardOutput.h"
+#include "platform/PatternFile.h"
+#include "platform/QuitSignal.h"
 #include "platform/TerminalText.h"
 
 #include <sys/ioctl.h>

@@ -73,9 +73,13 @@ bool EnsureStateDirectory() {
     return EnsureDirectory(StateDirectory());
 }
 
-std::string ReportFilePath() { return StateDirectory() + "/Result.txt"; }
+std::string ReportFilePath() {
+    return StateDirectory() + "/Result.txt";
+}
 
-std::string WindowStateFilePath() { return StateDirectory() + "/windows.ini"; }
+std::string WindowStateFilePath() {
+    return StateDirectory() + "/windows.ini";
+}
 
 void MoveReportToStateDirectory() {
     const std::string old = PatternFilePathsFor(SettingsExecutablePath()).reportFile;
@@ -88,8 +92,12 @@ void MoveReportToStateDirectory() {
     ::rename(old.c_str(), now.c_str());
 }
 
-std::string HistoryFilePath() { return SettingsDirectory() + "/dirsift.ini"; }
+std::string HistoryFilePath() {
+    return SettingsDirectory() + "/dirsift.ini";
+}
 
-std::string SettingsExecutablePath() { return SettingsDirectory() + "/dirsift"; }
+std::string SettingsExecutablePath() {
+    return SettingsDirectory() + "/dirsift";
+}
 
 } // namespace platform

@@ -1,10 +1,9 @@
 #include "engine/BackgroundRun.h"
-#include "tests/support/ProcessCounts.h"
 #include "tests/engine/RecordingHost.h"
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 
 #include <atomic>
 #include <chrono>
@@ -93,10 +92,9 @@ TEST_F(BackgroundRunTest, IsTheRunOfAHostOnlyWithTheSameRootsPatternsAndReaders)
         unsigned jobs;
         bool matches;
     };
-    for (const Case& c : {Case{m_dir / "new", {"*"}, 0, true},
-                          Case{m_dir / "other", {"*"}, 0, false},
-                          Case{m_dir / "new", {"*.c"}, 0, false},
-                          Case{m_dir / "new", {"*"}, 1, false}}) {
+    for (const Case& c :
+         {Case{m_dir / "new", {"*"}, 0, true}, Case{m_dir / "other", {"*"}, 0, false},
+          Case{m_dir / "new", {"*.c"}, 0, false}, Case{m_dir / "new", {"*"}, 1, false}}) {
         RecordingHost host;
         host.m_newEntry = c.newEntry;
         host.m_oldEntry = m_dir / "old";

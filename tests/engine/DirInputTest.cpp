@@ -52,9 +52,9 @@ TEST(DirInputTest, StartChecksInTheirOrder) {
         const char* oldRoot;
         RootsCheck check;
     } cases[] = {
-        {"", "", RootsCheck::Missing},         {"/a", "", RootsCheck::Missing},
-        {"", "/a", RootsCheck::Missing},       {"/a", "/a", RootsCheck::Same},
-        {"/a", "/A", RootsCheck::Accepted},    {"/a", "/a/b", RootsCheck::Accepted},
+        {"", "", RootsCheck::Missing},      {"/a", "", RootsCheck::Missing},
+        {"", "/a", RootsCheck::Missing},    {"/a", "/a", RootsCheck::Same},
+        {"/a", "/A", RootsCheck::Accepted}, {"/a", "/a/b", RootsCheck::Accepted},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.check) << c.newRoot << " " << c.oldRoot;

@@ -53,7 +53,8 @@ TEST(FileInfoTest, AnUnreadableFileHasNoFacts) {
         _exit(::setresgid(kNobody, kNobody, kNobody) != 0 ||
                       ::setresuid(kNobody, kNobody, kNobody) != 0
                   ? 2
-                  : GetFileInfo(path) ? 1 : 0);
+              : GetFileInfo(path) ? 1
+                                  : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

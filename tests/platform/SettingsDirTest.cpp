@@ -49,7 +49,11 @@ TEST(SettingsDirTest, SettingsAndStateHaveTheirOwnPlacesUnlessOneFolderIsGiven) 
     } cases[] = {
         {"defaults", {}, {}, {}, "/home/u/.config/dirsift", "/home/u/.local/state/dirsift"},
         {"XDG homes", {}, "/cfg", "/st", "/cfg/dirsift", "/st/dirsift"},
-        {"empty XDG homes count as unset", {}, "", "", "/home/u/.config/dirsift",
+        {"empty XDG homes count as unset",
+         {},
+         "",
+         "",
+         "/home/u/.config/dirsift",
          "/home/u/.local/state/dirsift"},
         {"one folder for everything", "/one", "/cfg", "/st", "/one", "/one"},
     };

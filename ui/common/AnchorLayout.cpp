@@ -147,32 +147,9 @@ void AnchorLayout::setGeometry(const QRect& rect) {
     for (const Entry& entry : m_entries) {
         placed.push_back(Anchored(entry, rect.size()).translated(rect.topLeft()));
     }
-    // A widened text pushes what begins in the room it took.
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        QWidget* widget = m_entries[i].item->widget();
-        if (!m_entries[i].fitText || widget == nullptr) {
-            continue;
-        }
-        const int oldRight = placed[i].right();
-        placed[i].setWidth(std::max(placed[i].width(), TextWidth(*widget)));
-        if (placed[i].right() == oldRight) {
-            continue;
-        }
-        const int gap = widget->fontMetrics().averageCharWidth() / 2;
-        for (size_t j = 0; j < m_entries.size(); ++j) {
-            QRect& other = placed[j];
-            if (j == i || other.left() <= oldRight || other.left() > placed[i].right() + gap ||
-                !Overlap(placed[i].top(), placed[i].bottom(), other.top(), other.bottom())) {
-                continue;
-            }
-            const int left = placed[i].right() + 1 + gap;
-            const bool stretches = (m_entries[j].anchors & res::kAnchorLeft) &&
-                                   (m_entries[j].anchors & res::kAnchorRight);
-            if (stretches) {
-                other.setLeft(std::min(left, other.right()));
-            } else {
-                other.moveLeft(left);
-            }
+        if (m_entries[i].fitText && m_entries[i].item->widget() != nullptr) {
+            FitText(i, placed);
         }
     }
     for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -180,6 +157,43 @@ void AnchorLayout::setGeometry(const QRect& rect) {
             widget->setGeometry(placed[i]);
         } else {
             m_entries[i].item->setGeometry(placed[i]);
+        }
+    }
+}
+
+// A control that keeps to the right edge alone grows to the left, any other to the right;
+// what lies in the room it takes, on the same rows, gives way: a stretching control ends
+// (or begins) beside it, any other moves.
+void AnchorLayout::FitText(size_t index, std::vector<QRect>& placed) const {
+    const QWidget& widget = *m_entries[index].item->widget();
+    QRect& fitted = placed[index];
+    const int grow = TextWidth(widget) - fitted.width();
+    if (grow <= 0) {
+        return;
+    }
+    const unsigned anchors = m_entries[index].anchors;
+    const bool leftwards = (anchors & res::kAnchorRight) && !(anchors & res::kAnchorLeft);
+    const QRect before = fitted;
+    if (leftwards) {
+        fitted.setLeft(fitted.left() - grow);
+    } else {
+        fitted.setRight(fitted.right() + grow);
+    }
+    const int gap = widget.fontMetrics().averageCharWidth() / 2;
+    for (size_t j = 0; j < m_entries.size(); ++j) {
+        QRect& other = placed[j];
+        if (j == index || !Overlap(fitted.top(), fitted.bottom(), other.top(), other.bottom())) {
+            continue;
+        }
+        const bool stretches = (m_entries[j].anchors & res::kAnchorLeft) &&
+                               (m_entries[j].anchors & res::kAnchorRight);
+        if (!leftwards && other.left() > before.right() && other.left() <= fitted.right() + gap) {
+            const int left = fitted.right() + 1 + gap;
+            stretches ? other.setLeft(std::min(left, other.right())) : other.moveLeft(left);
+        } else if (leftwards && other.right() < before.left() &&
+                   other.right() >= fitted.left() - gap) {
+            const int right = fitted.left() - 1 - gap;
+            stretches ? other.setRight(std::max(right, other.left())) : other.moveRight(right);
         }
     }
 }

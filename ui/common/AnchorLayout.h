@@ -13,8 +13,8 @@ namespace ui {
 // it is anchored to (res::Anchor). The window grows only across or down where a control
 // follows that edge, and never below the template's size.
 //
-// A control marked to fit its text is widened to it, and a control that begins in the
-// room a widened text took moves its left edge to the right of it: a longer translation
+// A control marked to fit its text is widened to it (to the left when it keeps to the
+// right edge alone), and what lies in the room it took gives way: a longer translation
 // never runs into the field beside it.
 class AnchorLayout : public QLayout {
 public:
@@ -51,6 +51,7 @@ private:
     };
 
     QRect Anchored(const Entry& entry, QSize size) const;
+    void FitText(size_t index, std::vector<QRect>& placed) const;
     static int TextWidth(const QWidget& widget);
 
     QSize m_base;

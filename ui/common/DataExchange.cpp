@@ -12,10 +12,11 @@ bool TakeOverText(QWidget& control, const QString& shown, std::size_t maxBytes,
                   std::string& member) {
     std::string bytes = TextBytes(shown);
     if (bytes.size() > maxBytes) {
-        ShowMessageBox(control.window(),
-                       QCoreApplication::translate("DataExchange", "%1 バイト以内で入力してください。")
-                           .arg(maxBytes),
-                       MessageIcon::Warning);
+        ShowMessageBox(
+            control.window(),
+            QCoreApplication::translate("DataExchange", "%1 バイト以内で入力してください。")
+                .arg(maxBytes),
+            MessageIcon::Warning);
         control.setFocus();
         return false;
     }

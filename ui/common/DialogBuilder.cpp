@@ -218,8 +218,8 @@ QString TemplateText(const char* context, const std::string& text, char mnemonic
 
 // The Windows font is narrower than most fallbacks; a text never gets clipped.
 void WidenToText(QWidget& widget) {
-    if (AnchorLayout* layout = widget.parentWidget() ? AnchorLayout::Of(*widget.parentWidget())
-                                                     : nullptr) {
+    if (AnchorLayout* layout =
+            widget.parentWidget() ? AnchorLayout::Of(*widget.parentWidget()) : nullptr) {
         layout->FitToText(&widget);
         layout->activate();
         return;

@@ -11,7 +11,8 @@ namespace ui {
 std::unique_ptr<QMenu> LoadPopupMenu(int index, QWidget* parent) {
     const res::MenuTemplate& menuTemplate = res::PopupMenuTemplate();
     const res::PopupTemplate& popup = menuTemplate.popups.at(index);
-    auto menu = std::make_unique<QMenu>(ui::TemplateText(menuTemplate.context, popup.title), parent);
+    auto menu =
+        std::make_unique<QMenu>(ui::TemplateText(menuTemplate.context, popup.title), parent);
     for (const res::MenuItemTemplate& item : popup.items) {
         if (item.command == res::kSeparator) {
             menu->addSeparator();

@@ -1,13 +1,13 @@
 #include "ui/main/CCompareApp.h"
 
-#include "ui/main/CCompareDlg.h"
-#include "ui/viewer/CDiffViewDlg.h"
-#include "ui/common/Translations.h"
-#include "ui/main/QuitRequest.h"
 #include "platform/QuitSignal.h"
 #include "platform/ReadFailure.h"
 #include "platform/TerminalText.h"
+#include "ui/common/Translations.h"
 #include "ui/common/UnattendedInteraction.h"
+#include "ui/main/CCompareDlg.h"
+#include "ui/main/QuitRequest.h"
+#include "ui/viewer/CDiffViewDlg.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,19 +1,19 @@
 #include "ui/main/CCompareDlg.h"
 
-#include "ui/patterns/CPatternDlg.h"
+#include "platform/PatternFile.h"
+#include "platform/SettingsDir.h"
 #include "res/CompareDlgTemplate.h"
+#include "res/ResourceIds.h"
 #include "ui/common/DataExchange.h"
 #include "ui/common/DialogBuilder.h"
-#include "ui/main/DropTarget.h"
 #include "ui/common/HistoryCombo.h"
-#include "platform/PatternFile.h"
-#include "ui/main/QuitRequest.h"
-#include "res/ResourceIds.h"
-#include "ui/main/ResultList.h"
-#include "platform/SettingsDir.h"
-#include "ui/common/TextConversion.h"
 #include "ui/common/Interaction.h"
+#include "ui/common/TextConversion.h"
 #include "ui/common/WindowPlacement.h"
+#include "ui/main/DropTarget.h"
+#include "ui/main/QuitRequest.h"
+#include "ui/main/ResultList.h"
+#include "ui/patterns/CPatternDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +61,8 @@ QIcon CCompareDlg::ProgramIcon() {
 CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon()) {
     ui::BuildDialog(*this, res::CompareDlgTemplate(), {},
                     [](const res::ControlTemplate& c, QWidget* parent) -> QListView* {
-                        return c.id == res::IDC_RESULT_LIST ? resultlist::MakeView(parent) : nullptr;
+                        return c.id == res::IDC_RESULT_LIST ? resultlist::MakeView(parent)
+                                                            : nullptr;
                     });
     // A desktop window that grows from the template's size.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -238,7 +239,8 @@ void CCompareDlg::ShowRootsInTitle() {
     const QFontMetrics metrics(QApplication::font());
     const int room = width() - kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
     const auto shown = [&](const std::string& root) {
-        return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle, std::max(0, room / 2));
+        return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
+                                  std::max(0, room / 2));
     };
     setWindowTitle(head + shown(m_resultNewRoot) + between + shown(m_resultOldRoot));
 }

@@ -1,14 +1,14 @@
 // Run control: Start and Stop, the status line, the result list and the report.
 #include "ui/main/CCompareDlg.h"
 
+#include "engine/Report.h"
 #include "platform/AtomicFile.h"
+#include "platform/SettingsDir.h"
+#include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Interaction.h"
-#include "engine/Report.h"
-#include "res/ResourceIds.h"
-#include "ui/main/ResultList.h"
-#include "platform/SettingsDir.h"
 #include "ui/common/TextConversion.h"
+#include "ui/main/ResultList.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ui/main/ResultList.h"
 
-#include "ui/main/ResultListModel.h"
 #include "ui/common/TextConversion.h"
+#include "ui/main/ResultListModel.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -46,7 +46,8 @@ public:
         int widest = m_estimates.empty() ? 0 : m_estimates.front().first;
         for (size_t i = 0; i < measured; ++i) {
             const ResultEntry& entry = *m_estimates[i].second;
-            widest = std::max(widest, m_metrics.horizontalAdvance(ResultListModel::ShownText(entry)));
+            widest =
+                std::max(widest, m_metrics.horizontalAdvance(ResultListModel::ShownText(entry)));
         }
         return widest;
     }

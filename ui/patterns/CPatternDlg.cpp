@@ -1,11 +1,11 @@
 #include "ui/patterns/CPatternDlg.h"
 
+#include "platform/PatternFile.h"
+#include "res/PatternDlgTemplate.h"
+#include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/ListBox.h"
-#include "res/PatternDlgTemplate.h"
-#include "platform/PatternFile.h"
-#include "res/ResourceIds.h"
 #include "ui/common/TextConversion.h"
 
 #include <QLineEdit>

@@ -1,19 +1,18 @@
 #include "ui/properties/FileFacts.h"
 
-#include "ui/common/DialogBuilder.h"
 #include "platform/FileInfo.h"
+#include "ui/common/DialogBuilder.h"
 #include "ui/common/TextConversion.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 
 namespace properties {
 
 namespace {
-
 
 void SetValue(QWidget& dialog, int id, const QString& text) {
     if (!text.isEmpty()) {
@@ -28,7 +27,8 @@ void SetValue(QWidget& dialog, int id, const QString& text) {
 QString PropertiesTitle(const std::string& relPath) {
     const size_t slash = relPath.rfind('/');
     const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
-    return QCoreApplication::translate("FileFacts", "\"%1\" のプロパティ").arg(ui::NameDisplayText(name));
+    return QCoreApplication::translate("FileFacts", "\"%1\" のプロパティ")
+        .arg(ui::NameDisplayText(name));
 }
 
 QString FormatSizeText(int64_t size) {

@@ -1,12 +1,12 @@
 #include "ui/viewer/CDiffViewDlg.h"
 
-#include "ui/viewer/CDiffEdit.h"
-#include "ui/common/DialogBuilder.h"
 #include "res/DiffViewDlgTemplate.h"
 #include "res/ResourceIds.h"
-#include "ui/common/TextConversion.h"
 #include "ui/common/AnchorLayout.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/TextConversion.h"
 #include "ui/common/WindowPlacement.h"
+#include "ui/viewer/CDiffEdit.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,8 +37,9 @@ QString Title(const std::string& relPath, const std::string& newRoot, const std:
 } // namespace
 
 CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
-    ui::BuildDialog(*this, res::DiffViewDlgTemplate(),
-                    [](const res::ControlTemplate&, QWidget* dialog) { return new CDiffEdit(dialog); });
+    ui::BuildDialog(
+        *this, res::DiffViewDlgTemplate(),
+        [](const res::ControlTemplate&, QWidget* dialog) { return new CDiffEdit(dialog); });
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     // Resizable, to any size, at the template's size the first time and at its last size

@@ -135,8 +135,8 @@ TEST_F(CompareAppTest, AKillAfterTheFirstHistorySaveLeavesBothPromotions) {
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(renames.Count(0), 0) << "one replacement per Start";
     EXPECT_EQ(readFile(Settings("dirsift.ini")), "[dirsift-a]\n0= " + m_temp / "new" +
-                                                     "\n1= /pa\n[dirsift-b]\n0= " +
-                                                     m_temp / "old" + "\n1= /pb\n");
+                                                     "\n1= /pa\n[dirsift-b]\n0= " + m_temp / "old" +
+                                                     "\n1= /pb\n");
 }
 
 // A name the history file cannot hold would shift the section's older entries over the

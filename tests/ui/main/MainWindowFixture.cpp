@@ -1,9 +1,9 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
-#include "ui/common/DialogBuilder.h"
 #include "res/ResourceIds.h"
-#include "ui/main/ResultList.h"
+#include "ui/common/DialogBuilder.h"
 #include "ui/common/TextConversion.h"
+#include "ui/main/ResultList.h"
 
 #include <QComboBox>
 #include <QLabel>
