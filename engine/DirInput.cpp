@@ -39,12 +39,19 @@ std::string NormalizeDirInput(const std::string& text) {
     return std::string();
 }
 
-RootsCheck CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
+std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
     if (newRoot.empty() || oldRoot.empty()) {
-        return RootsCheck::Missing;
+        return RootRefusal::NoDirectory;
     }
     if (newRoot == oldRoot) {
-        return RootsCheck::Same;
+        return RootRefusal::SameDirectories;
     }
-    return RootsCheck::Accepted;
+    return std::nullopt;
+}
+
+std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
+                                        RunRequest& request) {
+    request.newRoot = NormalizeDirInput(newEntry);
+    request.oldRoot = NormalizeDirInput(oldEntry);
+    return CheckRoots(request.newRoot, request.oldRoot);
 }

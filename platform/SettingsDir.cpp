@@ -1,12 +1,11 @@
 #include "platform/SettingsDir.h"
 
+#include "platform/HomeDirectory.h"
 #include "platform/PatternFile.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -17,26 +16,23 @@ std::string NonEmptyEnv(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
-std::string HomeDirectory() {
-    std::string home = NonEmptyEnv("HOME");
-    if (!home.empty()) {
-        return home;
-    }
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        return pw->pw_dir;
-    }
-    return "/";
-}
-
 bool MakeDirectory(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-// An XDG base directory of the user's: the variable when it is set, else the home
-// directory's default.
-std::string BaseDirectory(const char* variable, const char* fromHome) {
-    std::string dir = NonEmptyEnv(variable);
-    return dir.empty() ? HomeDirectory() + fromHome : dir;
+// A folder of the program's: $DIRSIFT_CONFIG_DIR when set, else the XDG base directory of
+// the variable (its default below the home directory when unset) with dirsift in it.
+std::string ProgramDirectory(const char* variable, const char* fromHome) {
+    std::string dir = NonEmptyEnv("DIRSIFT_CONFIG_DIR");
+    if (!dir.empty()) {
+        return dir;
+    }
+    std::string base = NonEmptyEnv(variable);
+    if (base.empty()) {
+        const std::string home = HomeDirectory();
+        base = (home.empty() ? std::string("/") : home) + fromHome;
+    }
+    return base + "/dirsift";
 }
 
 bool EnsureDirectory(const std::string& dir) {
@@ -50,11 +46,7 @@ bool EnsureDirectory(const std::string& dir) {
 } // namespace
 
 std::string SettingsDirectory() {
-    std::string dir = NonEmptyEnv("DIRSIFT_CONFIG_DIR");
-    if (!dir.empty()) {
-        return dir;
-    }
-    return BaseDirectory("XDG_CONFIG_HOME", "/.config") + "/dirsift";
+    return ProgramDirectory("XDG_CONFIG_HOME", "/.config");
 }
 
 bool EnsureSettingsDirectory() {
@@ -62,11 +54,7 @@ bool EnsureSettingsDirectory() {
 }
 
 std::string StateDirectory() {
-    std::string dir = NonEmptyEnv("DIRSIFT_CONFIG_DIR");
-    if (!dir.empty()) {
-        return dir;
-    }
-    return BaseDirectory("XDG_STATE_HOME", "/.local/state") + "/dirsift";
+    return ProgramDirectory("XDG_STATE_HOME", "/.local/state");
 }
 
 bool EnsureStateDirectory() {

@@ -50,14 +50,14 @@ TEST(DirInputTest, StartChecksInTheirOrder) {
     const struct {
         const char* newRoot;
         const char* oldRoot;
-        RootsCheck check;
+        std::optional<RootRefusal> refusal;
     } cases[] = {
-        {"", "", RootsCheck::Missing},      {"/a", "", RootsCheck::Missing},
-        {"", "/a", RootsCheck::Missing},    {"/a", "/a", RootsCheck::Same},
-        {"/a", "/A", RootsCheck::Accepted}, {"/a", "/a/b", RootsCheck::Accepted},
+        {"", "", RootRefusal::NoDirectory},   {"/a", "", RootRefusal::NoDirectory},
+        {"", "/a", RootRefusal::NoDirectory}, {"/a", "/a", RootRefusal::SameDirectories},
+        {"/a", "/A", std::nullopt},           {"/a", "/a/b", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.check) << c.newRoot << " " << c.oldRoot;
+        EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.refusal) << c.newRoot << " " << c.oldRoot;
     }
 }
 

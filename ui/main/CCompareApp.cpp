@@ -77,7 +77,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
         return refused;
     }
     // Partial results are no answer: a script must not take them for a finished run.
-    return interrupted || QuitSignalCame() ? platform::kQuitExitStatus : status;
+    return interrupted || QuitSignalCame() ? platform::QuitExitStatus() : status;
 }
 
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
@@ -107,12 +107,12 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
         });
     }
     if (QuitSignalCame()) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     dlg.show();
     const int exitStatus = app.exec();
     if (QuitSignalCame()) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     return status ? status : exitStatus;
 }

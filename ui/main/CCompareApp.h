@@ -10,7 +10,7 @@
 // directories the entries are filled (the third as merge directory) and the comparison
 // starts at once; quitWhenDone ends the program when that comparison has ended. jobs is
 // the number of reader threads of every run (0 chooses). early, when given, is that
-// comparison already going (CBackgroundRun::ForCommandLine on the first two directories),
+// comparison already going (a run of the first two directories with the settings' patterns),
 // so that it runs while the window system starts.
 int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
                   unsigned jobs = 0, std::unique_ptr<CBackgroundRun> early = nullptr);

@@ -79,8 +79,6 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     s_lastFolder = CurrentDirectory();
     ConnectControls();
     InstallRightButtonMenu();
-    m_statusTimer.setSingleShot(true);
-    connect(&m_statusTimer, &QTimer::timeout, this, &CCompareDlg::ApplyStatus);
     connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
     ui::RestorePlacement(*this, kPlacementName);
@@ -131,7 +129,7 @@ void CCompareDlg::AcceptDrops(QComboBox& combo, std::string& member) {
 void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
-    SetStatus(this, "%s", "");
+    m_status->clear();
     for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }
@@ -242,7 +240,7 @@ void CCompareDlg::ShowRootsInTitle() {
         return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
                                   std::max(0, room / 2));
     };
-    setWindowTitle(head + shown(m_resultNewRoot) + between + shown(m_resultOldRoot));
+    setWindowTitle(head + shown(m_result.newRoot) + between + shown(m_result.oldRoot));
 }
 
 void CCompareDlg::ShowPlainTitle() {

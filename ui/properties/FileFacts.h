@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <cstdint>
-#include <ctime>
 #include <string>
 
 class QWidget;
@@ -28,17 +26,6 @@ inline constexpr FactControls kMergeFile{res::IDC_MERGE_PATH, res::IDC_MERGE_CRE
 // The window title: the file name (the part of relPath after its last "/") between
 // double quotation marks, then " のプロパティ".
 QString PropertiesTitle(const std::string& relPath);
-
-// "1536 byte (1.50 Kbyte)": the byte count, then the size in the largest unit up to T
-// that leaves a value below 1024, with two decimals. Plain bytes get a blank for the
-// unit letter, so two blanks stand before "byte".
-QString FormatSizeText(int64_t size);
-
-// "2004 年 3 月 7 日 (日) 09:05:03" in local time; "" when the time has no calendar date.
-QString FormatTimeText(time_t time);
-
-// The name of a day of the week, Sunday (0) first ("日"); "" outside 0 to 6.
-QString WeekdayName(int dayOfWeek);
 
 // Puts the full path into the group's edit and, when the file can be opened, its
 // facts into the value texts; each text that has no value keeps "---". False when the

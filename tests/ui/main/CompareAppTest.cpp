@@ -184,7 +184,7 @@ QStringList WindowArguments(const TempDir& temp, bool viewer) {
 // lost, in every window mode.
 TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
     for (int signal : {SIGINT, SIGTERM}) {
-        for (const QString& mode : {"window", "--quit-when-done", "viewer"}) {
+        for (const QString mode : {"window", "--quit-when-done", "viewer"}) {
             SCOPED_TRACE(std::to_string(signal) + " " + mode.toStdString());
             m_process.setChildProcessModifier([signal] {
                 sigset_t blocked;
@@ -200,7 +200,7 @@ TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
             Start(args);
             ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
             EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(m_process.exitCode(), 130);
+            EXPECT_EQ(m_process.exitCode(), 128 + signal);
         }
     }
     m_process.setChildProcessModifier({});
@@ -223,14 +223,14 @@ TEST_F(CompareAppTest, AQuitSignalDuringStartUpIsNeverLost) {
             ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
             // Before main the signal's own action ends the program.
             if (m_process.exitStatus() == QProcess::NormalExit) {
-                EXPECT_EQ(m_process.exitCode(), 130);
+                EXPECT_EQ(m_process.exitCode(), 128 + SIGTERM);
             }
         }
     }
 }
 
 // Ended in the middle of its run, an unattended window reports no success.
-TEST_F(CompareAppTest, AQuitSignalDuringAnUnattendedRunExits130) {
+TEST_F(CompareAppTest, AQuitSignalDuringAnUnattendedRunExits128PlusItsNumber) {
     for (int i = 0; i < 150; ++i) {
         for (int j = 0; j < 100; ++j) {
             makeDir(m_temp / ("new/" + std::to_string(i) + "/" + std::to_string(j)));
@@ -248,7 +248,7 @@ TEST_F(CompareAppTest, AQuitSignalDuringAnUnattendedRunExits130) {
         ::kill(static_cast<pid_t>(m_process.processId()), signal);
         ASSERT_TRUE(m_process.waitForFinished(30000));
         EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(m_process.exitCode(), 130) << signal;
+        EXPECT_EQ(m_process.exitCode(), 128 + signal) << signal;
     }
 }
 
@@ -280,7 +280,7 @@ TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
     // Taken by the program's handler, seen by the window in its module: one quit state.
-    EXPECT_EQ(m_process.exitCode(), 130);
+    EXPECT_EQ(m_process.exitCode(), 128 + SIGTERM);
 }
 
 } // namespace

@@ -167,6 +167,10 @@ const Language kEnglish{
     {{32771, "Copy Lines"}, {32772, "Copy"}, {32774, "Previous Change"}, {32773, "Next Change"}},
 };
 
+void PrintTo(const Language& language, std::ostream* out) {
+    *out << language.locale;
+}
+
 // The language of a desktop, for one test: what the program does at its start.
 class WindowTextsTest : public MainWindowTest, public ::testing::WithParamInterface<Language> {
 protected:

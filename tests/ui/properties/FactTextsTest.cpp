@@ -1,9 +1,10 @@
-#include "ui/properties/FileFacts.h"
+#include "ui/properties/FactTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 using properties::FormatSizeText;
 using properties::FormatTimeText;
@@ -11,7 +12,7 @@ using properties::WeekdayName;
 
 namespace {
 
-TEST(FileFactsTest, SizeTexts) {
+TEST(FactTextsTest, SizeTexts) {
     const struct {
         int64_t size;
         const char* text;
@@ -32,7 +33,7 @@ TEST(FileFactsTest, SizeTexts) {
     }
 }
 
-TEST(FileFactsTest, WeekdayNames) {
+TEST(FactTextsTest, WeekdayNames) {
     const char* names[] = {"日", "月", "火", "水", "木", "金", "土"};
     for (int day = 0; day < 7; ++day) {
         EXPECT_EQ(WeekdayName(day), QString::fromUtf8(names[day]));
@@ -64,7 +65,7 @@ private:
     std::string m_old;
 };
 
-TEST(FileFactsTest, TimeTextsAreLocalTime) {
+TEST(FactTextsTest, TimeTextsAreLocalTime) {
     const time_t sundayMorningInJapan = 1078617903; // 2004-03-07 00:05:03 UTC
     const struct {
         const char* zone;

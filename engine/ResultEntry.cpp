@@ -1,0 +1,13 @@
+#include "engine/ResultEntry.h"
+
+const char* ResultTag(ResultKind kind) {
+    switch (kind) {
+    case ResultKind::Changed:
+        return "[変更] ";
+    case ResultKind::Added:
+        return "[追加] ";
+    case ResultKind::Deleted:
+        return "[削除] ";
+    }
+    return "";
+}
