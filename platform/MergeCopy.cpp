@@ -5,8 +5,10 @@
 #include "platform/Trash.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace platform {
 
@@ -19,12 +21,8 @@ bool NameSameFile(const std::string& a, const std::string& b) {
 }
 
 void CreateMergeDirectories(const std::string& root, const std::string& relPath) {
-    std::string dir = root;
-    for (size_t start = 0, slash; (slash = relPath.find('/', start)) != std::string::npos;
-         start = slash + 1) {
-        dir.append(relPath, start, slash + 1 - start);
-        ::mkdir(dir.c_str(), 0777);
-    }
+    std::error_code error; // the copy that follows says what went wrong
+    std::filesystem::create_directories(root + relPath.substr(0, relPath.rfind('/') + 1), error);
 }
 
 namespace {

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -35,15 +37,21 @@ std::string HomeTrash() {
     return home != nullptr ? std::string(home) + "/.local/share/Trash" : std::string();
 }
 
-// mkdir -p with the trash's private mode; true when path is a directory afterwards.
+// mkdir -p with the trash's private mode for every folder it makes; true when path is a
+// directory afterwards.
 bool MakeDirectories(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> missing;
+    for (fs::path dir = path; !dir.empty() && !fs::exists(dir, error); dir = dir.parent_path()) {
+        missing.push_back(dir);
     }
-    ::mkdir(path.c_str(), 0700);
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    fs::create_directories(path, error);
+    for (const fs::path& dir : missing) {
+        fs::permissions(dir, fs::perms::owner_all,
+                        fs::perm_options::replace | fs::perm_options::nofollow, error);
+    }
+    return fs::is_directory(path, error);
 }
 
 // A directory of the trash must be one of its own, not a link planted by someone else.

@@ -1,6 +1,6 @@
 #include "platform/MergeCopy.h"
-#include "tests/support/TempDir.h"
 #include "platform/TempFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ public:
     Mount(const std::string& source, const std::string& dir, bool readOnly) : m_dir(dir) {
         m_ok = ::mount(source.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0;
         if (m_ok && readOnly &&
-            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+                0) {
             ::umount2(dir.c_str(), MNT_DETACH);
             m_ok = false;
         }
@@ -286,6 +287,21 @@ TEST_F(MergeCopyTest, ARefusedRenameLeavesTheOldTargetAndTakesBackTheTrashedCopy
         EXPECT_EQ(Tree(m_dir / "merge"), "/a.c = mounted text\n");
         EXPECT_EQ(Tree(m_dir / "data/Trash"), "/files\n/info\n");
     }
+}
+
+// The folders made on the way to the trash are private, as the trash itself is.
+TEST_F(MergeCopyTest, TheHomeTrashIsMadePrivateWithEveryFolderOnItsWay) {
+    makeDir(m_dir / "home");
+    ::chmod((m_dir / "home").c_str(), 0755);
+    UseDataHome(m_dir / "home/.local/share");
+    makeFile(m_dir / "merge/a.c", "merged text");
+    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/a.c"));
+    EXPECT_EQ(readFile(m_dir / "home/.local/share/Trash/files/a.c"), "merged text");
+    for (const char* dir : {"home/.local", "home/.local/share", "home/.local/share/Trash",
+                            "home/.local/share/Trash/files", "home/.local/share/Trash/info"}) {
+        EXPECT_EQ(Stat(m_dir / dir).st_mode & 07777, 0700u) << dir;
+    }
+    EXPECT_EQ(Stat(m_dir / "home").st_mode & 07777, 0755u) << "it was there before";
 }
 
 TEST_F(MergeCopyTest, AnotherVolumeKeepsTheOldFileInItsOwnTrash) {
