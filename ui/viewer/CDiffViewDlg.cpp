@@ -56,6 +56,10 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     m_oldEncoding = new QLabel(this);
     m_newEncoding->setGeometry(units.Rect(kEncodingX, kNewEncodingY, kEncodingWidth, 8));
     m_oldEncoding->setGeometry(units.Rect(kEncodingX, kOldEncodingY, kEncodingWidth, 8));
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->hide();
     ConnectControls();
 }
 
@@ -143,6 +147,15 @@ void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
     }
     m_diffEdit->SetDocument(std::move(data));
     ShowEncodings();
+    ShowNotice();
+}
+
+void CDiffViewDlg::ShowNotice() {
+    const QString notice = m_diffEdit->Document().Notice();
+    m_notice->setText(notice);
+    m_notice->setToolTip(notice);
+    m_notice->setVisible(!notice.isEmpty());
+    OnSize(width(), height());
 }
 
 void CDiffViewDlg::OnPainted() {
@@ -183,9 +196,13 @@ void CDiffViewDlg::resizeEvent(QResizeEvent* event) {
     OnSize(width(), height());
 }
 
+// A notice takes a line of its own between the margin and the text.
 void CDiffViewDlg::OnSize(int cx, int cy) {
-    m_diffEdit->setGeometry(m_marginLeft, m_marginTop, std::max(0, cx - m_marginLeft),
-                            std::max(0, cy - m_marginTop));
+    const int noticeHeight = m_notice->isVisible() ? m_notice->sizeHint().height() : 0;
+    m_notice->setGeometry(m_marginLeft, m_marginTop, std::max(0, cx - m_marginLeft), noticeHeight);
+    const int top = m_marginTop + noticeHeight;
+    m_diffEdit->setGeometry(m_marginLeft, top, std::max(0, cx - m_marginLeft),
+                            std::max(0, cy - top));
 }
 
 void CDiffViewDlg::OnUp() {

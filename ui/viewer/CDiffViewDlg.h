@@ -77,6 +77,7 @@ private:
     void OnComputed(std::shared_ptr<const viewer::DiffData> data);
     void OnPainted();
     void ShowEncodings();
+    void ShowNotice();
     void OnSize(int cx, int cy);
 
     QLineEdit* m_searchEdit;
@@ -84,6 +85,8 @@ private:
     QLineEdit* m_oldRootEdit;
     QLabel* m_newEncoding;
     QLabel* m_oldEncoding;
+    // Above the text, while there is something to say that the lines do not.
+    QLabel* m_notice;
     bool m_initialised = false;
     bool m_computed = false;
     bool m_shown = false;

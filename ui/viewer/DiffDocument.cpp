@@ -1,6 +1,7 @@
 #include "ui/viewer/DiffDocument.h"
 
 #include "linediff/CLineColumns.h"
+#include "ui/common/TextConversion.h"
 
 namespace viewer {
 
@@ -13,6 +14,50 @@ void ShowControls(QString& text, qsizetype from) {
             text[i] = QChar(static_cast<char16_t>(c == 0x7F ? 0x2421 : 0x2400 + c));
         }
     }
+}
+
+// "1,234,567 バイト"
+QString SizeText(uint64_t size) {
+    QString digits = QString::number(size);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
+        digits.insert(at, u',');
+    }
+    return digits + QStringLiteral(" バイト");
+}
+
+QString BinaryNotice(const DiffData& data) {
+    const BinarySide& newSide = data.newBinary;
+    const BinarySide& oldSide = data.oldBinary;
+    if (data.mode != ViewMode::Difference) {
+        const BinarySide& side = data.mode == ViewMode::NewOnly ? newSide : oldSide;
+        return QStringLiteral("バイナリファイルです (%1)").arg(SizeText(side.size));
+    }
+    const QString verdict = data.bytesEqual ? QStringLiteral("内容は同じです")
+                                            : QStringLiteral("内容が異なります");
+    if (newSide.binary && oldSide.binary) {
+        return QStringLiteral("どちらもバイナリファイルです (新 %1、旧 %2)。%3")
+            .arg(SizeText(newSide.size), SizeText(oldSide.size), verdict);
+    }
+    const BinarySide& binary = newSide.binary ? newSide : oldSide;
+    return QStringLiteral("%1ファイルはバイナリファイルです (%2)。%3")
+        .arg(newSide.binary ? QStringLiteral("新しい") : QStringLiteral("古い"),
+             SizeText(binary.size), verdict);
+}
+
+QString LineEndNotice(LineEndDifference difference) {
+    switch (difference) {
+    case LineEndDifference::LineEnds:
+        return QStringLiteral("行末 (CR LF と LF) だけが異なります。行はすべて同じです");
+    case LineEndDifference::FinalLineFeed:
+        return QStringLiteral("最後の行末の有無だけが異なります。行はすべて同じです");
+    case LineEndDifference::LineEndsAndFinalLineFeed:
+        return QStringLiteral(
+            "行末 (CR LF と LF) と最後の行末の有無だけが異なります。行はすべて同じです");
+    case LineEndDifference::None:
+    case LineEndDifference::Lines:
+        break;
+    }
+    return QString();
 }
 
 } // namespace
@@ -97,12 +142,33 @@ QString DiffDocument::EncodingName(bool newSide) const {
         return QString();
     }
     const ViewMode mode = m_data->mode;
-    const bool shown = newSide ? mode == ViewMode::Difference || mode == ViewMode::NewOnly
-                               : mode == ViewMode::Difference || mode == ViewMode::OldOnly;
+    const bool shown = newSide ? ShowsNewSide(mode) : ShowsOldSide(mode);
     if (!shown || !m_data->readOk) {
         return QString();
     }
+    if ((newSide ? m_data->newBinary : m_data->oldBinary).binary) {
+        return QStringLiteral("バイナリ");
+    }
     return newSide ? m_data->newDecoder.EncodingName() : m_data->oldDecoder.EncodingName();
+}
+
+QString DiffDocument::Notice() const {
+    if (!m_data) {
+        return QString();
+    }
+    if (!m_data->readOk) {
+        return QStringLiteral("読めないファイルです: %1 (%2)")
+            .arg(ui::NameDisplayText(m_data->unreadablePath),
+                 QString::fromLocal8Bit(m_data->unreadableReason));
+    }
+    if (m_data->AnyBinary()) {
+        return BinaryNotice(*m_data);
+    }
+    if (m_data->sameTextOtherEncoding) {
+        return QStringLiteral("文字コード (%1 と %2) だけが異なります。文字はすべて同じです")
+            .arg(EncodingName(true), EncodingName(false));
+    }
+    return LineEndNotice(m_data->lineEnds);
 }
 
 } // namespace viewer

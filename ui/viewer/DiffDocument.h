@@ -37,6 +37,10 @@ public:
     int WidestColumns() const;
     // The encoding each file's lines were read in; empty for a side not shown.
     QString EncodingName(bool newSide) const;
+    // What the lines alone would not tell: a file that could not be read and why, binary
+    // files by their sizes, files whose line ends or encodings alone differ. Empty when
+    // there is nothing to say.
+    QString Notice() const;
 
 private:
     std::string_view FileLine(int line, const SideDecoder*& decoder) const;

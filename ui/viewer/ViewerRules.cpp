@@ -98,11 +98,9 @@ QString CopiedLines(const DiffDocument& document, const TextRange& selection) {
     QString text;
     // The last line has no line feed after it, so it has nothing to copy.
     for (int line = first; line <= last && line < document.LineCount() - 1; ++line) {
-        const QString shown = document.CopyText(line);
-        if (shown.size() >= kNumberColumns) {
-            text += QStringView(shown).mid(kNumberColumns);
-            text += u'\n';
-        }
+        const auto columns = static_cast<qsizetype>(document.Columns(line).size());
+        text += QStringView(document.CopyText(line)).mid(columns);
+        text += u'\n';
     }
     return text;
 }

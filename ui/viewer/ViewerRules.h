@@ -25,8 +25,6 @@ struct TextRange {
     friend bool operator==(const TextRange&, const TextRange&) = default;
 };
 
-// The columns before the file's line that a line copy drops.
-inline constexpr int kNumberColumns = 15;
 // The columns that tell a line's kind, and that a jump selects.
 inline constexpr int kMarkerColumns = 13;
 
@@ -44,9 +42,9 @@ std::optional<int> PrevChangeLine(const DiffDocument& document, int fromLine);
 TextRange LineHead(int line);
 
 // The line copy: every line the selection touches (not the line at whose very start it
-// ends) without its first 15 characters, each ending with a line feed. Lines of fewer
-// than 15 characters and the empty last line give nothing. Copies hold the control
-// characters, not the pictures that show them.
+// ends) without its number and marker columns, however wide six or more digits make
+// them, each ending with a line feed. The empty last line gives nothing. Copies hold the
+// control characters, not the pictures that show them.
 QString CopiedLines(const DiffDocument& document, const TextRange& selection);
 // The region copy: the selected text itself, lines joined by line feeds.
 QString SelectedText(const DiffDocument& document, const TextRange& selection);

@@ -155,7 +155,7 @@ TEST(ViewerRules, SearchFindsAfterTheSelectionStartThenFromTheTop) {
     }
 }
 
-TEST(ViewerRules, SixDigitLineNumbersShiftTheColumnsAndTheCopyStillDrops15) {
+TEST(ViewerRules, SixDigitLineNumbersShiftTheColumnsAndTheCopyDropsThemAll) {
     std::vector<std::string> oldLines;
     for (int i = 1; i <= 100000; ++i) {
         oldLines.push_back("l" + std::to_string(i));
@@ -168,7 +168,9 @@ TEST(ViewerRules, SixDigitLineNumbersShiftTheColumnsAndTheCopyStillDrops15) {
     EXPECT_EQ(Bytes(document.Text(100000)), " 100001 >>>>> | added");
     EXPECT_EQ(NextChangeLine(document, 0), 100000);
     EXPECT_EQ(PrevChangeLine(document, 100001), 100000);
-    EXPECT_EQ(Bytes(CopiedLines(document, {{99999, 0}, {100000, 3}})), "| l100000\n added\n");
+    EXPECT_EQ(Bytes(CopiedLines(document, {{99998, 0}, {100000, 3}})), "l99999\nl100000\nadded\n");
+    const DiffDocument listing(DiffDataOfLines(ViewMode::OldOnly, {}, oldLines));
+    EXPECT_EQ(Bytes(CopiedLines(listing, {{99998, 0}, {100000, 0}})), "l99999\nl100000\n");
 }
 
 TEST(ViewerRules, ControlBytesShowAsTheirPicturesAndAreCopiedAsThemselves) {
