@@ -31,6 +31,8 @@ const DialogTemplate& DiffViewDlgTemplate() {
             {IDC_OLD_ENCODING, K::Static, "", 169, 26, 50, 8, 0, kAnchorTopRight},
             {ID_PREV_CHANGE, K::PushButton, "↑", 221, 19, 15, 14, 0, kAnchorTopRight},
             {ID_NEXT_CHANGE, K::PushButton, "↓", 240, 19, 15, 14, 0, kAnchorTopRight},
+            {IDC_SIDE_BY_SIDE, K::PushButton, QT_TRANSLATE_NOOP("CDiffViewDlg", "並べて表示"), 221, 3,
+             48, 14, 0, kAnchorTopRight},
             {IDC_SEARCH, K::PushButton, QT_TRANSLATE_NOOP("CDiffViewDlg", "検索"), 337, 19, 18, 14,
              0, kAnchorTopRight},
         },

@@ -64,6 +64,14 @@
             <source>検索</source>
             <translation>Find</translation>
         </message>
+        <message>
+            <source>1列表示</source>
+            <translation>One Column</translation>
+        </message>
+        <message>
+            <source>並べて表示</source>
+            <translation>Side by Side</translation>
+        </message>
     </context>
     <context>
         <name>CPatternDlg</name>
