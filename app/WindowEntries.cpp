@@ -1,8 +1,8 @@
 #include "ui/main/CCompareApp.h"
 #include "app/WindowStart.h"
 
-// The module's only exported symbols: its copies of the core libraries stay visible, so
-// that they bind to the program's own (one quit-signal state, one running run).
+// The module's only exported symbols. What it shares with the program (the quit-signal
+// state, the running run) lives once, in the core library that both link.
 #define DIRSIFT_WINDOW_ENTRY extern "C" __attribute__((visibility("default")))
 
 DIRSIFT_WINDOW_ENTRY int DirSiftCompareWindow(WindowStart* start) {
@@ -14,5 +14,5 @@ DIRSIFT_WINDOW_ENTRY int DirSiftCompareWindow(WindowStart* start) {
 DIRSIFT_WINDOW_ENTRY int DirSiftViewerWindow(WindowStart* start) {
     const CommandLine& line = *start->line;
     return RunViewerApp(start->argc, start->argv, line.paths[0], line.paths[1],
-                        line.quitWhenDone);
+                        line.quitWhenDone, line.sideBySide);
 }

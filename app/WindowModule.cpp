@@ -11,15 +11,15 @@ namespace {
 
 constexpr const char* kModuleName = "dirsift-window.so";
 
-// The places of the module, in order: beside the running program (the build tree), where
-// the installation puts it as seen from the program's own folder (an unpacked or moved
-// tree), and the installed place. Never from the environment or the working directory.
+// The places of the module, in order: beside the core library as seen from the program's
+// own folder (the build tree, an unpacked or moved tree, the installation: where the
+// program's RUNPATH finds the core library), and the installed place. Never from the
+// environment or the working directory.
 std::vector<std::filesystem::path> ModuleCandidates() {
     std::vector<std::filesystem::path> candidates;
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        candidates.push_back(self.parent_path() / kModuleName);
         candidates.push_back(self.parent_path() / DIRSIFT_MODULE_FROM_BINDIR / kModuleName);
     }
     candidates.push_back(std::filesystem::path(DIRSIFT_MODULE_DIR) / kModuleName);

@@ -1,15 +1,36 @@
-#include "engine/BackgroundRun.h"
+#include "app/WindowModule.h"
 #include "cli/CommandLine.h"
 #include "cli/DiffCommand.h"
-#include "res/ProgramVersion.h"
-#include "platform/QuitSignal.h"
 #include "cli/ReportCommand.h"
 #include "cli/StandardOutput.h"
-#include "app/WindowModule.h"
+#include "engine/BackgroundRun.h"
+#include "engine/DirInput.h"
+#include "platform/PatternFile.h"
+#include "platform/QuitSignal.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
+
+namespace {
+
+// The comparison of the command line's directories, started before the window system and
+// its module are loaded; the window's first Start follows it. Roots the start checks
+// refuse start nothing: that Start shows why.
+std::unique_ptr<CBackgroundRun> StartEarlyRun(const CommandLine& line) {
+    if (line.paths.size() < 2 || platform::QuitSignalNumber() != 0) {
+        return nullptr;
+    }
+    RunRequest request;
+    request.jobs = line.jobs;
+    if (PrepareRoots(line.paths[0], line.paths[1], request)) {
+        return nullptr;
+    }
+    request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
+    return std::make_unique<CBackgroundRun>(std::move(request));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     platform::InstallQuitSignals();
@@ -18,10 +39,9 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Help:
         return PrintText(UsageText(), "usage text");
     case CommandLine::Mode::Version:
-        return PrintText(std::string(res::kProgramName) + " " + res::kVersionLabel + "\n",
-                         "version");
+        return PrintText(VersionText(), "version");
     case CommandLine::Mode::Invalid:
-        std::fprintf(stderr, "dirsift: %s\n%s", line.error.c_str(), UsageText().c_str());
+        std::fprintf(stderr, "dirsift: %s\nTry 'dirsift --help'.\n", line.error.c_str());
         return 2;
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1], line.jobs);
@@ -36,11 +56,5 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Window:
         break;
     }
-    // The comparison of the command line's directories starts before the window system
-    // and its module are loaded.
-    std::unique_ptr<CBackgroundRun> early;
-    if (line.paths.size() >= 2 && platform::QuitSignalNumber() == 0) {
-        early = CBackgroundRun::ForCommandLine(line.paths[0], line.paths[1], line.jobs);
-    }
-    return RunWindow(WindowStart{argc, argv, &line, std::move(early)});
+    return RunWindow(WindowStart{argc, argv, &line, StartEarlyRun(line)});
 }

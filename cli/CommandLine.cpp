@@ -1,41 +1,182 @@
 #include "cli/CommandLine.h"
 
+#include "res/ProgramVersion.h"
+
+#include <getopt.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
-struct HeadlessMode {
-    const char* option;
-    CommandLine::Mode mode;
-    size_t pathCount;
-};
+using Mode = CommandLine::Mode;
 
-constexpr HeadlessMode kHeadlessModes[] = {
-    {"--report", CommandLine::Mode::Report, 2},
-    {"--diff", CommandLine::Mode::Diff, 2},
-    {"--new-only", CommandLine::Mode::NewOnly, 1},
-    {"--old-only", CommandLine::Mode::OldOnly, 1},
-};
+constexpr unsigned Bit(Mode mode) {
+    return 1u << static_cast<unsigned>(mode);
+}
+
+// The modes an option may be given with.
+constexpr unsigned kWindows = Bit(Mode::Window) | Bit(Mode::Viewer);
+constexpr unsigned kReport = Bit(Mode::Report);
+constexpr unsigned kAnyMode = ~0u;
 
 // More would only cost memory and threads.
 constexpr unsigned long kMostJobs = 64;
 
-// The count of --jobs: 1 to kMostJobs, else 0.
-unsigned ParseJobs(const char* text) {
-    if (text == nullptr || *text < '1' || *text > '9') {
-        return 0;
+// A whole decimal count from least to most, else nothing.
+std::optional<unsigned long> ParseCount(const char* text, unsigned long least, unsigned long most) {
+    if (text == nullptr || *text < '0' || *text > '9') {
+        return std::nullopt;
     }
+    errno = 0;
     char* end = nullptr;
-    unsigned long jobs = std::strtoul(text, &end, 10);
-    return *end == '\0' && jobs <= kMostJobs ? static_cast<unsigned>(jobs) : 0;
+    const unsigned long count = std::strtoul(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE || count < least || count > most) {
+        return std::nullopt;
+    }
+    return count;
+}
+
+bool IsHeadless(Mode mode) {
+    return mode == Mode::Report || mode == Mode::Diff || mode == Mode::NewOnly ||
+           mode == Mode::OldOnly;
+}
+
+template <Mode kMode> std::string TakeMode(CommandLine& line, const char*) {
+    if (IsHeadless(kMode) && IsHeadless(line.mode)) {
+        return "only one of --report, --diff, --new-only, --old-only";
+    }
+    line.mode = kMode;
+    return {};
+}
+
+std::string TakeJobs(CommandLine& line, const char* value) {
+    const std::optional<unsigned long> jobs = ParseCount(value, 1, kMostJobs);
+    if (!jobs) {
+        return "--jobs needs a count from 1 to " + std::to_string(kMostJobs);
+    }
+    line.jobs = static_cast<unsigned>(*jobs);
+    return {};
+}
+
+std::string TakeQuitWhenDone(CommandLine& line, const char*) {
+    line.quitWhenDone = true;
+    return {};
+}
+
+std::string TakeSideBySide(CommandLine& line, const char*) {
+    line.sideBySide = true;
+    return {};
+}
+
+// One option of the command line: everything about it is here, from its names to the
+// modes it belongs to and its lines in the usage text.
+struct Option {
+    const char* name;  // the long form, after "--"
+    char letter;       // the short form, '\0' when it has none
+    int argument;      // no_argument, required_argument or optional_argument
+    const char* value; // the value's name in the usage text
+    unsigned modes;    // the modes it may be given with
+    // Its lines in the usage text, "\n" between them; nullptr for the modes, which the
+    // synopsis shows.
+    const char* usage;
+    // Takes the option into the command line; an error text, empty when fine. value is
+    // null when the option has none.
+    std::string (*take)(CommandLine& line, const char* value);
+};
+
+constexpr Option kOptions[] = {
+    {"report", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Report>},
+    {"diff", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Diff>},
+    {"new-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::NewOnly>},
+    {"old-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::OldOnly>},
+    {"help", 'h', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Help>},
+    {"version", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Version>},
+    {"quit-when-done", '\0', no_argument, nullptr, kWindows, nullptr, TakeQuitWhenDone},
+    {"jobs", '\0', required_argument, "N", kWindows | kReport,
+     "with --report or the window: compare files on\n"
+     "N threads (default: one per core up to 8, one\n"
+     "when both trees lie on spinning disks)",
+     TakeJobs},
+    {"side-by-side", '\0', no_argument, nullptr, kWindows,
+     "with NEWFILE OLDFILE: show the new file and the\n"
+     "old one in two columns",
+     TakeSideBySide},
+};
+
+// getopt_long's code for an option: its letter, else a number past every letter.
+constexpr int kFirstLongCode = 256;
+
+int CodeOf(size_t index) {
+    const char letter = kOptions[index].letter;
+    return letter != '\0' ? letter : kFirstLongCode + static_cast<int>(index);
+}
+
+const Option* OptionOfCode(int code) {
+    for (size_t i = 0; i < std::size(kOptions); ++i) {
+        if (CodeOf(i) == code) {
+            return &kOptions[i];
+        }
+    }
+    return nullptr;
+}
+
+// The short options for getopt_long: ':' first, so that a missing value is told apart
+// from an unknown option.
+std::string ShortOptions() {
+    std::string letters = ":";
+    for (const Option& option : kOptions) {
+        if (option.letter != '\0') {
+            letters += option.letter;
+            letters += option.argument == required_argument   ? ":"
+                       : option.argument == optional_argument ? "::"
+                                                              : "";
+        }
+    }
+    return letters;
+}
+
+std::vector<struct option> LongOptions() {
+    std::vector<struct option> options;
+    for (size_t i = 0; i < std::size(kOptions); ++i) {
+        options.push_back({kOptions[i].name, kOptions[i].argument, nullptr, CodeOf(i)});
+    }
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
+
+// How the user wrote the option in word: "--name" or "-x".
+std::string Spelling(const Option& option, std::string_view word) {
+    return word.starts_with("--") ? std::string("--") + option.name
+                                  : std::string("-") + option.letter;
+}
+
+// The word that getopt_long refused: an unknown letter, an unknown or ambiguous long
+// name, or a value given to an option that takes none.
+std::string Refusal(int unknownLetter, const char* word) {
+    if (const Option* option = unknownLetter != 0 ? OptionOfCode(unknownLetter) : nullptr) {
+        return "option '--" + std::string(option->name) + "' takes no value";
+    }
+    if (unknownLetter != 0) {
+        return std::string("unknown option '-") + static_cast<char>(unknownLetter) + "'";
+    }
+    const std::string_view given = word;
+    const std::string_view name = given.substr(2, given.find('=') - 2);
+    size_t matches = 0;
+    for (const Option& option : kOptions) {
+        matches += std::string_view(option.name).starts_with(name) ? 1 : 0;
+    }
+    const std::string shown(given.substr(0, name.size() + 2));
+    return (matches > 1 ? "ambiguous option '" : "unknown option '") + shown + "'";
 }
 
 CommandLine Invalid(std::string error) {
     CommandLine line;
-    line.mode = CommandLine::Mode::Invalid;
+    line.mode = Mode::Invalid;
     line.error = std::move(error);
     return line;
 }
@@ -60,100 +201,148 @@ bool NamesTwoFiles(const std::vector<std::string>& paths) {
     return existing > 0;
 }
 
-} // namespace
+size_t PathCountOf(Mode mode) {
+    return mode == Mode::Report || mode == Mode::Diff ? 2 : 1;
+}
 
-CommandLine ParseCommandLine(int argc, char** argv) {
-    CommandLine line;
-    bool optionsEnded = false;
-    bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (optionsEnded || arg[0] != '-' || std::strcmp(arg, "-") == 0) {
-            line.paths.emplace_back(arg);
-            continue;
-        }
-        if (std::strcmp(arg, "--") == 0) {
-            optionsEnded = true;
-        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            line.mode = CommandLine::Mode::Help;
-            return line;
-        } else if (std::strcmp(arg, "--version") == 0) {
-            line.mode = CommandLine::Mode::Version;
-            return line;
-        } else if (std::strcmp(arg, "--quit-when-done") == 0) {
-            line.quitWhenDone = true;
-        } else if (std::strcmp(arg, "--jobs") == 0) {
-            line.jobs = ParseJobs(i + 1 < argc ? argv[++i] : nullptr);
-            if (line.jobs == 0) {
-                return Invalid("--jobs needs a count from 1 to " + std::to_string(kMostJobs));
-            }
-        } else {
-            bool known = false;
-            for (const HeadlessMode& mode : kHeadlessModes) {
-                if (std::strcmp(arg, mode.option) == 0) {
-                    if (headless) {
-                        return Invalid("only one of --report, --diff, --new-only, --old-only");
-                    }
-                    headless = true;
-                    known = true;
-                    line.mode = mode.mode;
-                }
-            }
-            if (!known) {
-                return Invalid(std::string("unknown option ") + arg);
-            }
+// The modes of the mask as a user names them, for an option given with another one.
+std::string ModeNames(unsigned modes) {
+    std::vector<std::string> names;
+    const std::pair<unsigned, const char*> kNames[] = {
+        {kWindows, "the window"},           {Bit(Mode::Report), "--report"},
+        {Bit(Mode::Diff), "--diff"},        {Bit(Mode::NewOnly), "--new-only"},
+        {Bit(Mode::OldOnly), "--old-only"},
+    };
+    for (const auto& [bits, name] : kNames) {
+        if ((modes & bits) == bits) {
+            names.emplace_back(name);
         }
     }
-    size_t wanted = 0;
-    for (const HeadlessMode& mode : kHeadlessModes) {
-        if (line.mode == mode.mode) {
-            wanted = mode.pathCount;
-        }
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
     }
-    if (headless && line.paths.size() != wanted) {
+    return text;
+}
+
+// What the whole command line asks for, once every option was taken: the viewer for two
+// files, then the checks that need the mode and the paths.
+CommandLine Completed(CommandLine line, const std::vector<const Option*>& given) {
+    const bool headless = IsHeadless(line.mode);
+    if (headless && line.paths.size() != PathCountOf(line.mode)) {
         return Invalid("wrong number of paths");
-    }
-    if (line.jobs != 0 && headless && line.mode != CommandLine::Mode::Report) {
-        return Invalid("--jobs is for --report and the window");
-    }
-    if (headless && line.quitWhenDone) {
-        return Invalid("--quit-when-done needs the window");
-    }
-    if (line.quitWhenDone && line.paths.size() < 2) {
-        return Invalid("--quit-when-done needs NEW and OLD");
     }
     if (!headless && line.paths.size() > 3) {
         return Invalid("at most three directories");
     }
     if (!headless && NamesTwoFiles(line.paths)) {
-        line.mode = CommandLine::Mode::Viewer;
+        line.mode = Mode::Viewer;
+    }
+    for (const Option* option : given) {
+        if ((option->modes & Bit(line.mode)) == 0) {
+            return Invalid("--" + std::string(option->name) + " is only for " +
+                           ModeNames(option->modes));
+        }
+    }
+    if (line.quitWhenDone && line.paths.size() < 2) {
+        return Invalid("--quit-when-done needs NEW and OLD");
+    }
+    if (line.sideBySide && line.mode != Mode::Viewer) {
+        return Invalid("--side-by-side needs NEWFILE and OLDFILE");
     }
     return line;
 }
 
+} // namespace
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    // getopt_long moves the paths behind the options: it works on a copy, so that the
+    // window's toolkit sees the arguments as given.
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+    const std::string letters = ShortOptions();
+    const std::vector<struct option> longOptions = LongOptions();
+    CommandLine line;
+    std::vector<const Option*> given;
+    opterr = 0;
+    optind = 0; // a fresh scan, also of an earlier command line
+    for (;;) {
+        const int code =
+            getopt_long(argc, args.data(), letters.c_str(), longOptions.data(), nullptr);
+        if (code == -1) {
+            break;
+        }
+        if (code == '?') {
+            return Invalid(Refusal(optopt, args[optind - 1]));
+        }
+        const Option* option = OptionOfCode(code == ':' ? optopt : code);
+        if (code == ':') {
+            return Invalid("option '" + Spelling(*option, args[optind - 1]) + "' needs a value");
+        }
+        if (std::string error = option->take(line, optarg); !error.empty()) {
+            return Invalid(std::move(error));
+        }
+        if (line.mode == Mode::Help || line.mode == Mode::Version) {
+            return line;
+        }
+        given.push_back(option);
+    }
+    line.paths.assign(args.begin() + optind, args.begin() + argc);
+    return Completed(std::move(line), given);
+}
+
 std::string UsageText() {
-    return "Usage:\n"
-           "  dirsift [NEW OLD [MERGE]]     open the window; with NEW and OLD, compare at once\n"
-           "  dirsift NEWFILE OLDFILE       show the difference of two files in the viewer\n"
-           "  dirsift --quit-when-done NEW OLD\n"
-           "                                compare in the window and quit when it ends;\n"
-           "                                with two files, quit once the text is shown\n"
-           "  dirsift --report NEW OLD      print the changed, added and deleted files\n"
-           "  dirsift --diff NEWFILE OLDFILE\n"
-           "                                print the line difference of two files\n"
-           "  dirsift --new-only FILE       print FILE numbered as a new file\n"
-           "  dirsift --old-only FILE       print FILE numbered as an old file\n"
-           "  dirsift --help                show this text\n"
-           "  dirsift --version             show the program's name and version\n"
-           "\n"
-           "  --jobs N                      with --report or the window: compare files on\n"
-           "                                N threads (default: one per core up to 8, one\n"
-           "                                when both trees lie on spinning disks)\n"
-           "\n"
-           "Exit status of --report and --diff: 0 no difference, 1 differences,\n"
-           "2 trouble (a refused directory, a file that cannot be opened; --report names\n"
-           "each entry it could not read on standard error; a text that could not be\n"
-           "written).\n"
-           "With --quit-when-done: 0 done, 2 refused directories or an unreadable file.\n"
-           "Ended by SIGINT or SIGTERM, in every mode: 130.\n";
+    std::string text =
+        "Usage:\n"
+        "  dirsift [NEW OLD [MERGE]]     open the window; with NEW and OLD, compare at once\n"
+        "  dirsift NEWFILE OLDFILE       show the difference of two files in the viewer\n"
+        "  dirsift --quit-when-done NEW OLD\n"
+        "                                compare in the window and quit when it ends;\n"
+        "                                with two files, quit once the text is shown\n"
+        "  dirsift --report NEW OLD      print the changed, added and deleted files\n"
+        "  dirsift --diff NEWFILE OLDFILE\n"
+        "                                print the line difference of two files\n"
+        "  dirsift --new-only FILE       print FILE numbered as a new file\n"
+        "  dirsift --old-only FILE       print FILE numbered as an old file\n"
+        "  dirsift -h, --help            show this text\n"
+        "  dirsift --version             show the program's name and version\n"
+        "\n"
+        "Options:\n";
+    constexpr size_t kTextColumn = 32;
+    for (const Option& option : kOptions) {
+        if (option.usage == nullptr) {
+            continue;
+        }
+        std::string forms = option.letter != '\0' ? std::string("  -") + option.letter + ", "
+                                                  : std::string("      ");
+        forms += std::string("--") + option.name;
+        if (option.argument == required_argument) {
+            forms += std::string("=") + option.value;
+        } else if (option.argument == optional_argument) {
+            forms += std::string("[=") + option.value + "]";
+        }
+        text += forms;
+        text += forms.size() < kTextColumn ? std::string(kTextColumn - forms.size(), ' ')
+                                           : "\n" + std::string(kTextColumn, ' ');
+        for (const char* c = option.usage; *c != '\0'; ++c) {
+            text += *c;
+            if (*c == '\n') {
+                text += std::string(kTextColumn, ' ');
+            }
+        }
+        text += '\n';
+    }
+    text += "      --                        end the options: every later argument is a path\n"
+            "\n"
+            "Exit status of --report and --diff: 0 no difference, 1 differences,\n"
+            "2 trouble (a refused directory, a file that cannot be opened; --report names\n"
+            "each entry it could not read on standard error; a text that could not be\n"
+            "written; a wrong command line).\n"
+            "With --quit-when-done: 0 done, 2 refused directories or an unreadable file.\n"
+            "Ended by signal N, in every mode: 128+N (130 for SIGINT, 143 for SIGTERM).\n";
+    return text;
+}
+
+std::string VersionText() {
+    return std::string("dirsift ") + res::kVersionNumber + "\n" + res::kCopyrightLine + "\n";
 }

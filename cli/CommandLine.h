@@ -10,11 +10,18 @@ struct CommandLine {
     Mode mode = Mode::Window;
     std::vector<std::string> paths;
     bool quitWhenDone = false;
-    unsigned jobs = 0; // --jobs N: reader threads of a folder comparison, 0 when not given
-    std::string error;
+    bool sideBySide = false; // --side-by-side: the viewer in two columns
+    unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
+    std::string error;       // the one line of a usage error, without the program's name
 };
 
+// Parses the arguments by the GNU conventions (getopt_long): options and paths in any
+// order, "--opt=value" and "--opt value", "--" before paths that begin with "-". The
+// arguments themselves are left as they are.
 CommandLine ParseCommandLine(int argc, char** argv);
 
-// The usage text printed by --help and after an unknown option.
+// The usage text printed by --help.
 std::string UsageText();
+
+// The text printed by --version: "dirsift VERSION" on its first line, as GNU programs do.
+std::string VersionText();

@@ -1,11 +1,15 @@
 #include "cli/ReportCommand.h"
 
-#include "platform/PatternFile.h"
-#include "platform/QuitSignal.h"
+#include "cli/RunWording.h"
+#include "cli/StandardOutput.h"
+#include "engine/DirInput.h"
 #include "engine/Report.h"
 #include "engine/RunHost.h"
-#include "cli/StandardOutput.h"
+#include "platform/DisplayWidth.h"
+#include "platform/PatternFile.h"
+#include "platform/QuitSignal.h"
 #include "platform/TerminalText.h"
+#include "platform/TextEncoding.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -19,33 +23,20 @@
 
 namespace {
 
-// Terminal columns a code point takes, roughly: wide from the Hangul Jamo block on, which
-// covers the Japanese scripts; may overestimate, so a cut line never wraps.
-size_t ColumnsOf(unsigned char lead) {
-    return lead >= 0xE1 ? 2 : 1;
-}
-
-// The status text as one terminal line: the "\r" between title and path shown as a
-// space, other controls as "?", cut to the width of the terminal at a character
-// boundary.
+// A progress line as one terminal line: controls shown as "?", cut to the width of the
+// terminal at a character boundary.
 std::string FitToLine(const std::string& text, size_t columns) {
     std::string line;
     size_t used = 0;
     for (size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = 1;
-        while (lead >= 0xC0 && i + length < text.size() &&
-               (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80 && length < 4) {
-            ++length;
-        }
-        size_t width = lead >= 0x80 ? ColumnsOf(lead) : 1;
+        const size_t length = platform::Utf8CharacterLength(text, i);
+        const size_t width = static_cast<size_t>(platform::Utf8CharacterColumns(text, i, length));
         if (used + width >= columns) {
             break;
         }
         used += width;
         std::string_view character = std::string_view(text).substr(i, length);
-        line += text[i] == '\r' ? std::string_view(" ")
-                : platform::ControlLength(character, 0) != 0
+        line += platform::ControlLength(character, 0) != 0
                     ? std::string_view("?") // no controls of names
                     : character;
         i += length;
@@ -79,17 +70,17 @@ public:
         }
     }
 
-    bool ShowStatus(const std::string& text) override {
+    bool ShowStatus(const Progress& progress) override {
         if (m_terminal) {
             auto now = std::chrono::steady_clock::now();
-            // The run's first text is empty; the first real one is shown at once.
+            // The run's first report is its start; the first real one is shown at once.
             if (!m_shownText || now - m_lastShown >= kInterval) {
                 std::string line = "\r";
-                line += FitToLine(text, m_columns);
+                line += FitToLine(ProgressLine(progress), m_columns);
                 line += "\033[K";
                 WriteAll(STDERR_FILENO, line);
                 m_shown = true;
-                m_shownText = !text.empty();
+                m_shownText = progress.pass != RunPass::Starting;
                 m_lastShown = now;
             }
         }
@@ -131,12 +122,12 @@ private:
 
 // A report on a terminal must not drive it: names show their control bytes escaped.
 // Into a file or a pipe the names stay byte for byte.
-void EscapeNamesForTerminal(CRunHost& host) {
-    for (std::string* root : {&host.m_resultNewRoot, &host.m_resultOldRoot}) {
+void EscapeNamesForTerminal(RunResult& result) {
+    for (std::string* root : {&result.newRoot, &result.oldRoot}) {
         *root = platform::EscapeControls(*root);
     }
-    for (std::vector<std::string>* set : {&host.m_changed, &host.m_added, &host.m_deleted}) {
-        for (std::string& path : *set) {
+    for (ResultKind kind : kResultKinds) {
+        for (std::string& path : result.Paths(kind)) {
             path = platform::EscapeControls(path);
         }
     }
@@ -145,31 +136,30 @@ void EscapeNamesForTerminal(CRunHost& host) {
 } // namespace
 
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs) {
-    CReportHost host;
-    host.m_jobs = jobs;
-    host.m_newEntry = newEntry;
-    host.m_oldEntry = oldEntry;
-    if (std::string refusal = host.PrepareRoots(); !refusal.empty()) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
+    RunRequest request;
+    request.jobs = jobs;
+    if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
+        std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;
     }
-    host.m_patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
-    host.RunComparison();
+    request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
+    CReportHost host;
+    RunResult result = RunComparison(request, host);
     host.ClearStatus();
     if (platform::QuitSignalNumber() != 0) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     host.WriteTrouble();
-    const bool same = host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty();
+    const bool same = result.NoEntries();
     if (::isatty(STDOUT_FILENO) == 1) {
-        EscapeNamesForTerminal(host);
+        EscapeNamesForTerminal(result);
     }
-    PutOut(FormatReport(host));
+    PutOut(FormatReport(result));
     const bool written = StandardOutputWritten();
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.
     if (platform::QuitSignalNumber() != 0) {
-        return platform::kQuitExitStatus;
+        return platform::QuitExitStatus();
     }
     if (!written) {
         SayNotWritten("report");

@@ -6,6 +6,6 @@
 // reader threads; 0 chooses) and prints the report on standard output. Returns the exit
 // status: 0 no difference, 1 differences, 2 refused (the refusal text on standard
 // error), entries that could not be read (one line each on standard error, the report
-// as the run made it) or the report could not be written, 130 after SIGINT or SIGTERM
-// (no report).
+// as the run made it) or the report could not be written, 128 + N after signal N
+// (SIGINT, SIGTERM; no report).
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs = 0);

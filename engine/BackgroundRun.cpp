@@ -1,25 +1,27 @@
 #include "engine/BackgroundRun.h"
 
-#include "platform/CpuPlacement.h"
-#include "platform/PatternFile.h"
+#include "engine/RunHost.h"
 
-// The run's host: status texts go to the run for whoever follows it, and the requests
-// made on other threads become the run's own Stop and quit at its next check. A run gives
-// a text for every file, far more often than anyone can read them, so the latest is kept
-// on the run's thread and handed over only once the follower has taken the one before;
-// one held back goes at the next check (between reads of a long file, at each folder).
+// The run's host: progress goes to the run for whoever follows it, and the requests made
+// on other threads become the run's own Stop and quit at its next check. A run reports
+// every file, far more often than anyone can read it, so the latest report is kept on the
+// run's thread and handed over only once the follower has taken the one before; one held
+// back goes at the next check (between reads of a long file, at each folder).
 class CBackgroundRun::Host : public CRunHost {
 public:
-    explicit Host(CBackgroundRun& run) : m_run(run) {}
+    Host(CBackgroundRun& run, Observer observe) : m_run(run), m_observe(std::move(observe)) {}
 
-    bool ShowStatus(const std::string& text) override {
-        m_latest.assign(text);
+    bool ShowStatus(const Progress& progress) override {
+        if (m_observe) {
+            m_observe(progress);
+        }
+        m_latest = progress;
         m_handedOver = false;
         return ServeInput();
     }
 
     bool ServeInput() override {
-        if (m_run.m_statusWanted.load(std::memory_order_relaxed)) {
+        if (m_run.m_progressWanted.load(std::memory_order_relaxed)) {
             HandOverLatest();
         }
         if (m_stop.load(std::memory_order_relaxed)) {
@@ -30,7 +32,7 @@ public:
 
     void HandOverLatest() {
         if (!m_handedOver) {
-            m_run.HandOverStatus(m_latest);
+            m_run.HandOver(m_latest);
             m_handedOver = true;
         }
     }
@@ -40,48 +42,21 @@ public:
 
 private:
     CBackgroundRun& m_run;
-    std::string m_latest;
+    Observer m_observe;
+    Progress m_latest;
     bool m_handedOver = true;
 };
 
-std::unique_ptr<CBackgroundRun> CBackgroundRun::Start(const std::string& newEntry,
-                                                      const std::string& oldEntry,
-                                                      std::vector<std::string> patterns,
-                                                      unsigned jobs) {
-    std::unique_ptr<CBackgroundRun> run(new CBackgroundRun);
-    run->m_host = std::make_unique<Host>(*run);
-    Host& host = *run->m_host;
-    host.m_newEntry = newEntry;
-    host.m_oldEntry = oldEntry;
-    if (!host.PrepareRoots().empty()) {
-        return nullptr;
-    }
-    host.m_patterns = std::move(patterns);
-    host.m_jobs = jobs;
-    // The window is built on the caller's thread meanwhile.
-    run->m_thread = platform::StartThreadApart([target = run.get()] { target->Run(); });
-    return run;
+CBackgroundRun::CBackgroundRun(RunRequest request, Observer observe)
+    : m_request(std::move(request)), m_host(std::make_unique<Host>(*this, std::move(observe))) {
+    m_thread = std::thread([this] { Run(); });
 }
-
-std::unique_ptr<CBackgroundRun> CBackgroundRun::ForCommandLine(const std::string& newEntry,
-                                                               const std::string& oldEntry,
-                                                               unsigned jobs) {
-    return Start(newEntry, oldEntry,
-                 platform::LoadPatterns(platform::PatternFilePaths().patternFile), jobs);
-}
-
-CBackgroundRun::CBackgroundRun() = default;
 
 CBackgroundRun::~CBackgroundRun() {
     if (m_thread.joinable()) {
         RequestQuit();
         m_thread.join();
     }
-}
-
-bool CBackgroundRun::Matches(const CRunHost& host) const {
-    return m_host->m_newRoot == host.m_newRoot && m_host->m_oldRoot == host.m_oldRoot &&
-           m_host->m_patterns == host.m_patterns && m_host->m_jobs == host.m_jobs;
 }
 
 void CBackgroundRun::RequestStop() {
@@ -92,14 +67,14 @@ void CBackgroundRun::RequestQuit() {
     m_host->m_quit = true;
 }
 
-std::optional<std::string> CBackgroundRun::TakeStatus() {
+std::optional<Progress> CBackgroundRun::TakeProgress() {
     std::lock_guard lock(m_mutex);
-    m_statusWanted.store(true, std::memory_order_relaxed);
-    if (!m_statusFresh) {
+    m_progressWanted.store(true, std::memory_order_relaxed);
+    if (!m_progressFresh) {
         return std::nullopt;
     }
-    m_statusFresh = false;
-    return m_status;
+    m_progressFresh = false;
+    return m_progress;
 }
 
 void CBackgroundRun::OnFinished(std::function<void()> callback) {
@@ -113,23 +88,18 @@ void CBackgroundRun::OnFinished(std::function<void()> callback) {
     callback();
 }
 
-RunOutcome CBackgroundRun::Finish(CRunHost& host) {
+RunResult CBackgroundRun::Finish() {
     m_thread.join();
-    host.m_added = std::move(m_host->m_added);
-    host.m_changed = std::move(m_host->m_changed);
-    host.m_deleted = std::move(m_host->m_deleted);
-    host.m_resultNewRoot = m_host->m_resultNewRoot;
-    host.m_resultOldRoot = m_host->m_resultOldRoot;
-    return m_outcome;
+    return std::move(m_result);
 }
 
 void CBackgroundRun::Run() {
-    const RunOutcome outcome = m_host->RunComparison();
-    m_host->HandOverLatest(); // the run's last text is there for whoever follows it
+    RunResult result = RunComparison(m_request, *m_host);
+    m_host->HandOverLatest(); // the run's last report is there for whoever follows it
     std::function<void()> callback;
     {
         std::lock_guard lock(m_mutex);
-        m_outcome = outcome;
+        m_result = std::move(result);
         m_finished = true;
         callback = std::move(m_onFinished);
     }
@@ -138,9 +108,9 @@ void CBackgroundRun::Run() {
     }
 }
 
-void CBackgroundRun::HandOverStatus(const std::string& text) {
+void CBackgroundRun::HandOver(const Progress& progress) {
     std::lock_guard lock(m_mutex);
-    m_status.assign(text);
-    m_statusFresh = true;
-    m_statusWanted.store(false, std::memory_order_relaxed);
+    m_progress = progress;
+    m_progressFresh = true;
+    m_progressWanted.store(false, std::memory_order_relaxed);
 }

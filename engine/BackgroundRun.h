@@ -1,71 +1,66 @@
 #pragma once
 
-#include "engine/RunHost.h"
+#include "engine/Progress.h"
+#include "engine/RunRequest.h"
+#include "engine/RunResult.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <thread>
-#include <vector>
 
-// A comparison run on a thread of its own, for a window that is still being built: the
-// command line's directories are compared while the window system starts, and the
-// window follows the run once it is up. Stop and the quit request reach it from any
-// thread and are seen at the run's next check, as in a window's own run.
+// A comparison run on a thread of its own, which a window follows: it takes the run's
+// latest progress at its own pace, and Stop and the quit request reach the run from any
+// thread and are seen at the run's next check. The command line's comparison is one made
+// before the window is built, so that it runs while the window system starts.
 class CBackgroundRun {
 public:
-    // Prepares the roots as Start does and, unless they are refused, starts the run with
-    // these patterns and readers (0 chooses); null when refused.
-    static std::unique_ptr<CBackgroundRun> Start(const std::string& newEntry,
-                                                 const std::string& oldEntry,
-                                                 std::vector<std::string> patterns,
-                                                 unsigned jobs);
-    // Start with the pattern list of the settings, as the window and the report take it.
-    static std::unique_ptr<CBackgroundRun> ForCommandLine(const std::string& newEntry,
-                                                          const std::string& oldEntry,
-                                                          unsigned jobs);
+    // Sees every progress report on the run's thread before it is handed over; a test
+    // holds the run there to act at a chosen point of it.
+    using Observer = std::function<void(const Progress& progress)>;
 
+    // Starts the run of request (its roots already accepted by the start checks).
+    explicit CBackgroundRun(RunRequest request, Observer observe = nullptr);
     // Asks a run still going to quit and waits for its thread.
     ~CBackgroundRun();
     CBackgroundRun(const CBackgroundRun&) = delete;
     CBackgroundRun& operator=(const CBackgroundRun&) = delete;
 
-    // Whether this is the run that a host with these roots, patterns and readers would
-    // make, so that its results are that host's.
-    bool Matches(const CRunHost& host) const;
+    // What the run compares, so that a window can tell whether it is the run its Start
+    // would make.
+    const RunRequest& Request() const { return m_request; }
 
     void RequestStop();
     void RequestQuit();
 
-    // The status text the run gave since the last call, if any: the latest one by the
+    // The progress the run reported since the last call, if any: the latest one by the
     // time the run's next check has seen the call before.
-    std::optional<std::string> TakeStatus();
+    std::optional<Progress> TakeProgress();
 
     // Calls back once when the run has ended: on the run's thread, or at once on the
     // caller's when it has ended already.
     void OnFinished(std::function<void()> callback);
 
-    // Waits for the run's end and moves its result sets and their roots into host.
-    RunOutcome Finish(CRunHost& host);
+    // Waits for the run's end and hands over its result (once).
+    RunResult Finish();
 
 private:
     class Host;
-    CBackgroundRun();
     void Run();
-    void HandOverStatus(const std::string& text);
+    void HandOver(const Progress& progress);
 
+    const RunRequest m_request;
     std::unique_ptr<Host> m_host;
     std::mutex m_mutex;
-    std::string m_status;
-    bool m_statusFresh = false;
-    // Set when the follower has taken the last text (at first: the run's first text goes
-    // at once), read by the run at each check.
-    std::atomic<bool> m_statusWanted{true};
+    Progress m_progress;
+    bool m_progressFresh = false;
+    // Set when the follower has taken the last report (at first: the run's first report
+    // goes at once), read by the run at each check.
+    std::atomic<bool> m_progressWanted{true};
     std::function<void()> m_onFinished;
     bool m_finished = false;
-    RunOutcome m_outcome = RunOutcome::Completed;
+    RunResult m_result;
     std::thread m_thread;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class CRunHost;
 class KnownPresence;
 
 // One directory of a scanned tree. The tree holds directories only; the passes search
@@ -22,9 +23,10 @@ public:
     // Appends a new subdirectory named name at the end of the child chain.
     void AddChild(const std::string& name);
 
-    // Pass 1: adds the subdirectories below this node, in pre-order. path is the root
-    // text for a root, else the full path of the parent directory.
-    void ScanTree(std::string path);
+    // Pass 1: adds the subdirectories below this node, in pre-order, reporting each
+    // directory to host and ending at its stop or quit. path is the root text for a root,
+    // else the full path of the parent directory.
+    void ScanTree(std::string path, CRunHost& host);
 
     // "" for a root, else the names from the root's child down to this node, each
     // followed by "/" (sub/dir/).
@@ -33,17 +35,18 @@ public:
     // Pass 2, on the root of the new tree: files that the old tree lacks go to added,
     // files whose bytes differ to changed, once per matching pattern, in walk order.
     // What it learns about which files open goes into known, when given. With more than
-    // one reader, that many threads open and compare the files ahead of the walk.
+    // one reader, that many threads open and compare the files ahead of the walk. Each
+    // file is reported to host, and its stop or quit ends the pass.
     void FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                            std::string newRoot, std::string oldRoot,
-                           const std::vector<std::string>& patterns, KnownPresence* known = nullptr,
-                           unsigned readers = 1);
+                           const std::vector<std::string>& patterns, CRunHost& host,
+                           KnownPresence* known = nullptr, unsigned readers = 1);
 
     // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted.
     // Files that known settles are not opened again.
     void FindDeleted(std::vector<std::string>& deleted, std::string newRoot, std::string oldRoot,
-                     const std::vector<std::string>& patterns, KnownPresence* known = nullptr,
-                     unsigned readers = 1);
+                     const std::vector<std::string>& patterns, CRunHost& host,
+                     KnownPresence* known = nullptr, unsigned readers = 1);
 
     std::string m_name;
     CDirNode* m_parent;

@@ -1,11 +1,11 @@
 #include "engine/CDirNode.h"
-#include "platform/FileFind.h"
 #include "engine/FilesEqual.h"
 #include "engine/KnownPresence.h"
 #include "engine/PassDirectory.h"
-#include "platform/PresentFile.h"
 #include "engine/ReaderPool.h"
 #include "engine/RunHost.h"
+#include "platform/FileFind.h"
+#include "platform/PresentFile.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,33 +14,27 @@ namespace {
 
 // The check before each file: false when the run is stopping (abort set, or the host
 // being asked to quit).
-bool MayOpen(const char* statusFormat, const std::string& relativePath) {
-    if (s_runningDlg == nullptr) {
-        return true;
-    }
-    return !s_runningDlg->m_abort && SetStatus(s_runningDlg, statusFormat, relativePath.c_str());
+bool MayOpen(CRunHost& host, RunPass pass, const std::string& relativePath) {
+    return !host.m_abort && SetStatus(host, Progress{pass, relativePath});
 }
 
 // The check before each directory visited and, while a file's bytes are being compared,
-// between reads: no status text, only the stop flag and the host's pending input, so
+// between reads: no progress report, only the stop flag and the host's pending input, so
 // that a tree of many folders without files, or one long file, stops as fast.
-bool MayGoOn() {
-    if (s_runningDlg == nullptr) {
-        return true;
-    }
-    if (s_runningDlg->m_abort) {
+bool MayGoOn(CRunHost& host) {
+    if (host.m_abort) {
         return false;
     }
-    if (!s_runningDlg->ServeInput()) {
-        s_runningDlg->m_quitSeen = true;
+    if (!host.ServeInput()) {
+        host.m_quitSeen = true;
         return false;
     }
     return true;
 }
 
-void NoteTrouble(const std::string& path, int error) {
-    if (error != 0 && s_runningDlg != nullptr) {
-        s_runningDlg->NoteTrouble(path, error);
+void NoteTrouble(CRunHost& host, const std::string& path, int error) {
+    if (error != 0) {
+        host.NoteTrouble(path, error);
     }
 }
 
@@ -194,8 +188,10 @@ private:
 // search's order, then its subdirectories. The check before each directory can end it.
 class FileWalk {
 public:
-    FileWalk(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns)
-        : m_position(start), m_stop(start->m_parent), m_roots(roots), m_patterns(patterns) {}
+    FileWalk(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns,
+             CRunHost& host)
+        : m_position(start), m_stop(start->m_parent), m_roots(roots), m_patterns(patterns),
+          m_host(host) {}
 
     // Goes on after an ended visit of node: past its other files, its subdirectories and
     // its later siblings.
@@ -238,7 +234,7 @@ public:
             if (m_ended || m_position.Node() == nullptr) {
                 return false;
             }
-            if (!MayGoOn()) {
+            if (!MayGoOn(m_host)) {
                 m_ended = true;
                 return false;
             }
@@ -254,6 +250,7 @@ private:
     const CDirNode* m_stop;
     const PassRoots& m_roots;
     const std::vector<std::string>& m_patterns;
+    CRunHost& m_host;
     platform::FileFind m_find;
     std::shared_ptr<const DirectoryPair> m_directories; // of the directory being searched
     bool m_inDirectory = false;
@@ -268,24 +265,24 @@ constexpr size_t kAhead = 512;
 
 // One pass: the start node, its subdirectories and its later siblings in pre-order. The
 // readers work on the files ahead of the walk (needsReader tells which need them; the
-// others are worked on at once); the run's thread shows each file's status text, waits
+// others are worked on at once); the run's thread reports each file to the host, waits
 // for its answer and applies it, in walk order. A stop ends the pass: every later check
-// would end its visit as well. A status text answered with no ends the visit of the
-// file's directory, and the walk goes on after it.
+// would end its visit as well. A report answered with no ends the visit of the file's
+// directory, and the walk goes on after it.
 using Probe = bool (*)(FoundFile& file, const std::function<bool()>& keepGoing);
 
 template <typename NeedsReader, typename Apply>
 void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns,
-               const char* statusFormat, unsigned readers, Probe probe, NeedsReader needsReader,
+               CRunHost& host, RunPass pass, unsigned readers, Probe probe, NeedsReader needsReader,
                Apply apply) {
-    const std::function<bool()> keepGoing = MayGoOn;
+    const std::function<bool()> keepGoing = [&host] { return MayGoOn(host); };
     // A ring of the files found and not yet applied; slots are reused. It outlives the
     // pool, whose readers may still hold a slot when a stop ends the pass.
     std::vector<FoundFile> ring(readers > 1 ? kAhead : 1);
     ReaderPool pool(readers, [probe](ReaderPool::Job& job, const std::function<bool()>& goOn) {
         return probe(static_cast<FoundFile&>(job), goOn);
     });
-    FileWalk walk(start, roots, patterns);
+    FileWalk walk(start, roots, patterns, host);
     size_t first = 0;
     size_t count = 0;
     bool walking = true;
@@ -310,8 +307,8 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::s
             return;
         }
         FoundFile& file = ring[first];
-        if (!MayOpen(statusFormat, file.relativePath)) {
-            if (s_runningDlg->m_abort) {
+        if (!MayOpen(host, pass, file.relativePath)) {
+            if (host.m_abort) {
                 return;
             }
             pool.Drain();
@@ -336,11 +333,11 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::s
 
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                                  std::string newRoot, std::string oldRoot,
-                                 const std::vector<std::string>& patterns, KnownPresence* known,
-                                 unsigned readers) {
+                                 const std::vector<std::string>& patterns, CRunHost& host,
+                                 KnownPresence* known, unsigned readers) {
     const PassRoots roots{newRoot, oldRoot};
     WalkFiles(
-        this, roots, patterns, "Pass 2: 新規・更新ファイル検索\r %s", readers, ProbeNewAndChanged,
+        this, roots, patterns, host, RunPass::NewAndChanged, readers, ProbeNewAndChanged,
         [](const FoundFile&) { return true; },
         [&](const FoundFile& file) {
             if (known != nullptr) {
@@ -348,10 +345,10 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
                               {FactOf(file.walkedOpens),
                                file.walkedOpens ? FactOf(file.otherOpens) : Fact::Unknown});
             }
-            NoteTrouble(newRoot + file.relativePath, file.walkedTrouble);
-            NoteTrouble(oldRoot + file.relativePath, file.otherTrouble);
-            NoteTrouble(oldRoot + file.relativePath, file.read.firstError);
-            NoteTrouble(newRoot + file.relativePath, file.read.secondError);
+            NoteTrouble(host, newRoot + file.relativePath, file.walkedTrouble);
+            NoteTrouble(host, oldRoot + file.relativePath, file.otherTrouble);
+            NoteTrouble(host, oldRoot + file.relativePath, file.read.firstError);
+            NoteTrouble(host, newRoot + file.relativePath, file.read.secondError);
             if (!file.walkedOpens) {
                 return;
             }
@@ -365,10 +362,10 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
 
 void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoot,
                            std::string oldRoot, const std::vector<std::string>& patterns,
-                           KnownPresence* known, unsigned readers) {
+                           CRunHost& host, KnownPresence* known, unsigned readers) {
     const PassRoots roots{oldRoot, newRoot};
     WalkFiles(
-        this, roots, patterns, "Pass 3: 削除ファイル検索\r %s", readers, ProbeDeleted,
+        this, roots, patterns, host, RunPass::Deleted, readers, ProbeDeleted,
         [known](FoundFile& file) {
             file.known = known != nullptr ? known->Lookup(file.Directory(), file.Name())
                                           : KnownPresence::Facts();
@@ -376,8 +373,8 @@ void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoo
                    (file.known.oldFile == Fact::Present && file.known.newFile == Fact::Unknown);
         },
         [&](const FoundFile& file) {
-            NoteTrouble(oldRoot + file.relativePath, file.walkedTrouble);
-            NoteTrouble(newRoot + file.relativePath, file.otherTrouble);
+            NoteTrouble(host, oldRoot + file.relativePath, file.walkedTrouble);
+            NoteTrouble(host, newRoot + file.relativePath, file.otherTrouble);
             if (file.walkedOpens && !file.otherOpens) {
                 deleted.push_back(file.relativePath);
             }

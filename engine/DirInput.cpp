@@ -39,12 +39,19 @@ std::string NormalizeDirInput(const std::string& text) {
     return std::string();
 }
 
-std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
+std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
     if (newRoot.empty() || oldRoot.empty()) {
-        return "ディレクトリを指定してください";
+        return RootRefusal::NoDirectory;
     }
     if (newRoot == oldRoot) {
-        return "新旧ディレクトリが同じです";
+        return RootRefusal::SameDirectories;
     }
-    return std::string();
+    return std::nullopt;
+}
+
+std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
+                                        RunRequest& request) {
+    request.newRoot = NormalizeDirInput(newEntry);
+    request.oldRoot = NormalizeDirInput(oldEntry);
+    return CheckRoots(request.newRoot, request.oldRoot);
 }

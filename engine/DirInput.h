@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/RunRequest.h"
+
+#include <optional>
 #include <string>
 
 // The root directory for a typed entry: without leading and trailing blanks (spaces and
@@ -8,6 +11,15 @@
 // string otherwise.
 std::string NormalizeDirInput(const std::string& text);
 
-// The start checks on the two normalised roots: the refusal text of the first check that
-// fails, or the empty string when the run may go ahead.
-std::string CheckRoots(const std::string& newRoot, const std::string& oldRoot);
+// Why the start checks refuse a run: an entry is empty or names no directory; both
+// entries name the same directory text.
+enum class RootRefusal { NoDirectory, SameDirectories };
+
+// The start checks on the two normalised roots: the refusal of the first check that
+// fails, or nothing when the run may go ahead.
+std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::string& oldRoot);
+
+// Normalises both entries into the request's roots (also when refused) and makes the
+// start checks on them.
+std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
+                                        RunRequest& request);

@@ -1,23 +1,32 @@
 #include "engine/Report.h"
 
+#include "platform/NameEscape.h"
+
 namespace {
 
-void AppendSection(std::string& report, const char* heading,
-                   const std::vector<std::string>& paths) {
-    report += heading;
+// A name with a line break would read as two entries.
+std::string ReportName(const std::string& name) {
+    return platform::EscapeName(name, platform::NameEscape::ReportLine);
+}
+
+void AppendSection(std::string& report, ResultKind kind, const std::vector<std::string>& paths) {
+    const std::string tag = ResultTag(kind);
+    report += "\n";
+    report.append(tag, 0, tag.size() - 1);
+    report += "\n\n";
     for (const std::string& path : paths) {
-        report += path;
+        report += ReportName(path);
         report += '\n';
     }
 }
 
 } // namespace
 
-std::string FormatReport(const CRunHost& host) {
-    std::string report = "新ディレクトリ : " + host.m_resultNewRoot + "\n";
-    report += "旧ディレクトリ : " + host.m_resultOldRoot + "\n";
-    AppendSection(report, "\n[変更]\n\n", host.m_changed);
-    AppendSection(report, "\n[追加]\n\n", host.m_added);
-    AppendSection(report, "\n[削除]\n\n", host.m_deleted);
+std::string FormatReport(const RunResult& result) {
+    std::string report = "新ディレクトリ : " + ReportName(result.newRoot) + "\n";
+    report += "旧ディレクトリ : " + ReportName(result.oldRoot) + "\n";
+    for (ResultKind kind : kResultKinds) {
+        AppendSection(report, kind, result.Paths(kind));
+    }
     return report;
 }

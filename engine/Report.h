@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/RunHost.h"
+#include "engine/RunResult.h"
 
 #include <string>
 
-// The report of the last run: the two roots, then the changed, added and deleted paths
-// under their headings, one per line in set order, LF line ends.
-std::string FormatReport(const CRunHost& host);
+// The report of a run: the two roots, then each result group under its heading (its tag
+// without the trailing space), one path per line in set order, LF line ends.
+std::string FormatReport(const RunResult& result);

@@ -1,54 +1,33 @@
 #pragma once
 
+#include "engine/Progress.h"
+#include "engine/RunRequest.h"
+#include "engine/RunResult.h"
+
 #include <string>
-#include <vector>
 
-// How a run ended: it went through, Stop ended it, or the application was asked to quit
-// while it went on. Only a completed run has results worth listing.
-enum class RunOutcome { Completed, Stopped, Interrupted };
-
-// The object a comparison run belongs to: it holds the entries, the roots, the pattern
-// list and the result sets, and shows the progress texts. The main window and the
-// command line's report are both hosts of the same run.
+// What a comparison run reports to and asks of while it goes on: the scan and the passes
+// are given it, show their progress through it and read its stop flag. A run on its own
+// thread (CBackgroundRun) and the command line's report are its hosts.
 class CRunHost {
 public:
     CRunHost() = default;
-    virtual ~CRunHost();
+    virtual ~CRunHost() = default;
     CRunHost(const CRunHost&) = delete;
     CRunHost& operator=(const CRunHost&) = delete;
 
-    std::string m_newEntry;
-    std::string m_oldEntry;
-    std::string m_newRoot;
-    std::string m_oldRoot;
-    // The roots the result sets belong to: those of the last run. A refused start
-    // changes m_newRoot and m_oldRoot but not the results, so the report names these.
-    std::string m_resultNewRoot;
-    std::string m_resultOldRoot;
-    std::vector<std::string> m_patterns;
-    std::vector<std::string> m_added;
-    std::vector<std::string> m_changed;
-    std::vector<std::string> m_deleted;
+    // The stop request, read at every check of the scan and the passes.
     bool m_abort = false;
-    // Set when a status text, or serving input, was answered with a quit request during
-    // the run.
+    // Set when a progress report, or serving input, was answered with a quit request
+    // during the run.
     bool m_quitSeen = false;
-    // How many threads read and compare files; 0 chooses from the machine and the disks.
-    unsigned m_jobs = 0;
 
-    // Normalises both entries into m_newRoot and m_oldRoot and makes the start checks;
-    // returns the refusal text, or the empty string when the run may go ahead.
-    std::string PrepareRoots();
+    // Shows where the run is and serves pending input. False once the application is
+    // being asked to quit.
+    virtual bool ShowStatus(const Progress& progress) = 0;
 
-    // Empties the result sets, scans both trees, runs the passes and frees the trees.
-    RunOutcome RunComparison();
-
-    // Shows one status text (already formatted) and serves pending input. False once
-    // the application is being asked to quit.
-    virtual bool ShowStatus(const std::string& text) = 0;
-
-    // Serves pending input without a new status text, between directories and while a
-    // file's bytes are read. False once the application is being asked to quit.
+    // Serves pending input without a new report, between directories and while a file's
+    // bytes are read. False once the application is being asked to quit.
     virtual bool ServeInput() { return true; }
 
     // An entry of a tree that is there but could not be read or entered (error is its
@@ -61,10 +40,10 @@ public:
 // only make the heads seek.
 unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::string& oldRoot);
 
-// The host of the run in progress on this thread; null until the first run. The scan and
-// the passes reach the host only through it. One per thread, as a run started before the
-// window goes on on its own thread while the window's hosts are made and destroyed.
-extern thread_local CRunHost* s_runningDlg;
+// Hands the progress to the host; false (and the quit noted) when the host answers with a
+// quit request.
+bool SetStatus(CRunHost& host, const Progress& progress);
 
-// Formats the text by the printf rules and hands it to the host.
-bool SetStatus(CRunHost* host, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Clears the host's stop flag, scans both trees, runs the passes and frees the trees: the
+// result sets of request's roots and how the run ended.
+RunResult RunComparison(const RunRequest& request, CRunHost& host);

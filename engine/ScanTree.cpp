@@ -1,6 +1,6 @@
 #include "engine/CDirNode.h"
-#include "platform/FileFind.h"
 #include "engine/RunHost.h"
+#include "platform/FileFind.h"
 
 #include <cerrno>
 #include <optional>
@@ -22,25 +22,20 @@ struct FileIdHash {
 using Ancestors = std::unordered_multiset<platform::FileId, FileIdHash>;
 
 // Step 2 of the scan of one directory: false when the run is stopping.
-bool MaySearch(const std::string& path) {
-    if (s_runningDlg == nullptr) {
-        return true;
-    }
-    return !s_runningDlg->m_abort &&
-           SetStatus(s_runningDlg, "Pass 1: ディレクトリ検索\r%s", path.c_str());
+bool MaySearch(const std::string& path, CRunHost& host) {
+    return !host.m_abort && SetStatus(host, Progress{RunPass::Scan, path});
 }
 
 // Lists every subdirectory of the directory at path as a child of node, before any of
 // them is entered, so only one directory search is open at a time. The searched
 // directory joins ancestors and is kept in searched, to leave them on the way up.
-void AddSubdirectories(CDirNode* node, const std::string& path, Ancestors& ancestors,
-                       std::optional<platform::FileId>& searched) {
+void AddSubdirectories(CDirNode* node, const std::string& path, CRunHost& host,
+                       Ancestors& ancestors, std::optional<platform::FileId>& searched) {
     platform::FileFind find;
     bool more = find.FindFile(path + "/*");
     // A directory that is there but cannot be read is trouble; one that vanished is not.
-    if (const int error = find.Error();
-        error != 0 && error != ENOENT && error != ENOTDIR && s_runningDlg != nullptr) {
-        s_runningDlg->NoteTrouble(path, error);
+    if (const int error = find.Error(); error != 0 && error != ENOENT && error != ENOTDIR) {
+        host.NoteTrouble(path, error);
     }
     searched = find.SearchedDirectory();
     if (searched) {
@@ -66,7 +61,7 @@ void AddSubdirectories(CDirNode* node, const std::string& path, Ancestors& ances
 
 // Pre-order without recursion: path grows by one component on the way down and is cut
 // back to the remembered sizes on the way up.
-void CDirNode::ScanTree(std::string path) {
+void CDirNode::ScanTree(std::string path, CRunHost& host) {
     std::vector<size_t> parentSizes; // path's size before each node's name was appended
     // The identity of each directory on the way down, as its search found it.
     std::vector<std::optional<platform::FileId>> ids;
@@ -79,9 +74,9 @@ void CDirNode::ScanTree(std::string path) {
             path += '/';
             path += node->m_name;
         }
-        bool searched = MaySearch(path);
+        bool searched = MaySearch(path, host);
         if (searched) {
-            AddSubdirectories(node, path, ancestors, ids.back());
+            AddSubdirectories(node, path, host, ancestors, ids.back());
         }
         if (searched && node->m_firstChild != nullptr) {
             node = node->m_firstChild;

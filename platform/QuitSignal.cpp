@@ -29,7 +29,7 @@ extern "C" void OnQuitSignal(int number) {
     s_signal.compare_exchange_strong(none, number);
     if (s_exitAtSignal.load()) {
         [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, s_lastBytes, s_lastSize);
-        ::_exit(kQuitExitStatus);
+        ::_exit(QuitExitStatus(s_signal.load()));
     }
     if (s_pipe[1] >= 0) {
         char byte = 1;
@@ -66,6 +66,10 @@ int QuitSignalNumber() {
     return s_signal.load();
 }
 
+int QuitExitStatus() {
+    return QuitExitStatus(s_signal.load());
+}
+
 int QuitSignalFd() {
     return s_pipe[0];
 }
@@ -76,7 +80,7 @@ void ExitAtQuitSignal(std::string_view lastBytes) {
     s_exitAtSignal.store(true); // after the bytes, for the handler
     if (s_signal.load() != 0) { // one that came before
         [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, s_lastBytes, s_lastSize);
-        ::_exit(kQuitExitStatus);
+        ::_exit(QuitExitStatus());
     }
 }
 

@@ -13,7 +13,10 @@ CommandLine Parse(std::vector<std::string> args) {
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }
-    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    const std::vector<char*> given = argv;
+    CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(argv, given) << "the window's toolkit sees the arguments as given";
+    return line;
 }
 
 } // namespace
@@ -47,5 +50,71 @@ TEST(CommandLine, TwoFilesOpenTheViewerTwoDirectoriesTheMainWindow) {
     const CommandLine quit = Parse({"--quit-when-done", temp / "a.txt", temp / "b.txt"});
     EXPECT_EQ(quit.mode, Mode::Viewer);
     EXPECT_TRUE(quit.quitWhenDone);
+    const CommandLine columns = Parse({temp / "a.txt", "--side-by-side", temp / "b.txt"});
+    EXPECT_EQ(columns.mode, Mode::Viewer);
+    EXPECT_TRUE(columns.sideBySide);
+    EXPECT_FALSE(quit.sideBySide);
     EXPECT_NE(UsageText().find("dirsift NEWFILE OLDFILE"), std::string::npos);
+    EXPECT_NE(UsageText().find("--side-by-side"), std::string::npos);
+}
+
+TEST(CommandLine, OptionFormsOfTheGnuConventions) {
+    using Mode = CommandLine::Mode;
+    struct Case {
+        std::vector<std::string> args;
+        Mode mode;
+        std::vector<std::string> paths;
+        unsigned jobs;
+    };
+    const Case cases[] = {
+        {{"--report", "--jobs=4", "n", "o"}, Mode::Report, {"n", "o"}, 4},
+        {{"--report", "--jobs", "4", "n", "o"}, Mode::Report, {"n", "o"}, 4},
+        {{"n", "--jobs", "64", "o", "--report"}, Mode::Report, {"n", "o"}, 64},
+        {{"--rep", "n", "o"}, Mode::Report, {"n", "o"}, 0}, // a unique abbreviation
+        {{"--diff", "--", "-n", "--o"}, Mode::Diff, {"-n", "--o"}, 0},
+        {{"--new-only", "-"}, Mode::NewOnly, {"-"}, 0},
+        {{"--bogus", "-h"}, Mode::Invalid, {}, 0}, // refused before the help is seen
+        {{"--report", "-h", "--bogus"}, Mode::Help, {}, 0},
+        {{"--help"}, Mode::Help, {}, 0},
+        {{"x", "--version"}, Mode::Version, {}, 0},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.mode, c.mode) << c.args[0] << " " << c.args[1] << ": " << line.error;
+        EXPECT_EQ(line.paths, c.paths) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(line.jobs, c.jobs) << c.args[0] << " " << c.args[1];
+    }
+}
+
+// Each refusal is one line that names what was wrong.
+TEST(CommandLine, UsageErrorsNameTheirCause) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--bogus=1", "n", "o"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-xh"}, "unknown option '-x'"},
+        {{"--help=yes"}, "option '--help' takes no value"},
+        {{"--report", "n", "o", "--jobs"}, "option '--jobs' needs a value"},
+        {{"--report", "--jobs=0", "n", "o"}, "--jobs needs a count from 1 to 64"},
+        {{"--report", "--jobs=65", "n", "o"}, "--jobs needs a count from 1 to 64"},
+        {{"--report", "--jobs=+4", "n", "o"}, "--jobs needs a count from 1 to 64"},
+        {{"--report", "--jobs=99999999999999999999", "n", "o"},
+         "--jobs needs a count from 1 to 64"},
+        {{"--diff", "--jobs=2", "n", "o"}, "--jobs is only for the window and --report"},
+        {{"--report", "--quit-when-done", "n", "o"}, "--quit-when-done is only for the window"},
+        {{"--quit-when-done", "n"}, "--quit-when-done needs NEW and OLD"},
+        {{"--side-by-side", "n", "o"}, "--side-by-side needs NEWFILE and OLDFILE"},
+        {{"--diff", "--side-by-side", "n", "o"}, "--side-by-side is only for the window"},
+        {{"--report", "--diff", "n", "o"}, "only one of --report, --diff, --new-only, --old-only"},
+        {{"--report", "n"}, "wrong number of paths"},
+        {{"a", "b", "c", "d"}, "at most three directories"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.mode, CommandLine::Mode::Invalid) << c.args[0];
+        EXPECT_EQ(line.error, c.error) << c.args[0];
+    }
 }

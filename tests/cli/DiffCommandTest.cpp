@@ -137,7 +137,7 @@ TEST_F(DiffCommandTest, ControlBytesReachATerminalEscapedAndAPipeAsTheyAre) {
 
 // A quit signal, pending when the program starts or arriving while the text is written,
 // ends it with the status of an interrupted command (never killed by the signal itself).
-TEST_F(DiffCommandTest, QuitSignalsEndWith130) {
+TEST_F(DiffCommandTest, QuitSignalsEndWith128PlusTheirNumber) {
     std::string big;
     for (int i = 0; i < 20000; ++i) {
         big += "line " + std::to_string(i) + "\n";
@@ -147,10 +147,10 @@ TEST_F(DiffCommandTest, QuitSignalsEndWith130) {
         ProgramLaunch launch{{"--diff", m_dir / "big", m_dir / "old"}, ""};
         launch.pendingSignal = signal;
         ProgramRun pending = RunProgram(launch);
-        EXPECT_EQ(pending.exitCode, 130) << signal;
+        EXPECT_EQ(pending.exitCode, 128 + signal) << signal;
         EXPECT_EQ(pending.out, "") << signal;
         launch.pendingSignal = 0;
-        EXPECT_EQ(SignalWhileWriting(launch, signal), 130) << signal;
+        EXPECT_EQ(SignalWhileWriting(launch, signal), 128 + signal) << signal;
     }
 }
 

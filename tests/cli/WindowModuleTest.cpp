@@ -7,8 +7,9 @@
 
 namespace {
 
-// The program copied alone into a fresh folder, where it finds no window module beside
-// it, or a broken one: the windows say why they cannot open, the headless modes work.
+// The program copied with its core library alone into a fresh tree, where it finds no
+// window module beside the library, or a broken one: the windows say why they cannot
+// open, the headless modes work.
 class WindowModuleTest : public ::testing::Test {
 protected:
     WindowModuleTest() {
@@ -16,6 +17,8 @@ protected:
         makeFile(m_temp / "old/a.txt", "old\n");
         makeDir(m_temp / "bin");
         std::filesystem::copy_file(ProgramPath(), m_program);
+        std::filesystem::create_directories(m_libraries);
+        std::filesystem::copy_file(DIRSIFT_CORE_LIBRARY, m_libraries / "libdirsift-core.so");
     }
 
     ProgramRun Run(std::vector<std::string> args) {
@@ -25,6 +28,8 @@ protected:
 
     TempDir m_temp;
     const std::string m_program = m_temp / "bin/dirsift";
+    const std::filesystem::path m_libraries =
+        std::filesystem::path(m_temp / "bin") / DIRSIFT_MODULE_FROM_BINDIR;
 };
 
 TEST_F(WindowModuleTest, AWindowWithoutItsModuleEndsWith2AndTheLoadersReason) {
@@ -35,12 +40,12 @@ TEST_F(WindowModuleTest, AWindowWithoutItsModuleEndsWith2AndTheLoadersReason) {
     };
     const Case cases[] = {
         {"no module", nullptr, "dirsift-window.so: cannot open shared object file"},
-        {"not a library", "not a library\n", "bin/dirsift-window.so: "},
+        {"not a library", "not a library\n", "dirsift/dirsift-window.so: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.moduleBytes != nullptr) {
-            makeFile(m_temp / "bin/dirsift-window.so", c.moduleBytes);
+            makeFile(m_libraries / "dirsift-window.so", c.moduleBytes);
         }
         for (const std::string file : {"", "/a.txt"}) {
             ProgramRun run = Run({m_temp / ("new" + file), m_temp / ("old" + file)});

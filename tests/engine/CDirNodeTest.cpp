@@ -1,5 +1,5 @@
 #include "engine/CDirNode.h"
-#include "engine/RunHost.h"
+#include "tests/engine/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,6 @@ TEST(CDirNodeTest, ChildrenKeepTheirOrderAndKnowTheirPath) {
 // and deleted without running out of stack. The paths lead nowhere, so no
 // directory search finds anything and the tree stays as built.
 TEST(CDirNodeTest, HugeTreesNeedNoDeepStack) {
-    s_runningDlg = nullptr;
     auto wide = std::make_unique<CDirNode>(nullptr, "");
     for (int i = 0; i < 1000000; ++i) {
         wide->AddChild("d");
@@ -52,13 +51,14 @@ TEST(CDirNodeTest, HugeTreesNeedNoDeepStack) {
     EXPECT_EQ(bottom->GetRelativePath(), expected);
 
     std::vector<std::string> added, changed, deleted;
+    RecordingHost host;
     for (CDirNode* root : {wide.get(), deep.get()}) {
-        root->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {});
-        root->FindDeleted(deleted, "/nonexistent-a", "/nonexistent-b", {});
+        root->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {}, host);
+        root->FindDeleted(deleted, "/nonexistent-a", "/nonexistent-b", {}, host);
     }
     // The scan goes only as deep as the tree, whatever the number of siblings.
-    deep->ScanTree("/nonexistent-dirsift-root");
-    deep->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {"*"});
+    deep->ScanTree("/nonexistent-dirsift-root", host);
+    deep->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {"*"}, host);
     EXPECT_TRUE(added.empty() && changed.empty() && deleted.empty());
     wide.reset();
     deep.reset();

@@ -16,15 +16,11 @@ using Paths = std::vector<std::string>;
 
 class ComparePassesTest : public testing::Test {
 protected:
-    void TearDown() override { s_runningDlg = nullptr; }
-
     void Run(Paths patterns = {"*"}) {
-        m_host.m_newRoot = m_dir / "new";
-        m_host.m_oldRoot = m_dir / "old";
-        makeDir(m_host.m_newRoot);
-        makeDir(m_host.m_oldRoot);
-        m_host.m_patterns = std::move(patterns);
-        m_host.RunComparison();
+        const RunRequest request{m_dir / "new", m_dir / "old", std::move(patterns)};
+        makeDir(request.newRoot);
+        makeDir(request.oldRoot);
+        m_result = RunComparison(request, m_host);
     }
     void Both(const std::string& path, const std::string& newBytes, const std::string& oldBytes) {
         makeFile(m_dir / ("new" + path), newBytes);
@@ -41,6 +37,7 @@ protected:
 
     TempDir m_dir;
     RecordingHost m_host;
+    RunResult m_result;
 };
 
 TEST_F(ComparePassesTest, SortsFilesIntoChangedAddedAndDeleted) {
@@ -55,17 +52,17 @@ TEST_F(ComparePassesTest, SortsFilesIntoChangedAddedAndDeleted) {
     Both("/sub/same.c", "s", "s");
     Both("/sub/\xff\xfe.c", "1", "2");
     Run();
-    EXPECT_EQ(m_host.m_added, Paths({"/added.c", "/onlynew/f.c"}));
-    Paths changed = m_host.m_changed;
+    EXPECT_EQ(m_result.added, Paths({"/added.c", "/onlynew/f.c"}));
+    Paths changed = m_result.changed;
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ(changed, Paths({"/changed.c", "/grown.c", "/sub/\xff\xfe.c"}));
-    EXPECT_EQ(m_host.m_deleted, Paths({"/deleted.c", "/onlyold/g.c"}));
+    EXPECT_EQ(m_result.deleted, Paths({"/deleted.c", "/onlyold/g.c"}));
 }
 
 TEST_F(ComparePassesTest, WalksEachDirectoryBeforeItsSubdirectoriesPatternByPattern) {
     NewFiles({"/a.c", "/a.h", "/sub/b.c", "/sub/deep/c.c", "/sub/deep/c.h"});
     Run({"*.h", "*.c"});
-    EXPECT_EQ(m_host.m_added,
+    EXPECT_EQ(m_result.added,
               Paths({"/a.h", "/a.c", "/sub/b.c", "/sub/deep/c.h", "/sub/deep/c.c"}));
 }
 
@@ -74,10 +71,10 @@ TEST_F(ComparePassesTest, AFileMatchedTwiceIsListedTwice) {
     makeFile(New("/b.c"), "");
     makeFile(Old("/z.c"), "");
     Run({"*", "a.c", "*.c"});
-    EXPECT_EQ(m_host.m_changed, Paths({"/a.c", "/a.c", "/a.c"}));
-    std::sort(m_host.m_added.begin(), m_host.m_added.end());
-    EXPECT_EQ(m_host.m_added, Paths({"/b.c", "/b.c"}));
-    EXPECT_EQ(m_host.m_deleted, Paths({"/z.c", "/z.c"}));
+    EXPECT_EQ(m_result.changed, Paths({"/a.c", "/a.c", "/a.c"}));
+    std::sort(m_result.added.begin(), m_result.added.end());
+    EXPECT_EQ(m_result.added, Paths({"/b.c", "/b.c"}));
+    EXPECT_EQ(m_result.deleted, Paths({"/z.c", "/z.c"}));
 }
 
 TEST_F(ComparePassesTest, OnlyMatchingFilesCountAndDirectoriesNever) {
@@ -85,20 +82,20 @@ TEST_F(ComparePassesTest, OnlyMatchingFilesCountAndDirectoriesNever) {
     makeFile(New("/notes.txt"), "");
     makeFile(Old("/old.txt"), "");
     Run({"*.c"});
-    EXPECT_TRUE(m_host.m_added.empty());
-    EXPECT_TRUE(m_host.m_deleted.empty());
+    EXPECT_TRUE(m_result.added.empty());
+    EXPECT_TRUE(m_result.deleted.empty());
 
     Run({});
-    EXPECT_TRUE(m_host.m_added.empty() && m_host.m_changed.empty() && m_host.m_deleted.empty());
+    EXPECT_TRUE(m_result.added.empty() && m_result.changed.empty() && m_result.deleted.empty());
 }
 
 TEST_F(ComparePassesTest, AFileThatBecameADirectory) {
     makeFile(New("/x/f.c"), "");
     makeFile(Old("/x"), "was a file");
     Run();
-    EXPECT_EQ(m_host.m_added, Paths({"/x/f.c"}));
-    EXPECT_EQ(m_host.m_deleted, Paths({"/x"}));
-    EXPECT_TRUE(m_host.m_changed.empty());
+    EXPECT_EQ(m_result.added, Paths({"/x/f.c"}));
+    EXPECT_EQ(m_result.deleted, Paths({"/x"}));
+    EXPECT_TRUE(m_result.changed.empty());
 }
 
 // Files that cannot be opened (FIFOs, dangling links) count as missing: skipped in the
@@ -117,11 +114,11 @@ TEST_F(ComparePassesTest, FilesThatCannotBeOpenedCountAsMissing) {
     ASSERT_EQ(::mkfifo(New("/fifo-both").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(Old("/fifo-both").c_str(), 0600), 0);
     Run();
-    std::sort(m_host.m_added.begin(), m_host.m_added.end());
-    std::sort(m_host.m_deleted.begin(), m_host.m_deleted.end());
-    EXPECT_EQ(m_host.m_added, Paths({"/dangling-in-old", "/fifo-in-old"}));
-    EXPECT_EQ(m_host.m_deleted, Paths({"/dangling-in-new", "/fifo-in-new"}));
-    EXPECT_TRUE(m_host.m_changed.empty());
+    std::sort(m_result.added.begin(), m_result.added.end());
+    std::sort(m_result.deleted.begin(), m_result.deleted.end());
+    EXPECT_EQ(m_result.added, Paths({"/dangling-in-old", "/fifo-in-old"}));
+    EXPECT_EQ(m_result.deleted, Paths({"/dangling-in-new", "/fifo-in-new"}));
+    EXPECT_TRUE(m_result.changed.empty());
 }
 
 TEST_F(ComparePassesTest, LinksToFilesAreComparedByWhatTheyLeadTo) {
@@ -134,8 +131,8 @@ TEST_F(ComparePassesTest, LinksToFilesAreComparedByWhatTheyLeadTo) {
     ASSERT_EQ(::symlink("/proc/self/mem", New("/mem").c_str()), 0);
     ASSERT_EQ(::symlink("/proc/self/mem", Old("/mem").c_str()), 0);
     Run();
-    EXPECT_EQ(m_host.m_changed, Paths({"/mem"}));
-    EXPECT_TRUE(m_host.m_added.empty() && m_host.m_deleted.empty());
+    EXPECT_EQ(m_result.changed, Paths({"/mem"}));
+    EXPECT_TRUE(m_result.added.empty() && m_result.deleted.empty());
 }
 
 // Files of /proc and /sys show the size 0 or 4096 whatever they hold: against a copy
@@ -167,9 +164,9 @@ TEST_F(ComparePassesTest, FilesOfSpecialFileSystemsAreComparedByTheirBytes) {
         }
     }
     Run();
-    std::sort(m_host.m_changed.begin(), m_host.m_changed.end());
-    EXPECT_EQ(m_host.m_changed, expected);
-    EXPECT_TRUE(m_host.m_added.empty() && m_host.m_deleted.empty());
+    std::sort(m_result.changed.begin(), m_result.changed.end());
+    EXPECT_EQ(m_result.changed, expected);
+    EXPECT_TRUE(m_result.added.empty() && m_result.deleted.empty());
 }
 
 // Builds below root the directories of a path of about length bytes (made one level at
@@ -224,8 +221,8 @@ TEST_F(ComparePassesTest, AFileWhosePathIsTooLongIsNotPresent) {
     newDeep.Write(longName, "1");
     oldDeep.Write(longName, "2");
     Run();
-    EXPECT_TRUE(m_host.m_changed == Paths({newDeep.Relative() + "/short"}));
-    EXPECT_TRUE(m_host.m_added.empty() && m_host.m_deleted.empty());
+    EXPECT_TRUE(m_result.changed == Paths({newDeep.Relative() + "/short"}));
+    EXPECT_TRUE(m_result.added.empty() && m_result.deleted.empty());
 }
 
 // The first of the two names in the order the directory search yields them.
@@ -246,17 +243,17 @@ std::string FirstFound(const std::string& directory, const std::string& one,
 // directories above it are still visited.
 TEST_F(ComparePassesTest, AnEndedVisitSkipsItsSubtreeAndLaterSiblingsOnly) {
     NewFiles({"/a/c/f", "/a/c/f2", "/a/c/e/deep", "/a/d/h", "/b/g"});
-    m_host.m_onStatus = [](const std::string& text) {
-        return text.find(" /a/c/") == std::string::npos;
+    m_host.m_onStatus = [](const Progress& progress) {
+        return progress.pass == RunPass::Scan || progress.path.rfind("/a/c/", 0) != 0;
     };
     Run();
     Paths expected = {"/b/g"};
     if (FirstFound(New("/a"), "c", "d") == "d") {
         expected.push_back("/a/d/h");
     }
-    std::sort(m_host.m_added.begin(), m_host.m_added.end());
+    std::sort(m_result.added.begin(), m_result.added.end());
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(m_host.m_added, expected);
+    EXPECT_EQ(m_result.added, expected);
 }
 
 } // namespace

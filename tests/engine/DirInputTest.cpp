@@ -50,14 +50,11 @@ TEST(DirInputTest, StartChecksInTheirOrder) {
     const struct {
         const char* newRoot;
         const char* oldRoot;
-        const char* refusal;
+        std::optional<RootRefusal> refusal;
     } cases[] = {
-        {"", "", "ディレクトリを指定してください"},
-        {"/a", "", "ディレクトリを指定してください"},
-        {"", "/a", "ディレクトリを指定してください"},
-        {"/a", "/a", "新旧ディレクトリが同じです"},
-        {"/a", "/A", ""},
-        {"/a", "/a/b", ""},
+        {"", "", RootRefusal::NoDirectory},   {"/a", "", RootRefusal::NoDirectory},
+        {"", "/a", RootRefusal::NoDirectory}, {"/a", "/a", RootRefusal::SameDirectories},
+        {"/a", "/A", std::nullopt},           {"/a", "/a/b", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.refusal) << c.newRoot << " " << c.oldRoot;

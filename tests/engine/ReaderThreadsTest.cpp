@@ -1,5 +1,5 @@
-#include "tests/support/ProcessCounts.h"
 #include "tests/engine/RecordingHost.h"
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +19,18 @@ namespace {
 using Paths = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
-// What a run gave, in order: the three sets, the status texts and the trouble noted.
+// What a run gave, in order: the three sets, the progress reports and the trouble noted.
 struct RunRecord {
-    Paths changed, added, deleted, statuses, trouble;
+    Paths changed, added, deleted;
+    std::vector<Progress> statuses;
+    Paths trouble;
     bool operator==(const RunRecord&) const = default;
 };
 
 RunRecord RunWith(unsigned jobs, const TempDir& dir, const Paths& patterns) {
     RecordingHost host;
-    host.m_newRoot = dir / "new";
-    host.m_oldRoot = dir / "old";
-    host.m_patterns = patterns;
-    host.m_jobs = jobs;
-    host.RunComparison();
-    s_runningDlg = nullptr;
-    return {host.m_changed, host.m_added, host.m_deleted, host.m_statuses, host.m_trouble};
+    RunResult result = RunComparison({dir / "new", dir / "old", patterns, jobs}, host);
+    return {result.changed, result.added, result.deleted, host.m_statuses, host.m_trouble};
 }
 
 void Link(const std::string& target, const std::string& path) {
@@ -174,15 +171,11 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
         const size_t descriptors = CountEntries("/proc/self/fd");
         const size_t threads = CountEntries("/proc/self/task");
         RecordingHost host;
-        host.m_newRoot = dir / "new";
-        host.m_oldRoot = dir / "old";
-        host.m_patterns = {"*"};
-        host.m_jobs = jobs;
         Clock::time_point reading;
         Clock::time_point stopped;
         host.m_onServe = [&, quit = quit] {
             const bool inPass2 =
-                !host.m_statuses.empty() && host.m_statuses.back().rfind("Pass 2", 0) == 0;
+                !host.m_statuses.empty() && host.m_statuses.back().pass == RunPass::NewAndChanged;
             if (inPass2 && reading == Clock::time_point()) {
                 reading = Clock::now();
             }
@@ -193,12 +186,12 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
             }
             return !quit || stopped == Clock::time_point();
         };
-        EXPECT_EQ(host.RunComparison(), quit ? RunOutcome::Interrupted : RunOutcome::Stopped);
+        const RunResult result = RunComparison({dir / "new", dir / "old", {"*"}, jobs}, host);
+        EXPECT_EQ(result.outcome, quit ? RunOutcome::Interrupted : RunOutcome::Stopped);
         const auto winding = Clock::now() - stopped;
-        s_runningDlg = nullptr;
         ASSERT_NE(stopped, Clock::time_point()) << jobs;
         EXPECT_LT(winding, std::chrono::seconds(2)) << jobs << " readers, quit " << quit;
-        EXPECT_TRUE(host.m_changed.empty() && host.m_added.empty() && host.m_deleted.empty());
+        EXPECT_TRUE(result.NoEntries());
         EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << jobs;
         EXPECT_EQ(SettledThreads(threads), threads) << jobs;
     }
@@ -214,16 +207,12 @@ TEST(ReaderThreadsTest, AStopIsSeenAtTheNextFolderOfATreeWithoutFiles) {
     }
     for (unsigned jobs : {1u, 4u}) {
         RecordingHost host;
-        host.m_newRoot = dir / "new";
-        host.m_oldRoot = dir / "old";
-        host.m_patterns = {"*"};
-        host.m_jobs = jobs;
         host.m_onServe = [&host] {
             host.m_abort = host.m_served == 10;
             return true;
         };
-        EXPECT_EQ(host.RunComparison(), RunOutcome::Stopped);
-        s_runningDlg = nullptr;
+        EXPECT_EQ(RunComparison({dir / "new", dir / "old", {"*"}, jobs}, host).outcome,
+                  RunOutcome::Stopped);
         EXPECT_EQ(host.m_served, 10u) << jobs << " readers";
     }
 }

@@ -4,17 +4,19 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-// A run host that keeps every status text and every trouble noted. onStatus, when set,
-// runs for each text and gives ShowStatus's answer (so a test can press Stop or ask to
-// quit at a chosen text); onServe likewise for each time input is served without a text.
+// A run host that keeps every progress report and every trouble noted. onStatus, when
+// set, runs for each report and gives ShowStatus's answer (so a test can press Stop or
+// ask to quit at a chosen point); onServe likewise for each time input is served without
+// a report.
 class RecordingHost : public CRunHost {
 public:
-    bool ShowStatus(const std::string& text) override {
-        m_statuses.push_back(text);
-        return m_onStatus ? m_onStatus(text) : true;
+    bool ShowStatus(const Progress& progress) override {
+        m_statuses.push_back(progress);
+        return m_onStatus ? m_onStatus(progress) : true;
     }
     bool ServeInput() override {
         ++m_served;
@@ -24,9 +26,14 @@ public:
         m_trouble.push_back(path + ": " + std::strerror(error));
     }
 
-    std::vector<std::string> m_statuses;
+    std::vector<Progress> m_statuses;
     std::vector<std::string> m_trouble;
     size_t m_served = 0;
-    std::function<bool(const std::string&)> m_onStatus;
+    std::function<bool(const Progress&)> m_onStatus;
     std::function<bool()> m_onServe;
 };
+
+// A report as a failing test prints it: "pass 2 /sub/a.c".
+inline void PrintTo(const Progress& progress, std::ostream* os) {
+    *os << "pass " << static_cast<int>(progress.pass) << " " << progress.path;
+}

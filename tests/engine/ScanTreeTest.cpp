@@ -11,12 +11,14 @@
 
 namespace {
 
-const std::string kPass1 = "Pass 1: ディレクトリ検索\r";
+Progress Scanning(const std::string& path) {
+    return {RunPass::Scan, path};
+}
 
 // The full paths of the nodes in pre-order, as the scan must have visited them.
-void PreOrder(const CDirNode& node, const std::string& path, std::vector<std::string>& out) {
+void PreOrder(const CDirNode& node, const std::string& path, std::vector<Progress>& out) {
     std::string full = node.m_name.empty() ? path : path + "/" + node.m_name;
-    out.push_back(kPass1 + full);
+    out.push_back(Scanning(full));
     for (const CDirNode* child = node.m_firstChild; child != nullptr; child = child->m_next) {
         PreOrder(*child, full, out);
     }
@@ -50,7 +52,6 @@ protected:
         makeFile(m_dir / "top.c", "x");
         makeDir(m_dir / "a/empty");
     }
-    void TearDown() override { s_runningDlg = nullptr; }
 
     TempDir m_dir;
     RecordingHost m_host;
@@ -58,20 +59,12 @@ protected:
 };
 
 TEST_F(ScanTreeTest, BuildsTheDirectoriesInPreOrderWithOneStatusEach) {
-    s_runningDlg = &m_host;
-    m_root.ScanTree(m_dir.Path());
+    m_root.ScanTree(m_dir.Path(), m_host);
     EXPECT_EQ(TreeShape(m_root), "[][a/][a/empty/][a/x/][b/]");
-    std::vector<std::string> expected;
+    std::vector<Progress> expected;
     PreOrder(m_root, m_dir.Path(), expected);
     EXPECT_EQ(m_host.m_statuses, expected);
-    EXPECT_EQ(m_host.m_statuses.front(), kPass1 + m_dir.Path());
-}
-
-TEST_F(ScanTreeTest, WithoutHostScansEverythingSilently) {
-    s_runningDlg = nullptr;
-    m_root.ScanTree(m_dir.Path());
-    EXPECT_EQ(TreeShape(m_root), "[][a/][a/empty/][a/x/][b/]");
-    EXPECT_TRUE(m_host.m_statuses.empty());
+    EXPECT_EQ(m_host.m_statuses.front(), Scanning(m_dir.Path()));
 }
 
 TEST_F(ScanTreeTest, FollowsDirectoryLinksButNotBackToAnAncestor) {
@@ -81,38 +74,34 @@ TEST_F(ScanTreeTest, FollowsDirectoryLinksButNotBackToAnAncestor) {
     ASSERT_EQ(::symlink(".", (m_dir / "self").c_str()), 0);
     ASSERT_EQ(::symlink("nowhere", (m_dir / "dangling").c_str()), 0);
     ASSERT_EQ(::symlink("top.c", (m_dir / "tofile").c_str()), 0);
-    s_runningDlg = nullptr;
-    m_root.ScanTree(m_dir.Path());
+    m_root.ScanTree(m_dir.Path(), m_host);
     // a/tob leads to b, which is no ancestor of a: entered, and b/root inside it leads
     // back to the root: not entered.
     EXPECT_EQ(TreeShape(m_root), "[][a/][a/empty/][a/tob/][a/x/][b/]");
 }
 
 TEST_F(ScanTreeTest, StopBeforeTheScanLeavesTheRootAlone) {
-    s_runningDlg = &m_host;
     m_host.m_abort = true;
-    m_root.ScanTree(m_dir.Path());
+    m_root.ScanTree(m_dir.Path(), m_host);
     EXPECT_EQ(m_root.m_firstChild, nullptr);
     EXPECT_TRUE(m_host.m_statuses.empty());
 }
 
 TEST_F(ScanTreeTest, StopDuringTheScanSearchesNoFurtherDirectory) {
-    s_runningDlg = &m_host;
     // Stop pressed while the root's status is shown: the root is still searched, its
     // subdirectories become nodes, none of them is searched.
-    m_host.m_onStatus = [this](const std::string&) {
+    m_host.m_onStatus = [this](const Progress&) {
         m_host.m_abort = true;
         return true;
     };
-    m_root.ScanTree(m_dir.Path());
+    m_root.ScanTree(m_dir.Path(), m_host);
     EXPECT_EQ(TreeShape(m_root), "[][a/][b/]");
     EXPECT_EQ(m_host.m_statuses.size(), 1u);
 }
 
 TEST_F(ScanTreeTest, QuitRequestEndsEveryLaterDirectoryAtItsCheck) {
-    s_runningDlg = &m_host;
-    m_host.m_onStatus = [](const std::string&) { return false; };
-    m_root.ScanTree(m_dir.Path());
+    m_host.m_onStatus = [](const Progress&) { return false; };
+    m_root.ScanTree(m_dir.Path(), m_host);
     EXPECT_EQ(m_root.m_firstChild, nullptr);
     EXPECT_FALSE(m_host.m_abort);
 
@@ -120,19 +109,18 @@ TEST_F(ScanTreeTest, QuitRequestEndsEveryLaterDirectoryAtItsCheck) {
     // once more and gets no as well.
     CDirNode again(nullptr, "");
     m_host.m_statuses.clear();
-    m_host.m_onStatus = [this](const std::string&) { return m_host.m_statuses.size() < 2; };
-    again.ScanTree(m_dir.Path());
+    m_host.m_onStatus = [this](const Progress&) { return m_host.m_statuses.size() < 2; };
+    again.ScanTree(m_dir.Path(), m_host);
     EXPECT_EQ(TreeShape(again), "[][a/][b/]");
     EXPECT_EQ(m_host.m_statuses.size(), 3u);
 }
 
 TEST_F(ScanTreeTest, NamesThatAreNotUtf8StayBytes) {
     makeDir(m_dir / "b/\xff\xfe");
-    s_runningDlg = &m_host;
-    m_root.ScanTree(m_dir.Path());
+    m_root.ScanTree(m_dir.Path(), m_host);
     EXPECT_EQ(TreeShape(m_root), "[][a/][a/empty/][a/x/][b/][b/\xff\xfe/]");
     EXPECT_NE(std::find(m_host.m_statuses.begin(), m_host.m_statuses.end(),
-                        kPass1 + m_dir.Path() + "/b/\xff\xfe"),
+                        Scanning(m_dir.Path() + "/b/\xff\xfe")),
               m_host.m_statuses.end());
 }
 

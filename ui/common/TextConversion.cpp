@@ -1,5 +1,6 @@
 #include "ui/common/TextConversion.h"
 
+#include "platform/NameEscape.h"
 #include "platform/TextEncoding.h"
 
 #include <QStringDecoder>
@@ -111,9 +112,51 @@ QString Utf16Text(std::string_view line, bool littleEndian) {
     return text;
 }
 
+// A run of whole characters. Qt gives U+001A (SUB) for what its table lacks; in a run
+// without the byte 0x1A, that is a character CP932 or EUC-JP leaves unassigned.
+QString RunText(std::string_view run, platform::TextEncoding encoding) {
+    using platform::TextEncoding;
+    if (encoding == TextEncoding::Utf8) {
+        return Utf8Text(run);
+    }
+    QStringDecoder decoder(encoding == TextEncoding::ShiftJis ? "Shift_JIS" : "EUC-JP",
+                           QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(run.data(), static_cast<qsizetype>(run.size())));
+    if (run.find('\x1A') == std::string_view::npos) {
+        text.replace(QChar(0x1A), QChar(QChar::ReplacementCharacter));
+    }
+    return text;
+}
+
+// Each byte that begins no character of the encoding shows as one U+FFFD, so a file
+// with a few of them still reads as what it is.
+QString TolerantText(std::string_view line, platform::TextEncoding encoding) {
+    if (encoding == platform::TextEncoding::Utf8 && platform::IsValidUtf8(line)) {
+        return Utf8Text(line);
+    }
+    QString text;
+    size_t runStart = 0;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        if (const size_t length = platform::CharacterLength(encoding, line.substr(pos));
+            length != 0) {
+            pos += length;
+            continue;
+        }
+        text += RunText(line.substr(runStart, pos - runStart), encoding);
+        text += QChar(QChar::ReplacementCharacter);
+        runStart = ++pos;
+    }
+    text += RunText(line.substr(runStart), encoding);
+    return text;
+}
+
 } // namespace
 
-QString NameDisplayText(std::string_view bytes) {
+QString NameDisplayText(std::string_view name) {
+    // Escaped first: the escapes are ASCII, which every decoding below keeps as it is.
+    const std::string escaped = platform::EscapeName(name, platform::NameEscape::Visible);
+    const std::string_view bytes = escaped;
     if (platform::IsValidUtf8(bytes)) {
         return Utf8Text(bytes);
     }
@@ -173,23 +216,17 @@ QString DecodeLine(std::string_view line, platform::TextEncoding encoding) {
     using platform::TextEncoding;
     switch (encoding) {
     case TextEncoding::Utf8:
-        return Utf8Text(line);
+        return TolerantText(line, encoding);
     case TextEncoding::Utf8Bom:
-        return Utf8Text(line.starts_with(kUtf8Bom) ? line.substr(kUtf8Bom.size()) : line);
+        return TolerantText(line.starts_with(kUtf8Bom) ? line.substr(kUtf8Bom.size()) : line,
+                            TextEncoding::Utf8);
     case TextEncoding::Utf16Le:
         return Utf16Text(line, true);
     case TextEncoding::Utf16Be:
         return Utf16Text(line, false);
-    case TextEncoding::ShiftJis: {
-        // A character the ranges allow but CP932 leaves unassigned shows as U+FFFD; a line
-        // outside the ranges (not from a file judged Shift_JIS) reads as Latin-1.
-        bool ok;
-        const QString text = ShiftJisText(line, ok);
-        if (ok || platform::IsValidShiftJis(line)) {
-            return text;
-        }
-        break;
-    }
+    case TextEncoding::ShiftJis:
+    case TextEncoding::EucJp:
+        return TolerantText(line, encoding);
     case TextEncoding::Latin1:
         break;
     }
@@ -209,6 +246,8 @@ QString TextEncodingName(platform::TextEncoding encoding) {
         return QStringLiteral("UTF-16BE");
     case TextEncoding::ShiftJis:
         return QStringLiteral("Shift_JIS");
+    case TextEncoding::EucJp:
+        return QStringLiteral("EUC-JP");
     case TextEncoding::Latin1:
         break;
     }

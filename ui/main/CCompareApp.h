@@ -10,13 +10,14 @@
 // directories the entries are filled (the third as merge directory) and the comparison
 // starts at once; quitWhenDone ends the program when that comparison has ended. jobs is
 // the number of reader threads of every run (0 chooses). early, when given, is that
-// comparison already going (CBackgroundRun::ForCommandLine on the first two directories),
+// comparison already going (a run of the first two directories with the settings' patterns),
 // so that it runs while the window system starts.
 int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
                   unsigned jobs = 0, std::unique_ptr<CBackgroundRun> early = nullptr);
 
 // Runs the difference viewer alone on two files until it closes; returns the exit status.
 // quitWhenDone ends the program once the text has been painted: 0, or 2 with a message on
-// standard error when a file could not be read.
+// standard error when a file could not be read. sideBySide opens it in two columns,
+// whatever the user chose last.
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
-                 bool quitWhenDone);
+                 bool quitWhenDone, bool sideBySide = false);

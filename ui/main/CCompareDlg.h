@@ -2,13 +2,12 @@
 
 #include "engine/BackgroundRun.h"
 #include "engine/ResultEntry.h"
-#include "engine/RunHost.h"
+#include "engine/RunResult.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QIcon>
-#include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +22,9 @@ class QPoint;
 extern std::string s_lastFolder;
 
 // The main window, dialog 102: the three directory inputs with their histories, Start
-// and Stop, the status line, the result list and the report. It is the host of the runs
-// it starts.
-class CCompareDlg : public QDialog, public CRunHost {
+// and Stop, the status line, the result list and the report. Each Start makes a run on
+// a thread of its own (CBackgroundRun) and follows it.
+class CCompareDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CCompareDlg(QWidget* parent = nullptr);
@@ -49,9 +48,6 @@ public:
     // validation message, at a text that is too long), false the members into the
     // controls. The order is the Windows one: merge text, check box, new, old.
     bool UpdateData(bool saveAndValidate = true);
-
-    bool ShowStatus(const std::string& text) override;
-    bool ServeInput() override;
 
     // The history's promotion rule: directory moves to the top of the combo's list (one
     // space before it), the list is written to the section and the entry is selected.
@@ -86,6 +82,18 @@ public:
     // selected); elsewhere it goes on as usual (false).
     bool PreTranslateRightButton(const QPoint& cursor);
 
+    // The entries as taken over, their roots as the last Start normalised them, the
+    // pattern list and the reader threads of every run (0 chooses).
+    std::string m_newEntry;
+    std::string m_oldEntry;
+    std::string m_newRoot;
+    std::string m_oldRoot;
+    std::vector<std::string> m_patterns;
+    unsigned m_jobs = 0;
+    // What the last run handed over; the list, the report and the commands on an entry
+    // work on it (a refused Start leaves it as it was).
+    RunResult m_result;
+
     std::string m_patternFile;
     std::string m_reportFile;
     std::string m_historyFile;
@@ -101,8 +109,12 @@ protected:
     // A close while a comparison runs ends the run; it takes effect when Start has
     // returned.
     void done(int result) override;
+    // Starts the run of a Start press; a test's window watches the run through it.
+    virtual std::unique_ptr<CBackgroundRun> StartRun(RunRequest request);
     // Enter outside a push button ends the dialog as OK does (after the take-over).
     void keyPressEvent(QKeyEvent* event) override;
+    // The title's roots are shortened to the new width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnInitDialog();
@@ -120,23 +132,20 @@ private:
     void ShowError(const QString& text);
     void OnQuitRequest();
 
-    void ShowEndStatus(const char* text);
-    void ApplyStatus();
-    RunOutcome RunOrFollow();
-    RunOutcome Follow(CBackgroundRun& run);
+    // The title names the roots of the results listed, or the program alone.
+    void ShowRootsInTitle();
+    void ShowPlainTitle();
+    std::unique_ptr<CBackgroundRun> RunFor(RunRequest request);
+    RunResult Follow(CBackgroundRun& run);
 
     QLabel* m_status;
-    std::string m_statusText;
-    QElapsedTimer m_statusClock;
-    QTimer m_statusTimer;
-    QElapsedTimer m_inputClock; // since input was last served during a run
-    bool m_running = false;     // RunComparison is going on
-    bool m_inStart = false;     // from the history update to the end of OnStart
+    bool m_inStart = false; // from the history update to the end of OnStart
     bool m_quitRequested = false;
     std::optional<RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     bool m_closePending = false;
+    bool m_titleShowsRoots = false;
     int m_pendingResult = QDialog::Rejected;
     // The command line's run, started before the window, until Start takes it over.
     std::unique_ptr<CBackgroundRun> m_earlyRun;
-    CBackgroundRun* m_followedRun = nullptr; // the early run while Start follows it
+    CBackgroundRun* m_followedRun = nullptr; // the run while Start follows it
 };

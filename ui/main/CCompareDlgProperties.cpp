@@ -2,13 +2,13 @@
 // list, the properties command and the merge history's promotion.
 #include "ui/main/CCompareDlg.h"
 
-#include "ui/properties/CMergePropertyDlg.h"
-#include "ui/properties/CPropertyDlg.h"
+#include "platform/SettingsDir.h"
+#include "res/ResourceIds.h"
 #include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
-#include "res/ResourceIds.h"
-#include "platform/SettingsDir.h"
+#include "ui/properties/CMergePropertyDlg.h"
+#include "ui/properties/CPropertyDlg.h"
 
 #include <QApplication>
 #include <QListView>
@@ -77,8 +77,8 @@ void CCompareDlg::OnProperties() {
     if (m_useMerge && !mergeRoot.empty()) {
         CMergePropertyDlg dlg;
         dlg.m_relPath = entry->relPath;
-        dlg.m_newRoot = m_resultNewRoot;
-        dlg.m_oldRoot = m_resultOldRoot;
+        dlg.m_newRoot = m_result.newRoot;
+        dlg.m_oldRoot = m_result.oldRoot;
         dlg.m_mergeRoot = mergeRoot;
         dlg.exec();
         PromoteHistory(*m_mergeCombo, platform::kMergeHistorySection, mergeRoot);
@@ -86,7 +86,7 @@ void CCompareDlg::OnProperties() {
     }
     CPropertyDlg dlg;
     dlg.m_relPath = entry->relPath;
-    dlg.m_newRoot = m_resultNewRoot;
-    dlg.m_oldRoot = m_resultOldRoot;
+    dlg.m_newRoot = m_result.newRoot;
+    dlg.m_oldRoot = m_result.oldRoot;
     dlg.exec();
 }

@@ -1,20 +1,22 @@
 // Run control: Start and Stop, the status line, the result list and the report.
 #include "ui/main/CCompareDlg.h"
 
+#include "engine/DirInput.h"
+#include "engine/Report.h"
 #include "platform/AtomicFile.h"
+#include "platform/SettingsDir.h"
+#include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Interaction.h"
-#include "engine/Report.h"
-#include "res/ResourceIds.h"
-#include "ui/main/ResultList.h"
-#include "platform/SettingsDir.h"
 #include "ui/common/TextConversion.h"
+#include "ui/main/ResultList.h"
+#include "ui/main/RunTexts.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QListView>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -28,10 +30,6 @@ constexpr int kLockedDuringRun[] = {res::IDC_START,    res::IDC_BROWSE_NEW, res:
 // About the frame rate of a display: more often would only repaint unseen texts.
 constexpr int kStatusIntervalMs = 25;
 
-// Serving input costs far more than one step of a run, so a run serves it at most this
-// often; Stop is still answered within a few milliseconds.
-constexpr qint64 kInputIntervalNs = 1'000'000;
-
 } // namespace
 
 void CCompareDlg::OnStart() {
@@ -40,28 +38,33 @@ void CCompareDlg::OnStart() {
     if (!UpdateData(true)) {
         return;
     }
-    if (std::string refusal = PrepareRoots(); !refusal.empty()) {
-        ShowError(QString::fromStdString(refusal));
+    RunRequest request;
+    request.patterns = m_patterns;
+    request.jobs = m_jobs;
+    const std::optional<RootRefusal> refusal = PrepareRoots(m_newEntry, m_oldEntry, request);
+    m_newRoot = request.newRoot;
+    m_oldRoot = request.oldRoot;
+    if (refusal) {
+        ShowError(ui::RefusalText(*refusal));
         return;
     }
     m_inStart = true;
     PromoteRoots();
     LockForRun(true);
     resultlist::Clear(*m_resultList);
-    m_running = true;
-    m_lastOutcome = RunOrFollow();
-    m_running = false;
+    ShowPlainTitle();
+    m_status->setText(ui::ProgressText(Progress{}));
+    m_result = Follow(*RunFor(std::move(request)));
+    m_lastOutcome = m_result.outcome;
     LockForRun(false);
     // The end's text, the controls and the list come up in one paint, once Start returns.
-    if (m_lastOutcome == RunOutcome::Stopped) {
-        ShowEndStatus("中止しました");
-    } else {
-        ShowEndStatus("検索終了");
+    m_status->setText(ui::EndText(m_result.outcome));
+    if (m_result.outcome != RunOutcome::Stopped) {
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
         m_resultList->setEnabled(true);
         FillResultList();
+        ShowRootsInTitle();
     }
-    m_abort = false;
     m_inStart = false;
     if (m_closePending) {
         m_closePending = false;
@@ -81,29 +84,33 @@ void CCompareDlg::LockForRun(bool running) {
 }
 
 void CCompareDlg::OnStop() {
-    m_abort = true;
     if (m_followedRun) {
         m_followedRun->RequestStop();
     }
 }
 
-RunOutcome CCompareDlg::RunOrFollow() {
+std::unique_ptr<CBackgroundRun> CCompareDlg::StartRun(RunRequest request) {
+    return std::make_unique<CBackgroundRun>(std::move(request));
+}
+
+// The command line's run, started before the window, when it is the run this Start
+// makes; else a new one (the early run is ended).
+std::unique_ptr<CBackgroundRun> CCompareDlg::RunFor(RunRequest request) {
     std::unique_ptr<CBackgroundRun> early = std::move(m_earlyRun);
-    if (early && early->Matches(*this)) {
-        return Follow(*early);
+    if (early && early->Request() == request) {
+        return early;
     }
     early.reset();
-    return RunComparison();
+    return StartRun(std::move(request));
 }
 
 // The window serves its input as always while the run goes on on its own thread; the
-// status line takes the run's latest text at the pace of the display.
-RunOutcome CCompareDlg::Follow(CBackgroundRun& run) {
+// status line takes the run's latest progress at the pace of the display.
+RunResult CCompareDlg::Follow(CBackgroundRun& run) {
     m_followedRun = &run;
     auto showLatest = [this, &run] {
-        if (std::optional<std::string> text = run.TakeStatus()) {
-            m_statusText = std::move(*text);
-            ApplyStatus();
+        if (std::optional<Progress> progress = run.TakeProgress()) {
+            m_status->setText(ui::ProgressText(*progress));
         }
     };
     showLatest();
@@ -115,49 +122,11 @@ RunOutcome CCompareDlg::Follow(CBackgroundRun& run) {
         [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     loop.exec();
     m_followedRun = nullptr;
-    return run.Finish(*this);
-}
-
-// A label breaks lines at "\n" only: the "\r" between pass title and path becomes one.
-// Painting the status line costs far more than one step of a run, so during a run it
-// takes a new text at most every kStatusIntervalMs; a text held back is shown when the
-// interval ends (the timer fires while input is served), and the latest text is always
-// shown in the end.
-bool CCompareDlg::ShowStatus(const std::string& text) {
-    m_statusText = text;
-    if (!m_running || !m_statusClock.isValid() || m_statusClock.elapsed() >= kStatusIntervalMs) {
-        ApplyStatus();
-    } else if (!m_statusTimer.isActive()) {
-        m_statusTimer.start(static_cast<int>(kStatusIntervalMs - m_statusClock.elapsed()));
-    }
-    return ServeInput();
-}
-
-// A close of the window during a run ends the run as the quit request does; the window
-// closes when Start has returned.
-bool CCompareDlg::ServeInput() {
-    if (!m_running || !m_inputClock.isValid() || m_inputClock.nsecsElapsed() >= kInputIntervalNs) {
-        QCoreApplication::processEvents();
-        m_inputClock.start();
-    }
-    return !m_quitRequested && !m_closePending;
-}
-
-void CCompareDlg::ShowEndStatus(const char* text) {
-    m_statusText = text;
-    ApplyStatus();
-}
-
-void CCompareDlg::ApplyStatus() {
-    m_statusTimer.stop();
-    QString shown = ui::DisplayText(m_statusText);
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_status->setText(shown);
-    m_statusClock.start();
+    return run.Finish();
 }
 
 void CCompareDlg::FillResultList() {
-    resultlist::Fill(*m_resultList, m_changed, m_added, m_deleted);
+    resultlist::Fill(*m_resultList, m_result);
 }
 
 std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
@@ -166,16 +135,16 @@ std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
 
 void CCompareDlg::OnReport() {
     // A report that cannot be written is said so, and nothing is handed to the desktop.
-    if (!platform::EnsureSettingsDirectory() ||
-        !platform::WriteFileAtomically(m_reportFile, FormatReport(*this))) {
+    if (!platform::EnsureStateDirectory() ||
+        !platform::WriteFileAtomically(m_reportFile, FormatReport(m_result))) {
         ShowError(
-            QStringLiteral("レポートを書き込めません: %1\n%2")
+            tr("レポートを書き込めません: %1\n%2")
                 .arg(ui::DisplayText(m_reportFile), QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
     // Without a program for text files the desktop opens nothing: say where the report is.
     if (!ui::CurrentInteraction().OpenFile(m_reportFile)) {
-        ShowError(QStringLiteral("レポートを開けません: %1").arg(ui::DisplayText(m_reportFile)));
+        ShowError(tr("レポートを開けません: %1").arg(ui::DisplayText(m_reportFile)));
     }
 }
 

@@ -13,10 +13,10 @@ void CCompareDlg::OnDblclkResultList() {
     // The roots of the run that listed the entry; a side the file is missing from stays
     // empty, so the viewer lists the other side alone.
     if (entry->kind != ResultKind::Deleted) {
-        dlg.m_newRoot = m_resultNewRoot;
+        dlg.m_newRoot = m_result.newRoot;
     }
     if (entry->kind != ResultKind::Added) {
-        dlg.m_oldRoot = m_resultOldRoot;
+        dlg.m_oldRoot = m_result.oldRoot;
     }
     setWindowState(windowState() | Qt::WindowMinimized);
     dlg.exec();

@@ -1,7 +1,7 @@
 #include "ui/main/ResultList.h"
 
-#include "ui/main/ResultListModel.h"
 #include "ui/common/TextConversion.h"
+#include "ui/main/ResultListModel.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -27,8 +27,8 @@ class WidestEntry {
 public:
     explicit WidestEntry(const QFontMetrics& metrics) : m_metrics(metrics) {
         m_ascii.fill(-1);
-        for (ResultKind kind : {ResultKind::Changed, ResultKind::Added, ResultKind::Deleted}) {
-            m_tags[static_cast<size_t>(kind)] = Estimate(QString::fromUtf8(ResultTag(kind)));
+        for (ResultKind kind : kResultKinds) {
+            m_tags[static_cast<size_t>(kind)] = Estimate(ResultListModel::Tag(kind));
         }
     }
 
@@ -46,8 +46,8 @@ public:
         int widest = m_estimates.empty() ? 0 : m_estimates.front().first;
         for (size_t i = 0; i < measured; ++i) {
             const ResultEntry& entry = *m_estimates[i].second;
-            const QString shown = ui::NameDisplayText(ResultTag(entry.kind) + entry.relPath);
-            widest = std::max(widest, m_metrics.horizontalAdvance(shown));
+            widest =
+                std::max(widest, m_metrics.horizontalAdvance(ResultListModel::ShownText(entry)));
         }
         return widest;
     }
@@ -96,7 +96,7 @@ private:
 
     const QFontMetrics& m_metrics;
     std::array<int, 128> m_ascii;
-    std::array<int, 3> m_tags;
+    std::array<int, std::size(kResultKinds)> m_tags;
     QHash<QString, int> m_other;
     std::vector<std::pair<int, const ResultEntry*>> m_estimates;
 };
@@ -109,16 +109,15 @@ QListView* MakeView(QWidget* parent) {
     return list;
 }
 
-void Fill(QListView& list, const std::vector<std::string>& changed,
-          const std::vector<std::string>& added, const std::vector<std::string>& deleted) {
+void Fill(QListView& list, const RunResult& result) {
     std::vector<ResultEntry> entries;
-    entries.reserve(changed.size() + added.size() + deleted.size());
-    const std::pair<ResultKind, const std::vector<std::string>*> sets[] = {
-        {ResultKind::Changed, &changed},
-        {ResultKind::Added, &added},
-        {ResultKind::Deleted, &deleted}};
-    for (const auto& [kind, paths] : sets) {
-        for (const std::string& path : *paths) {
+    size_t count = 0;
+    for (ResultKind kind : kResultKinds) {
+        count += result.Paths(kind).size();
+    }
+    entries.reserve(count);
+    for (ResultKind kind : kResultKinds) {
+        for (const std::string& path : result.Paths(kind)) {
             entries.push_back({kind, path});
         }
     }

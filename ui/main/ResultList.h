@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ResultEntry.h"
+#include "engine/RunResult.h"
 
 #include <optional>
 #include <string>
@@ -16,9 +17,9 @@ namespace resultlist {
 // The list box's view with its model, for the dialog builder.
 QListView* MakeView(QWidget* parent);
 
-// Lists the changed, then the added, then the deleted files, each behind its tag.
-void Fill(QListView& list, const std::vector<std::string>& changed,
-          const std::vector<std::string>& added, const std::vector<std::string>& deleted);
+// Lists the result's groups one after the other (the changed, the added, then the
+// deleted files), each entry behind its tag.
+void Fill(QListView& list, const RunResult& result);
 
 // Removes every entry.
 void Clear(QListView& list);

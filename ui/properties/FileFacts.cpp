@@ -1,9 +1,12 @@
 #include "ui/properties/FileFacts.h"
 
-#include "ui/common/DialogBuilder.h"
+#include "ui/properties/FactTexts.h"
+
 #include "platform/FileInfo.h"
+#include "ui/common/DialogBuilder.h"
 #include "ui/common/TextConversion.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,10 +14,10 @@ namespace properties {
 
 namespace {
 
-void SetValue(QWidget& dialog, int id, const std::string& text) {
-    if (!text.empty()) {
+void SetValue(QWidget& dialog, int id, const QString& text) {
+    if (!text.isEmpty()) {
         auto* label = ui::control<QLabel>(dialog, id);
-        label->setText(QString::fromStdString(text));
+        label->setText(text);
         ui::WidenToText(*label);
     }
 }
@@ -24,7 +27,8 @@ void SetValue(QWidget& dialog, int id, const std::string& text) {
 QString PropertiesTitle(const std::string& relPath) {
     const size_t slash = relPath.rfind('/');
     const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
-    return QStringLiteral("\"%1\" のプロパティ").arg(ui::NameDisplayText(name));
+    return QCoreApplication::translate("FileFacts", "\"%1\" のプロパティ")
+        .arg(ui::NameDisplayText(name));
 }
 
 bool ShowFileFacts(QWidget& dialog, const FactControls& controls, const std::string& fullPath) {
@@ -35,11 +39,11 @@ bool ShowFileFacts(QWidget& dialog, const FactControls& controls, const std::str
     if (!info) {
         return false;
     }
-    SetValue(dialog, controls.size, platform::FormatSizeText(info->size));
+    SetValue(dialog, controls.size, FormatSizeText(info->size));
     if (info->creationTime) {
-        SetValue(dialog, controls.created, platform::FormatTimeText(*info->creationTime));
+        SetValue(dialog, controls.created, FormatTimeText(*info->creationTime));
     }
-    SetValue(dialog, controls.modified, platform::FormatTimeText(info->lastWriteTime));
+    SetValue(dialog, controls.modified, FormatTimeText(info->lastWriteTime));
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "ui/viewer/DiffComputation.h"
 
-#include "platform/CpuPlacement.h"
-
 #include <QMetaObject>
 
 #include <atomic>
@@ -17,12 +15,17 @@ std::atomic<int> s_running{0};
 
 std::shared_ptr<DiffComputation> DiffComputation::Start(ViewMode mode, std::string newPath,
                                                         std::string oldPath) {
+    return Start([mode, newPath = std::move(newPath), oldPath = std::move(oldPath)] {
+        return LoadDiffData(mode, newPath, oldPath);
+    });
+}
+
+std::shared_ptr<DiffComputation> DiffComputation::Start(Work work) {
     auto computation = std::make_shared<DiffComputation>();
     ++s_running;
     // The viewer's window is built meanwhile.
-    platform::StartThreadApart([computation, mode, newPath = std::move(newPath),
-                                oldPath = std::move(oldPath)]() {
-        computation->Finished(LoadDiffData(mode, newPath, oldPath));
+    std::thread([computation, work = std::move(work)]() {
+        computation->Finished(work());
         --s_running;
     }).detach();
     return computation;

@@ -19,9 +19,12 @@ namespace viewer {
 class DiffComputation {
 public:
     using Done = std::function<void(std::shared_ptr<const DiffData>)>;
+    using Work = std::function<std::shared_ptr<const DiffData>()>;
 
     static std::shared_ptr<DiffComputation> Start(ViewMode mode, std::string newPath,
                                                   std::string oldPath);
+    // Any work that makes the data: tests hold the computation so.
+    static std::shared_ptr<DiffComputation> Start(Work work);
     // At most once.
     void DeliverTo(QObject* receiver, Done done);
     void Cancel();

@@ -1,5 +1,9 @@
 #include "ui/viewer/DiffData.h"
 
+#include "platform/DisplayWidth.h"
+#include "platform/ReadFailure.h"
+#include "platform/TextEncoding.h"
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -17,17 +21,15 @@ uint32_t DigitsOver5(uint32_t number) {
     return digits > 5 ? digits - 5 : 0;
 }
 
-// The columns of a UTF-8 line: a character of three or four bytes (the wide ones among
-// them) takes two, any other one, a tab eight at most.
+// The columns of a UTF-8 line: a tab eight at most.
 size_t Utf8Columns(std::string_view line) {
     size_t columns = 0;
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        columns += byte == '\t'  ? kTabColumns
-                   : byte < 0x80 ? 1
-                   : byte < 0xC0 ? 0
-                   : byte < 0xE0 ? 1
-                                 : 2;
+    for (size_t i = 0; i < line.size();) {
+        const size_t length = platform::Utf8CharacterLength(line, i);
+        columns += line[i] == '\t'
+                       ? kTabColumns
+                       : static_cast<size_t>(platform::Utf8CharacterColumns(line, i, length));
+        i += length;
     }
     return columns;
 }
@@ -46,15 +48,92 @@ uint32_t WidestLine(const CLineList& lines, platform::TextEncoding encoding) {
         const size_t tabs = static_cast<size_t>(std::count(line.begin(), line.end(), '\t'));
         const size_t bound = line.size() + tabs * (kTabColumns - 1);
         if (bound > widest) {
-            widest = std::max(widest, utf8 ? Utf8Columns(line) : bound);
+            // A byte that is no UTF-8 shows as U+FFFD, one column.
+            widest = std::max(widest, utf8 && platform::IsValidUtf8(line) ? Utf8Columns(line)
+                                                                         : bound);
         }
     }
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));
 }
 
+void DetectDecoders(DiffData& data) {
+    data.newDecoder = DetectDecoder(data.diff.NewLines());
+    data.oldDecoder = DetectDecoder(data.diff.OldLines());
+}
+
+// After the encodings: a NUL byte marks a binary file where UTF-16 does not explain it.
+void JudgeBinary(DiffData& data) {
+    const CLineDiff& diff = data.diff;
+    const auto judge = [](const CLineList& lines, const SideDecoder& decoder, BinarySide& side) {
+        const platform::TextEncoding encoding = decoder.encoding;
+        side.binary = platform::HasNulInHead(lines.Bytes()) &&
+                      encoding != platform::TextEncoding::Utf16Le &&
+                      encoding != platform::TextEncoding::Utf16Be;
+        side.size = lines.Bytes().size();
+    };
+    if (ShowsNewSide(data.mode)) {
+        judge(diff.NewLines(), data.newDecoder, data.newBinary);
+    }
+    if (ShowsOldSide(data.mode)) {
+        judge(diff.OldLines(), data.oldDecoder, data.oldBinary);
+    }
+}
+
+bool IsUtf16(platform::TextEncoding encoding) {
+    return encoding == platform::TextEncoding::Utf16Le ||
+           encoding == platform::TextEncoding::Utf16Be;
+}
+
+// The whole file as text, CR LF read as LF as the lines read it. UTF-16 splits into lines
+// at bytes that need not be line ends, so only the whole text compares.
+QString WholeText(const CLineList& lines, const SideDecoder& decoder) {
+    QString text = decoder.Decode(lines.Bytes());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// Two files of different encodings that read as the same text. The first pair of lines
+// that differ in bytes settles most pairs at once.
+bool SameTextOtherEncoding(const DiffData& data) {
+    const CLineList& newLines = data.diff.NewLines();
+    const CLineList& oldLines = data.diff.OldLines();
+    if (data.newDecoder.encoding == data.oldDecoder.encoding) {
+        return false;
+    }
+    if (!IsUtf16(data.newDecoder.encoding) && !IsUtf16(data.oldDecoder.encoding)) {
+        if (newLines.Count() != oldLines.Count()) {
+            return false;
+        }
+        for (uint32_t i = 0; i < newLines.Count(); ++i) {
+            if (newLines[i] != oldLines[i]) {
+                if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
+                    return false;
+                }
+                break;
+            }
+        }
+    }
+    return WholeText(newLines, data.newDecoder) == WholeText(oldLines, data.oldDecoder);
+}
+
+void CompareBytes(DiffData& data) {
+    if (data.mode != ViewMode::Difference) {
+        return;
+    }
+    const std::string_view newBytes = data.diff.NewLines().Bytes();
+    const std::string_view oldBytes = data.diff.OldLines().Bytes();
+    data.bytesEqual = newBytes == oldBytes;
+    if (data.AnyBinary()) {
+        return;
+    }
+    data.lineEnds = ClassifyLineEnds(newBytes, oldBytes);
+    data.sameTextOtherEncoding =
+        data.lineEnds == LineEndDifference::Lines && SameTextOtherEncoding(data);
+}
+
 void FinishRows(DiffData& data) {
     const CLineDiff& diff = data.diff;
-    switch (data.mode) {
+    switch (data.AnyBinary() ? ViewMode::None : data.mode) {
     case ViewMode::Difference:
         data.runs = DiffRuns(diff.Path());
         data.runRows.reserve(data.runs.size());
@@ -73,8 +152,6 @@ void FinishRows(DiffData& data) {
         data.rowCount = 0;
         break;
     }
-    data.newDecoder = DetectDecoder(diff.NewLines());
-    data.oldDecoder = DetectDecoder(diff.OldLines());
     const uint32_t digits = DigitsOver5(std::max(diff.NewCount(), diff.OldCount()));
     data.widestColumns = kPrefixColumns + 2 * digits +
                          std::max(WidestLine(diff.NewLines(), data.newDecoder.encoding),
@@ -83,24 +160,19 @@ void FinishRows(DiffData& data) {
 
 // The path is all the view needs of the computation; the matrix goes at once.
 void ComputePath(DiffData& data) {
-    if (data.mode == ViewMode::Difference) {
+    if (data.mode == ViewMode::Difference && !data.AnyBinary()) {
         data.diff.Compute();
         data.diff.AllocMatrix(0, 0);
     }
 }
 
 bool LoadSides(DiffData& data, const std::string& newPath, const std::string& oldPath) {
-    const bool wantNew = data.mode == ViewMode::Difference || data.mode == ViewMode::NewOnly;
-    const bool wantOld = data.mode == ViewMode::Difference || data.mode == ViewMode::OldOnly;
-    if (wantNew && !data.diff.LoadNewFile(newPath)) {
+    if (ShowsNewSide(data.mode) && !data.diff.LoadNewFile(newPath)) {
         data.unreadablePath = newPath;
-        return false;
-    }
-    if (wantOld && !data.diff.LoadOldFile(oldPath)) {
+    } else if (ShowsOldSide(data.mode) && !data.diff.LoadOldFile(oldPath)) {
         data.unreadablePath = oldPath;
-        return false;
     }
-    return true;
+    return data.unreadablePath.empty();
 }
 
 } // namespace
@@ -110,6 +182,14 @@ ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot) {
         return oldRoot.empty() ? ViewMode::NewOnly : ViewMode::Difference;
     }
     return oldRoot.empty() ? ViewMode::None : ViewMode::OldOnly;
+}
+
+bool ShowsNewSide(ViewMode mode) {
+    return mode == ViewMode::Difference || mode == ViewMode::NewOnly;
+}
+
+bool ShowsOldSide(ViewMode mode) {
+    return mode == ViewMode::Difference || mode == ViewMode::OldOnly;
 }
 
 RowKind DiffData::Kind(uint32_t row) const {
@@ -138,8 +218,11 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     data->mode = mode;
     try {
         if (LoadSides(*data, newPath, oldPath)) {
+            DetectDecoders(*data);
+            JudgeBinary(*data);
             ComputePath(*data);
             FinishRows(*data);
+            CompareBytes(*data);
             return data;
         }
     } catch (const std::bad_alloc&) {
@@ -152,6 +235,9 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     empty->mode = mode;
     empty->readOk = false;
     empty->unreadablePath = std::move(data->unreadablePath);
+    data.reset();
+    empty->unreadableReason = platform::WhyNotRead(empty->unreadablePath);
+    DetectDecoders(*empty);
     FinishRows(*empty);
     return empty;
 }
@@ -161,6 +247,7 @@ std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::
     auto data = std::make_unique<DiffData>();
     data->mode = mode;
     data->diff.SetLines(newLines, oldLines);
+    DetectDecoders(*data);
     ComputePath(*data);
     FinishRows(*data);
     return data;

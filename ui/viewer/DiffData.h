@@ -2,6 +2,7 @@
 
 #include "linediff/CLineDiff.h"
 #include "linediff/DiffRuns.h"
+#include "linediff/LineEndDifference.h"
 #include "ui/viewer/SideDecoder.h"
 
 #include <memory>
@@ -14,9 +15,13 @@ namespace viewer {
 enum class ViewMode { Difference, NewOnly, OldOnly, None };
 
 ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot);
+// Whether the mode shows the new file, the old file.
+bool ShowsNewSide(ViewMode mode);
+bool ShowsOldSide(ViewMode mode);
 
-// The kind of a shown line.
-enum class RowKind { Common, Added, Deleted, Listing };
+// The kind of a shown line. A filler is the grey room that faces the other side's lines
+// of a block of changes in the two-column view.
+enum class RowKind { Common, Added, Deleted, Listing, Filler };
 
 // A row of the difference: its kind and the line of each file that its number columns
 // show (1-based; for the side a row does not show, the last line before it).
@@ -26,12 +31,28 @@ struct RowPlace {
     uint32_t oldLine;
 };
 
+// A file shown by its size instead of its lines: one with a NUL byte in its first 8 KiB
+// that does not read as UTF-16.
+struct BinarySide {
+    bool binary = false;
+    uint64_t size = 0;
+};
+
 // The lines of both files and, in the difference mode, the engine's runs: everything the
 // view draws from. Made off the window's thread, then only read.
 struct DiffData {
     ViewMode mode = ViewMode::None;
     bool readOk = true;
-    std::string unreadablePath; // the first file that could not be read
+    std::string unreadablePath;   // the first file that could not be read
+    std::string unreadableReason; // and why, as strerror words it
+    BinarySide newBinary;
+    BinarySide oldBinary;
+    // In the difference mode: whether the bytes are equal (of binary files too), and
+    // whether the line ends alone differ.
+    bool bytesEqual = false;
+    LineEndDifference lineEnds = LineEndDifference::None;
+    // Two files of different encodings whose lines read as the same text.
+    bool sameTextOtherEncoding = false;
     CLineDiff diff;
     SideDecoder newDecoder;
     SideDecoder oldDecoder;
@@ -41,13 +62,15 @@ struct DiffData {
     // At least as many columns as the widest shown line needs (tabs at 8 columns).
     uint32_t widestColumns = 0;
 
+    bool AnyBinary() const { return newBinary.binary || oldBinary.binary; }
     RowKind Kind(uint32_t row) const;
     // In the difference mode only.
     RowPlace Place(uint32_t row) const;
 };
 
 // Reads the files that the mode needs and computes their difference. A file that cannot
-// be read (missing, not a regular file, too large for memory) gives no rows at all.
+// be read (missing, not a regular file, too large for memory) gives no rows at all, and
+// neither does a pair with a binary file.
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
                                        const std::string& oldPath);
 

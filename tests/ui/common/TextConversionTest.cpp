@@ -91,7 +91,13 @@ TEST(TextConversion, LinesReadInTheirFilesEncoding) {
          "a\x81\xAD"
          "b",
          TextEncoding::ShiftJis, "a\uFFFDb"},
-        {"Shift_JIS lead byte at the end kept", "a\x82", TextEncoding::ShiftJis, "a\u0082"},
+        {"Shift_JIS lead byte at the end", "a\x82", TextEncoding::ShiftJis, "a\uFFFD"},
+        {"Shift_JIS bad bytes, one U+FFFD each", "\x93\xFA\x80\xFD\x96\x7B", TextEncoding::ShiftJis,
+         "日\uFFFD\uFFFD本"},
+        {"UTF-8 bad bytes, one U+FFFD each", "日\xE6\x97本\xFF", TextEncoding::Utf8,
+         "日\uFFFD\uFFFD本\uFFFD"},
+        {"EUC-JP", "\xC6\xFC\xCB\xDC\xB8\xEC\x8E\xB6\x8F\xB0\xA1", TextEncoding::EucJp, "日本語ｶ丂"},
+        {"EUC-JP bad byte", "\xC6\xFC\xFF\xCB\xDC", TextEncoding::EucJp, "日\uFFFD本"},
         {"Latin-1", "caf\xE9 \xFF", TextEncoding::Latin1, "café ÿ"},
         {"NUL kept", std::string("a\0b", 3), TextEncoding::Utf8, QString("a") + QChar(0) + "b"},
     };
@@ -135,6 +141,10 @@ TEST(TextConversion, NamesShowShiftJisComponentsAndEscapeTheRest) {
         {"/sjis/\x83\x65\x83\x58\x83\x67.txt", "/sjis/テスト.txt"},
         {"/utf8/\xE6\x96\xB0/caf\xE9", "/utf8/新/caf\\xe9"},
         {"/a\x82", "/a\\x82"},
+        // Controls show as escapes, in every decoding, and before any decoding.
+        {"/rlo-\u202Etxt.exe", "/rlo-\\u202Etxt.exe"},
+        {"/x\n/\x83\x65\x83\x58\x83\x67\r", "/x\\n/テスト\\r"},
+        {"/bell\a\xff", "/bell\\x07\\xff"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ui::NameDisplayText(c.bytes), c.shown) << c.bytes;

@@ -91,18 +91,29 @@ TEST_F(CompareAppTest, QuitWhenDoneRunsTheComparisonAndEnds) {
               "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
 }
 
+// In the user's language: DIRSIFT_LANG chooses it over the locale, which is English here
+// (C.UTF-8, or whatever the test runs under when it is set).
 TEST_F(CompareAppTest, QuitWhenDoneEndsARefusedRunWithItsMessage) {
     const QString newDir = QString::fromStdString(m_temp / "new");
     struct Case {
+        const char* language;
         QStringList dirs;
         QString message;
     };
+    const QString missing = QString::fromStdString(m_temp / "missing");
     const Case cases[] = {
-        {{newDir, QString::fromStdString(m_temp / "missing")}, "ディレクトリを指定してください"},
-        {{newDir, newDir}, "新旧ディレクトリが同じです"},
-        {{newDir, QString(5000, QLatin1Char('x'))}, "4096"},
+        {"ja_JP.UTF-8", {newDir, missing}, "ディレクトリを指定してください"},
+        {"ja", {newDir, newDir}, "新旧ディレクトリが同じです"},
+        {"ja", {newDir, QString(5000, QLatin1Char('x'))}, "4096 バイト以内"},
+        {"en_GB.UTF-8", {newDir, missing}, "Choose an existing new and old folder."},
+        {"C", {newDir, newDir}, "The new and the old folder are the same."},
+        {"de", {newDir, QString(5000, QLatin1Char('x'))}, "Enter at most 4096 bytes."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        QProcessEnvironment env = m_process.processEnvironment();
+        env.insert("DIRSIFT_LANG", c.language);
+        m_process.setProcessEnvironment(env);
         Start(QStringList{"--quit-when-done"} + c.dirs);
         ASSERT_TRUE(m_process.waitForFinished(60000)) << "a refusal must not wait for anyone";
         EXPECT_EQ(m_process.exitCode(), 2);
@@ -124,8 +135,8 @@ TEST_F(CompareAppTest, AKillAfterTheFirstHistorySaveLeavesBothPromotions) {
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(renames.Count(0), 0) << "one replacement per Start";
     EXPECT_EQ(readFile(Settings("dirsift.ini")), "[dirsift-a]\n0= " + m_temp / "new" +
-                                                     "\n1= /pa\n[dirsift-b]\n0= " +
-                                                     m_temp / "old" + "\n1= /pb\n");
+                                                     "\n1= /pa\n[dirsift-b]\n0= " + m_temp / "old" +
+                                                     "\n1= /pb\n");
 }
 
 // A name the history file cannot hold would shift the section's older entries over the
@@ -173,7 +184,7 @@ QStringList WindowArguments(const TempDir& temp, bool viewer) {
 // lost, in every window mode.
 TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
     for (int signal : {SIGINT, SIGTERM}) {
-        for (const QString& mode : {"window", "--quit-when-done", "viewer"}) {
+        for (const QString mode : {"window", "--quit-when-done", "viewer"}) {
             SCOPED_TRACE(std::to_string(signal) + " " + mode.toStdString());
             m_process.setChildProcessModifier([signal] {
                 sigset_t blocked;
@@ -189,7 +200,7 @@ TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
             Start(args);
             ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
             EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(m_process.exitCode(), 130);
+            EXPECT_EQ(m_process.exitCode(), 128 + signal);
         }
     }
     m_process.setChildProcessModifier({});
@@ -212,14 +223,14 @@ TEST_F(CompareAppTest, AQuitSignalDuringStartUpIsNeverLost) {
             ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
             // Before main the signal's own action ends the program.
             if (m_process.exitStatus() == QProcess::NormalExit) {
-                EXPECT_EQ(m_process.exitCode(), 130);
+                EXPECT_EQ(m_process.exitCode(), 128 + SIGTERM);
             }
         }
     }
 }
 
 // Ended in the middle of its run, an unattended window reports no success.
-TEST_F(CompareAppTest, AQuitSignalDuringAnUnattendedRunExits130) {
+TEST_F(CompareAppTest, AQuitSignalDuringAnUnattendedRunExits128PlusItsNumber) {
     for (int i = 0; i < 150; ++i) {
         for (int j = 0; j < 100; ++j) {
             makeDir(m_temp / ("new/" + std::to_string(i) + "/" + std::to_string(j)));
@@ -237,7 +248,7 @@ TEST_F(CompareAppTest, AQuitSignalDuringAnUnattendedRunExits130) {
         ::kill(static_cast<pid_t>(m_process.processId()), signal);
         ASSERT_TRUE(m_process.waitForFinished(30000));
         EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(m_process.exitCode(), 130) << signal;
+        EXPECT_EQ(m_process.exitCode(), 128 + signal) << signal;
     }
 }
 
@@ -269,7 +280,7 @@ TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {
     ASSERT_TRUE(m_process.waitForFinished(30000));
     EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
     // Taken by the program's handler, seen by the window in its module: one quit state.
-    EXPECT_EQ(m_process.exitCode(), 130);
+    EXPECT_EQ(m_process.exitCode(), 128 + SIGTERM);
 }
 
 } // namespace

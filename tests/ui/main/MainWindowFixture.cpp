@@ -1,9 +1,9 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
-#include "ui/common/DialogBuilder.h"
 #include "res/ResourceIds.h"
-#include "ui/main/ResultList.h"
+#include "ui/common/DialogBuilder.h"
 #include "ui/common/TextConversion.h"
+#include "ui/main/ResultList.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,9 +13,21 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
+
+std::unique_ptr<CBackgroundRun> TestCompareDlg::StartRun(RunRequest request) {
+    return std::make_unique<CBackgroundRun>(std::move(request), [this](const Progress& report) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, &report] {
+                progress.push_back(report);
+                if (onProgress) {
+                    onProgress(report);
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    });
+}
 
 MainWindowTest::MainWindowTest()
     : m_settings(m_temp / "settings"), m_new(m_temp / "new"), m_old(m_temp / "old") {
@@ -91,8 +103,7 @@ std::string MainWindowTest::EnabledStates() const {
 std::vector<std::string> MainWindowTest::ListEntries() const {
     std::vector<std::string> entries;
     for (int i = 0; i < resultlist::Count(*List()); ++i) {
-        const ResultEntry& entry = resultlist::Entry(*List(), i);
-        entries.push_back(ResultTag(entry.kind) + entry.relPath);
+        entries.push_back(ui::TextBytes(List()->model()->data(ListRow(i)).toString()));
     }
     return entries;
 }
@@ -116,15 +127,6 @@ void MainWindowTest::Click(int id) {
     QTest::mouseClick(Button(id), Qt::LeftButton);
 }
 
-void MainWindowTest::ClickLater(int id) {
-    QPushButton* button = Button(id);
-    QMetaObject::invokeMethod(
-        button, [button] { QTest::mouseClick(button, Qt::LeftButton); }, Qt::QueuedConnection);
-    // During a run the window serves input at most once a millisecond: let that time pass,
-    // so that the status update which follows serves the click.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-}
-
 void MainWindowTest::MakeTrees() {
     makeFile(m_new + "/same.txt", "same\n");
     makeFile(m_old + "/same.txt", "same\n");
@@ -132,4 +134,8 @@ void MainWindowTest::MakeTrees() {
     makeFile(m_old + "/sub/changed.c", "int a = 1;\n");
     makeFile(m_new + "/added.txt", "new\n");
     makeFile(m_old + "/deleted.txt", "old\n");
+}
+
+std::unique_ptr<CBackgroundRun> MainWindowTest::EarlyRun(unsigned jobs) const {
+    return std::make_unique<CBackgroundRun>(RunRequest{m_new, m_old, {"*"}, jobs});
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/main/CCompareDlg.h"
-#include "tests/ui/support/ScriptedInteraction.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/support/ScriptedInteraction.h"
+#include "ui/main/CCompareDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +17,16 @@ class QListView;
 class QModelIndex;
 class QPushButton;
 
-// The main window as a test drives it: every status text is seen by onStatus before
-// the window shows it, so a test can act in the middle of a run.
+// The main window as a test drives it: every progress report of a run that its Start
+// makes is kept and seen by onProgress on the window's thread while the run waits for
+// it, so a test can act at a chosen point of a run.
 class TestCompareDlg : public CCompareDlg {
 public:
-    std::function<void(const std::string&)> onStatus;
-    std::vector<std::string> statusTexts;
+    std::function<void(const Progress&)> onProgress;
+    std::vector<Progress> progress;
 
-    bool ShowStatus(const std::string& text) override {
-        statusTexts.push_back(text);
-        if (onStatus) {
-            onStatus(text);
-        }
-        return CCompareDlg::ShowStatus(text);
-    }
+protected:
+    std::unique_ptr<CBackgroundRun> StartRun(RunRequest request) override;
 };
 
 // A fresh settings directory and scripted answers for every test; the window is opened
@@ -63,11 +59,12 @@ protected:
 
     void Type(int comboId, const QString& text);
     void Click(int id);
-    // Clicks the button from the event queue, as a user's click served by a status update.
-    void ClickLater(int id);
 
     // A small pair of trees: one changed, one added, one deleted file.
     void MakeTrees();
+    // The command line's run of the two trees, started before the window, with the
+    // pattern list of fresh settings.
+    std::unique_ptr<CBackgroundRun> EarlyRun(unsigned jobs) const;
 
     TempDir m_temp;
     std::string m_settings;

@@ -1,8 +1,8 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
+#include "res/ResourceIds.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
-#include "res/ResourceIds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,9 +52,9 @@ protected:
             dirs.push_back(*mergeText);
         }
         m_dlg->StartWith(dirs);
-        ASSERT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /sub/changed.c",
-                                                           "[追加] /added.txt",
-                                                           "[削除] /deleted.txt"}));
+        ASSERT_EQ(ListEntries(),
+                  (std::vector<std::string>{"[変更] /sub/changed.c", "[追加] /added.txt",
+                                            "[削除] /deleted.txt"}));
     }
 
     // Runs act, then closes the properties dialog it opens, without a copy.
@@ -63,8 +63,8 @@ protected:
         std::function<void()> poll = [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* three = qobject_cast<CMergePropertyDlg*>(modal)) {
-                seen = SeenProperties{true, three->m_relPath, three->m_newRoot,
-                                      three->m_oldRoot, three->m_mergeRoot};
+                seen = SeenProperties{true, three->m_relPath, three->m_newRoot, three->m_oldRoot,
+                                      three->m_mergeRoot};
                 three->reject();
             } else if (auto* two = qobject_cast<CPropertyDlg*>(modal)) {
                 seen = SeenProperties{false, two->m_relPath, two->m_newRoot, two->m_oldRoot, ""};
@@ -82,9 +82,7 @@ protected:
         return seen;
     }
 
-    QPoint RowCenter(int row) const {
-        return List()->visualRect(ListRow(row)).center();
-    }
+    QPoint RowCenter(int row) const { return List()->visualRect(ListRow(row)).center(); }
     void RightPress(QWidget* widget, const QPoint& pos) {
         QTest::mousePress(widget, Qt::RightButton, {}, pos);
         QTest::mouseRelease(widget, Qt::RightButton, {}, pos);
@@ -119,10 +117,10 @@ TEST_F(PropertiesCommandTest, RightButtonInsideTheListNeverSelectsAndActsOnTheSe
     EXPECT_FALSE(seen->threeFiles);
     EXPECT_EQ(seen->relPath, "/deleted.txt");
 
-    // A dismissed menu runs nothing.
+    // A dismissed menu runs nothing: no command is waiting in the event queue.
     m_interaction.AnswerMenu(QString());
     RightPress(List()->viewport(), RowCenter(1));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_interaction.Menus().size(), 2u);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 

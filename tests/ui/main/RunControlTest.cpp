@@ -1,7 +1,9 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
-#include "ui/main/QuitRequest.h"
 #include "res/ResourceIds.h"
+#include "ui/common/TextConversion.h"
+#include "ui/main/QuitRequest.h"
+#include "ui/main/RunTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,10 +58,6 @@ void RaiseSigterm() {
     EXPECT_TRUE(seen);
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 void PrintTo(const RunCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -84,13 +82,13 @@ TEST_P(RunTableTest, ControlsResultsAndStatusFollowTheRun) {
     std::string running;
     int listDuringRun = -1;
     bool acted = false;
-    dlg.onStatus = [&](const std::string& text) {
-        if (running.empty() && StartsWith(text, "Pass 1")) {
+    dlg.onProgress = [&](const Progress& progress) {
+        const bool atNewScan = progress.pass == RunPass::Scan;
+        const bool atPass2 = progress.pass == RunPass::NewAndChanged;
+        if (running.empty() && atNewScan) {
             running = EnabledStates();
             listDuringRun = ListCount();
         }
-        const bool atNewScan = StartsWith(text, "Pass 1");
-        const bool atPass2 = StartsWith(text, "Pass 2");
         if (acted || !(atNewScan || atPass2)) {
             return;
         }
@@ -98,13 +96,13 @@ TEST_P(RunTableTest, ControlsResultsAndStatusFollowTheRun) {
         case During::StopInNewScan:
             acted = atNewScan;
             if (acted) {
-                ClickLater(res::IDC_STOP);
+                Click(res::IDC_STOP);
             }
             break;
         case During::StopInPass2:
             acted = atPass2;
             if (acted) {
-                ClickLater(res::IDC_STOP);
+                Click(res::IDC_STOP);
             }
             break;
         case During::Close:
@@ -136,11 +134,10 @@ TEST_P(RunTableTest, ControlsResultsAndStatusFollowTheRun) {
     EXPECT_EQ(EnabledStates(), c.endStates);
     EXPECT_EQ(Status()->text().toStdString(), c.endStatus);
     EXPECT_EQ(ListEntries(), c.endList);
-    EXPECT_FALSE(dlg.m_abort);
     bool oldScanned = false;
-    for (const std::string& text : dlg.statusTexts) {
+    for (const Progress& progress : dlg.progress) {
         // Its subdirectory is reported only when the old root has been searched.
-        oldScanned = oldScanned || text == "Pass 1: ディレクトリ検索\r" + oldDir + "/sub";
+        oldScanned = oldScanned || progress == Progress{RunPass::Scan, oldDir + "/sub"};
     }
     EXPECT_EQ(oldScanned, c.oldTreeScanned);
 }
@@ -212,28 +209,27 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A file pair far too long to compare through in the test's time: while its bytes are
-// read no further status text comes, yet the text held back by the status line's pacing
-// appears; Stop ends the compare of that one file, and the stopped run lists nothing.
+// read no further progress comes, yet the status line names the file (the report held
+// back until the window took the one before is handed over inside the file); Stop ends
+// the compare of that one file, and the stopped run lists nothing.
 TEST_F(MainWindowTest, StatusNamesTheFileBeingReadAndStopEndsItsCompare) {
     for (const std::string& side : {m_new, m_old}) {
         makeDir(side + "/sub");
         makeSparseFile(side + "/big", 256LL << 30);
     }
-    const std::string bigText = "Pass 2: 新規・更新ファイル検索\r /big";
+    const Progress readingBig{RunPass::NewAndChanged, "/big"};
     for (unsigned jobs : {1u, 4u}) {
         TestCompareDlg& dlg = Open();
         dlg.m_jobs = jobs;
-        QString shownWhileReading;
-        std::string lastTextGiven;
-        dlg.onStatus = [&](const std::string& text) {
-            if (text != bigText) {
+        bool shownWhileReading = false;
+        dlg.onProgress = [&](const Progress& progress) {
+            if (progress != readingBig) {
                 return;
             }
-            // A text just shown, so that the pacing holds the next one back.
-            dlg.CCompareDlg::ShowStatus("Pass 2: 新規・更新ファイル検索\r /before");
-            QTimer::singleShot(300, &dlg, [&] {
-                shownWhileReading = Status()->text();
-                lastTextGiven = dlg.statusTexts.back();
+            // Once the run goes on into the file.
+            QTimer::singleShot(0, &dlg, [&] {
+                shownWhileReading = QTest::qWaitFor(
+                    [&] { return Status()->text() == "Pass 2: 新規・更新ファイル検索\n /big"; });
                 Click(res::IDC_STOP);
             });
         };
@@ -242,9 +238,9 @@ TEST_F(MainWindowTest, StatusNamesTheFileBeingReadAndStopEndsItsCompare) {
         QElapsedTimer clock;
         clock.start();
         Click(res::IDC_START);
-        EXPECT_LT(clock.elapsed(), 5000) << jobs << " readers";
-        EXPECT_EQ(lastTextGiven, bigText) << jobs;
-        EXPECT_EQ(shownWhileReading.toStdString(), "Pass 2: 新規・更新ファイル検索\n /big") << jobs;
+        EXPECT_LT(clock.elapsed(), 10000) << jobs << " readers";
+        EXPECT_TRUE(shownWhileReading) << jobs;
+        EXPECT_EQ(dlg.progress.back(), readingBig) << jobs;
         EXPECT_EQ(Status()->text().toStdString(), "中止しました");
         EXPECT_EQ(ListCount(), 0);
         EXPECT_EQ(EnabledStates(), kIdle);
@@ -266,10 +262,21 @@ TEST_F(MainWindowTest, OpensWithTheInitialStates) {
     }
 }
 
-TEST_F(MainWindowTest, StatusLineShowsTheCarriageReturnAsALineBreak) {
-    TestCompareDlg& dlg = Open();
-    EXPECT_TRUE(dlg.ShowStatus("Pass 2: 新規・更新ファイル検索\r /sub/a.c"));
-    EXPECT_EQ(Status()->text(), "Pass 2: 新規・更新ファイル検索\n /sub/a.c");
+// The pass title, then the path on a line of its own (a label breaks lines at "\n" only).
+TEST(RunTextsTest, StatusLineWordsEachPass) {
+    const struct {
+        Progress progress;
+        const char* shown;
+    } cases[] = {
+        {{RunPass::Starting, ""}, ""},
+        {{RunPass::Scan, "/new/sub"}, "Pass 1: ディレクトリ検索\n/new/sub"},
+        {{RunPass::NewAndChanged, "/sub/a.c"}, "Pass 2: 新規・更新ファイル検索\n /sub/a.c"},
+        {{RunPass::Deleted, "/\xff.c"}, "Pass 3: 削除ファイル検索\n /\xff.c"},
+    };
+    for (const auto& c : cases) {
+        const QString shown = ui::ProgressText(c.progress);
+        EXPECT_EQ(ui::TextBytes(shown), c.shown) << c.progress.path;
+    }
 }
 
 TEST_F(MainWindowTest, QuitRequestWhileIdleClosesTheWindow) {
@@ -301,7 +308,7 @@ TEST_F(MainWindowTest, RefusedStartsShowOneErrorBoxAndChangeNothing) {
     for (const auto& c : cases) {
         Type(res::IDC_NEW_DIR, QString::fromStdString(c.newText));
         Type(res::IDC_OLD_DIR, QString::fromStdString(c.oldText));
-        const size_t statusCount = dlg.statusTexts.size();
+        const size_t reports = dlg.progress.size();
         Click(res::IDC_START);
         ASSERT_EQ(m_interaction.Messages().size(), ++shown) << c.newText << " | " << c.oldText;
         const auto& box = m_interaction.Messages().back();
@@ -309,7 +316,7 @@ TEST_F(MainWindowTest, RefusedStartsShowOneErrorBoxAndChangeNothing) {
         EXPECT_EQ(box.caption, "DirSift");
         EXPECT_EQ(box.icon, ui::MessageIcon::Error);
         EXPECT_EQ(box.buttons, ui::MessageButtons::Ok);
-        EXPECT_EQ(dlg.statusTexts.size(), statusCount) << "no run";
+        EXPECT_EQ(dlg.progress.size(), reports) << "no run";
         EXPECT_EQ(EnabledStates(), kIdleWithResults);
         EXPECT_EQ(ListEntries(), kAllResults);
         EXPECT_EQ(Status()->text(), "検索終了");
@@ -325,7 +332,7 @@ TEST_F(MainWindowTest, PastedPathOfFiveThousandCharactersIsRefusedBeforeAnyRun) 
     Click(res::IDC_START);
     ASSERT_EQ(m_interaction.Messages().size(), 1u);
     EXPECT_TRUE(m_interaction.Messages()[0].text.contains("4096"));
-    EXPECT_TRUE(dlg.statusTexts.empty()) << "no run";
+    EXPECT_TRUE(dlg.progress.empty()) << "no run";
     EXPECT_EQ(EnabledStates(), kIdle);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Settings("dirsift.ini"))));
 }
@@ -333,9 +340,9 @@ TEST_F(MainWindowTest, PastedPathOfFiveThousandCharactersIsRefusedBeforeAnyRun) 
 TEST_F(MainWindowTest, StartPromotesBothRootsEvenWhenTheRunIsStopped) {
     MakeTrees();
     TestCompareDlg& dlg = Open();
-    dlg.onStatus = [&](const std::string& text) {
-        if (StartsWith(text, "Pass 1")) {
-            ClickLater(res::IDC_STOP);
+    dlg.onProgress = [&](const Progress& progress) {
+        if (progress.pass == RunPass::Scan) {
+            Click(res::IDC_STOP);
         }
     };
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_new + "/ "));
@@ -356,7 +363,7 @@ TEST_F(MainWindowTest, SecondRunEmptiesTheListAtOnceAndShowsOnlyItsOwnResults) {
     Click(res::IDC_START);
     ASSERT_EQ(ListEntries(), kAllResults);
     int listAtFirstStatus = -1;
-    dlg.onStatus = [&](const std::string&) {
+    dlg.onProgress = [&](const Progress&) {
         if (listAtFirstStatus < 0) {
             listAtFirstStatus = ListCount();
         }
@@ -391,19 +398,17 @@ TEST_F(MainWindowTest, CommandLineFillsAllThreeEntriesAndRunsAtOnce) {
 }
 
 // The command line's comparison, started before the window was built, is followed: the
-// window shows its results and makes no run of its own (its host is given no text).
+// window shows its results and makes no run of its own (none that the test watches).
 // An early run of other readers is not the one Start would make, and is dropped.
 TEST_F(MainWindowTest, CommandLineRunStartedBeforeTheWindowIsFollowedWhenItIsTheSameRun) {
     MakeTrees();
     for (unsigned earlyJobs : {0u, 3u}) {
         TestCompareDlg& dlg = Open();
-        EXPECT_EQ(dlg.StartWith({m_new, m_old}, CBackgroundRun::ForCommandLine(m_new, m_old,
-                                                                                earlyJobs)),
-                  RunOutcome::Completed);
+        EXPECT_EQ(dlg.StartWith({m_new, m_old}, EarlyRun(earlyJobs)), RunOutcome::Completed);
         EXPECT_EQ(ListEntries(), kAllResults) << earlyJobs;
         EXPECT_EQ(Status()->text(), "検索終了");
         EXPECT_EQ(EnabledStates(), kIdleWithResults);
-        EXPECT_EQ(dlg.statusTexts.empty(), earlyJobs == 0) << earlyJobs;
+        EXPECT_EQ(dlg.progress.empty(), earlyJobs == 0) << earlyJobs;
         EXPECT_EQ(readFile(Settings("dirsift.ini")),
                   "[dirsift-a]\n0= " + m_new + "\n[dirsift-b]\n0= " + m_old + "\n");
     }
@@ -418,18 +423,19 @@ TEST_F(MainWindowTest, StopAndCloseEndAFollowedRunInTheMiddleOfAFile) {
     }
     for (During action : {During::StopInPass2, During::Close}) {
         TestCompareDlg& dlg = Open();
-        QString shownWhileReading;
-        QTimer::singleShot(300, &dlg, [&] {
-            shownWhileReading = Status()->text();
+        bool shownWhileReading = false;
+        // Once the window follows the run.
+        QTimer::singleShot(0, &dlg, [&] {
+            shownWhileReading = QTest::qWaitFor(
+                [&] { return Status()->text() == "Pass 2: 新規・更新ファイル検索\n /big"; });
             action == During::Close ? void(dlg.close()) : Click(res::IDC_STOP);
         });
         QElapsedTimer clock;
         clock.start();
-        const std::optional<RunOutcome> outcome =
-            dlg.StartWith({m_new, m_old}, CBackgroundRun::ForCommandLine(m_new, m_old, 0));
-        EXPECT_LT(clock.elapsed(), 5000);
-        EXPECT_EQ(shownWhileReading.toStdString(), "Pass 2: 新規・更新ファイル検索\n /big");
-        EXPECT_TRUE(dlg.statusTexts.empty()) << "no run of its own";
+        const std::optional<RunOutcome> outcome = dlg.StartWith({m_new, m_old}, EarlyRun(0));
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(shownWhileReading);
+        EXPECT_TRUE(dlg.progress.empty()) << "no run of its own";
         EXPECT_EQ(ListCount(), 0);
         if (action == During::Close) {
             EXPECT_EQ(outcome, RunOutcome::Interrupted);

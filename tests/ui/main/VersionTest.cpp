@@ -7,11 +7,12 @@ namespace {
 
 using VersionTest = MainWindowTest;
 
-// The name and version a user reads in the window are the ones a script gets.
-TEST_F(VersionTest, VersionOptionPrintsTheWindowsLabel) {
+// The version a user reads in the window is the one a script gets, the script's in the
+// GNU form.
+TEST_F(VersionTest, VersionOptionPrintsTheWindowsVersion) {
     ProgramRun run = RunProgram({.args = {"--version"}});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "DirSift V2.00\n");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "dirsift 2.00");
     EXPECT_EQ(run.err, "");
 
     Open();

@@ -53,7 +53,7 @@ bool ScriptedInteraction::OpenFile(const std::string& path) {
 }
 
 QAction* ScriptedInteraction::PopupMenu(QMenu& menu, const QPoint& globalPos) {
-    ShownMenu shown{{}, globalPos};
+    ShownMenu shown{{}, globalPos, {}};
     for (QAction* action : menu.actions()) {
         if (!action->isSeparator()) {
             shown.actions << action->text();

@@ -1,9 +1,9 @@
 #include "linediff/CLineDiff.h"
-#include "ui/common/DialogBuilder.h"
-#include "ui/viewer/DiffComputation.h"
 #include "linediff/DiffRender.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/viewer/ViewerFixture.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/viewer/DiffComputation.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <future>
 #include <string>
 
 namespace {
@@ -175,12 +176,12 @@ TEST_F(ViewerTest, ButtonsAndKeysJumpBetweenChanges) {
                                      : std::pair(Qt::Key_F7, Qt::NoModifier);
             QTest::keyClick(m_dlg->focusWidget(), key, modifiers);
         }
-        EXPECT_EQ(Edit().GetSel(), viewer::LineHead(step.line)) << action;
+        EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), step.line)) << action;
     }
     EXPECT_TRUE(Messages().empty());
     QTest::mouseClick(ui::control<QPushButton>(*m_dlg, res::ID_PREV_CHANGE), Qt::LeftButton);
     EXPECT_EQ(Messages(), std::vector<QString>{"前はありません"});
-    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(1)) << "the selection stays";
+    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), 1)) << "the selection stays";
     Edit().SetSel({11, 3}, {11, 3});
     QTest::keyClick(&Edit(), Qt::Key_F8);
     EXPECT_EQ(Messages().back(), "次はありません");
@@ -246,7 +247,8 @@ TEST_F(ViewerTest, TheMenuGreysTheCopiesWithoutSelectionAndCopiesLines) {
     EXPECT_EQ(QApplication::clipboard()->text(), "before") << "grey without a selection";
     m_interaction.AnswerMenu("次を検索");
     QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
-    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(1)) << "the jumps stay available";
+    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), 1))
+        << "the jumps stay available";
 
     // From the middle of line 3 to the start of line 6, with the mouse.
     QTest::mousePress(viewport, Qt::LeftButton, {}, PointAt(3, 8));
@@ -284,7 +286,12 @@ TEST_F(ViewerTest, KeysMoveTheCaretSelectAndCopy) {
     EXPECT_EQ(Edit().GetSel(), (viewer::TextRange{{0, 1}, {0, 1}}));
 }
 
-TEST_F(ViewerTest, UnreadableFilesLeaveTheTextEmptyWithoutMessage) {
+QString NoticeOf(const CDiffViewDlg& dlg) {
+    const auto* notice = dlg.findChild<QLabel*>("notice");
+    return notice->isVisible() ? notice->text() : QString();
+}
+
+TEST_F(ViewerTest, AnUnreadableFileIsNamedWithItsReason) {
     makeFile(m_temp / "new/f", "a\n");
     makeFile(m_temp / "old/f", "b\n");
     makeDir(m_temp / "old/dir");
@@ -294,33 +301,98 @@ TEST_F(ViewerTest, UnreadableFilesLeaveTheTextEmptyWithoutMessage) {
     makeFile(m_temp / "new/only", "n\n");
     struct Case {
         std::string newRoot, oldRoot, relPath;
+        std::string unreadable, reason;
     };
     const std::string n = m_temp / "new", o = m_temp / "old";
     const Case cases[] = {
-        {n, o, "/missing"}, {n, o, "/only"}, {n, o, "/fifo"},  {n, o, "/dir"},
-        {n, "", "/fifo"},   {"", o, "/dir"}, {"", o, "/only"},
+        {n, o, "/missing", n + "/missing", "No such file or directory"},
+        {n, o, "/only", o + "/only", "No such file or directory"},
+        {n, o, "/fifo", n + "/fifo", "Is a FIFO"},
+        {n, o, "/dir", n + "/dir", "Is a directory"},
+        {n, "", "/fifo", n + "/fifo", "Is a FIFO"},
+        {"", o, "/dir", o + "/dir", "Is a directory"},
+        {"", o, "/only", o + "/only", "No such file or directory"},
     };
     for (const Case& c : cases) {
         Open(c.newRoot, c.oldRoot, c.relPath);
         EXPECT_FALSE(m_shownReadOk) << c.relPath;
         EXPECT_EQ(Lines(), std::vector<std::string>{""}) << c.relPath;
         EXPECT_EQ(m_dlg->windowTitle().toStdString(), c.relPath);
+        EXPECT_EQ(NoticeOf(*m_dlg).toStdString(),
+                  "読めないファイルです: " + c.unreadable + " (" + c.reason + ")");
+        EXPECT_GE(Edit().y(), m_dlg->findChild<QLabel*>("notice")->geometry().bottom())
+            << "the notice stands above the text";
     }
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(ViewerTest, FilesWhoseLineEndsAloneDifferShowEveryLineAsCommonAndSaySo) {
+    struct Case {
+        std::string newBytes, oldBytes;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", "a\nb\n", "行末 (CR LF と LF) だけが異なります。行はすべて同じです"},
+        {"a\nb", "a\nb\n", "最後の行末の有無だけが異なります。行はすべて同じです"},
+        {"a\r\nb", "a\nb\n",
+         "行末 (CR LF と LF) と最後の行末の有無だけが異なります。行はすべて同じです"},
+        {"a\nb\n", "a\nb\n", ""},
+    };
+    for (const Case& c : cases) {
+        OpenPair("/f", c.newBytes, c.oldBytes);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"     1     1 | a", "     2     2 | b", ""}));
+        EXPECT_EQ(NoticeOf(*m_dlg), c.notice);
+    }
+    OpenPair("/f", "a\r\nc\r\n", "a\nb\n");
+    EXPECT_EQ(NoticeOf(*m_dlg), "") << "a line that differs needs no word";
+}
+
+TEST_F(ViewerTest, BinaryFilesAreShownByTheirSizesNotAsText) {
+    using namespace std::string_literals;
+    const std::string binary = "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\x03\0\x3E\0"s + "rest\n";
+    // Its NUL byte is the last one of the first 8 KiB.
+    const std::string other = std::string(8191, 'x') + "\0"s + binary;
+    struct Case {
+        std::string newBytes, oldBytes;
+        QString notice;
+    };
+    const Case cases[] = {
+        {binary, binary, "どちらもバイナリファイルです (新 21 バイト、旧 21 バイト)。内容は同じです"},
+        {binary, other,
+         "どちらもバイナリファイルです (新 21 バイト、旧 8,213 バイト)。内容が異なります"},
+        {binary, "text\n", "新しいファイルはバイナリファイルです (21 バイト)。内容が異なります"},
+        {"text\n", other, "古いファイルはバイナリファイルです (8,213 バイト)。内容が異なります"},
+    };
+    for (const Case& c : cases) {
+        OpenPair("/bin", c.newBytes, c.oldBytes);
+        EXPECT_TRUE(m_shownReadOk);
+        EXPECT_EQ(Lines(), std::vector<std::string>{""}) << c.notice.toStdString();
+        EXPECT_EQ(NoticeOf(*m_dlg), c.notice);
+    }
+    Open("", m_temp / "old", "/bin");
+    EXPECT_EQ(Lines(), std::vector<std::string>{""});
+    EXPECT_EQ(NoticeOf(*m_dlg), "バイナリファイルです (8,213 バイト)") << "a listing too";
+    EXPECT_EQ(ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->toolTip(),
+              ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->text() + "\nバイナリ");
+    OpenPair("/late", std::string(8192, 'x') + "\0\n"s, "");
+    EXPECT_EQ(Lines().size(), 2u) << "a NUL byte past the first 8 KiB leaves a text";
+}
+
 TEST_F(ViewerTest, OddContentIsShownWhole) {
     using namespace std::string_literals;
-    const std::string text = "crlf\r\nlone\rcr\nnul\0byte\n\xff\xfe bad\nno end"s;
+    // A NUL byte past the first 8 KiB leaves the file a text.
+    const std::string text =
+        "crlf\r\nlone\rcr\n"s + std::string(8192, 'x') + "\nnul\0byte\n\xff\xfe bad\nno end"s;
     OpenPair("/odd", text, "");
     EXPECT_TRUE(m_shownReadOk);
     const std::vector<std::string> lines = Lines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "     1 >>>>> | crlf");
     EXPECT_EQ(lines[1], "     2 >>>>> | lone\u240Dcr");
-    EXPECT_EQ(lines[2], "     3 >>>>> | nul\u2400byte");
-    EXPECT_EQ(lines[3], "     4 >>>>> | ÿþ bad") << "a file that is not UTF-8 keeps every byte";
-    EXPECT_EQ(lines[4], "     5 >>>>> | no end");
+    EXPECT_EQ(lines[3], "     4 >>>>> | nul\u2400byte");
+    EXPECT_EQ(lines[4], "     5 >>>>> | ÿþ bad") << "a file that is not UTF-8 keeps every byte";
+    EXPECT_EQ(lines[5], "     6 >>>>> | no end");
+    EXPECT_EQ(m_dlg->findChild<QLabel*>("notice")->isVisible(), false);
 }
 
 TEST_F(ViewerTest, ALongLineScrollsToItsEnd) {
@@ -354,50 +426,61 @@ TEST_F(ViewerTest, ALongLineScrollsToItsEnd) {
 }
 
 TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
-    // Few distinct lines in random order: a difference that takes a while.
-    std::string newText, oldText;
-    unsigned seed = 1;
-    for (int i = 0; i < 60000; ++i) {
-        seed = seed * 1103515245 + 12345;
-        newText += static_cast<char>('a' + (seed >> 16) % 4);
-        newText += '\n';
-        seed = seed * 1103515245 + 12345;
-        oldText += static_cast<char>('a' + (seed >> 16) % 4);
-        oldText += '\n';
-    }
-    makeFile(m_temp / "new/f", newText);
-    makeFile(m_temp / "old/f", oldText);
+    makeFile(m_temp / "new/f", "a\n");
+    makeFile(m_temp / "old/f", "b\n");
+    // The computation goes on until the test lets it.
+    std::promise<void> release;
+    auto computation = viewer::DiffComputation::Start(
+        [held = release.get_future().share(), newPath = m_temp / "new/f", oldPath = m_temp / "old/f"] {
+            held.wait();
+            return viewer::LoadDiffData(viewer::ViewMode::Difference, newPath, oldPath);
+        });
     auto dlg = std::make_unique<CDiffViewDlg>();
     dlg->m_newRoot = m_temp / "new";
     dlg->m_oldRoot = m_temp / "old";
     dlg->m_relPath = "/f";
+    dlg->UseComputation(computation);
     bool shown = false;
     QObject::connect(dlg.get(), &CDiffViewDlg::TextShown, [&shown] { shown = true; });
     dlg->show();
     QApplication::processEvents();
     dlg->reject();
     dlg.reset();
-    EXPECT_FALSE(shown);
     EXPECT_EQ(viewer::DiffComputation::Running(), 1) << "the window closed before the result";
-    // The test ends only after the thread, which ends on its own data.
-    EXPECT_TRUE(QTest::qWaitFor([] { return viewer::DiffComputation::Running() == 0; }, 300000));
+    release.set_value();
+    // The thread ends on its own data, handing nothing to the window that is gone.
+    EXPECT_TRUE(QTest::qWaitFor([] { return viewer::DiffComputation::Running() == 0; }, 60000));
     QApplication::processEvents();
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
+    using namespace std::string_literals;
     struct Case {
         std::string newBytes, oldBytes;
         std::string newLine, oldLine;
         QString newEncoding, oldEncoding;
+        QString notice;
     };
+    const std::string sentence = "日本語のテキストです。ひらがなとカタカナ。\n";
+    const QString sameText = "文字コード (%1 と %2) だけが異なります。文字はすべて同じです";
     const Case cases[] = {
         {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1 >>>>> | 日本語", " <<<<<     1 | 日本語",
-         "Shift_JIS", "UTF-8"},
-        // One bad byte at the very end makes the whole file Latin-1, also its first line.
+         "Shift_JIS", "UTF-8", sameText.arg("Shift_JIS", "UTF-8")},
+        // One bad byte among two characters is no slip of UTF-8.
         {"caf\xc3\xa9\nend\xe9\n", "x\n", "     1 >>>>> | cafÃ©", " <<<<<     1 | x", "Latin-1",
-         "UTF-8"},
+         "UTF-8", ""},
         {std::string("\xef\xbb\xbf") + "bom\n", "\x83\x65\x83\x58\x83\x67\n", "     1 >>>>> | bom",
-         " <<<<<     1 | テスト", "UTF-8 BOM", "Shift_JIS"},
+         " <<<<<     1 | テスト", "UTF-8 BOM", "Shift_JIS", ""},
+        // A bad byte and a last character cut short in a Japanese UTF-8 file.
+        {sentence + "\x82" + sentence + sentence.substr(0, 4), sentence,
+         "     2 >>>>> | \uFFFD日本語のテキストです。ひらがなとカタカナ。",
+         "     3 >>>>> | 日\uFFFD", "UTF-8", "UTF-8", ""},
+        {"\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\n", "日本語のテキスト\n",
+         "     1 >>>>> | 日本語のテキスト", " <<<<<     1 | 日本語のテキスト", "EUC-JP", "UTF-8",
+         sameText.arg("EUC-JP", "UTF-8")},
+        {"a\0\n\0\xE5\x65\x2C\x67\n\0"s, "a\n日本\n", "     1 >>>>> | a", "     2 >>>>> | 日本",
+         "UTF-16LE", "UTF-8", sameText.arg("UTF-16LE", "UTF-8")},
     };
     for (const Case& c : cases) {
         OpenPair("/f", c.newBytes, c.oldBytes);
@@ -413,6 +496,7 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
             labels << label->text();
         }
         EXPECT_TRUE(labels.contains(c.newEncoding) && labels.contains(c.oldEncoding)) << c.newLine;
+        EXPECT_EQ(NoticeOf(*m_dlg), c.notice) << c.newLine;
     }
     OpenPair("/f", "a\n", "");
     EXPECT_EQ(ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->toolTip(),

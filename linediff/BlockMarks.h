@@ -1,0 +1,34 @@
+#pragma once
+
+#include "linediff/DiffRuns.h"
+#include "linediff/WordMarks.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// The added and deleted lines between two common runs (or an end of the text): the lines
+// whose words are compared with each other.
+struct ChangeBlock {
+    uint32_t firstRun; // of the runs the block was found in
+    uint32_t runCount;
+    uint32_t firstNew; // 0-based lines of each file
+    uint32_t newCount;
+    uint32_t firstOld;
+    uint32_t oldCount;
+
+    bool operator==(const ChangeBlock&) const = default;
+};
+
+std::vector<ChangeBlock> ChangeBlocks(const std::vector<DiffRun>& runs);
+
+// The marks of every line of a block, paired by PairLines: for each new line and each old
+// line the spans that differ from its partner, none for a line without a partner.
+struct BlockMarks {
+    std::vector<std::vector<ByteSpan>> newMarks;
+    std::vector<std::vector<ByteSpan>> oldMarks;
+};
+
+BlockMarks MarkBlock(std::span<const std::string_view> newLines,
+                     std::span<const std::string_view> oldLines);

@@ -1,0 +1,39 @@
+#include "ui/main/RunTexts.h"
+
+#include "ui/common/TextConversion.h"
+
+#include <QCoreApplication>
+
+namespace ui {
+
+QString ProgressText(const Progress& progress) {
+    switch (progress.pass) {
+    case RunPass::Starting:
+        break;
+    case RunPass::Scan:
+        return QCoreApplication::translate("RunTexts", "Pass 1: ディレクトリ検索\n") + DisplayText(progress.path);
+    case RunPass::NewAndChanged:
+        return QCoreApplication::translate("RunTexts", "Pass 2: 新規・更新ファイル検索\n ") + DisplayText(progress.path);
+    case RunPass::Deleted:
+        return QCoreApplication::translate("RunTexts", "Pass 3: 削除ファイル検索\n ") + DisplayText(progress.path);
+    }
+    return QString();
+}
+
+QString RefusalText(RootRefusal refusal) {
+    switch (refusal) {
+    case RootRefusal::NoDirectory:
+        break;
+    case RootRefusal::SameDirectories:
+        return QCoreApplication::translate("RunTexts", "新旧ディレクトリが同じです");
+    }
+    return QCoreApplication::translate("RunTexts", "ディレクトリを指定してください");
+}
+
+// An interrupted run ends as a completed one: it lists what it found before the quit.
+QString EndText(RunOutcome outcome) {
+    return outcome == RunOutcome::Stopped ? QCoreApplication::translate("RunTexts", "中止しました")
+                                          : QCoreApplication::translate("RunTexts", "検索終了");
+}
+
+} // namespace ui
