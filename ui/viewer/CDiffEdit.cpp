@@ -1,5 +1,6 @@
 #include "ui/viewer/CDiffEdit.h"
 
+#include "ui/common/Fonts.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
 #include "res/ResourceIds.h"
@@ -36,20 +37,6 @@ constexpr int kTabColumns = 8;
 constexpr qsizetype kLongLine = 2000;
 constexpr int kPixelLimit = INT_MAX / 4;
 
-// The fixed-pitch font of the text, 14 pixels high: "Terminal" where it exists, else the
-// system's, with the Japanese glyphs from IPA Gothic. IPA Gothic does not come first: it
-// draws the backslash as a yen sign, which would hide a difference between the two.
-QFont TextFont() {
-    QFont font;
-    // The system's fixed font by the family it resolves to: a generic name such as
-    // "monospace" in a list of families would be passed over.
-    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
-    font.setFamilies({QStringLiteral("Terminal"), fixed, QStringLiteral("IPAGothic")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(14);
-    return font;
-}
-
 bool IsWide(char16_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
            (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -77,7 +64,8 @@ struct CDiffEdit::Segment {
 };
 
 CDiffEdit::CDiffEdit(QWidget* parent) : QAbstractScrollArea(parent) {
-    setFont(TextFont());
+    // The family the system's fixed font resolves to: a generic name would be passed over.
+    setFont(ui::TextFont(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family()));
     const QFontMetricsF metrics(font());
     m_narrowWidth = std::max(1.0, metrics.horizontalAdvance(QLatin1Char('0')));
     m_cellWidth = static_cast<int>(std::ceil(m_narrowWidth));

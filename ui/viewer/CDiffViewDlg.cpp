@@ -2,6 +2,7 @@
 
 #include "ui/viewer/CDiffEdit.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "res/DiffViewDlgTemplate.h"
 #include "res/ResourceIds.h"
 #include "ui/common/TextConversion.h"
@@ -52,6 +53,8 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     m_searchEdit = ui::control<QLineEdit>(*this, res::IDC_SEARCH_TEXT);
     m_newRootEdit = ui::control<QLineEdit>(*this, res::IDC_NEW_ROOT);
     m_oldRootEdit = ui::control<QLineEdit>(*this, res::IDC_OLD_ROOT);
+    ui::ShowPathsWithBackslashes(*m_newRootEdit);
+    ui::ShowPathsWithBackslashes(*m_oldRootEdit);
     m_newEncoding = new QLabel(this);
     m_oldEncoding = new QLabel(this);
     m_newEncoding->setGeometry(units.Rect(kEncodingX, kNewEncodingY, kEncodingWidth, 8));
