@@ -68,6 +68,11 @@ std::string TakeQuitWhenDone(CommandLine& line, const char*) {
     return {};
 }
 
+std::string TakeSideBySide(CommandLine& line, const char*) {
+    line.sideBySide = true;
+    return {};
+}
+
 // One option of the command line: everything about it is here, from its names to the
 // modes it belongs to and its lines in the usage text.
 struct Option {
@@ -97,6 +102,10 @@ constexpr Option kOptions[] = {
      "N threads (default: one per core up to 8, one\n"
      "when both trees lie on spinning disks)",
      TakeJobs},
+    {"side-by-side", '\0', no_argument, nullptr, kWindows,
+     "with NEWFILE OLDFILE: show the new file and the\n"
+     "old one in two columns",
+     TakeSideBySide},
 };
 
 // getopt_long's code for an option: its letter, else a number past every letter.
@@ -237,6 +246,9 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     if (line.quitWhenDone && line.paths.size() < 2) {
         return Invalid("--quit-when-done needs NEW and OLD");
+    }
+    if (line.sideBySide && line.mode != Mode::Viewer) {
+        return Invalid("--side-by-side needs NEWFILE and OLDFILE");
     }
     return line;
 }

@@ -10,8 +10,9 @@ struct CommandLine {
     Mode mode = Mode::Window;
     std::vector<std::string> paths;
     bool quitWhenDone = false;
-    unsigned jobs = 0; // --jobs N: reader threads of a folder comparison, 0 when not given
-    std::string error; // the one line of a usage error, without the program's name
+    bool sideBySide = false; // --side-by-side: the viewer in two columns
+    unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
+    std::string error;       // the one line of a usage error, without the program's name
 };
 
 // Parses the arguments by the GNU conventions (getopt_long): options and paths in any

@@ -1,6 +1,13 @@
 #include "engine/Report.h"
 
+#include "platform/NameEscape.h"
+
 namespace {
+
+// A name with a line break would read as two entries.
+std::string ReportName(const std::string& name) {
+    return platform::EscapeName(name, platform::NameEscape::ReportLine);
+}
 
 void AppendSection(std::string& report, ResultKind kind, const std::vector<std::string>& paths) {
     const std::string tag = ResultTag(kind);
@@ -8,7 +15,7 @@ void AppendSection(std::string& report, ResultKind kind, const std::vector<std::
     report.append(tag, 0, tag.size() - 1);
     report += "\n\n";
     for (const std::string& path : paths) {
-        report += path;
+        report += ReportName(path);
         report += '\n';
     }
 }
@@ -16,8 +23,8 @@ void AppendSection(std::string& report, ResultKind kind, const std::vector<std::
 } // namespace
 
 std::string FormatReport(const RunResult& result) {
-    std::string report = "新ディレクトリ : " + result.newRoot + "\n";
-    report += "旧ディレクトリ : " + result.oldRoot + "\n";
+    std::string report = "新ディレクトリ : " + ReportName(result.newRoot) + "\n";
+    report += "旧ディレクトリ : " + ReportName(result.oldRoot) + "\n";
     for (ResultKind kind : kResultKinds) {
         AppendSection(report, kind, result.Paths(kind));
     }

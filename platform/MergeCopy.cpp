@@ -1,103 +1,197 @@
 #include "platform/MergeCopy.h"
 
+#include "platform/HeldDirectory.h"
 #include "platform/PresentFile.h"
-#include "platform/TempFile.h"
 #include "platform/Trash.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 
 namespace platform {
 
-std::function<bool()> s_beforeMergeRename;
-
-bool NameSameFile(const std::string& a, const std::string& b) {
+bool NameSameFile(const std::string& source, const std::string& target) {
     struct stat first, second;
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+    return ::stat(source.c_str(), &first) == 0 && ::lstat(target.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-void CreateMergeDirectories(const std::string& root, const std::string& relPath) {
-    std::string dir = root;
-    for (size_t start = 0, slash; (slash = relPath.find('/', start)) != std::string::npos;
-         start = slash + 1) {
-        dir.append(relPath, start, slash + 1 - start);
-        ::mkdir(dir.c_str(), 0777);
-    }
 }
 
 namespace {
 
-// Only a file or a link (which is replaced) may stand where the copy goes.
-bool MayReplace(const std::string& target) {
-    struct stat st;
-    if (::lstat(target.c_str(), &st) != 0) {
-        return errno == ENOENT;
+EntryKind KindOf(mode_t mode) {
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return EntryKind::File;
+    case S_IFLNK:
+        return EntryKind::Link;
+    case S_IFDIR:
+        return EntryKind::Directory;
+    case S_IFIFO:
+        return EntryKind::Fifo;
+    case S_IFSOCK:
+        return EntryKind::Socket;
+    case S_IFCHR:
+        return EntryKind::CharacterDevice;
+    default:
+        return EntryKind::BlockDevice;
     }
-    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
-        return true;
-    }
-    errno = S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
-    return false;
 }
 
-bool IsRegularFile(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool SameState(const struct stat& a, const struct stat& b) {
+    const auto same = [](const timespec& x, const timespec& y) {
+        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+    };
+    return a.st_size == b.st_size && same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
 }
 
-bool WriteCopy(TempFile& temp, PresentFile& source) {
-    struct stat st;
-    if (::fstat(source.Descriptor(), &st) != 0) {
-        return false;
+MergeResult Failure(MergeOutcome outcome, int error = 0) {
+    MergeResult result;
+    result.outcome = outcome;
+    result.error = error;
+    return result;
+}
+
+// One copy: its held directory, its temporary file and its entry in the trash, which is
+// taken back unless the copy is done.
+class MergeCopy {
+public:
+    MergeCopy(PresentFile& source, const std::string& name, const MergeCopyCalls& calls)
+        : m_source(source), m_name(name), m_calls(calls) {}
+    ~MergeCopy() {
+        if (m_trashed) {
+            RemoveFromTrash(*m_trashed);
+        }
     }
-    const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+
+    MergeResult Into(const HeldDirectory& directory);
+
+private:
+    // The seam's errno for the step, or 0.
+    int Step(MergeStep step) const { return m_calls.atStep ? m_calls.atStep(step) : 0; }
+    std::optional<MergeResult> KeepOldFile(int directoryFd);
+    std::optional<MergeResult> WriteData(TempFile& temp, bool& attributesKept);
+
+    PresentFile& m_source;
+    const std::string& m_name;
+    const MergeCopyCalls& m_calls;
+    std::optional<TrashEntry> m_trashed;
+};
+
+// Before anything is written, so that a user who keeps the old file waits for nothing.
+std::optional<MergeResult> MergeCopy::KeepOldFile(int directoryFd) {
+    struct stat st;
+    if (::fstatat(directoryFd, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        MergeResult refused = Failure(MergeOutcome::TargetNotAFile);
+        refused.kind = KindOf(st.st_mode);
+        return refused;
+    }
+    TrashResult trash = PutCopyInTrash(directoryFd, m_name);
+    if (trash.entry) {
+        m_trashed = std::move(trash.entry);
+        return std::nullopt;
+    }
+    if (m_calls.replaceWithoutBackup && m_calls.replaceWithoutBackup(trash.error)) {
+        return std::nullopt;
+    }
+    return Failure(MergeOutcome::Declined, trash.error);
+}
+
+std::optional<MergeResult> MergeCopy::WriteData(TempFile& temp, bool& attributesKept) {
+    struct stat before, after;
+    if (::fstat(m_source.Descriptor(), &before) != 0) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
     // The copy belongs to whoever runs the program: a set-user-ID or set-group-ID bit
     // kept on it would lend that user's rights to the source's owner, so only the
     // permission bits go over, as cp does without -p.
-    if (!temp.Create(st.st_mode & 0777) || !temp.WriteFrom(source.Descriptor()) ||
-        ::futimens(temp.Descriptor(), times) != 0) {
-        return false;
+    if (!temp.Create(before.st_mode & 0777) || !temp.WriteFrom(m_source.Descriptor())) {
+        return Failure(MergeOutcome::Failed, errno);
     }
-    if (s_beforeMergeRename && !s_beforeMergeRename()) {
-        errno = EIO;
-        return false;
+    if (const int error = Step(MergeStep::DataWritten); error != 0) {
+        return Failure(MergeOutcome::Failed, error);
     }
-    return true;
+    // A file rewritten or cut while it was read would give a copy of neither state.
+    if (::fstat(m_source.Descriptor(), &after) != 0) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    if (!SameState(before, after)) {
+        return Failure(MergeOutcome::SourceChanged);
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, after.st_mtim};
+    int timeError = ::futimens(temp.Descriptor(), times) == 0 ? 0 : errno;
+    if (const int error = Step(MergeStep::AttributesSet); error != 0) {
+        timeError = error;
+    }
+    // Bits that the file system cannot hold (FAT, exFAT) do not make the data unsafe.
+    if (timeError != 0 && !IsUnheldAttribute(timeError)) {
+        return Failure(MergeOutcome::Failed, timeError);
+    }
+    attributesKept = temp.ModeKept() && timeError == 0;
+    return std::nullopt;
+}
+
+MergeResult MergeCopy::Into(const HeldDirectory& directory) {
+    const int directoryFd = directory.Descriptor();
+    if (const int error = Step(MergeStep::DirectoryHeld); error != 0) {
+        return Failure(MergeOutcome::Failed, error);
+    }
+    if (auto refused = KeepOldFile(directoryFd)) {
+        return *refused;
+    }
+    TempFile temp(directoryFd, m_name, m_calls.naming);
+    bool attributesKept = true;
+    if (auto failed = WriteData(temp, attributesKept)) {
+        return *failed;
+    }
+    if (const int error = Step(MergeStep::BeforeRename); error != 0) {
+        return Failure(MergeOutcome::Failed, error);
+    }
+    if (!directory.StillInPlace()) {
+        return Failure(MergeOutcome::DirectoryMoved);
+    }
+    if (!temp.Commit()) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    m_trashed.reset();
+    MergeResult done = Failure(MergeOutcome::Copied);
+    done.attributesKept = attributesKept;
+    return done;
 }
 
 } // namespace
 
-bool CopyToMerge(const std::string& source, const std::string& target) {
+MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
+                        const std::string& relPath, bool createLevels,
+                        const MergeCopyCalls& calls) {
     errno = 0;
     PresentFile from(source);
     if (!from.IsOpen()) {
-        if (errno == 0) {
-            errno = EINVAL; // there, but not a regular file
-        }
-        return false;
+        // There, but not a regular file, when the open itself succeeded.
+        return Failure(MergeOutcome::SourceUnreadable, from.Error() != 0 ? from.Error() : EINVAL);
     }
-    if (!MayReplace(target)) {
-        return false;
+    const size_t slash = relPath.rfind('/');
+    const std::string levels =
+        slash == std::string::npos ? std::string() : relPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
+    HeldDirectory directory(mergeRoot, levels,
+                            createLevels ? HeldDirectory::Missing::Create
+                                         : HeldDirectory::Missing::Fail);
+    if (directory.Status() != HeldDirectory::Opened) {
+        MergeResult refused = Failure(directory.Status() == HeldDirectory::NotADirectory
+                                          ? MergeOutcome::NotADirectory
+                                          : MergeOutcome::LevelUnavailable,
+                                      directory.Error());
+        refused.path = directory.FailedPath();
+        return refused;
     }
-    TempFile temp(target, TempFile::LinkPolicy::ReplaceLink);
-    if (!WriteCopy(temp, from)) {
-        return false;
-    }
-    std::optional<TrashEntry> trashed;
-    if (IsRegularFile(target)) {
-        trashed = PutCopyInTrash(target);
-    }
-    if (!temp.Commit()) {
-        const int error = errno;
-        if (trashed) {
-            RemoveFromTrash(*trashed);
-        }
-        errno = error;
-        return false;
-    }
-    return true;
+    return MergeCopy(from, name, calls).Into(directory);
 }
 
 } // namespace platform

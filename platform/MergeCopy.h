@@ -1,30 +1,70 @@
 #pragma once
 
+#include "platform/TempFile.h"
+
 #include <functional>
 #include <string>
 
 namespace platform {
 
-// Whether the two paths name one file (through a link, "..", a hard link): both exist
-// and have the same device and inode.
-bool NameSameFile(const std::string& a, const std::string& b);
+// Whether source names the file that target names without following target's own last
+// component (through a link to a directory, "..", a hard link): both exist and have the
+// same device and inode. A target that is a link to the source is not the source.
+bool NameSameFile(const std::string& source, const std::string& target);
 
-// Creates the directories of relPath below root, root itself first: for /a/b/c.txt the
-// directories root/, root/a/ and root/a/b/; the last component is never created. The
-// results are not looked at: a level that is missing afterwards makes the copy fail.
-void CreateMergeDirectories(const std::string& root, const std::string& relPath);
+// What stands at a path, as a refusal names it.
+enum class EntryKind { Missing, File, Link, Directory, Fifo, Socket, CharacterDevice, BlockDevice };
 
-// Copies the regular file source to target so that target is never half-written: the
-// bytes go to a new file in the target's directory, flushed to the disk, with the
-// source's permission bits and modification time, which is then renamed over the target.
-// A symbolic link at target is replaced, never written through; a directory, FIFO,
-// socket or device at target is left alone and the copy fails. Before an existing file
-// is replaced, a copy of it goes to the trash where a trash can take it. False with
-// errno set when anything failed; target is then as it was and no file is left behind.
-bool CopyToMerge(const std::string& source, const std::string& target);
+// The points of a merge copy between its steps.
+enum class MergeStep {
+    DirectoryHeld, // the target directory is open; nothing is written yet
+    DataWritten,   // the new bytes are in the temporary file; the source is still open
+    AttributesSet, // the mode and time calls were made; an errno here stands for theirs
+    BeforeRename,  // the temporary file is complete and flushed
+};
 
-// Called by CopyToMerge after the data is written and flushed, before the rename; a false
-// answer makes the copy fail there (with EIO). For tests; empty in the program.
-extern std::function<bool()> s_beforeMergeRename;
+// What a merge copy needs from its caller.
+struct MergeCopyCalls {
+    // Asked when the file to be replaced cannot go to the trash, with the reason (errno);
+    // true replaces it without a backup. Unset means no.
+    std::function<bool(int reason)> replaceWithoutBackup;
+    // A seam for tests: runs at each step; an errno it returns fails the copy there as if
+    // the system had refused the step (0 goes on).
+    std::function<int(MergeStep)> atStep;
+    TempFile::Naming naming = TempFile::Naming::UnnamedFirst;
+};
+
+enum class MergeOutcome {
+    Copied,           // attributesKept tells whether the mode and time went over too
+    Declined,         // no trash took the old file, and the user kept it
+    SourceUnreadable, // error
+    NotADirectory,    // path: a level of the target directory is something else
+    LevelUnavailable, // path, error: a level is missing, cannot be made or opened
+    TargetNotAFile,   // kind: a directory, FIFO, socket or device stands at the target
+    SourceChanged,    // the new file changed while it was read
+    DirectoryMoved,   // a level of the target directory was moved or replaced meanwhile
+    Failed,           // error
+};
+
+struct MergeResult {
+    MergeOutcome outcome = MergeOutcome::Failed;
+    int error = 0;
+    std::string path;
+    EntryKind kind = EntryKind::Missing;
+    bool attributesKept = true;
+};
+
+// Copies the regular file source to mergeRoot + relPath. The target directory is held
+// open level by level from the merge root (HeldDirectory); missing levels are made when
+// createLevels. The bytes go to a new file in that directory, with the source's
+// permission bits and modification time, flushed to the disk, which is then renamed over
+// the target, so the target never holds a half-written file. A file or a symbolic link at
+// the target is replaced (a link is never written through), after a copy of it went to
+// the trash; when no trash can take it, calls.replaceWithoutBackup decides. A source that
+// changed while it was read is not copied. Whatever fails, the target is as it was and no
+// file of the copy is left behind.
+MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
+                        const std::string& relPath, bool createLevels,
+                        const MergeCopyCalls& calls = {});
 
 } // namespace platform

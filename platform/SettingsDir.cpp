@@ -1,10 +1,10 @@
 #include "platform/SettingsDir.h"
 
+#include "platform/HomeDirectory.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -13,17 +13,6 @@ namespace {
 std::string NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
-}
-
-std::string HomeDirectory() {
-    std::string home = NonEmptyEnv("HOME");
-    if (!home.empty()) {
-        return home;
-    }
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        return pw->pw_dir;
-    }
-    return "/";
 }
 
 bool MakeDirectory(const std::string& path) {
@@ -41,7 +30,8 @@ std::string SettingsDirectory() {
     if (!xdg.empty()) {
         return xdg + "/dirsift";
     }
-    return HomeDirectory() + "/.config/dirsift";
+    const std::string home = HomeDirectory();
+    return (home.empty() ? std::string("/") : home) + "/.config/dirsift";
 }
 
 bool EnsureSettingsDirectory() {
@@ -53,8 +43,12 @@ bool EnsureSettingsDirectory() {
     return MakeDirectory(dir) && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string HistoryFilePath() { return SettingsDirectory() + "/dirsift.ini"; }
+std::string HistoryFilePath() {
+    return SettingsDirectory() + "/dirsift.ini";
+}
 
-std::string SettingsExecutablePath() { return SettingsDirectory() + "/dirsift"; }
+std::string SettingsExecutablePath() {
+    return SettingsDirectory() + "/dirsift";
+}
 
 } // namespace platform

@@ -1,10 +1,11 @@
 #include "platform/TempFile.h"
 
+#include "platform/RandomName.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +15,9 @@ namespace platform {
 
 namespace {
 
-bool s_allowUnnamed = true;
-
 // Leaves room for our prefix and suffix within a file name's 255 bytes.
 constexpr size_t kKeptNameBytes = 200;
-constexpr const char* kMarker = ".dirsift-tmp.";
+constexpr std::string_view kMarker = ".dirsift-tmp.";
 constexpr size_t kSuffixBytes = 6;
 
 std::string ResolveLinks(const std::string& path) {
@@ -31,19 +30,20 @@ std::string ResolveLinks(const std::string& path) {
     return target;
 }
 
-std::string RandomSuffix() {
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::string suffix(kSuffixBytes, 'X');
-    for (char& c : suffix) {
-        c = kLetters[random() % (sizeof kLetters - 1)];
-    }
-    return suffix;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+}
+
+// ".<any name>.dirsift-tmp.XXXXXX"
+bool IsOurName(std::string_view name) {
+    if (name.size() <= 1 + kMarker.size() + kSuffixBytes || name[0] != '.') {
+        return false;
+    }
+    return name.substr(name.size() - kSuffixBytes - kMarker.size(), kMarker.size()) == kMarker;
 }
 
 // Keeps errno across the clean-up that follows a failure.
@@ -57,30 +57,52 @@ private:
 
 } // namespace
 
-void TempFile::AllowUnnamed(bool allow) {
-    s_allowUnnamed = allow;
+bool IsUnheldAttribute(int error) {
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
 }
 
-TempFile::TempFile(const std::string& target, LinkPolicy policy)
-    : m_target(policy == LinkPolicy::KeepLink ? ResolveLinks(target) : target) {
+TempFile::TempFile(const std::string& target, LinkPolicy policy, Naming naming)
+    : m_target(policy == LinkPolicy::KeepLink ? ResolveLinks(target) : target), m_naming(naming) {
     const size_t slash = m_target.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    m_directory = m_target.substr(0, nameStart);
-    m_prefix = "." + m_target.substr(nameStart, kKeptNameBytes) + kMarker;
+    const std::string directory = slash == std::string::npos ? "." : m_target.substr(0, slash + 1);
+    m_dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_dirError = m_dirFd < 0 ? errno : 0;
+    Split(slash == std::string::npos ? m_target : m_target.substr(slash + 1));
+}
+
+TempFile::TempFile(int directoryFd, const std::string& name, Naming naming)
+    : m_target(name), m_naming(naming) {
+    m_dirFd = ::fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
+    m_dirError = m_dirFd < 0 ? errno : 0;
+    Split(name);
+}
+
+void TempFile::Split(const std::string& name) {
+    m_targetName = name;
+    m_prefix = "." + name.substr(0, kKeptNameBytes) + std::string(kMarker);
+    ::clock_gettime(CLOCK_REALTIME, &m_begun);
 }
 
 TempFile::~TempFile() {
     Discard();
+    if (m_dirFd >= 0) {
+        ::close(m_dirFd);
+    }
 }
 
 bool TempFile::Create(mode_t mode) {
     Discard();
+    if (m_dirFd < 0) {
+        errno = m_dirError;
+        return false;
+    }
     RemoveLeftovers();
-    if (!(s_allowUnnamed && CreateUnnamed(mode)) && !CreateNamed()) {
+    if (!(m_naming == Naming::UnnamedFirst && CreateUnnamed(mode)) && !CreateNamed()) {
         return false;
     }
     // The creation mode went through the umask; the caller's bits are meant as given.
-    if (::fchmod(m_fd, mode) != 0) {
+    m_modeKept = ::fchmod(m_fd, mode) == 0;
+    if (!m_modeKept && !IsUnheldAttribute(errno)) {
         Discard();
         return false;
     }
@@ -88,8 +110,7 @@ bool TempFile::Create(mode_t mode) {
 }
 
 bool TempFile::CreateUnnamed(mode_t mode) {
-    const std::string directory = m_directory.empty() ? "." : m_directory;
-    m_fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (m_fd < 0) {
         return false;
     }
@@ -104,14 +125,19 @@ bool TempFile::CreateUnnamed(mode_t mode) {
 bool TempFile::CreateNamed() {
     constexpr int kTries = 16;
     for (int i = 0; i < kTries; ++i) {
-        std::string name = m_directory + m_prefix + "XXXXXX";
-        int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        const std::string name = m_prefix + RandomName(kSuffixBytes);
+        const int fd = ::openat(m_dirFd, name.c_str(),
+                                O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
             return false;
         }
         struct stat opened, named;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-            ::lstat(name.c_str(), &named) == 0 && SameFile(opened, named)) {
+            ::fstatat(m_dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(opened, named)) {
             m_fd = fd;
             m_name = name;
             m_unnamed = false;
@@ -124,28 +150,31 @@ bool TempFile::CreateNamed() {
 }
 
 void TempFile::RemoveLeftovers() const {
-    DIR* dir = ::opendir(m_directory.empty() ? "." : m_directory.c_str());
+    const int listFd = ::fcntl(m_dirFd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
     if (dir == nullptr) {
+        if (listFd >= 0) {
+            ::close(listFd);
+        }
         return;
     }
     SavedErrno saved;
-    const int dirFd = ::dirfd(dir);
+    ::rewinddir(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() != m_prefix.size() + kSuffixBytes || !name.starts_with(m_prefix)) {
+        if (!IsOurName(entry->d_name)) {
             continue;
         }
-        int fd = ::openat(dirFd, entry->d_name,
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::openat(m_dirFd, entry->d_name,
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
             continue;
         }
         struct stat opened, named;
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            Before(opened.st_ctim, m_begun) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(m_dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             SameFile(opened, named)) {
-            ::unlinkat(dirFd, entry->d_name, 0);
+            ::unlinkat(m_dirFd, entry->d_name, 0);
         }
         ::close(fd);
     }
@@ -192,9 +221,9 @@ bool TempFile::WriteFrom(int fd) {
 bool TempFile::LinkUnnamed() {
     const std::string procPath = "/proc/self/fd/" + std::to_string(m_fd);
     for (;;) {
-        std::string name = m_directory + m_prefix + RandomSuffix();
-        if (::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
-            ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        std::string name = m_prefix + RandomName(kSuffixBytes);
+        if (::linkat(m_fd, "", m_dirFd, name.c_str(), AT_EMPTY_PATH) == 0 ||
+            ::linkat(AT_FDCWD, procPath.c_str(), m_dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_name = name;
             return true;
         }
@@ -210,19 +239,14 @@ bool TempFile::Commit() {
         return false;
     }
     if (::fsync(m_fd) != 0 || (m_unnamed && !LinkUnnamed()) ||
-        ::rename(m_name.c_str(), m_target.c_str()) != 0) {
+        ::renameat(m_dirFd, m_name.c_str(), m_dirFd, m_targetName.c_str()) != 0) {
         Discard();
         return false;
     }
     m_name.clear();
     // The rename is what makes the new file the target; a directory that cannot be
     // flushed (some file systems refuse it) does not undo it.
-    int dirFd =
-        ::open(m_directory.empty() ? "." : m_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    ::fsync(m_dirFd);
     Discard();
     return true;
 }
@@ -230,7 +254,7 @@ bool TempFile::Commit() {
 void TempFile::Discard() {
     SavedErrno saved;
     if (!m_name.empty()) {
-        ::unlink(m_name.c_str());
+        ::unlinkat(m_dirFd, m_name.c_str(), 0);
         m_name.clear();
     }
     if (m_fd >= 0) {

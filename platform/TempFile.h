@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,10 @@ namespace platform {
 // A new file beside a target that replaces the target only when Commit() succeeds, so the
 // target path always holds either the old file or the complete new one. Where the file
 // system allows it the file has no name until the commit (O_TMPFILE), so a process killed
-// on the way leaves nothing behind; elsewhere it is named ".<target name>.dirsift-tmp.XXXXXX"
-// and the leftovers of dead processes are removed when the next one is created beside the
-// same target. The destructor removes a file that was not committed.
+// on the way leaves nothing behind; elsewhere it is named ".<target name>.dirsift-tmp.XXXXXX".
+// Such leftovers of dead processes anywhere in the directory (our naming, the user's own,
+// not locked by a live file and changed before this one began) are removed when the next
+// file is created there. The destructor removes a file that was not committed.
 //
 //     TempFile temp(path, TempFile::LinkPolicy::KeepLink);
 //     ok = temp.Create(0644) && temp.Write(bytes) && temp.Commit();
@@ -24,8 +26,14 @@ public:
                      // is replaced itself)
         ReplaceLink, // the link itself is replaced by the file; nothing is written through it
     };
+    // Whether an unnamed file is tried first; NamedOnly behaves as on a file system without
+    // unnamed files (exFAT, for one).
+    enum class Naming { UnnamedFirst, NamedOnly };
 
-    TempFile(const std::string& target, LinkPolicy policy);
+    TempFile(const std::string& target, LinkPolicy policy, Naming naming = Naming::UnnamedFirst);
+    // The file name inside the directory open at directoryFd, which is held (a copy of the
+    // descriptor) for every step: a link at name is replaced.
+    TempFile(int directoryFd, const std::string& name, Naming naming = Naming::UnnamedFirst);
     ~TempFile();
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -34,8 +42,10 @@ public:
     const std::string& Target() const { return m_target; }
 
     // Creates the file with the permission bits mode (not masked by the umask). False with
-    // errno set when it cannot be created.
+    // errno set when it cannot be created; bits that the file system cannot hold do not
+    // fail it (ModeKept() tells).
     bool Create(mode_t mode);
+    bool ModeKept() const { return m_modeKept; }
     int Descriptor() const { return m_fd; }
     bool Write(std::string_view bytes);
     // Writes what is left to read from the descriptor. False with errno set when a read
@@ -47,11 +57,8 @@ public:
     // temporary file is gone.
     bool Commit();
 
-    // Whether Create tries an unnamed file first; tests turn it off to see the named
-    // files that file systems without O_TMPFILE get.
-    static void AllowUnnamed(bool allow);
-
 private:
+    void Split(const std::string& target);
     bool CreateUnnamed(mode_t mode);
     bool CreateNamed();
     bool LinkUnnamed();
@@ -60,11 +67,20 @@ private:
     void Discard();
 
     std::string m_target;
-    std::string m_directory; // of the target, with its "/" ("" for the current one)
-    std::string m_prefix;    // of our names: ".<target name>.dirsift-tmp."
-    std::string m_name;      // the temporary file's path once it has one
+    std::string m_targetName; // inside the directory
+    std::string m_prefix;     // of our names: ".<target name>.dirsift-tmp."
+    std::string m_name;       // the temporary file's name once it has one
+    int m_dirFd = -1;
+    int m_dirError = 0; // why the directory could not be opened
     int m_fd = -1;
     bool m_unnamed = false;
+    bool m_modeKept = true;
+    Naming m_naming;
+    timespec m_begun{};
 };
+
+// Whether a failed change of permission bits or times (errno) only says that the file
+// system cannot hold them (FAT, exFAT and the like), not that the file is unsafe.
+bool IsUnheldAttribute(int error);
 
 } // namespace platform

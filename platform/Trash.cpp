@@ -1,56 +1,90 @@
 #include "platform/Trash.h"
 
+#include "platform/HomeDirectory.h"
 #include "platform/PresentFile.h"
+#include "platform/RandomName.h"
 #include "platform/TempFile.h"
+#include "platform/TextEncoding.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Names tried for one file before giving up: name, name.2, name.3, ...
-constexpr int kNameTries = 1000;
+// Names tried for one file: name, name.2, ... name.1000, then names with a random part.
+constexpr int kNumberedNames = 1000;
+constexpr int kRandomNames = 100;
+constexpr size_t kRandomBytes = 8;
+constexpr std::string_view kInfoSuffix = ".trashinfo";
 
 std::string HomeTrash() {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data != nullptr && data[0] == '/') {
         return std::string(data) + "/Trash";
     }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
-        const passwd* user = ::getpwuid(::geteuid());
-        home = user != nullptr ? user->pw_dir : nullptr;
-    }
-    return home != nullptr ? std::string(home) + "/.local/share/Trash" : std::string();
+    const std::string home = HomeDirectory();
+    return home.empty() ? std::string() : home + "/.local/share/Trash";
 }
 
-// mkdir -p with the trash's private mode; true when path is a directory afterwards.
-bool MakeDirectories(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        ::mkdir(path.substr(0, slash).c_str(), 0700);
-    }
-    ::mkdir(path.c_str(), 0700);
+// The device of the path, or of its nearest ancestor that exists: where the home trash is
+// or would be made.
+dev_t DeviceOf(std::string path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    while (::stat(path.c_str(), &st) != 0) {
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0) {
+            return ::stat("/", &st) == 0 ? st.st_dev : 0;
+        }
+        path.resize(slash);
+    }
+    return st.st_dev;
 }
 
-// A directory of the trash must be one of its own, not a link planted by someone else.
-bool IsOwnDirectory(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-}
+// Where a trash is being filled, and what was made for it.
+class TrashPlace {
+public:
+    explicit TrashPlace(std::vector<std::string>& made) : m_made(made) {}
+
+    // A directory of the trash: made with the trash's private mode when missing; true
+    // when it is a directory afterwards (of the user's own, when own).
+    bool Directory(const std::string& path, bool own) {
+        if (::mkdir(path.c_str(), 0700) == 0) {
+            m_made.push_back(path);
+        } else if (errno != EEXIST) {
+            return false;
+        }
+        struct stat st;
+        if ((own ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st)) != 0) {
+            return false;
+        }
+        if (!S_ISDIR(st.st_mode) || (own && st.st_uid != ::geteuid())) {
+            errno = ENOTDIR;
+            return false;
+        }
+        return true;
+    }
+
+    // Takes back every directory made, the last first; those that hold something stay.
+    void Undo() {
+        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it) {
+            ::rmdir(it->c_str());
+        }
+        m_made.clear();
+    }
+
+private:
+    std::vector<std::string>& m_made;
+};
 
 // Blanks and backslashes of mount points are written as three octal digits.
 std::string UnescapeMountField(const std::string& field) {
@@ -88,22 +122,17 @@ std::string MountPoint(const std::string& path) {
 }
 
 // $topdir/.Trash/$uid when the administrator made a shared .Trash (sticky, not a link),
-// else $topdir/.Trash-$uid.
-std::string VolumeTrash(const std::string& topdir) {
-    const std::string base = topdir == "/" ? std::string() : topdir;
+// else $topdir/.Trash-$uid; "" (errno set) when neither can be had.
+std::string VolumeTrash(const std::string& topdir, TrashPlace& place) {
     const std::string uid = std::to_string(::geteuid());
-    const std::string shared = base + "/.Trash";
+    const std::string shared = topdir + "/.Trash";
     struct stat st;
-    if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const std::string own = shared + "/" + uid;
-        ::mkdir(own.c_str(), 0700);
-        if (IsOwnDirectory(own)) {
-            return own;
-        }
+    if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) &&
+        place.Directory(shared + "/" + uid, true)) {
+        return shared + "/" + uid;
     }
-    const std::string own = base + "/.Trash-" + uid;
-    ::mkdir(own.c_str(), 0700);
-    return IsOwnDirectory(own) ? own : std::string();
+    const std::string own = topdir + "/.Trash-" + uid;
+    return place.Directory(own, true) ? own : std::string();
 }
 
 std::string PercentEncoded(std::string_view path) {
@@ -144,103 +173,203 @@ bool WriteInfo(const std::string& info, const std::string& text) {
               ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
+        const int error = errno != 0 ? errno : EIO;
         ::unlink(info.c_str());
-        errno = EIO;
+        errno = error;
     }
     return ok;
 }
 
-bool CopyInto(const std::string& path, const std::string& file) {
-    PresentFile source(path);
-    struct stat st;
-    if (!source.IsOpen() || ::fstat(source.Descriptor(), &st) != 0) {
+// The first bytes of name, at most limit, not cutting a UTF-8 character.
+std::string Shortened(const std::string& name, size_t limit) {
+    size_t end = 0;
+    while (end < name.size()) {
+        const size_t length =
+            std::max<size_t>(1, Utf8SequenceLength(std::string_view(name).substr(end)));
+        if (end + length > limit) {
+            break;
+        }
+        end += length;
+    }
+    return name.substr(0, end);
+}
+
+// The name of the n-th try in the trash, short enough to take ".trashinfo".
+std::string TrashName(const std::string& name, int n) {
+    const std::string suffix = n == 1                ? std::string()
+                               : n <= kNumberedNames ? "." + std::to_string(n)
+                                                     : "." + RandomName(kRandomBytes);
+    return Shortened(name, NAME_MAX - kInfoSuffix.size() - suffix.size()) + suffix;
+}
+
+// The copy for a trash on another volume: the file's bytes, mode and times, or the link.
+bool CopyInto(int directoryFd, const std::string& name, const struct stat& st,
+              const std::string& file) {
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+        const ssize_t length =
+            ::readlinkat(directoryFd, name.c_str(), target.data(), target.size());
+        if (length < 0) {
+            return false;
+        }
+        target.resize(static_cast<size_t>(length));
+        return ::symlink(target.c_str(), file.c_str()) == 0;
+    }
+    PresentFile source(directoryFd, name.c_str());
+    struct stat opened;
+    if (!source.IsOpen()) {
+        errno = source.Error() != 0 ? source.Error() : EINVAL;
+        return false;
+    }
+    if (::fstat(source.Descriptor(), &opened) != 0) {
         return false;
     }
     TempFile temp(file, TempFile::LinkPolicy::ReplaceLink);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    return temp.Create(st.st_mode & 07777) && temp.WriteFrom(source.Descriptor()) &&
-           ::futimens(temp.Descriptor(), times) == 0 && temp.Commit();
+    const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+    return temp.Create(opened.st_mode & 07777) && temp.WriteFrom(source.Descriptor()) &&
+           (::futimens(temp.Descriptor(), times) == 0 || IsUnheldAttribute(errno)) && temp.Commit();
 }
 
-// Puts the file into one trash directory, by a hard link or by copying its bytes.
-std::optional<TrashEntry> PlaceIn(const std::string& trash, const std::string& path,
-                                  const std::string& originalPath, bool byLink) {
-    if (trash.empty() || !MakeDirectories(trash + "/files") || !MakeDirectories(trash + "/info")) {
+// What goes into one trash directory: the original, how, and under which path its
+// description names it.
+struct Placing {
+    int directoryFd;
+    const std::string& name;
+    const struct stat& st;
+    bool byLink;
+};
+
+std::optional<TrashEntry> PlaceIn(const std::string& trash, const std::string& originalPath,
+                                  const Placing& what, TrashPlace& place, bool own) {
+    if (trash.empty() || !place.Directory(trash + "/files", own) ||
+        !place.Directory(trash + "/info", own)) {
         return std::nullopt;
     }
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string text = InfoText(originalPath);
-    for (int n = 1; n <= kNameTries; ++n) {
-        const std::string candidate = n == 1 ? name : name + "." + std::to_string(n);
+    for (int n = 1; n <= kNumberedNames + kRandomNames; ++n) {
+        const std::string candidate = TrashName(what.name, n);
         TrashEntry entry{trash + "/files/" + candidate,
-                         trash + "/info/" + candidate + ".trashinfo"};
+                         trash + "/info/" + candidate + std::string(kInfoSuffix),
+                         {}};
         if (!WriteInfo(entry.info, text)) {
             if (errno == EEXIST) {
                 continue;
             }
             return std::nullopt;
         }
-        struct stat st;
-        const bool taken = ::lstat(entry.file.c_str(), &st) == 0;
-        if (!taken &&
-            (byLink ? ::link(path.c_str(), entry.file.c_str()) == 0 : CopyInto(path, entry.file))) {
+        struct stat taken;
+        if (::lstat(entry.file.c_str(), &taken) == 0) {
+            ::unlink(entry.info.c_str());
+            continue;
+        }
+        const bool placed = what.byLink
+                                ? ::linkat(what.directoryFd, what.name.c_str(), AT_FDCWD,
+                                           entry.file.c_str(), 0) == 0
+                                : CopyInto(what.directoryFd, what.name, what.st, entry.file);
+        if (placed) {
             return entry;
         }
+        const int error = errno;
         ::unlink(entry.info.c_str());
-        if (!taken) {
-            return std::nullopt;
-        }
+        errno = error;
+        return std::nullopt;
     }
+    errno = EEXIST;
     return std::nullopt;
 }
 
-// The absolute path of a file, its directory resolved and its own name kept.
-std::string AbsolutePath(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    char* resolved = ::realpath(dir.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return std::string();
+// The absolute path of the directory held open at fd, as the kernel knows it now.
+std::string DirectoryPath(int fd) {
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+    if (length <= 0 || path[0] != '/') {
+        return {};
     }
-    std::string absolute = resolved;
-    std::free(resolved);
-    if (absolute != "/") {
-        absolute += '/';
+    return std::string(path, static_cast<size_t>(length));
+}
+
+TrashResult Result(std::optional<TrashEntry> entry, int error, TrashPlace& place,
+                   std::vector<std::string>& made) {
+    if (!entry) {
+        place.Undo();
+        return {std::nullopt, error != 0 ? error : EIO};
     }
-    return absolute + (slash == std::string::npos ? path : path.substr(slash + 1));
+    entry->madeDirectories = std::move(made);
+    return {std::move(entry), 0};
+}
+
+// A hard link that the file system refuses, where a copy of the bytes would still do.
+bool LinkRefused(int error) {
+    return error == EPERM || error == EMLINK || error == EXDEV || error == EOPNOTSUPP;
 }
 
 } // namespace
 
-std::optional<TrashEntry> PutCopyInTrash(const std::string& path) {
-    struct stat file;
-    const std::string absolute = AbsolutePath(path);
-    if (absolute.empty() || ::lstat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
-        return std::nullopt;
+TrashResult PutCopyInTrash(int directoryFd, const std::string& name) {
+    struct stat st;
+    const std::string directory = DirectoryPath(directoryFd);
+    if (directory.empty() || ::fstatat(directoryFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return {std::nullopt, errno != 0 ? errno : ENOENT};
     }
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        return {std::nullopt, EINVAL};
+    }
+    const std::string absolute = (directory == "/" ? std::string() : directory) + "/" + name;
     const std::string home = HomeTrash();
-    struct stat homeDir;
-    const bool homeUsable = !home.empty() && MakeDirectories(home);
-    if (homeUsable && ::stat(home.c_str(), &homeDir) == 0 && homeDir.st_dev == file.st_dev) {
-        if (auto entry = PlaceIn(home, path, absolute, true)) {
-            return entry;
+    if (home.empty()) {
+        return {std::nullopt, ENOENT};
+    }
+    std::vector<std::string> made;
+    TrashPlace place(made);
+    std::error_code parents;
+    std::filesystem::create_directories(std::filesystem::path(home).parent_path(), parents);
+    int homeError = parents.value();
+    const bool homeUsable =
+        homeError == 0 && (place.Directory(home, false) || (homeError = errno, false));
+    const Placing linked{directoryFd, name, st, true};
+    const Placing copied{directoryFd, name, st, false};
+    // A file on the home's own file system belongs in the home trash and nowhere else.
+    if (DeviceOf(home) == st.st_dev) {
+        std::optional<TrashEntry> entry;
+        if (homeUsable) {
+            entry = PlaceIn(home, absolute, linked, place, false);
+            homeError = errno;
+            if (!entry && LinkRefused(homeError)) {
+                entry = PlaceIn(home, absolute, copied, place, false);
+                homeError = errno;
+            }
         }
+        return Result(std::move(entry), homeError, place, made);
     }
     // A volume's own trash names its files relative to the volume, which may be mounted
     // elsewhere next time. A file mounted on its own has no volume directory to hold one.
-    if (const std::string topdir = MountPoint(absolute); !topdir.empty() && topdir != absolute) {
-        const std::string relative = absolute.substr(topdir == "/" ? 1 : topdir.size() + 1);
-        if (auto entry = PlaceIn(VolumeTrash(topdir), path, relative, true)) {
-            return entry;
+    const std::string topdir = MountPoint(absolute);
+    if (!topdir.empty() && topdir != "/" && topdir != absolute) {
+        const std::string relative = absolute.substr(topdir.size() + 1);
+        std::vector<std::string> volumeMade;
+        TrashPlace volumePlace(volumeMade);
+        if (const std::string trash = VolumeTrash(topdir, volumePlace); !trash.empty()) {
+            if (auto entry = PlaceIn(trash, relative, linked, volumePlace, true)) {
+                place.Undo();
+                return Result(std::move(entry), 0, volumePlace, volumeMade);
+            }
         }
+        volumePlace.Undo();
     }
-    return homeUsable ? PlaceIn(home, path, absolute, false) : std::nullopt;
+    std::optional<TrashEntry> entry;
+    if (homeUsable) {
+        entry = PlaceIn(home, absolute, copied, place, false);
+        homeError = errno;
+    }
+    return Result(std::move(entry), homeError, place, made);
 }
 
 void RemoveFromTrash(const TrashEntry& entry) {
     ::unlink(entry.file.c_str());
     ::unlink(entry.info.c_str());
+    std::vector<std::string> made = entry.madeDirectories;
+    TrashPlace(made).Undo();
 }
 
 } // namespace platform

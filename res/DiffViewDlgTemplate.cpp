@@ -24,6 +24,7 @@ const DialogTemplate& DiffViewDlgTemplate() {
             {IDC_STATIC, K::Static, "削除<<<", 9, 26, 25, 8},
             {ID_PREV_CHANGE, K::PushButton, "↑", 221, 19, 15, 14},
             {ID_NEXT_CHANGE, K::PushButton, "↓", 240, 19, 15, 14},
+            {IDC_SIDE_BY_SIDE, K::PushButton, "並べて表示", 221, 3, 48, 14},
             {IDC_SEARCH, K::PushButton, "検索", 337, 19, 18, 14},
         }};
     return dialog;

@@ -47,6 +47,8 @@ inline constexpr int IDC_NEW_ROOT = 1017;
 inline constexpr int IDC_OLD_ROOT = 1018;
 inline constexpr int IDC_SEARCH_TEXT = 1029;
 inline constexpr int IDC_SEARCH = 1030;
+// The switch between the one-column and the two-column view.
+inline constexpr int IDC_SIDE_BY_SIDE = 1031;
 
 // Properties dialogs: the two-file dialog has the new and the old group, the three-file
 // dialog the merge group and its buttons as well.

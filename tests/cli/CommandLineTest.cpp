@@ -50,7 +50,12 @@ TEST(CommandLine, TwoFilesOpenTheViewerTwoDirectoriesTheMainWindow) {
     const CommandLine quit = Parse({"--quit-when-done", temp / "a.txt", temp / "b.txt"});
     EXPECT_EQ(quit.mode, Mode::Viewer);
     EXPECT_TRUE(quit.quitWhenDone);
+    const CommandLine columns = Parse({temp / "a.txt", "--side-by-side", temp / "b.txt"});
+    EXPECT_EQ(columns.mode, Mode::Viewer);
+    EXPECT_TRUE(columns.sideBySide);
+    EXPECT_FALSE(quit.sideBySide);
     EXPECT_NE(UsageText().find("dirsift NEWFILE OLDFILE"), std::string::npos);
+    EXPECT_NE(UsageText().find("--side-by-side"), std::string::npos);
 }
 
 TEST(CommandLine, OptionFormsOfTheGnuConventions) {
@@ -101,6 +106,8 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
         {{"--diff", "--jobs=2", "n", "o"}, "--jobs is only for the window and --report"},
         {{"--report", "--quit-when-done", "n", "o"}, "--quit-when-done is only for the window"},
         {{"--quit-when-done", "n"}, "--quit-when-done needs NEW and OLD"},
+        {{"--side-by-side", "n", "o"}, "--side-by-side needs NEWFILE and OLDFILE"},
+        {{"--diff", "--side-by-side", "n", "o"}, "--side-by-side is only for the window"},
         {{"--report", "--diff", "n", "o"}, "only one of --report, --diff, --new-only, --old-only"},
         {{"--report", "n"}, "wrong number of paths"},
         {{"a", "b", "c", "d"}, "at most three directories"},

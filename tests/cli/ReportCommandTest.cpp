@@ -153,23 +153,38 @@ TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
 
 // A name that would set the terminal's title and clear its screen, with a C1 control
 // (U+009B, CSI, and the lone byte 0x9B an 8-bit terminal takes for it) and a tab:
-// escaped on a terminal, byte for byte into a pipe. The 0x9B inside a character stays.
-TEST_F(ReportCommandTest, NamesReachATerminalEscapedAndAPipeAsTheyAre) {
-    const std::string name =
-        "t\x1b]2;owned\x07\x1b[2J\xc2\x9b" "1m\t\x7f\n\x9b" "2J\xe2\x80\x9b.txt";
+// escaped on a terminal, byte for byte into a pipe but for its line feed. The 0x9B inside a
+// character stays.
+TEST_F(ReportCommandTest, NamesReachATerminalEscapedAndAPipeAsTheyAreOrQuoted) {
+    const std::string name = "t\x1b]2;owned\x07\x1b[2J\xc2\x9b"
+                             "1m\t\x7f\n\x9b"
+                             "2J\xe2\x80\x9b.txt";
     makeFile(m_dir / ("new/" + name), "1");
     makeDir(m_dir / "old");
-    const std::string tail = "\n[変更]\n\n\n[追加]\n\n/";
+    const std::string tail = "\n[変更]\n\n\n[追加]\n\n";
+    // Its line feed would split it into two entries: quoted as git quotes such a path.
     ProgramRun piped = Report(m_dir / "new", m_dir / "old");
-    EXPECT_EQ(piped.out, Heading(m_dir / "new", m_dir / "old") + tail + name + "\n\n[削除]\n\n");
+    EXPECT_EQ(piped.out, Heading(m_dir / "new", m_dir / "old") + tail +
+                             "\"/t\\033]2;owned\\a\\033[2J\xc2\x9b"
+                             "1m\\t\\177\\n\x9b"
+                             "2J"
+                             "\xe2\x80\x9b.txt\"\n\n[削除]\n\n");
     ProgramRun shown = RunProgram({{"--report", m_dir / "new", m_dir / "old"},
                                    m_dir / "config",
                                    ProgramLaunch::Terminal::Stdout});
     EXPECT_EQ(shown.exitCode, 1);
     EXPECT_EQ(shown.out, Heading(m_dir / "new", m_dir / "old") + tail +
-                             "t\\033]2;owned\\a\\033[2J\\302\\2331m\\t\\177\\n\\2332J"
+                             "/t\\033]2;owned\\a\\033[2J\\302\\2331m\\t\\177\\n\\2332J"
                              "\xe2\x80\x9b.txt" +
                              "\n\n[削除]\n\n");
+}
+
+TEST_F(ReportCommandTest, ADirectoryNamedWithALineFeedIsOneEntryInAPipe) {
+    makeFile(m_dir / "new/x\n/passwd", "root::0:0");
+    makeDir(m_dir / "old");
+    ProgramRun piped = Report(m_dir / "new", m_dir / "old");
+    EXPECT_EQ(piped.out, Heading(m_dir / "new", m_dir / "old") +
+                             "\n[変更]\n\n\n[追加]\n\n\"/x\\n/passwd\"\n\n[削除]\n\n");
 }
 
 TEST_F(ReportCommandTest, QuitSignalEndsWithoutReport) {

@@ -19,4 +19,16 @@ TEST(ReportTest, ListsTheSetsUnderTheirHeadings) {
                                     "\n[削除]\n\n/z\n/y\n");
 }
 
+// Read from a pipe line by line, a name with a line break must stay one entry.
+TEST(ReportTest, NamesWithLineBreaksAreQuotedAndTheRestKeptByteForByte) {
+    RunResult result;
+    result.newRoot = "/new\nroot";
+    result.oldRoot = "/old";
+    result.added = {"/x\npasswd", "/\u202Etxt.exe", "/cr\r"};
+    EXPECT_EQ(FormatReport(result), "新ディレクトリ : \"/new\\nroot\"\n旧ディレクトリ : /old\n"
+                                    "\n[変更]\n\n"
+                                    "\n[追加]\n\n\"/x\\npasswd\"\n/\u202Etxt.exe\n\"/cr\\r\"\n"
+                                    "\n[削除]\n\n");
+}
+
 } // namespace

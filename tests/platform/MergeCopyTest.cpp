@@ -1,126 +1,54 @@
 #include "platform/MergeCopy.h"
-#include "tests/support/TempDir.h"
-#include "platform/TempFile.h"
+#include "tests/platform/MergeFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include <fcntl.h>
-#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-using platform::CopyToMerge;
+using platform::EntryKind;
+using platform::MergeCopyCalls;
+using platform::MergeOutcome;
+using platform::MergeStep;
+using Naming = platform::TempFile::Naming;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every path below dir, sorted and joined, with the bytes of each file.
-std::string Tree(const std::string& dir) {
-    std::vector<std::string> lines;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        std::string line = entry.path().string().substr(dir.size());
-        if (entry.is_symlink()) {
-            line += " -> " + fs::read_symlink(entry.path()).string();
-        } else if (entry.is_regular_file()) {
-            line += " = " + readFile(entry.path().string());
+// Runs action at step and lets the copy go on.
+MergeCopyCalls At(MergeStep step, std::function<void()> action) {
+    MergeCopyCalls calls;
+    calls.atStep = [step, action](MergeStep now) {
+        if (now == step) {
+            action();
         }
-        lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    std::string joined;
-    for (const std::string& line : lines) {
-        joined += line + "\n";
-    }
-    return joined;
+        return 0;
+    };
+    return calls;
 }
 
-struct stat Stat(const std::string& path) {
-    struct stat st {};
-    ::lstat(path.c_str(), &st);
-    return st;
+// Fails the copy at step with error.
+MergeCopyCalls FailAt(MergeStep step, int error, Naming naming = Naming::UnnamedFirst) {
+    MergeCopyCalls calls;
+    calls.atStep = [step, error](MergeStep now) { return now == step ? error : 0; };
+    calls.naming = naming;
+    return calls;
 }
-
-void SetTimes(const std::string& path, time_t mtime) {
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {mtime, 123456789}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-}
-
-// A mount of its own for one test (root only), undone before the directory goes.
-class Mount {
-public:
-    Mount(const std::string& dir, const char* type, const char* options) : m_dir(dir) {
-        m_ok = ::mount(type, dir.c_str(), type, 0, options) == 0;
-    }
-    // A view of source (a directory or a file) at dir.
-    Mount(const std::string& source, const std::string& dir, bool readOnly) : m_dir(dir) {
-        m_ok = ::mount(source.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0;
-        if (m_ok && readOnly &&
-            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-            ::umount2(dir.c_str(), MNT_DETACH);
-            m_ok = false;
-        }
-    }
-    ~Mount() {
-        if (m_ok) {
-            ::umount2(m_dir.c_str(), MNT_DETACH);
-        }
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    std::string m_dir;
-    bool m_ok = false;
-};
-
-// The trash lives in the test's directory, not in the home of whoever runs the tests.
-class MergeCopyTest : public ::testing::Test {
-protected:
-    MergeCopyTest() {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) {
-            m_oldDataHome = old;
-        }
-        UseDataHome(m_dir / "data");
-        makeFile(m_dir / "new/src/a.c", "new text");
-        ::chmod((m_dir / "new/src/a.c").c_str(), 0754);
-        SetTimes(m_dir / "new/src/a.c", 1078617903);
-    }
-    ~MergeCopyTest() override {
-        platform::s_beforeMergeRename = nullptr;
-        platform::TempFile::AllowUnnamed(true);
-        if (m_oldDataHome.empty()) {
-            ::unsetenv("XDG_DATA_HOME");
-        } else {
-            ::setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
-        }
-    }
-    void UseDataHome(const std::string& dir) { ::setenv("XDG_DATA_HOME", dir.c_str(), 1); }
-    std::string Source() const { return m_dir / "new/src/a.c"; }
-
-    void ExpectCopied(const std::string& target) {
-        EXPECT_EQ(readFile(target), "new text");
-        struct stat st = Stat(target);
-        EXPECT_TRUE(S_ISREG(st.st_mode));
-        EXPECT_EQ(st.st_mode & 07777, 0754u);
-        EXPECT_EQ(st.st_mtim.tv_sec, 1078617903);
-        EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
-    }
-
-    TempDir m_dir;
-    std::string m_oldDataHome;
-};
 
 TEST_F(MergeCopyTest, CopiesWithModeAndTime) {
     makeDir(m_dir / "merge/src");
-    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/src/a.c"));
+    const platform::MergeResult result = Copy("/src/a.c");
+    ASSERT_EQ(result.outcome, MergeOutcome::Copied);
+    EXPECT_TRUE(result.attributesKept);
     ExpectCopied(m_dir / "merge/src/a.c");
     EXPECT_EQ(Tree(m_dir / "merge"), "/src\n/src/a.c = new text\n");
     EXPECT_FALSE(fs::exists(m_dir / "data/Trash/files")) << "nothing was replaced";
@@ -129,14 +57,24 @@ TEST_F(MergeCopyTest, CopiesWithModeAndTime) {
 TEST_F(MergeCopyTest, SetIdBitsAreNotCopied) {
     ::chmod(Source().c_str(), 06754);
     makeDir(m_dir / "merge/src");
-    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/src/a.c"));
+    ASSERT_EQ(Copy("/src/a.c").outcome, MergeOutcome::Copied);
     ExpectCopied(m_dir / "merge/src/a.c");
+}
+
+TEST_F(MergeCopyTest, MissingLevelsAreMadeTheRootFirst) {
+    makeFile(m_dir / "new/a/b/c.txt", "deep");
+    EXPECT_EQ(Copy("/a/b/c.txt").outcome, MergeOutcome::LevelUnavailable);
+    EXPECT_FALSE(fs::exists(m_dir / "merge"));
+    ASSERT_EQ(Copy("/a/b/c.txt", {}, true).outcome, MergeOutcome::Copied);
+    makeFile(m_dir / "new/top.txt", "top");
+    ASSERT_EQ(Copy("/top.txt", {}, true).outcome, MergeOutcome::Copied);
+    EXPECT_EQ(Tree(m_dir / "merge"), "/a\n/a/b\n/a/b/c.txt = deep\n/top.txt = top\n");
 }
 
 TEST_F(MergeCopyTest, AnOverwrittenFileGoesToTheTrash) {
     makeFile(m_dir / "merge/src/a.c", "merged text");
     makeFile(m_dir / "data/Trash/info/a.c.trashinfo", "taken by an earlier item");
-    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/src/a.c"));
+    ASSERT_EQ(Copy("/src/a.c").outcome, MergeOutcome::Copied);
     ExpectCopied(m_dir / "merge/src/a.c");
     EXPECT_EQ(Tree(m_dir / "merge"), "/src\n/src/a.c = new text\n");
     EXPECT_EQ(readFile(m_dir / "data/Trash/files/a.c.2"), "merged text");
@@ -153,68 +91,181 @@ TEST_F(MergeCopyTest, NamesThatAreNotUtf8AreCopiedByteForByte) {
     const std::string name = "\x83\x65\x83\x58\x83\x67 %\xff.txt"; // テスト in Shift_JIS
     makeFile(m_dir / ("new/" + name), "sjis");
     makeFile(m_dir / ("merge/" + name), "old");
-    ASSERT_TRUE(CopyToMerge(m_dir / ("new/" + name), m_dir / ("merge/" + name)));
+    ASSERT_EQ(Copy("/" + name).outcome, MergeOutcome::Copied);
     EXPECT_EQ(readFile(m_dir / ("merge/" + name)), "sjis");
     const std::string info = readFile(m_dir / ("data/Trash/info/" + name + ".trashinfo"));
     EXPECT_NE(info.find("/%83e%83X%83g%20%25%FF.txt\n"), std::string::npos) << info;
     EXPECT_EQ(readFile(m_dir / ("data/Trash/files/" + name)), "old");
 }
 
-TEST_F(MergeCopyTest, ALinkIsReplacedNeverWrittenThrough) {
+// A replaced link goes to the trash as a replaced file does, also one that leads to the
+// new file itself: the link is replaced, never written through.
+TEST_F(MergeCopyTest, ALinkIsReplacedNeverWrittenThroughAndGoesToTheTrash) {
     makeFile(m_dir / "elsewhere/a.c", "linked file");
     makeDir(m_dir / "merge/src");
     ASSERT_EQ(::symlink("../../elsewhere/a.c", (m_dir / "merge/src/a.c").c_str()), 0);
     ASSERT_EQ(::symlink("missing", (m_dir / "merge/src/b.c").c_str()), 0);
-    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/src/a.c"));
-    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/src/b.c"));
-    ExpectCopied(m_dir / "merge/src/a.c");
-    ExpectCopied(m_dir / "merge/src/b.c");
+    ASSERT_EQ(::symlink(Source().c_str(), (m_dir / "merge/src/c.c").c_str()), 0);
+    makeFile(m_dir / "new/src/b.c", "new text");
+    makeFile(m_dir / "new/src/c.c", "new text");
+    for (const char* name : {"b.c", "c.c"}) {
+        ::chmod((m_dir / "new/src/" + name).c_str(), 0754);
+        SetTimes(m_dir / "new/src/" + name, 1078617903);
+    }
+    EXPECT_FALSE(platform::NameSameFile(Source(), m_dir / "merge/src/c.c"));
+    for (const char* name : {"a.c", "b.c", "c.c"}) {
+        ASSERT_EQ(Copy("/src/" + std::string(name)).outcome, MergeOutcome::Copied) << name;
+        ExpectCopied(m_dir / "merge/src/" + name);
+    }
     EXPECT_EQ(readFile(m_dir / "elsewhere/a.c"), "linked file");
+    EXPECT_EQ(readFile(Source()), "new text");
+    EXPECT_EQ(TrashFiles(),
+              "/a.c -> ../../elsewhere/a.c\n/b.c -> missing\n/c.c -> " + Source() + "\n");
 }
 
-TEST_F(MergeCopyTest, WhatIsNotAFileIsNeverOpenedOrReplaced) {
+TEST_F(MergeCopyTest, WhatIsNotAFileIsNamedAndNeverOpenedOrReplaced) {
     makeFile(m_dir / "merge/dir/inside", "x");
     ASSERT_EQ(::mkfifo((m_dir / "merge/fifo").c_str(), 0644), 0);
     const bool device = ::mknod((m_dir / "merge/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = m_dir / "merge/socket";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     makeFile(m_dir / "merge/file", "a file, not a directory");
     const std::string before = Tree(m_dir / "merge");
-    for (const char* target : {"dir", "fifo", "null", "file/a.c", "missing/a.c"}) {
-        if (std::string(target) == "null" && !device) {
+    const struct {
+        const char* relPath;
+        MergeOutcome outcome;
+        EntryKind kind;
+        const char* path;
+    } cases[] = {
+        {"/dir", MergeOutcome::TargetNotAFile, EntryKind::Directory, ""},
+        {"/fifo", MergeOutcome::TargetNotAFile, EntryKind::Fifo, ""},
+        {"/null", MergeOutcome::TargetNotAFile, EntryKind::CharacterDevice, ""},
+        {"/socket", MergeOutcome::TargetNotAFile, EntryKind::Socket, ""},
+        {"/file/a.c", MergeOutcome::NotADirectory, EntryKind::Missing, "/file"},
+        {"/missing/a.c", MergeOutcome::LevelUnavailable, EntryKind::Missing, "/missing"},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.relPath) == "/null" && !device) {
             continue;
         }
-        EXPECT_FALSE(CopyToMerge(Source(), m_dir / ("merge/" + std::string(target)))) << target;
+        makeFile(m_dir / ("new" + std::string(c.relPath)), "new");
+        const platform::MergeResult result = Copy(c.relPath);
+        EXPECT_EQ(result.outcome, c.outcome) << c.relPath;
+        EXPECT_EQ(result.kind, c.kind) << c.relPath;
+        EXPECT_EQ(result.path, *c.path ? m_dir / ("merge" + std::string(c.path)) : "") << c.relPath;
     }
+    ::close(sock);
     EXPECT_EQ(Tree(m_dir / "merge"), before);
     EXPECT_TRUE(S_ISFIFO(Stat(m_dir / "merge/fifo").st_mode));
 }
 
 TEST_F(MergeCopyTest, ASourceThatIsNoFileCopiesNothing) {
-    makeFile(m_dir / "merge/a.c", "kept");
+    makeFile(m_dir / "merge/fifo", "kept");
+    makeFile(m_dir / "merge/src", "kept");
+    makeFile(m_dir / "merge/vanished.c", "kept");
     ASSERT_EQ(::mkfifo((m_dir / "new/fifo").c_str(), 0644), 0);
-    for (const char* source : {"new/fifo", "new/src", "new/vanished.c"}) {
-        EXPECT_FALSE(CopyToMerge(m_dir / source, m_dir / "merge/a.c")) << source;
-        EXPECT_NE(errno, 0);
+    for (const char* relPath : {"/fifo", "/src", "/vanished.c"}) {
+        const platform::MergeResult result = Copy(relPath);
+        EXPECT_EQ(result.outcome, MergeOutcome::SourceUnreadable) << relPath;
+        EXPECT_NE(result.error, 0);
     }
-    EXPECT_EQ(Tree(m_dir / "merge"), "/a.c = kept\n");
+    EXPECT_EQ(Tree(m_dir / "merge"), "/fifo = kept\n/src = kept\n/vanished.c = kept\n");
 }
 
 TEST_F(MergeCopyTest, AFailureBeforeTheRenameLeavesTheOldTargetAndNothingElse) {
-    for (bool unnamed : {true, false}) {
-        platform::TempFile::AllowUnnamed(unnamed);
+    for (Naming naming : {Naming::UnnamedFirst, Naming::NamedOnly}) {
         makeFile(m_dir / "merge/src/a.c", "merged text");
         std::string during;
-        platform::s_beforeMergeRename = [&] {
+        MergeCopyCalls calls = FailAt(MergeStep::BeforeRename, EIO, naming);
+        const auto fail = calls.atStep;
+        calls.atStep = [&](MergeStep step) {
             during = Tree(m_dir / "merge");
-            return false;
+            return fail(step);
         };
-        EXPECT_FALSE(CopyToMerge(Source(), m_dir / "merge/src/a.c"));
-        EXPECT_EQ(errno, EIO);
-        if (!unnamed) {
+        const platform::MergeResult result = Copy("/src/a.c", calls);
+        EXPECT_EQ(result.outcome, MergeOutcome::Failed);
+        EXPECT_EQ(result.error, EIO);
+        if (naming == Naming::NamedOnly) {
             EXPECT_NE(during.find(".a.c.dirsift-tmp."), std::string::npos) << during;
         }
         EXPECT_EQ(Tree(m_dir / "merge"), "/src\n/src/a.c = merged text\n");
-        EXPECT_FALSE(fs::exists(m_dir / "data/Trash/files/a.c"));
-        EXPECT_FALSE(fs::exists(m_dir / "data/Trash/info/a.c.trashinfo"));
+        EXPECT_EQ(Tree(m_dir / "data"), "") << "the trash made for it is taken back";
+    }
+}
+
+// The new bytes never land where a directory swapped in during the copy leads.
+TEST_F(MergeCopyTest, ADirectorySwappedForALinkDuringTheCopyIsNotFollowed) {
+    for (MergeStep step :
+         {MergeStep::DirectoryHeld, MergeStep::DataWritten, MergeStep::BeforeRename}) {
+        TempDir trees;
+        makeFile(trees / "new/sub/big.bin", "new bytes");
+        makeFile(trees / "merge/sub/big.bin", "merged bytes");
+        makeFile(trees / "victim/big.bin", "the victim's own");
+        const std::string victim = Tree(trees / "victim");
+        const auto swap = [&] {
+            fs::rename(trees / "merge/sub", trees / "merge/sub.moved");
+            fs::create_directory_symlink("../victim", trees / "merge/sub");
+        };
+        const platform::MergeResult result = platform::CopyToMerge(
+            trees / "new/sub/big.bin", trees / "merge", "/sub/big.bin", false, At(step, swap));
+        EXPECT_EQ(result.outcome, MergeOutcome::DirectoryMoved) << static_cast<int>(step);
+        EXPECT_EQ(Tree(trees / "victim"), victim);
+        EXPECT_EQ(Tree(trees / "merge"),
+                  "/sub -> ../victim\n/sub.moved\n/sub.moved/big.bin = merged bytes\n");
+        EXPECT_EQ(Tree(m_dir / "data"), "");
+    }
+}
+
+// As cp does: a link that stands in the merge tree before the copy is the user's own.
+TEST_F(MergeCopyTest, ALinkedDirectoryThatStandsBeforeTheCopyIsFollowed) {
+    makeDir(m_dir / "shared/src");
+    makeDir(m_dir / "merge");
+    fs::create_directory_symlink("../shared/src", m_dir / "merge/src");
+    ASSERT_EQ(Copy("/src/a.c").outcome, MergeOutcome::Copied);
+    ExpectCopied(m_dir / "shared/src/a.c");
+}
+
+// Cut short or rewritten in place (its time put back) while it was read: a copy of
+// neither state is never called done.
+TEST_F(MergeCopyTest, ASourceThatChangesDuringTheCopyIsNotCopied) {
+    makeFile(m_dir / "new/src/a.c", std::string(1 << 20, 'n'));
+    const std::function<void()> changes[] = {
+        [&] { ASSERT_EQ(::truncate(Source().c_str(), 4096), 0); },
+        [&] {
+            makeFile(Source(), std::string(1 << 20, 'm'));
+            SetTimes(Source(), 1078617903);
+        },
+    };
+    for (const auto& change : changes) {
+        SetTimes(Source(), 1078617903);
+        makeFile(m_dir / "merge/src/a.c", "merged text");
+        const platform::MergeResult result = Copy("/src/a.c", At(MergeStep::DataWritten, change));
+        EXPECT_EQ(result.outcome, MergeOutcome::SourceChanged);
+        EXPECT_EQ(Tree(m_dir / "merge"), "/src\n/src/a.c = merged text\n");
+        EXPECT_EQ(Tree(m_dir / "data"), "");
+    }
+}
+
+// FAT and exFAT refuse the mode (ENOSYS, EPERM) where the data is safe: as cp does, the
+// copy stands, and says so. Any other refusal fails it.
+TEST_F(MergeCopyTest, AttributesTheFileSystemCannotHoldDoNotFailTheCopy) {
+    for (int error : {ENOSYS, EPERM, EOPNOTSUPP, EIO}) {
+        makeFile(m_dir / "merge/src/a.c", "merged text");
+        const platform::MergeResult result =
+            Copy("/src/a.c", FailAt(MergeStep::AttributesSet, error));
+        if (error == EIO) {
+            EXPECT_EQ(result.outcome, MergeOutcome::Failed);
+            EXPECT_EQ(readFile(m_dir / "merge/src/a.c"), "merged text");
+        } else {
+            EXPECT_EQ(result.outcome, MergeOutcome::Copied) << error;
+            EXPECT_FALSE(result.attributesKept);
+            EXPECT_EQ(readFile(m_dir / "merge/src/a.c"), "new text");
+        }
     }
 }
 
@@ -222,37 +273,48 @@ TEST_F(MergeCopyTest, SameFileThroughOtherPaths) {
     makeDir(m_dir / "other");
     ASSERT_EQ(::symlink("new", (m_dir / "merge").c_str()), 0);
     ASSERT_EQ(::link(Source().c_str(), (m_dir / "other/hard.c").c_str()), 0);
+    ASSERT_EQ(::symlink(Source().c_str(), (m_dir / "other/link.c").c_str()), 0);
     EXPECT_TRUE(platform::NameSameFile(Source(), m_dir / "merge/src/a.c"));
     EXPECT_TRUE(platform::NameSameFile(Source(), m_dir / "new/src/../src/a.c"));
     EXPECT_TRUE(platform::NameSameFile(Source(), m_dir / "other/hard.c"));
     EXPECT_FALSE(platform::NameSameFile(Source(), m_dir / "other/missing.c"));
+    EXPECT_FALSE(platform::NameSameFile(Source(), m_dir / "other/link.c"));
     makeFile(m_dir / "other/a.c", "new text");
     EXPECT_FALSE(platform::NameSameFile(Source(), m_dir / "other/a.c"));
 }
 
-TEST_F(MergeCopyTest, DirectoryWalkCreatesTheRootAndEveryLevel) {
-    platform::CreateMergeDirectories(m_dir / "merge", "/a/b/c.txt");
-    EXPECT_EQ(Tree(m_dir / "merge"), "/a\n/a/b\n");
-    platform::CreateMergeDirectories(m_dir / "merge", "/a/d/e.txt"); // a is there already
-    platform::CreateMergeDirectories(m_dir / "merge", "/top.txt");
-    EXPECT_EQ(Tree(m_dir / "merge"), "/a\n/a/b\n/a/d\n");
-    makeFile(m_dir / "file", "x");
-    platform::CreateMergeDirectories(m_dir / "file", "/a/b.txt");
-    EXPECT_EQ(readFile(m_dir / "file"), "x");
-}
-
 // Root can write everywhere, so the failures of the disk itself are made real.
-TEST_F(MergeCopyTest, AReadOnlyMergeTreeIsLeftAsItWas) {
+TEST_F(MergeCopyTest, AReadOnlyMergeTreeIsLeftAsItWasAndNamedTheCause) {
     makeFile(m_dir / "store/src/a.c", "merged text");
     makeDir(m_dir / "merge");
     Mount readOnly(m_dir / "store", m_dir / "merge", true);
     if (!readOnly.Ok()) {
         GTEST_SKIP() << "mounting is not permitted here: " << std::strerror(errno);
     }
-    EXPECT_FALSE(CopyToMerge(Source(), m_dir / "merge/src/a.c"));
-    EXPECT_EQ(errno, EROFS);
-    EXPECT_FALSE(CopyToMerge(Source(), m_dir / "merge/src/b.c"));
+    platform::MergeResult result = Copy("/src/a.c");
+    EXPECT_EQ(result.outcome, MergeOutcome::Failed);
+    EXPECT_EQ(result.error, EROFS);
+    makeFile(m_dir / "new/src/b.c", "b");
+    EXPECT_EQ(Copy("/src/b.c").error, EROFS);
+    makeFile(m_dir / "new/missing/c.c", "c");
+    result = Copy("/missing/c.c", {}, true);
+    EXPECT_EQ(result.outcome, MergeOutcome::LevelUnavailable);
+    EXPECT_EQ(result.error, EROFS);
+    EXPECT_EQ(result.path, m_dir / "merge/missing");
     EXPECT_EQ(Tree(m_dir / "store"), "/src\n/src/a.c = merged text\n");
+}
+
+TEST_F(MergeCopyTest, AMissingLevelUnderARootTheUserCannotWriteNamesTheCause) {
+    makeFile(m_dir / "new/missing/c.c", "c");
+    makeDir(m_dir / "merge");
+    ::chmod((m_dir / "new/missing/c.c").c_str(), 0644);
+    ::chmod((m_dir / "merge").c_str(), 0555);
+    const int code = AsNobody([&] {
+        const platform::MergeResult result = Copy("/missing/c.c", {}, true);
+        return result.outcome == MergeOutcome::LevelUnavailable && result.error == EACCES ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Tree(m_dir / "merge"), "");
 }
 
 TEST_F(MergeCopyTest, AFullDiskLeavesTheOldTargetAndNoTemporaryFile) {
@@ -262,11 +324,13 @@ TEST_F(MergeCopyTest, AFullDiskLeavesTheOldTargetAndNoTemporaryFile) {
         GTEST_SKIP() << "mounting is not permitted here: " << std::strerror(errno);
     }
     makeFile(m_dir / "merge/a.c", "merged text");
-    makeFile(m_dir / "new/big.c", std::string(256 * 1024, 'x'));
-    for (bool unnamed : {true, false}) {
-        platform::TempFile::AllowUnnamed(unnamed);
-        EXPECT_FALSE(CopyToMerge(m_dir / "new/big.c", m_dir / "merge/a.c"));
-        EXPECT_EQ(errno, ENOSPC);
+    makeFile(m_dir / "new/a.c", std::string(256 * 1024, 'x'));
+    for (Naming naming : {Naming::UnnamedFirst, Naming::NamedOnly}) {
+        MergeCopyCalls calls;
+        calls.naming = naming;
+        const platform::MergeResult result = Copy("/a.c", calls);
+        EXPECT_EQ(result.outcome, MergeOutcome::Failed);
+        EXPECT_EQ(result.error, ENOSPC);
         EXPECT_EQ(Tree(m_dir / "merge"), "/a.c = merged text\n");
     }
 }
@@ -274,48 +338,21 @@ TEST_F(MergeCopyTest, AFullDiskLeavesTheOldTargetAndNoTemporaryFile) {
 // A mount point cannot be renamed over: the rename itself is refused.
 TEST_F(MergeCopyTest, ARefusedRenameLeavesTheOldTargetAndTakesBackTheTrashedCopy) {
     makeFile(m_dir / "merge/a.c", "merged text");
+    makeFile(m_dir / "new/a.c", "new text");
     makeFile(m_dir / "mounted", "mounted text");
     Mount onTarget(m_dir / "mounted", m_dir / "merge/a.c", false);
     if (!onTarget.Ok()) {
         GTEST_SKIP() << "mounting is not permitted here: " << std::strerror(errno);
     }
-    for (bool unnamed : {true, false}) {
-        platform::TempFile::AllowUnnamed(unnamed);
-        EXPECT_FALSE(CopyToMerge(Source(), m_dir / "merge/a.c"));
-        EXPECT_EQ(errno, EBUSY);
+    for (Naming naming : {Naming::UnnamedFirst, Naming::NamedOnly}) {
+        MergeCopyCalls calls;
+        calls.naming = naming;
+        const platform::MergeResult result = Copy("/a.c", calls);
+        EXPECT_EQ(result.outcome, MergeOutcome::Failed);
+        EXPECT_EQ(result.error, EBUSY);
         EXPECT_EQ(Tree(m_dir / "merge"), "/a.c = mounted text\n");
-        EXPECT_EQ(Tree(m_dir / "data/Trash"), "/files\n/info\n");
+        EXPECT_EQ(Tree(m_dir / "data"), "");
     }
-}
-
-TEST_F(MergeCopyTest, AnotherVolumeKeepsTheOldFileInItsOwnTrash) {
-    makeDir(m_dir / "merge");
-    Mount volume(m_dir / "merge", "tmpfs", "size=1m");
-    if (!volume.Ok()) {
-        GTEST_SKIP() << "mounting is not permitted here: " << std::strerror(errno);
-    }
-    makeFile(m_dir / "merge/src/a.c", "merged text");
-    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/src/a.c"));
-    ExpectCopied(m_dir / "merge/src/a.c");
-    const std::string trash = m_dir / ("merge/.Trash-" + std::to_string(::geteuid()));
-    EXPECT_EQ(readFile(trash + "/files/a.c"), "merged text");
-    EXPECT_EQ(readFile(trash + "/info/a.c.trashinfo").substr(0, 32),
-              "[Trash Info]\nPath=src/a.c\nDeleti");
-    EXPECT_EQ(Stat(trash).st_mode & 07777, 0700u);
-}
-
-TEST_F(MergeCopyTest, WithoutATrashTheOverwriteGoesAhead) {
-    makeDir(m_dir / "merge");
-    Mount volume(m_dir / "merge", "tmpfs", "size=1m");
-    if (!volume.Ok()) {
-        GTEST_SKIP() << "mounting is not permitted here: " << std::strerror(errno);
-    }
-    makeFile(m_dir / "blocked", "a file where the home trash would go");
-    UseDataHome(m_dir / "blocked");
-    makeFile(m_dir / ("merge/.Trash-" + std::to_string(::geteuid())), "not a directory");
-    makeFile(m_dir / "merge/a.c", "merged text");
-    ASSERT_TRUE(CopyToMerge(Source(), m_dir / "merge/a.c"));
-    ExpectCopied(m_dir / "merge/a.c");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 using platform::TempFile;
 using Policy = platform::TempFile::LinkPolicy;
+using Naming = platform::TempFile::Naming;
 
 namespace {
 
@@ -34,22 +35,15 @@ std::string Listing(const std::string& dir) {
     return joined;
 }
 
-// Turns unnamed files off for one test, as on a file system without O_TMPFILE.
-class NamedFilesOnly {
-public:
-    NamedFilesOnly() { TempFile::AllowUnnamed(false); }
-    ~NamedFilesOnly() { TempFile::AllowUnnamed(true); }
-};
-
 // A child process that creates and fills a temporary file beside target and is killed
 // with SIGKILL before it can commit.
-void KillBeforeCommit(const std::string& target) {
+void KillBeforeCommit(const std::string& target, Naming naming = Naming::UnnamedFirst) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        TempFile temp(target, Policy::KeepLink);
+        TempFile temp(target, Policy::KeepLink, naming);
         bool ok = temp.Create(0644) && temp.Write("half of the new");
         (void)!::write(ready[1], ok ? "y" : "n", 1);
         for (;;) {
@@ -75,19 +69,18 @@ TEST(TempFileTest, AKillBeforeTheCommitLeavesNoFileBehind) {
 }
 
 TEST(TempFileTest, NamedLeftoversOfDeadProcessesGoAtTheNextSave) {
-    NamedFilesOnly named;
     TempDir dir;
     makeFile(dir / "dirsift.ini", "[a]\n0=old\n");
     // Each new temporary file clears the leftover of the one killed before it.
-    KillBeforeCommit(dir / "dirsift.ini");
-    KillBeforeCommit(dir / "dirsift.ini");
+    KillBeforeCommit(dir / "dirsift.ini", Naming::NamedOnly);
+    KillBeforeCommit(dir / "dirsift.ini", Naming::NamedOnly);
     const std::string afterKills = Listing(dir.Path());
     EXPECT_EQ(std::count(afterKills.begin(), afterKills.end(), ' '), 2) << afterKills;
 
     // Files of other names, and the file of a save still going on, are not ours to take.
     makeFile(dir / "dirsift.ini.bak", "mine");
     makeFile(dir / ".dirsift.ini.dirsift-tmp.toolong", "mine");
-    TempFile live(dir / "dirsift.ini", Policy::KeepLink);
+    TempFile live(dir / "dirsift.ini", Policy::KeepLink, Naming::NamedOnly);
     ASSERT_TRUE(live.Create(0600));
 
     ASSERT_TRUE(platform::WriteFileAtomically(dir / "dirsift.ini", "[a]\n0=new\n"));
@@ -99,12 +92,11 @@ TEST(TempFileTest, NamedLeftoversOfDeadProcessesGoAtTheNextSave) {
 }
 
 TEST(TempFileTest, CommitReplacesTheTargetWithTheGivenMode) {
-    for (bool unnamed : {true, false}) {
-        TempFile::AllowUnnamed(unnamed);
+    for (Naming naming : {Naming::UnnamedFirst, Naming::NamedOnly}) {
         TempDir dir;
         makeFile(dir / "f", "old");
         {
-            TempFile temp(dir / "f", Policy::ReplaceLink);
+            TempFile temp(dir / "f", Policy::ReplaceLink, naming);
             ASSERT_TRUE(temp.Create(0751));
             ASSERT_TRUE(temp.Write("new bytes"));
             EXPECT_EQ(readFile(dir / "f"), "old");
@@ -112,20 +104,18 @@ TEST(TempFileTest, CommitReplacesTheTargetWithTheGivenMode) {
         }
         struct stat st;
         ASSERT_EQ(::stat((dir / "f").c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0751u) << unnamed;
+        EXPECT_EQ(st.st_mode & 07777, 0751u) << static_cast<int>(naming);
         EXPECT_EQ(readFile(dir / "f"), "new bytes");
         EXPECT_EQ(Listing(dir.Path()), "f ");
     }
-    TempFile::AllowUnnamed(true);
 }
 
 TEST(TempFileTest, FailuresAndUncommittedFilesLeaveTheTargetAndNothingElse) {
-    for (bool unnamed : {true, false}) {
-        TempFile::AllowUnnamed(unnamed);
+    for (Naming naming : {Naming::UnnamedFirst, Naming::NamedOnly}) {
         TempDir dir;
         makeFile(dir / "f", "old");
         {
-            TempFile temp(dir / "f", Policy::ReplaceLink);
+            TempFile temp(dir / "f", Policy::ReplaceLink, naming);
             ASSERT_TRUE(temp.Create(0644));
             ASSERT_TRUE(temp.Write("never committed"));
         }
@@ -134,18 +124,17 @@ TEST(TempFileTest, FailuresAndUncommittedFilesLeaveTheTargetAndNothingElse) {
 
         // A directory in the target's place refuses the rename.
         makeFile(dir / "d/inside", "x");
-        TempFile temp(dir / "d", Policy::ReplaceLink);
+        TempFile temp(dir / "d", Policy::ReplaceLink, naming);
         ASSERT_TRUE(temp.Create(0644));
         EXPECT_FALSE(temp.Commit());
         EXPECT_EQ(errno, EISDIR);
         EXPECT_EQ(Listing(dir.Path()), "d f ");
         EXPECT_EQ(readFile(dir / "d/inside"), "x");
 
-        TempFile below(dir / "f/g", Policy::ReplaceLink);
+        TempFile below(dir / "f/g", Policy::ReplaceLink, naming);
         EXPECT_FALSE(below.Create(0644));
         EXPECT_EQ(errno, ENOTDIR);
     }
-    TempFile::AllowUnnamed(true);
 }
 
 TEST(TempFileTest, EachLinkPolicy) {

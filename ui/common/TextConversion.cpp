@@ -1,5 +1,6 @@
 #include "ui/common/TextConversion.h"
 
+#include "platform/NameEscape.h"
 #include "platform/TextEncoding.h"
 
 #include <QStringDecoder>
@@ -152,7 +153,10 @@ QString TolerantText(std::string_view line, platform::TextEncoding encoding) {
 
 } // namespace
 
-QString NameDisplayText(std::string_view bytes) {
+QString NameDisplayText(std::string_view name) {
+    // Escaped first: the escapes are ASCII, which every decoding below keeps as it is.
+    const std::string escaped = platform::EscapeName(name, platform::NameEscape::Visible);
+    const std::string_view bytes = escaped;
     if (platform::IsValidUtf8(bytes)) {
         return Utf8Text(bytes);
     }

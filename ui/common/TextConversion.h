@@ -16,10 +16,11 @@ namespace ui {
 // that is not UTF-8 survives a trip through a widget.
 QString DisplayText(std::string_view bytes);
 
-// A path to read, not to edit: each component that is not valid UTF-8 is decoded as
-// Shift_JIS (CP932, the names of archives from Windows) when it decodes without error,
-// else shown with its undecodable bytes as \xNN. Never turn this text back into bytes.
-QString NameDisplayText(std::string_view bytes);
+// A path to read, not to edit: its controls shown as escapes (NameEscape::Visible), then
+// each component that is not valid UTF-8 decoded as Shift_JIS (CP932, the names of
+// archives from Windows) when it decodes without error, else shown with its undecodable
+// bytes as \xNN. Never turn this text back into bytes.
+QString NameDisplayText(std::string_view name);
 
 // The bytes of a shown text: UTF-8, as QFile::encodeName gives, with the escaped bytes
 // of DisplayText restored.

@@ -79,7 +79,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
 }
 
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
-                 bool quitWhenDone) {
+                 bool quitWhenDone, bool sideBySide) {
     // The files are read and compared while the window system starts.
     std::shared_ptr<viewer::DiffComputation> computation =
         CDiffViewDlg::StartComputation(newFile, oldFile, std::string());
@@ -89,6 +89,9 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
     dlg.m_newRoot = newFile;
     dlg.m_oldRoot = oldFile;
     dlg.UseComputation(std::move(computation));
+    if (sideBySide) {
+        dlg.SetSideBySide(true);
+    }
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&CQuitRequest::Instance(), &CQuitRequest::requested, &dlg, &QDialog::reject);
     int status = 0;

@@ -1,18 +1,17 @@
 #include "ui/properties/CMergePropertyDlg.h"
 
-#include "ui/viewer/CDiffViewDlg.h"
-#include "ui/common/DialogBuilder.h"
-#include "ui/properties/FileFacts.h"
-#include "ui/common/Interaction.h"
 #include "platform/MergeCopy.h"
 #include "res/PropertyDlgTemplate.h"
 #include "res/ResourceIds.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
+#include "ui/properties/FileFacts.h"
+#include "ui/properties/MergeMessages.h"
+#include "ui/viewer/CDiffViewDlg.h"
 
 #include <QPushButton>
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 CMergePropertyDlg::CMergePropertyDlg(QWidget* parent) : QDialog(parent) {
@@ -47,7 +46,9 @@ void CMergePropertyDlg::OnInitDialog() {
     if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + m_relPath)) {
         disable(res::IDC_COMPARE_OLD_MERGE);
     }
-    if (properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_relPath)) {
+    m_mergeFileFound =
+        properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_relPath);
+    if (m_mergeFileFound) {
         m_copyButton->setText(QStringLiteral("上書き"));
     } else {
         m_copyButton->setText(QStringLiteral("コピー"));
@@ -66,7 +67,7 @@ void CMergePropertyDlg::OnCopyToMerge() {
                            QStringLiteral("上書き"));
         return;
     }
-    const QString verb = m_copyButton->text();
+    const QString verb = m_mergeFileFound ? QStringLiteral("上書き") : QStringLiteral("コピー");
     const QString question =
         QStringLiteral("%1 を\n%2 に\n%3してもよろしいですか")
             .arg(ui::NameDisplayText(source), ui::NameDisplayText(target), verb);
@@ -75,22 +76,29 @@ void CMergePropertyDlg::OnCopyToMerge() {
         accept();
         return;
     }
-    if (!PrepareTargetDirectory()) {
+    const std::optional<bool> createLevels = PrepareTargetDirectory();
+    if (!createLevels) {
         return;
     }
-    if (platform::CopyToMerge(source, target)) {
-        ui::ShowMessageBox(this, QStringLiteral("コピーしました\n"));
-    } else {
-        // The reason follows the message, so a full disk is not taken for a wrong path.
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        ui::ShowMessageBox(this, QStringLiteral("コピーに失敗しました\n") + reason,
-                           ui::MessageIcon::Error, ui::MessageButtons::Ok,
-                           QStringLiteral("コピー"));
+    platform::MergeCopyCalls calls;
+    calls.replaceWithoutBackup = [this](int reason) {
+        return ui::ShowMessageBox(this, properties::ReplaceWithoutBackupQuestion(reason),
+                                  ui::MessageIcon::Warning, ui::MessageButtons::YesNo,
+                                  QStringLiteral("上書き")) == ui::MessageAnswer::Yes;
+    };
+    const platform::MergeResult result =
+        platform::CopyToMerge(source, m_mergeRoot, m_relPath, *createLevels, calls);
+    if (const auto message = properties::MergeResultMessage(result, target)) {
+        ui::ShowMessageBox(this, message->text, message->icon, ui::MessageButtons::Ok,
+                           message->caption);
+        if (message->dialogStaysOpen) {
+            return;
+        }
     }
     accept();
 }
 
-bool CMergePropertyDlg::PrepareTargetDirectory() {
+std::optional<bool> CMergePropertyDlg::PrepareTargetDirectory() {
     const size_t slash = m_relPath.rfind('/');
     const std::string directory =
         m_mergeRoot + (slash == std::string::npos ? std::string() : m_relPath.substr(0, slash));
@@ -101,17 +109,16 @@ bool CMergePropertyDlg::PrepareTargetDirectory() {
                                  QStringLiteral("\nは存在しません。作成してもよろしいですか");
         if (ui::ShowMessageBox(this, question, ui::MessageIcon::Question, ui::MessageButtons::YesNo,
                                caption) != ui::MessageAnswer::Yes) {
-            return false;
+            return std::nullopt;
         }
-        platform::CreateMergeDirectories(m_mergeRoot, m_relPath);
         return true;
     }
     if (!S_ISDIR(st.st_mode)) {
         ui::ShowMessageBox(this, QStringLiteral("ディレクトリが掘れません\n"),
                            ui::MessageIcon::Error, ui::MessageButtons::Ok, caption);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return false;
 }
 
 void CMergePropertyDlg::OnCompareNewMerge() {

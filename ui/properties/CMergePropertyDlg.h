@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 
 class QPushButton;
@@ -35,10 +36,14 @@ protected:
 
 private:
     void OnInitDialog();
-    // Asks for and creates a missing target directory; false when the copy must not go on.
-    bool PrepareTargetDirectory();
+    // Asks about a missing target directory: whether the copy makes its levels, or nothing
+    // when the copy must not go on.
+    std::optional<bool> PrepareTargetDirectory();
     void CompareWithMerge(const std::string& root);
 
     QPushButton* m_copyButton;
+    // Whether the merge file opened when the dialog was filled: the copy's verb is then
+    // "上書き", else "コピー", as the button shows.
+    bool m_mergeFileFound = false;
     bool m_initialized = false;
 };

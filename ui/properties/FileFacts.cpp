@@ -1,8 +1,10 @@
 #include "ui/properties/FileFacts.h"
 
+#include "ui/properties/FactTexts.h"
+
+#include "platform/FileInfo.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Fonts.h"
-#include "platform/FileInfo.h"
 #include "ui/common/TextConversion.h"
 
 #include <QLabel>
@@ -37,11 +39,11 @@ bool ShowFileFacts(QWidget& dialog, const FactControls& controls, const std::str
     if (!info) {
         return false;
     }
-    SetValue(dialog, controls.size, platform::FormatSizeText(info->size));
+    SetValue(dialog, controls.size, FormatSizeText(info->size));
     if (info->creationTime) {
-        SetValue(dialog, controls.created, platform::FormatTimeText(*info->creationTime));
+        SetValue(dialog, controls.created, FormatTimeText(*info->creationTime));
     }
-    SetValue(dialog, controls.modified, platform::FormatTimeText(info->lastWriteTime));
+    SetValue(dialog, controls.modified, FormatTimeText(info->lastWriteTime));
     return true;
 }
 

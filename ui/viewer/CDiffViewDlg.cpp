@@ -1,16 +1,20 @@
 #include "ui/viewer/CDiffViewDlg.h"
 
-#include "ui/viewer/CDiffEdit.h"
-#include "ui/common/DialogBuilder.h"
-#include "ui/common/Fonts.h"
 #include "res/DiffViewDlgTemplate.h"
 #include "res/ResourceIds.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
+#include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
+#include "ui/viewer/CDiffEdit.h"
+#include "ui/viewer/ViewerSettings.h"
+#include "ui/viewer/WordMarkCache.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 
 #include <algorithm>
@@ -50,6 +54,12 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setSizeGripEnabled(false);
     m_diffEdit = ui::control<CDiffEdit>(*this, res::IDC_DIFF_EDIT);
+    m_oldEdit = new CDiffEdit(this);
+    m_oldEdit->hide();
+    QWidget::setTabOrder(m_diffEdit, m_oldEdit);
+    m_activeEdit = m_diffEdit;
+    m_columnsButton = ui::control<QPushButton>(*this, res::IDC_SIDE_BY_SIDE);
+    m_sideBySide = viewer::LoadSideBySide();
     m_searchEdit = ui::control<QLineEdit>(*this, res::IDC_SEARCH_TEXT);
     m_newRootEdit = ui::control<QLineEdit>(*this, res::IDC_NEW_ROOT);
     m_oldRootEdit = ui::control<QLineEdit>(*this, res::IDC_OLD_ROOT);
@@ -64,6 +74,7 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_notice->hide();
     ConnectControls();
+    ConnectPanes();
 }
 
 CDiffViewDlg::~CDiffViewDlg() {
@@ -79,8 +90,10 @@ void CDiffViewDlg::ConnectControls() {
             &CDiffViewDlg::OnDown);
     connect(ui::control<QPushButton>(*this, res::IDC_SEARCH), &QPushButton::clicked, this,
             &CDiffViewDlg::OnSearch);
+    connect(m_columnsButton, &QPushButton::clicked, this, &CDiffViewDlg::OnSideBySide);
     // After the paint has ended, so that a handler may close the window.
     connect(m_diffEdit, &CDiffEdit::Painted, this, &CDiffViewDlg::OnPainted, Qt::QueuedConnection);
+    ConnectMessages(m_diffEdit);
     const std::pair<QKeySequence, void (CDiffViewDlg::*)()> keys[] = {
         {QKeySequence(Qt::ALT | Qt::Key_Down), &CDiffViewDlg::OnDown},
         {QKeySequence(Qt::Key_F8), &CDiffViewDlg::OnDown},
@@ -93,6 +106,43 @@ void CDiffViewDlg::ConnectControls() {
     for (const auto& [sequence, handler] : keys) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
     }
+}
+
+// One vertical scroll bar, the right pane's, moves both; the commands go to the pane
+// that had the focus last.
+void CDiffViewDlg::ConnectPanes() {
+    QScrollBar* left = m_diffEdit->verticalScrollBar();
+    QScrollBar* right = m_oldEdit->verticalScrollBar();
+    connect(right, &QScrollBar::valueChanged, left, [this, left](int value) {
+        if (m_sideBySide) {
+            left->setValue(value);
+        }
+    });
+    connect(left, &QScrollBar::valueChanged, right, [this, right](int value) {
+        if (m_sideBySide) {
+            right->setValue(value);
+        }
+    });
+    // A pane's range may be set later than the other's (a resize held back while hidden).
+    connect(right, &QScrollBar::rangeChanged, right, [this, left, right] {
+        if (m_sideBySide) {
+            right->setValue(left->value());
+        }
+    });
+    for (CDiffEdit* edit : {m_diffEdit, m_oldEdit}) {
+        connect(edit, &CDiffEdit::FocusEntered, this, [this, edit] { m_activeEdit = edit; });
+    }
+    ConnectMessages(m_oldEdit);
+}
+
+// What the text could not do, said in a box owned by the text.
+void CDiffViewDlg::ConnectMessages(CDiffEdit* edit) {
+    connect(edit, &CDiffEdit::NoMoreChanges, this, [edit](bool next) {
+        ui::ShowMessageBox(edit, next ? QStringLiteral("次はありません")
+                                      : QStringLiteral("前はありません"));
+    });
+    connect(edit, &CDiffEdit::TextNotFound, this,
+            [edit] { ui::ShowMessageBox(edit, QStringLiteral("見つかりません")); });
 }
 
 // The opener sets the inputs between construction and exec, so the window takes them
@@ -148,7 +198,11 @@ void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
         m_readOk = data->readOk;
         m_unreadablePath = data->unreadablePath;
     }
-    m_diffEdit->SetDocument(std::move(data));
+    m_data = std::move(data);
+    m_marks = m_data && m_data->mode == viewer::ViewMode::Difference
+                  ? std::make_shared<viewer::WordMarkCache>(m_data)
+                  : nullptr;
+    ShowDocuments();
     ShowEncodings();
     ShowNotice();
 }
@@ -159,6 +213,50 @@ void CDiffViewDlg::ShowNotice() {
     m_notice->setToolTip(notice);
     m_notice->setVisible(!notice.isEmpty());
     OnSize(width(), height());
+}
+
+void CDiffViewDlg::SetSideBySide(bool sideBySide) {
+    if (sideBySide == m_sideBySide) {
+        return;
+    }
+    m_sideBySide = sideBySide;
+    if (m_computed) {
+        ShowDocuments();
+    }
+}
+
+// The text of the difference in the chosen view, its first line in sight kept from the
+// view before. Listings have one column.
+void CDiffViewDlg::ShowDocuments() {
+    using viewer::DiffDocument;
+    using viewer::DocumentLayout;
+    const DiffDocument& before = m_diffEdit->Document();
+    const auto place = before.PlaceOf(m_diffEdit->FirstVisibleLine());
+    const bool difference = m_data && m_data->mode == viewer::ViewMode::Difference;
+    const bool panes = m_sideBySide && difference;
+    m_oldEdit->setVisible(panes);
+    OnSize(width(), height());
+    if (panes) {
+        m_diffEdit->SetDocument(DiffDocument(m_data, DocumentLayout::NewPane), m_marks);
+        m_oldEdit->SetDocument(DiffDocument(m_data, DocumentLayout::OldPane), m_marks);
+    } else {
+        m_diffEdit->SetDocument(DiffDocument(m_data), m_marks);
+        m_oldEdit->SetDocument(DiffDocument(), nullptr);
+        m_activeEdit = m_diffEdit;
+    }
+    m_diffEdit->setVerticalScrollBarPolicy(panes ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    m_columnsButton->setText(m_sideBySide ? QStringLiteral("1列表示")
+                                          : QStringLiteral("並べて表示"));
+    m_columnsButton->setEnabled(difference);
+    if (place) {
+        m_diffEdit->verticalScrollBar()->setValue(m_diffEdit->Document().LineOf(*place));
+    }
+}
+
+void CDiffViewDlg::OnSideBySide() {
+    SetSideBySide(!m_sideBySide);
+    viewer::SaveSideBySide(m_sideBySide);
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void CDiffViewDlg::OnPainted() {
@@ -199,35 +297,43 @@ void CDiffViewDlg::resizeEvent(QResizeEvent* event) {
     OnSize(width(), height());
 }
 
-// A notice takes a line of its own between the margin and the text.
+// A notice takes a line of its own between the margin and the text; in two columns the
+// panes share the text's room half and half.
 void CDiffViewDlg::OnSize(int cx, int cy) {
     const int noticeHeight = m_notice->isVisible() ? m_notice->sizeHint().height() : 0;
     m_notice->setGeometry(m_marginLeft, m_marginTop, std::max(0, cx - m_marginLeft), noticeHeight);
     const int top = m_marginTop + noticeHeight;
-    m_diffEdit->setGeometry(m_marginLeft, top, std::max(0, cx - m_marginLeft),
-                            std::max(0, cy - top));
+    const int width = std::max(0, cx - m_marginLeft);
+    const int height = std::max(0, cy - top);
+    if (!m_oldEdit->isVisibleTo(this)) {
+        m_diffEdit->setGeometry(m_marginLeft, top, width, height);
+        return;
+    }
+    const int left = width / 2;
+    m_diffEdit->setGeometry(m_marginLeft, top, left, height);
+    m_oldEdit->setGeometry(m_marginLeft + left, top, width - left, height);
 }
 
 void CDiffViewDlg::OnUp() {
-    m_diffEdit->setFocus(Qt::OtherFocusReason);
-    m_diffEdit->OnPrevChange();
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
+    m_activeEdit->OnPrevChange();
 }
 
 void CDiffViewDlg::OnDown() {
-    m_diffEdit->setFocus(Qt::OtherFocusReason);
-    m_diffEdit->OnNextChange();
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
+    m_activeEdit->OnNextChange();
 }
 
 void CDiffViewDlg::OnSearch() {
     UpdateData(true);
-    m_diffEdit->setFocus(Qt::OtherFocusReason);
-    m_diffEdit->SearchText(m_searchText);
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
+    m_activeEdit->SearchText(m_searchText);
 }
 
 void CDiffViewDlg::OnSearchBackward() {
     UpdateData(true);
-    m_diffEdit->setFocus(Qt::OtherFocusReason);
-    m_diffEdit->SearchText(m_searchText, false);
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
+    m_activeEdit->SearchText(m_searchText, false);
 }
 
 void CDiffViewDlg::OnFindShortcut() {
@@ -248,7 +354,7 @@ void CDiffViewDlg::keyPressEvent(QKeyEvent* event) {
         OnSearch();
     } else if (auto* button = qobject_cast<QPushButton*>(focus)) {
         button->click();
-    } else if (focus != m_diffEdit) {
+    } else if (focus != m_diffEdit && focus != m_oldEdit) {
         accept();
     }
 }

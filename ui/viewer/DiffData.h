@@ -19,8 +19,9 @@ ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot);
 bool ShowsNewSide(ViewMode mode);
 bool ShowsOldSide(ViewMode mode);
 
-// The kind of a shown line.
-enum class RowKind { Common, Added, Deleted, Listing };
+// The kind of a shown line. A filler is the grey room that faces the other side's lines
+// of a block of changes in the two-column view.
+enum class RowKind { Common, Added, Deleted, Listing, Filler };
 
 // A row of the difference: its kind and the line of each file that its number columns
 // show (1-based; for the side a row does not show, the last line before it).

@@ -141,6 +141,10 @@ TEST(TextConversion, NamesShowShiftJisComponentsAndEscapeTheRest) {
         {"/sjis/\x83\x65\x83\x58\x83\x67.txt", "/sjis/テスト.txt"},
         {"/utf8/\xE6\x96\xB0/caf\xE9", "/utf8/新/caf\\xe9"},
         {"/a\x82", "/a\\x82"},
+        // Controls show as escapes, in every decoding, and before any decoding.
+        {"/rlo-\u202Etxt.exe", "/rlo-\\u202Etxt.exe"},
+        {"/x\n/\x83\x65\x83\x58\x83\x67\r", "/x\\n/テスト\\r"},
+        {"/bell\a\xff", "/bell\\x07\\xff"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ui::NameDisplayText(c.bytes), c.shown) << c.bytes;

@@ -62,6 +62,30 @@ TEST_F(ResultListTest, NamesThatAreNotUtf8AreShownDecodedAndKeptAsBytes) {
         << "the report keeps the bytes";
 }
 
+// A right-to-left override would show rlo-<U+202E>txt.exe as "rlo-exe.txt", a line feed
+// would make one entry look like two: shown escaped, kept as bytes for the commands, and
+// in Result.txt as they are but for the line feed, which is quoted.
+TEST_F(ResultListTest, ControlsInNamesShowEscapedAndTheBytesStay) {
+    const std::string rlo = "/rlo-\u202Etxt.exe";
+    const std::string lineFeed = "/x\n/passwd";
+    makeFile(m_new + rlo, "x");
+    makeFile(m_new + lineFeed, "x");
+    makeDir(m_old);
+    Open();
+    Run();
+    std::map<QString, std::string> pathByText;
+    for (int row = 0; row < ListCount(); ++row) {
+        pathByText[ListRow(row).data().toString()] = SelectRow(row)->relPath;
+    }
+    EXPECT_EQ(pathByText,
+              (std::map<QString, std::string>{{QStringLiteral("[追加] /rlo-\\u202Etxt.exe"), rlo},
+                                              {QStringLiteral("[追加] /x\\n/passwd"), lineFeed}}));
+    Click(res::IDC_REPORT);
+    const std::string report = readFile(Settings("Result.txt"));
+    EXPECT_NE(report.find("\n" + rlo + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n\"/x\\n/passwd\"\n"), std::string::npos) << report;
+}
+
 // Among many entries with more characters, the widest is one of fewer but wider ones: the
 // scroll bar must still reach its end, and that of the long one.
 TEST_F(ResultListTest, LongPathsScrollAndShowInFullInTheirTooltip) {

@@ -1,12 +1,12 @@
-#include "ui/viewer/CDiffEdit.h"
-#include "ui/viewer/CDiffViewDlg.h"
-#include "ui/properties/CMergePropertyDlg.h"
-#include "ui/properties/CPropertyDlg.h"
+#include "res/ResourceIds.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/support/ScriptedInteraction.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Fonts.h"
-#include "res/ResourceIds.h"
-#include "tests/ui/support/ScriptedInteraction.h"
-#include "tests/support/TempDir.h"
+#include "ui/properties/CMergePropertyDlg.h"
+#include "ui/properties/CPropertyDlg.h"
+#include "ui/viewer/CDiffEdit.h"
+#include "ui/viewer/CDiffViewDlg.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -318,13 +318,73 @@ TEST_F(PropertyDlgTest, AFailedCopySaysSoAndCloses) {
     QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     const auto& error = m_interaction.Messages()[1];
-    EXPECT_TRUE(error.text.startsWith(QStringLiteral("コピーに失敗しました\n")))
-        << error.text.toStdString();
-    EXPECT_GT(error.text.size(), 11);
+    EXPECT_EQ(error.text, QStringLiteral("コピーに失敗しました\n") +
+                              QString::fromStdString(m_merge + "/a.c") +
+                              QStringLiteral(" はディレクトリです"));
     EXPECT_EQ(error.caption, QStringLiteral("コピー"));
     EXPECT_EQ(error.icon, ui::MessageIcon::Error);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(readFile(m_merge + "/a.c/inside"), "a directory where the file would go");
+}
+
+// No trash can take the merge file: asked before anything is written, No keeps it.
+TEST_F(PropertyDlgTest, WhenNoTrashTakesTheMergeFileTheUserIsAsked) {
+    MakeFile(m_new + "/a.c", "new");
+    MakeFile(m_merge + "/a.c", "merged");
+    makeFile(m_dir / "blocked", "a file where the trash would go");
+    ::setenv("XDG_DATA_HOME", (m_dir / "blocked").c_str(), 1);
+    for (Answer answer : {Answer::No, Answer::Yes}) {
+        CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
+        const size_t before = m_interaction.Messages().size();
+        m_interaction.AnswerMessage(Answer::Yes);
+        m_interaction.AnswerMessage(answer);
+        QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+        ASSERT_EQ(m_interaction.Messages().size(), before + (answer == Answer::Yes ? 3 : 2));
+        const auto& asked = m_interaction.Messages()[before + 1];
+        EXPECT_EQ(asked.text,
+                  QStringLiteral("ゴミ箱に移せません (Not a directory)。バックアップなしで"
+                                 "上書きしてもよろしいですか"));
+        EXPECT_EQ(asked.caption, QStringLiteral("上書き"));
+        EXPECT_EQ(asked.buttons, ui::MessageButtons::YesNo);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(readFile(m_merge + "/a.c"), answer == Answer::Yes ? "new" : "merged");
+    }
+    EXPECT_EQ(m_interaction.Messages().back().text, QStringLiteral("コピーしました\n"));
+}
+
+// The directories differ: a link to the new file is replaced, and goes to the trash.
+TEST_F(PropertyDlgTest, AMergeFileThatLinksToTheNewFileIsReplaced) {
+    MakeFile(m_new + "/a.c", "new");
+    makeDir(m_merge);
+    ASSERT_EQ(::symlink((m_new + "/a.c").c_str(), (m_merge + "/a.c").c_str()), 0);
+    CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[1].text, QStringLiteral("コピーしました\n"));
+    struct stat st;
+    ASSERT_EQ(::lstat((m_merge + "/a.c").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(readFile(m_merge + "/a.c"), "new");
+    ASSERT_EQ(::lstat((m_dir / "data/Trash/files/a.c").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A line feed would make the question's three lines read as another question, a
+// right-to-left override would turn the name around.
+TEST_F(PropertyDlgTest, NamesWithControlsShowEscapedInTitlesPlacesAndQuestions) {
+    const std::string relPath = "/x\n\u202Etxt.exe";
+    MakeFile(m_new + relPath, "new");
+    makeDir(m_merge);
+    CMergePropertyDlg& dlg = OpenThreeFiles(relPath);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("\"x\\n\\u202Etxt.exe\" のプロパティ"));
+    EXPECT_EQ(Text(dlg, res::IDC_MERGE_PATH),
+              QString::fromStdString(m_merge) + QStringLiteral("/x\\n\\u202Etxt.exe"));
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[0].text.count(QLatin1Char('\n')), 2);
+    EXPECT_EQ(readFile(m_merge + relPath), "new");
 }
 
 // What the viewer that a comparison button opened was given and showed, read once its
@@ -344,8 +404,8 @@ std::optional<SeenViewer> ClickCompare(QWidget& dialog, int id) {
             return;
         }
         QObject::connect(viewer, &CDiffViewDlg::TextShown, viewer, [&, viewer] {
-            seen = SeenViewer{viewer->m_newRoot, viewer->m_oldRoot, viewer->m_relPath, {},
-                              dialog.isVisible()};
+            seen = SeenViewer{
+                viewer->m_newRoot, viewer->m_oldRoot, viewer->m_relPath, {}, dialog.isVisible()};
             for (int line = 0; line < viewer->m_diffEdit->GetLineCount(); ++line) {
                 seen->lines.push_back(viewer->m_diffEdit->GetLine(line).toStdString());
             }
@@ -367,9 +427,11 @@ TEST_F(PropertyDlgTest, CompareButtonsShowTheMergeFileOnTheOldSide) {
         std::string newRoot;
         std::vector<std::string> lines;
     } cases[] = {
-        {res::IDC_COMPARE_NEW_MERGE, m_new,
+        {res::IDC_COMPARE_NEW_MERGE,
+         m_new,
          {"     1     1 | same", "     2 >>>>> | new line", " <<<<<     2 | merged line", ""}},
-        {res::IDC_COMPARE_OLD_MERGE, m_old,
+        {res::IDC_COMPARE_OLD_MERGE,
+         m_old,
          {"     1     1 | same", "     2 >>>>> | old line", " <<<<<     2 | merged line", ""}},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,10 @@
 #include "linediff/CLineDiff.h"
-#include "ui/common/DialogBuilder.h"
-#include "ui/common/Fonts.h"
-#include "ui/viewer/DiffComputation.h"
 #include "linediff/DiffRender.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/viewer/ViewerFixture.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
+#include "ui/viewer/DiffComputation.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -197,12 +197,12 @@ TEST_F(ViewerTest, ButtonsAndKeysJumpBetweenChanges) {
                                      : std::pair(Qt::Key_F7, Qt::NoModifier);
             QTest::keyClick(m_dlg->focusWidget(), key, modifiers);
         }
-        EXPECT_EQ(Edit().GetSel(), viewer::LineHead(step.line)) << action;
+        EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), step.line)) << action;
     }
     EXPECT_TRUE(Messages().empty());
     QTest::mouseClick(ui::control<QPushButton>(*m_dlg, res::ID_PREV_CHANGE), Qt::LeftButton);
     EXPECT_EQ(Messages(), std::vector<QString>{"前はありません"});
-    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(1)) << "the selection stays";
+    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), 1)) << "the selection stays";
     Edit().SetSel({11, 3}, {11, 3});
     QTest::keyClick(&Edit(), Qt::Key_F8);
     EXPECT_EQ(Messages().back(), "次はありません");
@@ -268,7 +268,8 @@ TEST_F(ViewerTest, TheMenuGreysTheCopiesWithoutSelectionAndCopiesLines) {
     EXPECT_EQ(QApplication::clipboard()->text(), "before") << "grey without a selection";
     m_interaction.AnswerMenu("次を検索");
     QTest::mouseClick(viewport, Qt::RightButton, {}, PointAt(3, 2));
-    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(1)) << "the jumps stay available";
+    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), 1))
+        << "the jumps stay available";
 
     // From the middle of line 3 to the start of line 6, with the mouse.
     QTest::mousePress(viewport, Qt::LeftButton, {}, PointAt(3, 8));

@@ -15,6 +15,8 @@
 // every message box and menu.
 class ViewerTest : public ::testing::Test {
 protected:
+    // The viewer's settings go to m_temp / "settings".
+    ViewerTest();
     ~ViewerTest() override;
 
     // Opens the viewer with the three inputs and waits until its text has been shown.
@@ -25,11 +27,13 @@ protected:
                            const std::string& oldBytes);
 
     CDiffEdit& Edit() const { return *m_dlg->m_diffEdit; }
+    CDiffEdit& OldEdit() const { return *m_dlg->m_oldEdit; }
     // Every line of the text (the empty last one included), as UTF-8.
     std::vector<std::string> Lines() const;
     std::vector<QString> Messages() const;
     // A point inside the viewport on a line, at a column of a plain ASCII line.
     QPoint PointAt(int line, int column) const;
+    QPoint PointAt(const CDiffEdit& edit, int line, int column) const;
 
     TempDir m_temp;
     ScriptedInteraction m_interaction;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// How a file name (or a path) is written where a person reads it.
+enum class NameEscape {
+    // On the screen: C0 controls and DEL as \t, \n, \r or \xNN, C1 controls, the
+    // bidirectional controls and the line and paragraph separators as \uXXXX, so that a
+    // name can neither break a line of a question nor reorder what is shown; every other
+    // byte as it is (bytes that are not UTF-8 included).
+    Visible,
+    // In a report of one name per line: a name holding LF or CR is quoted as git quotes
+    // unusual paths ("x\npasswd": \", \\, \a \b \t \n \v \f \r and \ooo for the other
+    // control bytes, bytes from 0x80 on as they are); every other name byte for byte.
+    ReportLine,
+};
+
+std::string EscapeName(std::string_view name, NameEscape how);
+
+} // namespace platform
