@@ -1,8 +1,8 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
+#include "res/ResourceIds.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/HistoryCombo.h"
-#include "res/ResourceIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

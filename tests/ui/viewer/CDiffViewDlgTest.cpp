@@ -370,7 +370,9 @@ TEST_F(ViewerTest, FilesWhoseLineEndsAloneDifferShowEveryLineAsCommonAndSaySo) {
 
 TEST_F(ViewerTest, BinaryFilesAreShownByTheirSizesNotAsText) {
     using namespace std::string_literals;
-    const std::string binary = "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\x03\0\x3E\0"s + "rest\n";
+    const std::string binary = "\x7F"
+                               "ELF\x02\x01\x01\0\0\0\0\0\x03\0\x3E\0"s +
+                               "rest\n";
     // Its NUL byte is the last one of the first 8 KiB.
     const std::string other = std::string(8191, 'x') + "\0"s + binary;
     struct Case {
@@ -378,7 +380,8 @@ TEST_F(ViewerTest, BinaryFilesAreShownByTheirSizesNotAsText) {
         QString notice;
     };
     const Case cases[] = {
-        {binary, binary, "どちらもバイナリファイルです (新 21 バイト、旧 21 バイト)。内容は同じです"},
+        {binary, binary,
+         "どちらもバイナリファイルです (新 21 バイト、旧 21 バイト)。内容は同じです"},
         {binary, other,
          "どちらもバイナリファイルです (新 21 バイト、旧 8,213 バイト)。内容が異なります"},
         {binary, "text\n", "新しいファイルはバイナリファイルです (21 バイト)。内容が異なります"},
@@ -451,8 +454,9 @@ TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
     makeFile(m_temp / "old/f", "b\n");
     // The computation goes on until the test lets it.
     std::promise<void> release;
-    auto computation = viewer::DiffComputation::Start(
-        [held = release.get_future().share(), newPath = m_temp / "new/f", oldPath = m_temp / "old/f"] {
+    auto computation =
+        viewer::DiffComputation::Start([held = release.get_future().share(),
+                                        newPath = m_temp / "new/f", oldPath = m_temp / "old/f"] {
             held.wait();
             return viewer::LoadDiffData(viewer::ViewMode::Difference, newPath, oldPath);
         });
