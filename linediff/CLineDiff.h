@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linediff/CChangesAhead.h"
 #include "linediff/CCheckpointBand.h"
 #include "linediff/CLineList.h"
 #include "linediff/CMatchIndex.h"
@@ -15,11 +16,11 @@
 //
 // Use: LoadFiles, and only when it returned true, BuildText; then Text().
 // Stages, one file each: the lines (CLineList, LineHash, LineIds, CMatchIndex), the band
-// (BandEstimate, BandRow, CBandMatrix, CCheckpointBand, ChangeBounds), TraceBack, the
-// linear-space method (ShortestPath) and the text (DiffRender).
+// (BandEstimate, BandRow, CBandMatrix, CCheckpointBand, ChangeBounds, CChangesAhead),
+// TraceBack, the linear-space method (ShortestPath) and the text (DiffRender).
 class CLineDiff {
 public:
-    // Bytes the band's checkpoints and the path may take. Where the estimate's band needs
+    // Bytes the band's checkpoints and the path may take. Where the band of a count needs
     // more, the widest band within them gives the same text as long as it holds the least
     // count. Only where even the checkpoints of that band need more does a linear-space
     // method take over, which finds another path of the same count (added lines before
@@ -61,10 +62,11 @@ private:
     bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);
     void PrepareLines();
     BandProblem Problem() const;
-    bool FitsBudget(uint32_t width) const;
-    uint32_t WidestWithinBudget(uint32_t width) const;
-    bool FillNarrowerBand(uint32_t width);
-    bool FillAndTraceBack(uint32_t width);
+    bool FillAfterCommonStart(uint32_t same);
+    bool FitsBudget(uint32_t H, uint32_t W, uint32_t width) const;
+    uint32_t WidestWithinBudget(uint32_t H, uint32_t W, uint32_t width) const;
+    bool FillWithinAndTraceBack(const BandProblem& problem, const CChangesAhead& ahead,
+                                uint32_t most);
 
     CCheckpointBand m_band;
     uint32_t m_newCount = 0;

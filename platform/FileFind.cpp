@@ -1,5 +1,7 @@
 #include "platform/FileFind.h"
 
+#include "platform/TextEncoding.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,25 +13,6 @@
 namespace platform {
 
 namespace {
-
-// The length of the character at pos: one UTF-8 code point, or one byte where the bytes
-// are not valid UTF-8, so that names of any encoding still match byte for byte.
-size_t CharLength(std::string_view text, size_t pos) {
-    unsigned char lead = static_cast<unsigned char>(text[pos]);
-    size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                   : 1;
-    if (pos + length > text.size()) {
-        return 1;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
-            return 1;
-        }
-    }
-    return length;
-}
 
 bool HasWildcards(std::string_view pattern) {
     return pattern.find_first_of("*?") != std::string_view::npos;
@@ -49,12 +32,12 @@ bool MatchesAsciiPattern(std::string_view pattern, std::string_view name) {
             starName = n;
         } else if (p < pattern.size() && pattern[p] == '?') {
             ++p;
-            n += CharLength(name, n);
+            n += Utf8CharacterLength(name, n);
         } else if (p < pattern.size() && pattern[p] == name[n]) {
             ++p;
             ++n;
         } else if (starPattern != std::string_view::npos) {
-            starName += CharLength(name, starName);
+            starName += Utf8CharacterLength(name, starName);
             n = starName;
             p = starPattern;
         } else {
@@ -81,7 +64,7 @@ bool MatchesAnyPattern(std::string_view pattern, std::string_view name) {
     size_t furthest = 0; // the last name position reached with any pattern position
     for (size_t n = 0; n <= furthest; ++n) {
         unsigned char* here = row(n);
-        size_t step = n < name.size() ? CharLength(name, n) : 0;
+        size_t step = n < name.size() ? Utf8CharacterLength(name, n) : 0;
         for (size_t p = 0; p < pattern.size(); ++p) {
             if (here[p] == 0) {
                 continue;

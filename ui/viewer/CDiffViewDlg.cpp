@@ -2,10 +2,12 @@
 
 #include "res/DiffViewDlgTemplate.h"
 #include "res/ResourceIds.h"
+#include "ui/common/AnchorLayout.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Fonts.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/viewer/CDiffEdit.h"
 #include "ui/viewer/ViewerSettings.h"
 #include "ui/viewer/WordMarkCache.h"
@@ -24,12 +26,8 @@ namespace {
 // The edit stops taking characters here.
 constexpr int kMaxSearchChars = 255;
 
-// The encoding of each side, in the rows of the root edits, right of the search button
-// (dialog units).
-constexpr int kEncodingX = 360;
-constexpr int kEncodingWidth = 52;
-constexpr int kNewEncodingY = 9;
-constexpr int kOldEncodingY = 26;
+// The name under which the window's size and place are kept.
+constexpr const char* kPlacementName = "viewer";
 
 QString Title(const std::string& relPath, const std::string& newRoot, const std::string& oldRoot) {
     if (!relPath.empty()) {
@@ -44,14 +42,15 @@ QString Title(const std::string& relPath, const std::string& newRoot, const std:
 } // namespace
 
 CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
-    const ui::DialogUnits units = ui::BuildDialog(
+    ui::BuildDialog(
         *this, res::DiffViewDlgTemplate(),
         [](const res::ControlTemplate&, QWidget* dialog) { return new CDiffEdit(dialog); });
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    // Resizable, at the template's size to begin with.
+    // Resizable, to any size, at the template's size the first time and at its last size
+    // and place after that.
+    ui::AnchorLayout::Of(*this)->SetMinimum(QSize(0, 0));
     setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setSizeGripEnabled(false);
     m_diffEdit = ui::control<CDiffEdit>(*this, res::IDC_DIFF_EDIT);
     m_oldEdit = new CDiffEdit(this);
@@ -65,16 +64,20 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     m_oldRootEdit = ui::control<QLineEdit>(*this, res::IDC_OLD_ROOT);
     ui::ShowPathsWithBackslashes(*m_newRootEdit);
     ui::ShowPathsWithBackslashes(*m_oldRootEdit);
-    m_newEncoding = new QLabel(this);
-    m_oldEncoding = new QLabel(this);
-    m_newEncoding->setGeometry(units.Rect(kEncodingX, kNewEncodingY, kEncodingWidth, 8));
-    m_oldEncoding->setGeometry(units.Rect(kEncodingX, kOldEncodingY, kEncodingWidth, 8));
+    m_newEncoding = ui::control<QLabel>(*this, res::IDC_NEW_ENCODING);
+    m_oldEncoding = ui::control<QLabel>(*this, res::IDC_OLD_ENCODING);
     m_notice = new QLabel(this);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_notice->hide();
     ConnectControls();
     ConnectPanes();
+    ui::RestorePlacement(*this, kPlacementName);
+}
+
+void CDiffViewDlg::done(int result) {
+    ui::SavePlacement(*this, kPlacementName);
+    QDialog::done(result);
 }
 
 CDiffViewDlg::~CDiffViewDlg() {
@@ -245,8 +248,7 @@ void CDiffViewDlg::ShowDocuments() {
         m_activeEdit = m_diffEdit;
     }
     m_diffEdit->setVerticalScrollBarPolicy(panes ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    m_columnsButton->setText(m_sideBySide ? QStringLiteral("1列表示")
-                                          : QStringLiteral("並べて表示"));
+    m_columnsButton->setText(m_sideBySide ? tr("1列表示") : tr("並べて表示"));
     m_columnsButton->setEnabled(difference);
     if (place) {
         m_diffEdit->verticalScrollBar()->setValue(m_diffEdit->Document().LineOf(*place));

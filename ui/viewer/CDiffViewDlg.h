@@ -82,6 +82,8 @@ signals:
     void TextShown(bool readOk);
 
 protected:
+    // The window's size and place are kept for the next viewer.
+    void done(int result) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,8 @@
 #include "ui/viewer/DiffData.h"
 
+#include "platform/DisplayWidth.h"
 #include "platform/ReadFailure.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <new>
@@ -19,17 +21,15 @@ uint32_t DigitsOver5(uint32_t number) {
     return digits > 5 ? digits - 5 : 0;
 }
 
-// The columns of a UTF-8 line: a character of three or four bytes (the wide ones among
-// them) takes two, any other one, a tab eight at most.
+// The columns of a UTF-8 line: a tab eight at most.
 size_t Utf8Columns(std::string_view line) {
     size_t columns = 0;
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        columns += byte == '\t'  ? kTabColumns
-                   : byte < 0x80 ? 1
-                   : byte < 0xC0 ? 0
-                   : byte < 0xE0 ? 1
-                                 : 2;
+    for (size_t i = 0; i < line.size();) {
+        const size_t length = platform::Utf8CharacterLength(line, i);
+        columns += line[i] == '\t'
+                       ? kTabColumns
+                       : static_cast<size_t>(platform::Utf8CharacterColumns(line, i, length));
+        i += length;
     }
     return columns;
 }
