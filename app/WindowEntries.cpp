@@ -14,5 +14,5 @@ DIRSIFT_WINDOW_ENTRY int DirSiftCompareWindow(WindowStart* start) {
 DIRSIFT_WINDOW_ENTRY int DirSiftViewerWindow(WindowStart* start) {
     const CommandLine& line = *start->line;
     return RunViewerApp(start->argc, start->argv, line.paths[0], line.paths[1],
-                        line.quitWhenDone);
+                        line.quitWhenDone, line.sideBySide);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linediff/LineOptions.h"
+
 #include <string>
 #include <vector>
 
@@ -10,7 +12,11 @@ struct CommandLine {
     Mode mode = Mode::Window;
     std::vector<std::string> paths;
     bool quitWhenDone = false;
-    unsigned jobs = 0; // --jobs N: reader threads of a folder comparison, 0 when not given
+    bool sideBySide = false; // --side-by-side: the viewer in two columns
+    unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
+    LineOptions lineOptions; // --diff's -w, -b, -i, -B
+    bool stripTrailingCr = false;        // --strip-trailing-cr
+    std::vector<std::string> exclusions; // --exclude PATTERN, in the order given
     std::string error; // the one line of a usage error, without the program's name
 };
 

@@ -5,9 +5,11 @@
 #include "engine/DirInput.h"
 #include "engine/Report.h"
 #include "engine/RunHost.h"
+#include "platform/DisplayWidth.h"
 #include "platform/PatternFile.h"
 #include "platform/QuitSignal.h"
 #include "platform/TerminalText.h"
+#include "platform/TextEncoding.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -21,25 +23,14 @@
 
 namespace {
 
-// Terminal columns a code point takes, roughly: wide from the Hangul Jamo block on, which
-// covers the Japanese scripts; may overestimate, so a cut line never wraps.
-size_t ColumnsOf(unsigned char lead) {
-    return lead >= 0xE1 ? 2 : 1;
-}
-
 // A progress line as one terminal line: controls shown as "?", cut to the width of the
 // terminal at a character boundary.
 std::string FitToLine(const std::string& text, size_t columns) {
     std::string line;
     size_t used = 0;
     for (size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = 1;
-        while (lead >= 0xC0 && i + length < text.size() &&
-               (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80 && length < 4) {
-            ++length;
-        }
-        size_t width = lead >= 0x80 ? ColumnsOf(lead) : 1;
+        const size_t length = platform::Utf8CharacterLength(text, i);
+        const size_t width = static_cast<size_t>(platform::Utf8CharacterColumns(text, i, length));
         if (used + width >= columns) {
             break;
         }
@@ -144,14 +135,18 @@ void EscapeNamesForTerminal(RunResult& result) {
 
 } // namespace
 
-int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs) {
+int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
+                     const ReportChoices& choices) {
     RunRequest request;
-    request.jobs = jobs;
+    request.jobs = choices.jobs;
     if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
         std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
+    for (const std::string& exclusion : choices.exclusions) {
+        request.patterns.push_back("!" + exclusion);
+    }
     CReportHost host;
     RunResult result = RunComparison(request, host);
     host.ClearStatus();

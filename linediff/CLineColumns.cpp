@@ -33,6 +33,14 @@ CLineColumns CLineColumns::OfListing(bool newSide, uint32_t number) {
     return columns;
 }
 
+CLineColumns CLineColumns::OfPane(uint32_t number) {
+    CLineColumns columns;
+    columns.Put(" ");
+    columns.PutNumber(number);
+    columns.Put(" | ");
+    return columns;
+}
+
 void CLineColumns::Put(std::string_view text) {
     std::copy(text.begin(), text.end(), m_bytes + m_size);
     m_size += text.size();

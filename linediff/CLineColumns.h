@@ -16,6 +16,8 @@ public:
     // A line of a file present on one side only: " %5d ----- | " for the new side,
     // " ----- %5d | " for the old side.
     static CLineColumns OfListing(bool newSide, uint32_t number);
+    // A line of one pane of the two-column view: " %5d | ".
+    static CLineColumns OfPane(uint32_t number);
 
     std::string_view View() const { return std::string_view(m_bytes, m_size); }
 

@@ -1,8 +1,11 @@
 #include "platform/FileFind.h"
 
+#include "platform/TextEncoding.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <string_view>
@@ -11,25 +14,6 @@
 namespace platform {
 
 namespace {
-
-// The length of the character at pos: one UTF-8 code point, or one byte where the bytes
-// are not valid UTF-8, so that names of any encoding still match byte for byte.
-size_t CharLength(std::string_view text, size_t pos) {
-    unsigned char lead = static_cast<unsigned char>(text[pos]);
-    size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                   : 1;
-    if (pos + length > text.size()) {
-        return 1;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
-            return 1;
-        }
-    }
-    return length;
-}
 
 bool HasWildcards(std::string_view pattern) {
     return pattern.find_first_of("*?") != std::string_view::npos;
@@ -49,12 +33,12 @@ bool MatchesAsciiPattern(std::string_view pattern, std::string_view name) {
             starName = n;
         } else if (p < pattern.size() && pattern[p] == '?') {
             ++p;
-            n += CharLength(name, n);
+            n += Utf8CharacterLength(name, n);
         } else if (p < pattern.size() && pattern[p] == name[n]) {
             ++p;
             ++n;
         } else if (starPattern != std::string_view::npos) {
-            starName += CharLength(name, starName);
+            starName += Utf8CharacterLength(name, starName);
             n = starName;
             p = starPattern;
         } else {
@@ -81,7 +65,7 @@ bool MatchesAnyPattern(std::string_view pattern, std::string_view name) {
     size_t furthest = 0; // the last name position reached with any pattern position
     for (size_t n = 0; n <= furthest; ++n) {
         unsigned char* here = row(n);
-        size_t step = n < name.size() ? CharLength(name, n) : 0;
+        size_t step = n < name.size() ? Utf8CharacterLength(name, n) : 0;
         for (size_t p = 0; p < pattern.size(); ++p) {
             if (here[p] == 0) {
                 continue;
@@ -134,17 +118,18 @@ bool FileFind::FindFile(const std::string& searchText) {
     if (!HasWildcards(m_pattern)) {
         return FindNamed(m_pattern);
     }
-    m_dir = ::opendir(m_prefix.empty() ? "." : m_prefix.c_str());
-    if (m_dir == nullptr) {
+    DIR* dir = ::opendir(m_prefix.empty() ? "." : m_prefix.c_str());
+    if (dir == nullptr) {
         m_error = errno;
         return false;
     }
     struct stat searched;
-    if (::fstat(::dirfd(m_dir), &searched) == 0) {
+    if (::fstat(::dirfd(dir), &searched) == 0) {
         m_searched = FileId{searched.st_dev, searched.st_ino};
     }
-    m_hasAhead = ReadMatching(m_ahead);
-    return m_hasAhead;
+    ReadMatching(dir);
+    ::closedir(dir);
+    return !m_entries.empty();
 }
 
 bool FileFind::FindNamed(const std::string& name) {
@@ -152,35 +137,35 @@ bool FileFind::FindNamed(const std::string& name) {
     if (::lstat((m_prefix + name).c_str(), &st) != 0) {
         return false;
     }
-    m_ahead.name = name;
-    m_ahead.type = IFTODT(st.st_mode);
-    m_hasAhead = true;
+    m_names = name;
+    m_entries.push_back(Entry{0, static_cast<uint32_t>(name.size()), IFTODT(st.st_mode)});
     return true;
 }
 
-bool FileFind::ReadMatching(Entry& entry) {
-    while (const dirent* found = ::readdir(m_dir)) {
+// All at once, so that they can be sorted; the directory is closed before the first
+// entry is handed out. Names are kept in one buffer: directories hold many short names.
+void FileFind::ReadMatching(DIR* dir) {
+    while (const dirent* found = ::readdir(dir)) {
         if (MatchesPattern(m_pattern, found->d_name)) {
-            entry.name = found->d_name;
-            entry.type = found->d_type;
-            return true;
+            const size_t size = std::strlen(found->d_name);
+            m_entries.push_back(Entry{static_cast<uint32_t>(m_names.size()),
+                                      static_cast<uint32_t>(size), found->d_type});
+            m_names.append(found->d_name, size);
         }
     }
-    return false;
+    std::sort(m_entries.begin(), m_entries.end(),
+              [this](const Entry& a, const Entry& b) { return NameOf(a) < NameOf(b); });
 }
 
 bool FileFind::FindNextFile() {
-    if (!m_hasAhead) {
+    if (m_next >= m_entries.size()) {
         return false;
     }
-    m_name.swap(m_ahead.name);
-    m_type = m_ahead.type;
+    const Entry& entry = m_entries[m_next++];
+    m_name.assign(NameOf(entry));
+    m_type = entry.type;
     m_isDirectory = -1;
-    m_hasAhead = m_dir != nullptr && ReadMatching(m_ahead);
-    if (!m_hasAhead) {
-        CloseDirectory();
-    }
-    return m_hasAhead;
+    return m_next < m_entries.size();
 }
 
 bool FileFind::IsDirectory() const {
@@ -218,17 +203,10 @@ bool FileFind::IsLink() const {
     return ::lstat((m_prefix + m_name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// The last entry stays current after its directory is closed.
-void FileFind::CloseDirectory() {
-    if (m_dir != nullptr) {
-        ::closedir(m_dir);
-        m_dir = nullptr;
-    }
-}
-
 void FileFind::Close() {
-    CloseDirectory();
-    m_hasAhead = false;
+    m_names.clear();
+    m_entries.clear();
+    m_next = 0;
     m_name.clear();
     m_type = DT_UNKNOWN;
     m_isDirectory = -1;

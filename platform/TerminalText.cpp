@@ -1,5 +1,7 @@
 #include "platform/TerminalText.h"
 
+#include "platform/TextEncoding.h"
+
 #include <unistd.h>
 
 namespace platform {
@@ -18,21 +20,6 @@ size_t ControlLength(std::string_view text, size_t pos) {
 }
 
 namespace {
-
-// The bytes of the UTF-8 character at pos, 1 for a byte that starts none.
-size_t CharacterLength(std::string_view text, size_t pos) {
-    unsigned char lead = static_cast<unsigned char>(text[pos]);
-    size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-    if (lead >= 0xF5 || pos + length > text.size()) {
-        return 1;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) {
-            return 1;
-        }
-    }
-    return length;
-}
 
 void AppendEscape(std::string& out, unsigned char byte) {
     static constexpr std::string_view kNamed = "\a\b\t\n\v\f\r";
@@ -56,7 +43,7 @@ std::string EscapeControls(std::string_view text, std::string_view kept) {
         size_t control = ControlLength(text, i);
         if (control == 0) {
             // A character's continuation bytes (0x80 to 0xBF) are no controls of their own.
-            size_t length = CharacterLength(text, i);
+            size_t length = Utf8CharacterLength(text, i);
             out.append(text, i, length);
             i += length;
             continue;

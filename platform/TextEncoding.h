@@ -24,6 +24,13 @@ size_t CharacterLength(TextEncoding encoding, std::string_view bytes);
 size_t Utf8SequenceLength(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
 
+// The bytes of the character at pos of a text of any bytes: the valid UTF-8 sequence
+// there, else the one byte, which then stands for itself.
+inline size_t Utf8CharacterLength(std::string_view text, size_t pos) {
+    const size_t length = Utf8SequenceLength(text.substr(pos));
+    return length != 0 ? length : 1;
+}
+
 // CP932 by its byte ranges: single bytes 0x00-0x7F and the half-width katakana
 // 0xA1-0xDF; a lead byte of an assigned row (JIS X 0208, the NEC and IBM extensions, the
 // user-defined rows) followed by a trail byte 0x40-0x7E or 0x80-0xFC.

@@ -50,7 +50,12 @@ TEST(CommandLine, TwoFilesOpenTheViewerTwoDirectoriesTheMainWindow) {
     const CommandLine quit = Parse({"--quit-when-done", temp / "a.txt", temp / "b.txt"});
     EXPECT_EQ(quit.mode, Mode::Viewer);
     EXPECT_TRUE(quit.quitWhenDone);
+    const CommandLine columns = Parse({temp / "a.txt", "--side-by-side", temp / "b.txt"});
+    EXPECT_EQ(columns.mode, Mode::Viewer);
+    EXPECT_TRUE(columns.sideBySide);
+    EXPECT_FALSE(quit.sideBySide);
     EXPECT_NE(UsageText().find("dirsift NEWFILE OLDFILE"), std::string::npos);
+    EXPECT_NE(UsageText().find("--side-by-side"), std::string::npos);
 }
 
 TEST(CommandLine, OptionFormsOfTheGnuConventions) {
@@ -101,6 +106,8 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
         {{"--diff", "--jobs=2", "n", "o"}, "--jobs is only for the window and --report"},
         {{"--report", "--quit-when-done", "n", "o"}, "--quit-when-done is only for the window"},
         {{"--quit-when-done", "n"}, "--quit-when-done needs NEW and OLD"},
+        {{"--side-by-side", "n", "o"}, "--side-by-side needs NEWFILE and OLDFILE"},
+        {{"--diff", "--side-by-side", "n", "o"}, "--side-by-side is only for the window"},
         {{"--report", "--diff", "n", "o"}, "only one of --report, --diff, --new-only, --old-only"},
         {{"--report", "n"}, "wrong number of paths"},
         {{"a", "b", "c", "d"}, "at most three directories"},
@@ -109,5 +116,37 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
         const CommandLine line = Parse(c.args);
         EXPECT_EQ(line.mode, CommandLine::Mode::Invalid) << c.args[0];
         EXPECT_EQ(line.error, c.error) << c.args[0];
+    }
+}
+
+// diff's flags for what counts as a difference, with --diff; --exclude, repeatable, and
+// --strip-trailing-cr with --report; each refused with another mode.
+TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
+    const CommandLine diff = Parse({"--diff", "-wi", "--ignore-blank-lines", "n", "o"});
+    EXPECT_EQ(diff.mode, CommandLine::Mode::Diff);
+    EXPECT_EQ(diff.lineOptions,
+              (LineOptions{.ignoreAllSpace = true, .ignoreCase = true, .ignoreBlankLines = true}));
+    EXPECT_EQ(Parse({"--diff", "-b", "n", "o"}).lineOptions,
+              LineOptions{.ignoreSpaceChange = true});
+    EXPECT_TRUE(Parse({"--diff", "--strip-trailing-cr", "n", "o"}).stripTrailingCr);
+    const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
+                                      "--strip-trailing-cr", "n", "o"});
+    EXPECT_EQ(report.mode, CommandLine::Mode::Report);
+    EXPECT_EQ(report.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
+    EXPECT_TRUE(report.stripTrailingCr);
+    const std::vector<std::string> refused[] = {
+        {"--report", "-w", "n", "o"},
+        {"--diff", "--exclude", "x", "n", "o"},
+        {"--new-only", "--strip-trailing-cr", "n"},
+        {"--report", "--exclude=", "n", "o"},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        EXPECT_EQ(Parse(args).mode, CommandLine::Mode::Invalid) << args[1];
+    }
+    const std::string usage = UsageText();
+    for (const char* option :
+         {"-w, --ignore-all-space", "-b, --ignore-space-change", "-i, --ignore-case",
+          "-B, --ignore-blank-lines", "--strip-trailing-cr", "--exclude=PATTERN"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

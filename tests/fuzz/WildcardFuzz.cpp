@@ -1,6 +1,7 @@
 // The matcher of the directory search against the plain recursive reading of its rules:
 // "*" any run of characters, "?" one character, every other byte itself, where a
-// character is a UTF-8 lead byte with all its continuation bytes, or else one byte.
+// character is a valid UTF-8 sequence (RFC 3629: shortest form, no surrogates, at most
+// U+10FFFF), or else one byte.
 #include "platform/FileFind.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -11,30 +12,29 @@
 
 namespace {
 
-bool Continuation(unsigned char c) {
-    return c >= 0x80 && c <= 0xBF;
-}
-
-// The bytes of the character at pos.
+// The bytes of the character at pos: decoded, then judged by its code point and length.
 size_t CharacterAt(const std::string& text, size_t pos) {
-    unsigned char lead = static_cast<unsigned char>(text[pos]);
-    size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-    }
-    if (text.size() - pos < length) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    const unsigned char lead = byte(0);
+    const size_t length = lead >= 0xF8   ? 1
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 1;
+    if (length == 1 || text.size() - pos < length) {
         return 1;
     }
+    char32_t code = lead & (0x7F >> length);
     for (size_t i = 1; i < length; ++i) {
-        if (!Continuation(static_cast<unsigned char>(text[pos + i]))) {
+        if ((byte(i) & 0xC0) != 0x80) {
             return 1;
         }
+        code = code << 6 | (byte(i) & 0x3F);
     }
-    return length;
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid =
+        code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    return valid ? length : 1;
 }
 
 class ReferenceMatch {

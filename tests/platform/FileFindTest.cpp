@@ -101,6 +101,17 @@ TEST(FileFindSplitCharacterTest, LiteralsInsideCharactersMatchAfterAnyStar) {
     EXPECT_EQ(Search(dir / "*\xa9"), "");
 }
 
+// What only looks like a character is bytes: an overlong form and an encoded surrogate
+// are three characters each, a real one of three bytes one.
+TEST(FileFindSplitCharacterTest, OnlyValidUtf8IsOneCharacter) {
+    TempDir dir;
+    for (const char* name : {"\xe0\x80\xaf", "\xed\xa0\x80", "\xe3\x81\x82"}) {
+        makeFile(dir / name, "x");
+    }
+    EXPECT_EQ(Search(dir / "?"), "./|\xe3\x81\x82");
+    EXPECT_EQ(Search(dir / "???"), "\xe0\x80\xaf|\xed\xa0\x80");
+}
+
 TEST_F(FileFindTest, TextEndingInSlashOrInMissingDirectoryYieldsNothing) {
     EXPECT_EQ(Search(m_dir.Path() + "/"), "");
     EXPECT_EQ(Search(m_dir / "sub/"), "");

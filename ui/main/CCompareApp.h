@@ -17,6 +17,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
 
 // Runs the difference viewer alone on two files until it closes; returns the exit status.
 // quitWhenDone ends the program once the text has been painted: 0, or 2 with a message on
-// standard error when a file could not be read.
+// standard error when a file could not be read. sideBySide opens it in two columns,
+// whatever the user chose last.
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
-                 bool quitWhenDone);
+                 bool quitWhenDone, bool sideBySide = false);

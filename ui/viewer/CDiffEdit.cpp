@@ -1,15 +1,15 @@
 #include "ui/viewer/CDiffEdit.h"
 
+#include "res/ResourceIds.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
-#include "res/ResourceIds.h"
+#include "ui/viewer/CaretMotion.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -25,15 +25,15 @@ using viewer::TextRange;
 
 const QColor CDiffEdit::kAddedBackground(255, 255, 0);
 const QColor CDiffEdit::kDeletedBackground(255, 80, 80);
+const QColor CDiffEdit::kAddedWordBackground(255, 165, 0);
+const QColor CDiffEdit::kDeletedWordBackground(200, 40, 40);
+const QColor CDiffEdit::kFillerBackground(208, 208, 208);
 const QColor CDiffEdit::kBackground(255, 255, 255);
 
 namespace {
 
 // Room between the frame and the first column, pixels.
 constexpr int kTextMargin = 2;
-constexpr int kTabColumns = 8;
-// Longer lines are laid out only around the part in sight; columns before it are counted.
-constexpr qsizetype kLongLine = 2000;
 constexpr int kPixelLimit = INT_MAX / 4;
 
 // The fixed-pitch font of the text, 14 pixels high: "Terminal" where it exists, else the
@@ -50,37 +50,28 @@ QFont TextFont() {
     return font;
 }
 
-bool IsWide(char16_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || QChar::isHighSurrogate(c);
-}
-
 TextRange Ordered(TextPos a, TextPos b) {
     return a < b ? TextRange{a, b} : TextRange{b, a};
 }
 
-bool IsWordCharacter(QChar c) {
-    return c.isLetterOrNumber() || c == u'_';
+// The part of [from, to) that falls in a segment, in the segment's positions.
+std::optional<QTextLayout::FormatRange> InSegment(qsizetype from, qsizetype to,
+                                                  const viewer::LineGeometry::Segment& segment,
+                                                  const QTextCharFormat& format) {
+    const qsizetype length = segment.text.size();
+    from = std::clamp<qsizetype>(from - segment.start, 0, length);
+    to = std::clamp<qsizetype>(to - segment.start, 0, length);
+    if (to <= from) {
+        return std::nullopt;
+    }
+    return QTextLayout::FormatRange{static_cast<int>(from), static_cast<int>(to - from), format};
 }
 
 } // namespace
 
-// The part of a line that is laid out: all of a short line, the part in sight of a long
-// one; x is where it starts, in pixels from the line's start.
-struct CDiffEdit::Segment {
-    qsizetype start = 0;
-    double x = 0;
-    QString text;
-    bool reachesEnd = true;
-};
-
-CDiffEdit::CDiffEdit(QWidget* parent) : QAbstractScrollArea(parent) {
+CDiffEdit::CDiffEdit(QWidget* parent)
+    : QAbstractScrollArea(parent), m_geometry(std::make_unique<viewer::LineGeometry>(TextFont())) {
     setFont(TextFont());
-    const QFontMetricsF metrics(font());
-    m_narrowWidth = std::max(1.0, metrics.horizontalAdvance(QLatin1Char('0')));
-    m_cellWidth = static_cast<int>(std::ceil(m_narrowWidth));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, kBackground);
     colours.setColor(QPalette::Text, Qt::black);
@@ -95,17 +86,65 @@ CDiffEdit::CDiffEdit(QWidget* parent) : QAbstractScrollArea(parent) {
             qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
             qOverload<>(&QWidget::update));
+    CreateActions();
     UpdateScrollBars();
 }
 
 CDiffEdit::~CDiffEdit() = default;
 
-void CDiffEdit::SetDocument(std::shared_ptr<const viewer::DiffData> data) {
-    m_document = viewer::DiffDocument(std::move(data));
-    m_longLines.clear();
+// The commands of menu 129 popup 0 with the edit's own shortcuts: Ctrl+C is the region
+// copy. Select all has no menu item.
+void CDiffEdit::CreateActions() {
+    const std::pair<int, void (CDiffEdit::*)()> handlers[] = {
+        {res::ID_COPY_LINES, &CDiffEdit::OnCopyLines},
+        {res::ID_COPY_REGION, &CDiffEdit::OnCopyRegion},
+        {res::ID_NEXT_CHANGE, &CDiffEdit::OnNextChange},
+        {res::ID_PREV_CHANGE, &CDiffEdit::OnPrevChange},
+    };
+    const std::unique_ptr<QMenu> menu = ui::LoadPopupMenu(0);
+    for (const auto& [command, handler] : handlers) {
+        auto* action = new QAction(ui::MenuItem(*menu, command)->text(), this);
+        action->setData(command);
+        connect(action, &QAction::triggered, this, handler);
+        m_actions.push_back(action);
+    }
+    Action(res::ID_COPY_REGION)->setShortcut(QKeySequence::Copy);
+    auto* selectAll = new QAction(this);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(selectAll, &QAction::triggered, this,
+            [this] { SetSel(viewer::WholeText(m_document)); });
+    m_actions.push_back(selectAll);
+    for (QAction* action : m_actions) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        addAction(action);
+    }
+    UpdateActions();
+}
+
+QAction* CDiffEdit::Action(int command) const {
+    for (QAction* action : m_actions) {
+        if (action->data().toInt() == command && command != 0) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void CDiffEdit::UpdateActions() {
+    const bool selected = !GetSel().IsEmpty();
+    Action(res::ID_COPY_LINES)->setEnabled(selected);
+    Action(res::ID_COPY_REGION)->setEnabled(selected);
+}
+
+void CDiffEdit::SetDocument(viewer::DiffDocument document,
+                            std::shared_ptr<viewer::WordMarkCache> marks) {
+    m_document = std::move(document);
+    m_marks = std::move(marks);
+    m_geometry->SetDocument(&m_document);
     m_anchor = m_caret = TextPos{};
     m_goalColumn = 0;
     m_widestPixels = 0;
+    UpdateActions();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -113,29 +152,15 @@ void CDiffEdit::SetDocument(std::shared_ptr<const viewer::DiffData> data) {
     viewport()->update();
 }
 
+void CDiffEdit::SetDocument(std::shared_ptr<const viewer::DiffData> data) {
+    auto marks = data && data->mode == viewer::ViewMode::Difference
+                     ? std::make_shared<viewer::WordMarkCache>(data)
+                     : nullptr;
+    SetDocument(viewer::DiffDocument(std::move(data)), std::move(marks));
+}
+
 QString CDiffEdit::GetLine(int line) const {
-    return LineText(line);
-}
-
-QString CDiffEdit::LineText(int line) const {
-    for (const auto& [longLine, text] : m_longLines) {
-        if (longLine == line) {
-            return text;
-        }
-    }
-    QString text = m_document.Text(line);
-    if (text.size() > kLongLine) {
-        m_longLines.emplace_back(line, text);
-    }
-    return text;
-}
-
-void CDiffEdit::KeepLongLinesInSight() {
-    const int first = FirstVisibleLine();
-    const int last = first + VisibleLines();
-    std::erase_if(m_longLines, [&](const auto& entry) {
-        return entry.first != m_caret.line && (entry.first < first || entry.first > last);
-    });
+    return m_geometry->Text(line);
 }
 
 TextRange CDiffEdit::GetSel() const {
@@ -143,14 +168,11 @@ TextRange CDiffEdit::GetSel() const {
 }
 
 void CDiffEdit::SetSel(TextPos anchor, TextPos caret) {
-    m_anchor = Clamped(anchor);
-    m_caret = Clamped(caret);
+    m_anchor = viewer::ClampedPos(m_document, anchor);
+    m_caret = viewer::ClampedPos(m_document, caret);
     EnsureVisible(m_caret);
+    UpdateActions();
     viewport()->update();
-}
-
-int CDiffEdit::LineKind(int line) const {
-    return viewer::LineKind(m_document, line);
 }
 
 int CDiffEdit::FirstVisibleLine() const {
@@ -158,103 +180,39 @@ int CDiffEdit::FirstVisibleLine() const {
 }
 
 int CDiffEdit::LineHeight() const {
-    return std::max(1, fontMetrics().height());
+    return m_geometry->LineHeight();
 }
 
 int CDiffEdit::VisibleLines() const {
     return std::max(1, viewport()->height() / LineHeight());
 }
 
-TextPos CDiffEdit::Clamped(TextPos pos) const {
-    pos.line = std::clamp(pos.line, 0, GetLineCount() - 1);
-    pos.column = std::clamp(pos.column, 0, static_cast<int>(LineText(pos.line).size()));
-    return pos;
+std::vector<viewer::MarkSpan> CDiffEdit::LineMarks(int line) const {
+    const viewer::RowKind kind = m_document.Kind(line);
+    const auto place = m_document.PlaceOf(line);
+    if (!m_marks || !place ||
+        (kind != viewer::RowKind::Added && kind != viewer::RowKind::Deleted)) {
+        return {};
+    }
+    std::vector<viewer::MarkSpan> marks = m_marks->Marks(place->newSide, place->line);
+    const int columns = static_cast<int>(m_document.Columns(line).size());
+    for (viewer::MarkSpan& mark : marks) {
+        mark.begin += columns;
+        mark.end += columns;
+    }
+    return marks;
 }
 
-// Where a character that starts at x ends, in the fixed pitch of the text: Japanese
-// characters take the width of the font's wide glyphs, tabs go to the next stop.
-double CDiffEdit::Advance(double x, QChar c) const {
-    if (c == u'\t') {
-        const double tab = kTabColumns * m_narrowWidth;
-        return (std::floor(x / tab) + 1) * tab;
-    }
-    if (c.isLowSurrogate()) {
-        return x;
-    }
-    return x + (IsWide(c.unicode()) ? WideWidth() : m_narrowWidth);
-}
-
-// Measured when first needed: it loads the font of the Japanese glyphs, which a text
-// without them never needs.
-double CDiffEdit::WideWidth() const {
-    if (!m_wideWidth) {
-        m_wideWidth = std::max(1.0, QFontMetricsF(font()).horizontalAdvance(QChar(0x3042)));
-    }
-    return *m_wideWidth;
-}
-
-CDiffEdit::Segment CDiffEdit::SegmentOf(int line) const {
-    Segment segment;
-    // Read only: a write access would copy the whole text away from the cached one.
-    const QString text = LineText(line);
-    if (text.size() <= kLongLine) {
-        segment.text = text;
-        return segment;
-    }
-    const double tab = kTabColumns * m_narrowWidth;
-    const double firstX = horizontalScrollBar()->value() - tab;
-    const double lastX = horizontalScrollBar()->value() + viewport()->width() + 3 * tab;
-    double x = 0;
-    qsizetype i = 0;
-    while (i < text.size() && (x < firstX || text[i].isLowSurrogate())) {
-        x = Advance(x, text[i++]);
-    }
-    segment.start = i;
-    segment.x = x;
-    while (i < text.size() && (x < lastX || text[i].isLowSurrogate())) {
-        x = Advance(x, text[i++]);
-    }
-    segment.text = text.mid(segment.start, i - segment.start);
-    segment.reachesEnd = i == text.size();
-    return segment;
-}
-
-std::unique_ptr<QTextLayout> CDiffEdit::Layout(const Segment& segment) const {
-    auto layout = std::make_unique<QTextLayout>(segment.text, font(), viewport());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(kTabColumns * m_narrowWidth);
-    layout->setTextOption(option);
-    layout->beginLayout();
-    QTextLine textLine = layout->createLine();
-    textLine.setLineWidth(kPixelLimit);
-    textLine.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    return layout;
-}
-
-double CDiffEdit::ColumnX(int line, int column) const {
-    const Segment segment = SegmentOf(line);
-    if (column >= segment.start && column <= segment.start + segment.text.size()) {
-        const auto layout = Layout(segment);
-        return segment.x + layout->lineAt(0).cursorToX(static_cast<int>(column - segment.start));
-    }
-    const QString text = LineText(line);
-    double x = 0;
-    for (qsizetype i = 0; i < column && i < text.size(); ++i) {
-        x = Advance(x, text[i]);
-    }
-    return x;
+void CDiffEdit::SyncGeometryView() const {
+    m_geometry->SetView(horizontalScrollBar()->value(), viewport()->width());
 }
 
 TextPos CDiffEdit::PosAt(const QPoint& point) const {
+    SyncGeometryView();
     const int row = point.y() < 0 ? -1 : point.y() / LineHeight();
     const int line = std::clamp(FirstVisibleLine() + row, 0, GetLineCount() - 1);
-    const Segment segment = SegmentOf(line);
-    const double x = point.x() - kTextMargin + horizontalScrollBar()->value() - segment.x;
-    const auto layout = Layout(segment);
-    const int column = x < 0 ? 0 : layout->lineAt(0).xToCursor(x);
-    return {line, static_cast<int>(segment.start + column)};
+    const double x = point.x() - kTextMargin + horizontalScrollBar()->value();
+    return {line, m_geometry->ColumnAt(line, x)};
 }
 
 void CDiffEdit::EnsureVisible(TextPos pos) {
@@ -264,18 +222,51 @@ void CDiffEdit::EnsureVisible(TextPos pos) {
     } else if (pos.line >= vertical->value() + VisibleLines()) {
         vertical->setValue(pos.line - VisibleLines() + 1);
     }
-    QScrollBar* horizontal = horizontalScrollBar();
-    const int x = static_cast<int>(std::min<double>(ColumnX(pos.line, pos.column), kPixelLimit));
+    SyncGeometryView();
+    const int x =
+        static_cast<int>(std::min<double>(m_geometry->ColumnX(pos.line, pos.column), kPixelLimit));
     const int width = viewport()->width() - 2 * kTextMargin;
+    QScrollBar* horizontal = horizontalScrollBar();
     if (x < horizontal->value()) {
         horizontal->setValue(std::max(0, x - width / 4));
-    } else if (x > horizontal->value() + width - m_cellWidth) {
+    } else if (x > horizontal->value() + width - m_geometry->CellWidth()) {
         if (x > horizontal->maximum()) {
-            m_widestPixels = std::max(m_widestPixels, x + m_cellWidth);
+            m_widestPixels = std::max(m_widestPixels, x + m_geometry->CellWidth());
             UpdateScrollBars();
         }
         horizontal->setValue(x - width + width / 4);
     }
+}
+
+void CDiffEdit::ShowInContext(const TextRange& range, bool toFirstMark) {
+    verticalScrollBar()->setValue(range.start.line - VisibleLines() / 3);
+    int column = range.start.column;
+    if (toFirstMark) {
+        const std::vector<viewer::MarkSpan> marks = LineMarks(range.start.line);
+        column = marks.empty() ? 0 : marks.front().begin;
+    }
+    ScrollAcrossTo(range.start.line, column);
+    if (!toFirstMark) {
+        EnsureVisible(range.end);
+    }
+}
+
+// Across to a column: nothing while it is in sight, else it stands a quarter of the view
+// from the left edge (or the view starts at the line's start).
+void CDiffEdit::ScrollAcrossTo(int line, int column) {
+    SyncGeometryView();
+    const int x =
+        static_cast<int>(std::min<double>(m_geometry->ColumnX(line, column), kPixelLimit));
+    const int width = viewport()->width() - 2 * kTextMargin;
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (x >= horizontal->value() && x <= horizontal->value() + width - m_geometry->CellWidth()) {
+        return;
+    }
+    if (x > horizontal->maximum()) {
+        m_widestPixels = std::max(m_widestPixels, x + m_geometry->CellWidth());
+        UpdateScrollBars();
+    }
+    horizontal->setValue(x < width ? 0 : x - width / 4);
 }
 
 void CDiffEdit::UpdateScrollBars() {
@@ -285,14 +276,14 @@ void CDiffEdit::UpdateScrollBars() {
     vertical->setPageStep(visible);
     vertical->setSingleStep(1);
     const long long widest =
-        std::max<long long>(std::llround(m_document.WidestColumns() * m_narrowWidth),
+        std::max<long long>(std::llround(m_document.WidestColumns() * m_geometry->NarrowWidth()),
                             m_widestPixels) +
-        2 * kTextMargin + m_cellWidth;
+        2 * kTextMargin + m_geometry->CellWidth();
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(
         0, static_cast<int>(std::clamp<long long>(widest - viewport()->width(), 0, kPixelLimit)));
     horizontal->setPageStep(viewport()->width());
-    horizontal->setSingleStep(m_cellWidth * 4);
+    horizontal->setSingleStep(m_geometry->CellWidth() * 4);
 }
 
 // The scroll bars count lines and pixels; every scroll repaints the lines in sight.
@@ -304,16 +295,17 @@ void CDiffEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void CDiffEdit::paintEvent(QPaintEvent*) {
+    SyncGeometryView();
     QPainter painter(viewport());
     const int lineHeight = LineHeight();
     const int first = FirstVisibleLine();
     int widest = 0;
-    for (int line = first, y = 0; line < GetLineCount() && y < viewport()->height();
-         ++line, y += lineHeight) {
+    int line = first;
+    for (int y = 0; line < GetLineCount() && y < viewport()->height(); ++line, y += lineHeight) {
         widest = std::max(widest, PaintLine(painter, line, y));
     }
     painter.end();
-    KeepLongLinesInSight();
+    m_geometry->KeepOnly(first, line, m_caret.line);
     // The columns counted from the bytes are an upper bound; a wider line (a font whose
     // glyphs are wider than its digits) widens the scrolled range when it is first seen.
     if (widest > m_widestPixels) {
@@ -329,42 +321,48 @@ void CDiffEdit::paintEvent(QPaintEvent*) {
 int CDiffEdit::PaintLine(QPainter& painter, int line, int y) const {
     const int lineHeight = LineHeight();
     const viewer::RowKind kind = m_document.Kind(line);
-    if (kind == viewer::RowKind::Added || kind == viewer::RowKind::Deleted) {
+    const bool added = kind == viewer::RowKind::Added;
+    if (added || kind == viewer::RowKind::Deleted || kind == viewer::RowKind::Filler) {
         painter.fillRect(0, y, viewport()->width(), lineHeight,
-                         kind == viewer::RowKind::Added ? kAddedBackground : kDeletedBackground);
+                         added                             ? kAddedBackground
+                         : kind == viewer::RowKind::Filler ? kFillerBackground
+                                                           : kDeletedBackground);
     }
-    const Segment segment = SegmentOf(line);
-    const auto layout = Layout(segment);
+    const viewer::LineGeometry::LaidOut& laidOut = m_geometry->Line(line);
+    const viewer::LineGeometry::Segment& segment = laidOut.segment;
     const double originX = kTextMargin + segment.x - horizontalScrollBar()->value();
-    const QTextLine textLine = layout->lineAt(0);
+    const QTextLine textLine = laidOut.layout.lineAt(0);
     const bool active = hasFocus();
     const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Inactive;
 
-    QList<QTextLayout::FormatRange> selections;
+    QList<QTextLayout::FormatRange> formats;
+    QTextCharFormat markFormat;
+    markFormat.setBackground(added ? kAddedWordBackground : kDeletedWordBackground);
+    markFormat.setForeground(added ? QColor(Qt::black) : QColor(Qt::white));
+    for (const viewer::MarkSpan& mark : LineMarks(line)) {
+        if (auto range = InSegment(mark.begin, mark.end, segment, markFormat)) {
+            formats.append(*range);
+        }
+    }
     const TextRange selection = GetSel();
     if (!selection.IsEmpty() && line >= selection.start.line && line <= selection.end.line) {
-        const qsizetype length = segment.text.size();
-        const qsizetype from = std::clamp<qsizetype>(
-            (line == selection.start.line ? selection.start.column : 0) - segment.start, 0, length);
-        const qsizetype to =
-            line == selection.end.line
-                ? std::clamp<qsizetype>(selection.end.column - segment.start, 0, length)
-                : length;
         QTextCharFormat format;
         format.setBackground(palette().brush(group, QPalette::Highlight));
         format.setForeground(palette().brush(group, QPalette::HighlightedText));
-        if (to > from) {
-            selections.append({static_cast<int>(from), static_cast<int>(to - from), format});
+        const qsizetype from = line == selection.start.line ? selection.start.column : 0;
+        const qsizetype to = line == selection.end.line ? selection.end.column : LLONG_MAX / 2;
+        if (auto range = InSegment(from, to, segment, format)) {
+            formats.append(*range);
         }
         if (line < selection.end.line && segment.reachesEnd) {
             // The line feed is selected too.
-            painter.fillRect(
-                QRectF(originX + textLine.naturalTextWidth(), y, m_cellWidth, lineHeight),
-                format.background());
+            painter.fillRect(QRectF(originX + textLine.naturalTextWidth(), y,
+                                    m_geometry->CellWidth(), lineHeight),
+                             format.background());
         }
     }
     painter.setPen(Qt::black);
-    layout->draw(&painter, QPointF(originX, y), selections);
+    laidOut.layout.draw(&painter, QPointF(originX, y), formats);
     if (active && line == m_caret.line) {
         const qsizetype column = m_caret.column - segment.start;
         if (column >= 0 && column <= segment.text.size()) {
@@ -375,91 +373,22 @@ int CDiffEdit::PaintLine(QPainter& painter, int line, int y) const {
     return segment.reachesEnd ? static_cast<int>(segment.x + textLine.naturalTextWidth()) : 0;
 }
 
-TextPos CDiffEdit::Moved(int key, Qt::KeyboardModifiers modifiers) const {
-    TextPos pos = m_caret;
-    const bool control = modifiers & Qt::ControlModifier;
-    const int last = GetLineCount() - 1;
-    const auto length = [this](int line) { return static_cast<int>(LineText(line).size()); };
-    switch (key) {
-    case Qt::Key_Left:
-        if (pos.column > 0) {
-            const QString text = LineText(pos.line);
-            pos.column -= pos.column >= 2 && text[pos.column - 1].isLowSurrogate() ? 2 : 1;
-        } else if (pos.line > 0) {
-            pos = {pos.line - 1, length(pos.line - 1)};
-        }
-        break;
-    case Qt::Key_Right:
-        if (pos.column < length(pos.line)) {
-            const QString text = LineText(pos.line);
-            pos.column += text[pos.column].isHighSurrogate() ? 2 : 1;
-        } else if (pos.line < last) {
-            pos = {pos.line + 1, 0};
-        }
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        const int step = key == Qt::Key_Up || key == Qt::Key_Down ? 1 : VisibleLines();
-        pos.line += key == Qt::Key_Up || key == Qt::Key_PageUp ? -step : step;
-        pos.line = std::clamp(pos.line, 0, last);
-        pos.column = std::min(m_goalColumn, length(pos.line));
-        break;
-    }
-    case Qt::Key_Home:
-        pos = control ? TextPos{} : TextPos{pos.line, 0};
-        break;
-    case Qt::Key_End:
-        pos = control ? TextPos{last, length(last)} : TextPos{pos.line, length(pos.line)};
-        break;
-    default:
-        break;
-    }
-    return pos;
-}
-
 void CDiffEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
-        OnCopyRegion();
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        const int last = GetLineCount() - 1;
-        SetSel(TextPos{}, TextPos{last, static_cast<int>(LineText(last).size())});
-        return;
-    }
     const int key = event->key();
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End: {
-        if (event->modifiers() & Qt::AltModifier) {
-            break;
-        }
-        const TextPos pos = Moved(key, event->modifiers());
+    if (const auto move = viewer::CaretMoveOfKey(key, event->modifiers())) {
+        const TextPos pos =
+            viewer::MovedCaret(m_document, m_caret, *move, m_goalColumn, VisibleLines());
         const bool extend = event->modifiers() & Qt::ShiftModifier;
         SetSel(extend ? m_anchor : pos, pos);
-        if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp &&
-            key != Qt::Key_PageDown) {
+        if (!viewer::KeepsGoalColumn(*move)) {
             m_goalColumn = m_caret.column;
         }
         return;
     }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // A multi-line control takes Enter: it does not end the window.
-        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-            return;
-        }
-        break;
-    default:
-        break;
+    // A multi-line control takes Enter: it does not end the window.
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        return;
     }
     event->ignore();
 }
@@ -491,25 +420,16 @@ void CDiffEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    const TextPos pos = PosAt(event->position().toPoint());
-    const QString text = LineText(pos.line);
-    int from = pos.column;
-    int to = pos.column;
-    while (from > 0 && IsWordCharacter(text[from - 1])) {
-        --from;
-    }
-    while (to < text.size() && IsWordCharacter(text[to])) {
-        ++to;
-    }
-    SetSel(TextPos{pos.line, from}, TextPos{pos.line, to});
+    SetSel(viewer::WordAt(m_document, PosAt(event->position().toPoint())));
     m_goalColumn = m_caret.column;
 }
 
 // From the keyboard's menu key; the mouse's right button is served at its press.
 void CDiffEdit::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() != QContextMenuEvent::Mouse) {
+        SyncGeometryView();
         const int x = kTextMargin - horizontalScrollBar()->value() +
-                      static_cast<int>(ColumnX(m_caret.line, m_caret.column));
+                      static_cast<int>(m_geometry->ColumnX(m_caret.line, m_caret.column));
         const int y = (m_caret.line - FirstVisibleLine() + 1) * LineHeight();
         OnRButtonDown(viewport()->mapToGlobal(QPoint(x, y)));
     }
@@ -519,6 +439,7 @@ void CDiffEdit::contextMenuEvent(QContextMenuEvent* event) {
 void CDiffEdit::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    emit FocusEntered();
 }
 
 void CDiffEdit::focusOutEvent(QFocusEvent* event) {
@@ -526,34 +447,18 @@ void CDiffEdit::focusOutEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
+// The menu is loaded afresh for each click, its copies grey without a selection; the
+// chosen command runs the edit's own action.
 void CDiffEdit::OnRButtonDown(const QPoint& globalPos) {
     activateWindow();
     const std::unique_ptr<QMenu> menu = ui::LoadPopupMenu(0, this);
-    if (GetSel().IsEmpty()) {
-        ui::MenuItem(*menu, res::ID_COPY_LINES)->setEnabled(false);
-        ui::MenuItem(*menu, res::ID_COPY_REGION)->setEnabled(false);
+    for (const int command : {res::ID_COPY_LINES, res::ID_COPY_REGION}) {
+        ui::MenuItem(*menu, command)->setEnabled(Action(command)->isEnabled());
     }
     const int command = ui::MenuCommand(ui::CurrentInteraction().PopupMenu(*menu, globalPos));
     activateWindow();
-    RunCommand(command);
-}
-
-void CDiffEdit::RunCommand(int command) {
-    switch (command) {
-    case res::ID_COPY_LINES:
-        OnCopyLines();
-        break;
-    case res::ID_COPY_REGION:
-        OnCopyRegion();
-        break;
-    case res::ID_NEXT_CHANGE:
-        OnNextChange();
-        break;
-    case res::ID_PREV_CHANGE:
-        OnPrevChange();
-        break;
-    default:
-        break;
+    if (QAction* action = Action(command)) {
+        action->trigger();
     }
 }
 
@@ -568,29 +473,39 @@ void CDiffEdit::OnCopyRegion() {
     }
 }
 
-void CDiffEdit::Jump(std::optional<int> line, const char* notFound) {
-    if (line) {
-        SetSel(viewer::LineHead(*line));
-    } else {
-        ui::ShowMessageBox(this, QString::fromUtf8(notFound));
+void CDiffEdit::Jump(std::optional<int> line, bool next) {
+    if (!line) {
+        emit NoMoreChanges(next);
+        return;
     }
+    const TextRange head = viewer::LineHead(m_document, *line);
+    m_anchor = head.start;
+    m_caret = head.end;
+    ShowInContext(head, true);
+    UpdateActions();
+    viewport()->update();
 }
 
 void CDiffEdit::OnNextChange() {
-    Jump(viewer::NextChangeLine(m_document, GetSel().start.line), "次はありません");
+    Jump(viewer::NextChangeLine(m_document, GetSel().start.line), true);
 }
 
 void CDiffEdit::OnPrevChange() {
-    Jump(viewer::PrevChangeLine(m_document, GetSel().start.line), "前はありません");
+    Jump(viewer::PrevChangeLine(m_document, GetSel().start.line), false);
 }
 
 void CDiffEdit::SearchText(const QString& text, bool forward) {
     if (text.isEmpty()) {
         return;
     }
-    if (const auto found = viewer::FindText(m_document, text, GetSel(), forward)) {
-        SetSel(*found);
-    } else {
-        ui::ShowMessageBox(this, QStringLiteral("見つかりません"));
+    const auto found = viewer::FindText(m_document, text, GetSel(), forward);
+    if (!found) {
+        emit TextNotFound();
+        return;
     }
+    m_anchor = found->start;
+    m_caret = found->end;
+    ShowInContext(*found, false);
+    UpdateActions();
+    viewport()->update();
 }

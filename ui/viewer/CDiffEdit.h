@@ -1,35 +1,45 @@
 #pragma once
 
 #include "ui/viewer/DiffDocument.h"
+#include "ui/viewer/LineGeometry.h"
 #include "ui/viewer/ViewerRules.h"
+#include "ui/viewer/WordMarkCache.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
 
 #include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
+class QAction;
+class QPainter;
 class QTextLayout;
 
-// The viewer's text, control 1013: a read-only view of the difference or the listing
-// that draws only the lines in sight, each from the engine's lines as it is needed.
-// Added runs are black on yellow, deleted runs black on light red, common lines on the
-// white background. It has a caret and a selection (mouse and keys), the region copy
-// (Ctrl+C), the line copy, the change jumps and the search, and the right-button menu
-// of menu 129 popup 0.
+// The viewer's text, control 1013, and each pane of the two-column view: a read-only
+// view of a DiffDocument that draws only the lines in sight. Added lines are black on
+// yellow, deleted lines black on light red, their changed words on orange and on dark red
+// with white text, fillers grey, common lines on the white background. It has a caret and
+// a selection (mouse and keys), and its commands as actions: the line copy, the region
+// copy (Ctrl+C), the change jumps, the search; the right-button menu of menu 129 popup 0
+// offers them. What it cannot do (a jump without a further change, a search that finds
+// nothing) it signals, and the window says so.
 class CDiffEdit : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static const QColor kAddedBackground;
     static const QColor kDeletedBackground;
+    static const QColor kAddedWordBackground;
+    static const QColor kDeletedWordBackground;
+    static const QColor kFillerBackground;
     static const QColor kBackground;
 
     explicit CDiffEdit(QWidget* parent = nullptr);
     ~CDiffEdit() override;
 
-    // Shows a new text; the caret goes to its start.
+    // Shows a new text; the caret goes to its start. The word marks may be shared with
+    // another view of the same difference.
+    void SetDocument(viewer::DiffDocument document, std::shared_ptr<viewer::WordMarkCache> marks);
+    // The one-column text of a difference, with marks of its own.
     void SetDocument(std::shared_ptr<const viewer::DiffData> data);
     const viewer::DiffDocument& Document() const { return m_document; }
 
@@ -40,9 +50,13 @@ public:
     // Selects from anchor to caret and scrolls the caret into sight.
     void SetSel(viewer::TextPos anchor, viewer::TextPos caret);
     void SetSel(const viewer::TextRange& range) { SetSel(range.start, range.end); }
-    int LineKind(int line) const;
     int FirstVisibleLine() const;
     int LineHeight() const;
+    // The marked parts of a line, in its positions (number columns counted).
+    std::vector<viewer::MarkSpan> LineMarks(int line) const;
+
+    // The actions of the commands, by their command numbers of menu 129; null for others.
+    QAction* Action(int command) const;
 
     // The right-button menu at a global position.
     void OnRButtonDown(const QPoint& globalPos);
@@ -56,6 +70,10 @@ public:
 signals:
     // The first paint of the text set last by SetDocument.
     void Painted();
+    // A jump found no further change (next true) or no earlier one.
+    void NoMoreChanges(bool next);
+    void TextNotFound();
+    void FocusEntered();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,40 +88,28 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    struct Segment;
-
-    QString LineText(int line) const;
-    // Drops the long lines' texts that are out of sight, but for the caret's line.
-    void KeepLongLinesInSight();
-    double Advance(double x, QChar c) const;
-    double WideWidth() const;
-    Segment SegmentOf(int line) const;
-    std::unique_ptr<QTextLayout> Layout(const Segment& segment) const;
-    double ColumnX(int line, int column) const;
+    void CreateActions();
+    void UpdateActions();
     viewer::TextPos PosAt(const QPoint& point) const;
-    viewer::TextPos Clamped(viewer::TextPos pos) const;
-    viewer::TextPos Moved(int key, Qt::KeyboardModifiers modifiers) const;
     int VisibleLines() const;
+    void SyncGeometryView() const;
     void EnsureVisible(viewer::TextPos pos);
+    // A jump's or a search hit's line a third down the view, and its first changed
+    // characters (or the hit) in sight across.
+    void ShowInContext(const viewer::TextRange& range, bool toFirstMark);
+    void ScrollAcrossTo(int line, int column);
     void UpdateScrollBars();
     // Paints one line; the right end of its text when the whole line was laid out.
     int PaintLine(QPainter& painter, int line, int y) const;
-    void Jump(std::optional<int> line, const char* notFound);
-    void RunCommand(int command);
+    void Jump(std::optional<int> line, bool next);
 
     viewer::DiffDocument m_document;
+    std::shared_ptr<viewer::WordMarkCache> m_marks;
+    std::unique_ptr<viewer::LineGeometry> m_geometry;
     viewer::TextPos m_anchor;
     viewer::TextPos m_caret;
     int m_goalColumn = 0;
-    // Pixels: a digit's advance and a Japanese character's; the digit's, rounded up, for
-    // the scroll steps.
-    double m_narrowWidth = 1;
-    mutable std::optional<double> m_wideWidth;
-    int m_cellWidth = 1;
     int m_widestPixels = 0;
     bool m_paintPending = false;
-    // The texts of the long lines in sight and of those asked for since the last paint: a
-    // long line is cut into its visible part on every paint, and decoding it each time
-    // would be slow.
-    mutable std::vector<std::pair<int, QString>> m_longLines;
+    std::vector<QAction*> m_actions;
 };

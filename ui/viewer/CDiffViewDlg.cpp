@@ -1,16 +1,24 @@
 #include "ui/viewer/CDiffViewDlg.h"
 
-#include "ui/viewer/CDiffEdit.h"
-#include "ui/common/DialogBuilder.h"
 #include "res/DiffViewDlgTemplate.h"
 #include "res/ResourceIds.h"
+#include "ui/common/AnchorLayout.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
+#include "ui/common/WindowPlacement.h"
+#include "ui/viewer/CDiffEdit.h"
+#include "ui/viewer/ViewerSettings.h"
+#include "ui/viewer/WordMarkCache.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -19,12 +27,24 @@ namespace {
 // The edit stops taking characters here.
 constexpr int kMaxSearchChars = 255;
 
-// The encoding of each side, in the rows of the root edits, right of the search button
-// (dialog units).
-constexpr int kEncodingX = 360;
-constexpr int kEncodingWidth = 52;
-constexpr int kNewEncodingY = 9;
-constexpr int kOldEncodingY = 26;
+// The name under which the window's size and place are kept.
+constexpr const char* kPlacementName = "viewer";
+
+// The check boxes of the line options and what each of them sets.
+struct LineOptionBox {
+    int id;
+    bool LineOptions::*option;
+};
+
+constexpr LineOptionBox kLineOptionBoxes[] = {
+    {res::IDC_IGNORE_ALL_SPACE, &LineOptions::ignoreAllSpace},
+    {res::IDC_IGNORE_SPACE_CHANGE, &LineOptions::ignoreSpaceChange},
+    {res::IDC_IGNORE_CASE, &LineOptions::ignoreCase},
+    {res::IDC_IGNORE_BLANK_LINES, &LineOptions::ignoreBlankLines},
+};
+
+// Between the check boxes and the text.
+constexpr int kOptionsGap = 4;
 
 QString Title(const std::string& relPath, const std::string& newRoot, const std::string& oldRoot) {
     if (!relPath.empty()) {
@@ -39,28 +59,45 @@ QString Title(const std::string& relPath, const std::string& newRoot, const std:
 } // namespace
 
 CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
-    const ui::DialogUnits units = ui::BuildDialog(
+    ui::BuildDialog(
         *this, res::DiffViewDlgTemplate(),
         [](const res::ControlTemplate&, QWidget* dialog) { return new CDiffEdit(dialog); });
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    // Resizable, at the template's size to begin with.
+    // Resizable, to any size, at the template's size the first time and at its last size
+    // and place after that.
+    ui::AnchorLayout::Of(*this)->SetMinimum(QSize(0, 0));
     setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setSizeGripEnabled(false);
     m_diffEdit = ui::control<CDiffEdit>(*this, res::IDC_DIFF_EDIT);
+    m_oldEdit = new CDiffEdit(this);
+    m_oldEdit->hide();
+    QWidget::setTabOrder(m_diffEdit, m_oldEdit);
+    m_activeEdit = m_diffEdit;
+    m_columnsButton = ui::control<QPushButton>(*this, res::IDC_SIDE_BY_SIDE);
+    m_sideBySide = viewer::LoadSideBySide();
     m_searchEdit = ui::control<QLineEdit>(*this, res::IDC_SEARCH_TEXT);
     m_newRootEdit = ui::control<QLineEdit>(*this, res::IDC_NEW_ROOT);
     m_oldRootEdit = ui::control<QLineEdit>(*this, res::IDC_OLD_ROOT);
-    m_newEncoding = new QLabel(this);
-    m_oldEncoding = new QLabel(this);
-    m_newEncoding->setGeometry(units.Rect(kEncodingX, kNewEncodingY, kEncodingWidth, 8));
-    m_oldEncoding->setGeometry(units.Rect(kEncodingX, kOldEncodingY, kEncodingWidth, 8));
+    m_newEncoding = ui::control<QLabel>(*this, res::IDC_NEW_ENCODING);
+    m_oldEncoding = ui::control<QLabel>(*this, res::IDC_OLD_ENCODING);
     m_notice = new QLabel(this);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_notice->hide();
+    // The row of check boxes lies below the roots; the text begins below it.
+    const QWidget* lastBox = ui::control<QCheckBox>(*this, res::IDC_IGNORE_BLANK_LINES);
+    m_marginTop = std::max(m_marginTop, lastBox->geometry().bottom() + 1 + kOptionsGap);
+    m_lineOptions = viewer::LoadLineOptions();
+    ShowLineOptions();
     ConnectControls();
+    ConnectPanes();
+    ui::RestorePlacement(*this, kPlacementName);
+}
+
+void CDiffViewDlg::done(int result) {
+    ui::SavePlacement(*this, kPlacementName);
+    QDialog::done(result);
 }
 
 CDiffViewDlg::~CDiffViewDlg() {
@@ -76,8 +113,14 @@ void CDiffViewDlg::ConnectControls() {
             &CDiffViewDlg::OnDown);
     connect(ui::control<QPushButton>(*this, res::IDC_SEARCH), &QPushButton::clicked, this,
             &CDiffViewDlg::OnSearch);
+    connect(m_columnsButton, &QPushButton::clicked, this, &CDiffViewDlg::OnSideBySide);
+    for (const LineOptionBox& box : kLineOptionBoxes) {
+        connect(ui::control<QCheckBox>(*this, box.id), &QCheckBox::toggled, this,
+                &CDiffViewDlg::OnLineOption);
+    }
     // After the paint has ended, so that a handler may close the window.
     connect(m_diffEdit, &CDiffEdit::Painted, this, &CDiffViewDlg::OnPainted, Qt::QueuedConnection);
+    ConnectMessages(m_diffEdit);
     const std::pair<QKeySequence, void (CDiffViewDlg::*)()> keys[] = {
         {QKeySequence(Qt::ALT | Qt::Key_Down), &CDiffViewDlg::OnDown},
         {QKeySequence(Qt::Key_F8), &CDiffViewDlg::OnDown},
@@ -90,6 +133,43 @@ void CDiffViewDlg::ConnectControls() {
     for (const auto& [sequence, handler] : keys) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
     }
+}
+
+// One vertical scroll bar, the right pane's, moves both; the commands go to the pane
+// that had the focus last.
+void CDiffViewDlg::ConnectPanes() {
+    QScrollBar* left = m_diffEdit->verticalScrollBar();
+    QScrollBar* right = m_oldEdit->verticalScrollBar();
+    connect(right, &QScrollBar::valueChanged, left, [this, left](int value) {
+        if (m_sideBySide) {
+            left->setValue(value);
+        }
+    });
+    connect(left, &QScrollBar::valueChanged, right, [this, right](int value) {
+        if (m_sideBySide) {
+            right->setValue(value);
+        }
+    });
+    // A pane's range may be set later than the other's (a resize held back while hidden).
+    connect(right, &QScrollBar::rangeChanged, right, [this, left, right] {
+        if (m_sideBySide) {
+            right->setValue(left->value());
+        }
+    });
+    for (CDiffEdit* edit : {m_diffEdit, m_oldEdit}) {
+        connect(edit, &CDiffEdit::FocusEntered, this, [this, edit] { m_activeEdit = edit; });
+    }
+    ConnectMessages(m_oldEdit);
+}
+
+// What the text could not do, said in a box owned by the text.
+void CDiffViewDlg::ConnectMessages(CDiffEdit* edit) {
+    connect(edit, &CDiffEdit::NoMoreChanges, this, [edit](bool next) {
+        ui::ShowMessageBox(edit, next ? QStringLiteral("次はありません")
+                                      : QStringLiteral("前はありません"));
+    });
+    connect(edit, &CDiffEdit::TextNotFound, this,
+            [edit] { ui::ShowMessageBox(edit, QStringLiteral("見つかりません")); });
 }
 
 // The opener sets the inputs between construction and exec, so the window takes them
@@ -118,7 +198,8 @@ CDiffViewDlg::StartComputation(const std::string& newRoot, const std::string& ol
     if (mode == viewer::ViewMode::None) {
         return nullptr;
     }
-    return viewer::DiffComputation::Start(mode, newRoot + relPath, oldRoot + relPath);
+    return viewer::DiffComputation::Start(mode, newRoot + relPath, oldRoot + relPath,
+                                          viewer::LoadLineOptions());
 }
 
 void CDiffViewDlg::UseComputation(std::shared_ptr<viewer::DiffComputation> computation) {
@@ -145,7 +226,11 @@ void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
         m_readOk = data->readOk;
         m_unreadablePath = data->unreadablePath;
     }
-    m_diffEdit->SetDocument(std::move(data));
+    m_data = std::move(data);
+    m_marks = m_data && m_data->mode == viewer::ViewMode::Difference
+                  ? std::make_shared<viewer::WordMarkCache>(m_data)
+                  : nullptr;
+    ShowDocuments();
     ShowEncodings();
     ShowNotice();
 }
@@ -158,11 +243,82 @@ void CDiffViewDlg::ShowNotice() {
     OnSize(width(), height());
 }
 
+void CDiffViewDlg::SetSideBySide(bool sideBySide) {
+    if (sideBySide == m_sideBySide) {
+        return;
+    }
+    m_sideBySide = sideBySide;
+    if (m_computed) {
+        ShowDocuments();
+    }
+}
+
+// The text of the difference in the chosen view, its first line in sight kept from the
+// view before. Listings have one column.
+void CDiffViewDlg::ShowDocuments() {
+    using viewer::DiffDocument;
+    using viewer::DocumentLayout;
+    const DiffDocument& before = m_diffEdit->Document();
+    const auto place = before.PlaceOf(m_diffEdit->FirstVisibleLine());
+    const bool difference = m_data && m_data->mode == viewer::ViewMode::Difference;
+    const bool panes = m_sideBySide && difference;
+    m_oldEdit->setVisible(panes);
+    OnSize(width(), height());
+    if (panes) {
+        m_diffEdit->SetDocument(DiffDocument(m_data, DocumentLayout::NewPane), m_marks);
+        m_oldEdit->SetDocument(DiffDocument(m_data, DocumentLayout::OldPane), m_marks);
+    } else {
+        m_diffEdit->SetDocument(DiffDocument(m_data), m_marks);
+        m_oldEdit->SetDocument(DiffDocument(), nullptr);
+        m_activeEdit = m_diffEdit;
+    }
+    m_diffEdit->setVerticalScrollBarPolicy(panes ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    m_columnsButton->setText(m_sideBySide ? tr("1列表示") : tr("並べて表示"));
+    m_columnsButton->setEnabled(difference);
+    if (place) {
+        m_diffEdit->verticalScrollBar()->setValue(m_diffEdit->Document().LineOf(*place));
+    }
+}
+
+void CDiffViewDlg::OnSideBySide() {
+    SetSideBySide(!m_sideBySide);
+    viewer::SaveSideBySide(m_sideBySide);
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
+}
+
 void CDiffViewDlg::OnPainted() {
     if (m_computed && !m_shown) {
         m_shown = true;
         emit TextShown(m_readOk);
     }
+}
+
+void CDiffViewDlg::ShowLineOptions() {
+    for (const LineOptionBox& box : kLineOptionBoxes) {
+        auto* check = ui::control<QCheckBox>(*this, box.id);
+        const QSignalBlocker quiet(check);
+        check->setChecked(m_lineOptions.*box.option);
+    }
+}
+
+void CDiffViewDlg::OnLineOption() {
+    for (const LineOptionBox& box : kLineOptionBoxes) {
+        m_lineOptions.*box.option = ui::control<QCheckBox>(*this, box.id)->isChecked();
+    }
+    viewer::SaveLineOptions(m_lineOptions);
+    if (!m_initialised) {
+        return;
+    }
+    const viewer::ViewMode mode = viewer::ChooseMode(m_newRootText, m_oldRootText);
+    if (mode == viewer::ViewMode::None) {
+        return;
+    }
+    if (m_computation) {
+        m_computation->Cancel();
+    }
+    m_computation = viewer::DiffComputation::Start(mode, m_newRootText + m_relPath,
+                                                   m_oldRootText + m_relPath, m_lineOptions);
+    ShowComputation();
 }
 
 void CDiffViewDlg::ShowEncodings() {
@@ -196,35 +352,43 @@ void CDiffViewDlg::resizeEvent(QResizeEvent* event) {
     OnSize(width(), height());
 }
 
-// A notice takes a line of its own between the margin and the text.
+// A notice takes a line of its own between the margin and the text; in two columns the
+// panes share the text's room half and half.
 void CDiffViewDlg::OnSize(int cx, int cy) {
     const int noticeHeight = m_notice->isVisible() ? m_notice->sizeHint().height() : 0;
     m_notice->setGeometry(m_marginLeft, m_marginTop, std::max(0, cx - m_marginLeft), noticeHeight);
     const int top = m_marginTop + noticeHeight;
-    m_diffEdit->setGeometry(m_marginLeft, top, std::max(0, cx - m_marginLeft),
-                            std::max(0, cy - top));
+    const int width = std::max(0, cx - m_marginLeft);
+    const int height = std::max(0, cy - top);
+    if (!m_oldEdit->isVisibleTo(this)) {
+        m_diffEdit->setGeometry(m_marginLeft, top, width, height);
+        return;
+    }
+    const int left = width / 2;
+    m_diffEdit->setGeometry(m_marginLeft, top, left, height);
+    m_oldEdit->setGeometry(m_marginLeft + left, top, width - left, height);
 }
 
 void CDiffViewDlg::OnUp() {
-    m_diffEdit->setFocus(Qt::OtherFocusReason);
-    m_diffEdit->OnPrevChange();
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
+    m_activeEdit->OnPrevChange();
 }
 
 void CDiffViewDlg::OnDown() {
-    m_diffEdit->setFocus(Qt::OtherFocusReason);
-    m_diffEdit->OnNextChange();
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
+    m_activeEdit->OnNextChange();
 }
 
 void CDiffViewDlg::OnSearch() {
     UpdateData(true);
-    m_diffEdit->setFocus(Qt::OtherFocusReason);
-    m_diffEdit->SearchText(m_searchText);
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
+    m_activeEdit->SearchText(m_searchText);
 }
 
 void CDiffViewDlg::OnSearchBackward() {
     UpdateData(true);
-    m_diffEdit->setFocus(Qt::OtherFocusReason);
-    m_diffEdit->SearchText(m_searchText, false);
+    m_activeEdit->setFocus(Qt::OtherFocusReason);
+    m_activeEdit->SearchText(m_searchText, false);
 }
 
 void CDiffViewDlg::OnFindShortcut() {
@@ -245,7 +409,7 @@ void CDiffViewDlg::keyPressEvent(QKeyEvent* event) {
         OnSearch();
     } else if (auto* button = qobject_cast<QPushButton*>(focus)) {
         button->click();
-    } else if (focus != m_diffEdit) {
+    } else if (focus != m_diffEdit && focus != m_oldEdit) {
         accept();
     }
 }

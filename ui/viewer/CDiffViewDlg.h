@@ -9,11 +9,20 @@
 #include <string>
 
 class CDiffEdit;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+
+namespace viewer {
+class WordMarkCache;
+}
 
 // The difference viewer, dialog 104: one file of two trees as a coloured difference, or a
-// file of one tree as a numbered listing, with the change jumps and the search.
+// file of one tree as a numbered listing, with the change jumps and the search. A
+// difference shows in one column (m_diffEdit) or in two (the new file in m_diffEdit on the
+// left, the old one in m_oldEdit on the right, one vertical scroll bar for both); the
+// commands work in the pane that had the focus last.
 //
 //     CDiffViewDlg dlg;
 //     dlg.m_newRoot = newRoot;   // empty: the old file alone
@@ -34,6 +43,7 @@ public:
     std::string m_oldRoot;
 
     CDiffEdit* m_diffEdit;
+    CDiffEdit* m_oldEdit;
     std::string m_newRootText;
     std::string m_oldRootText;
     QString m_searchText;
@@ -46,7 +56,7 @@ public:
     const std::string& UnreadablePath() const { return m_unreadablePath; }
 
     // Starts reading and comparing the files that the three inputs name, before a window
-    // exists; nothing when both roots are empty.
+    // exists, under the line options of the settings; nothing when both roots are empty.
     static std::shared_ptr<viewer::DiffComputation> StartComputation(const std::string& newRoot,
                                                                      const std::string& oldRoot,
                                                                      const std::string& relPath);
@@ -54,18 +64,30 @@ public:
     // instead of starting its own.
     void UseComputation(std::shared_ptr<viewer::DiffComputation> computation);
 
+    // The two-column view, or the one-column view; starts as the user chose last.
+    void SetSideBySide(bool sideBySide);
+    bool SideBySide() const { return m_sideBySide; }
+    // The pane the commands work in.
+    CDiffEdit* ActiveEdit() const { return m_activeEdit; }
+
     void UpdateData(bool saveAndValidate);
     void OnUp();
     void OnDown();
     void OnSearch();
     void OnSearchBackward();
     void OnFindShortcut();
+    void OnSideBySide();
+    // A check box of the line options changed: kept in the settings, and the difference
+    // computed again under them.
+    void OnLineOption();
 
 signals:
     // Once, when the text (perhaps empty) has first been painted.
     void TextShown(bool readOk);
 
 protected:
+    // The window's size and place are kept for the next viewer.
+    void done(int result) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,12 +95,16 @@ protected:
 private:
     void OnInitDialog();
     void ConnectControls();
+    void ConnectMessages(CDiffEdit* edit);
     void ShowComputation();
     void OnComputed(std::shared_ptr<const viewer::DiffData> data);
+    void ShowDocuments();
+    void ConnectPanes();
     void OnPainted();
     void ShowEncodings();
     void ShowNotice();
     void OnSize(int cx, int cy);
+    void ShowLineOptions();
 
     QLineEdit* m_searchEdit;
     QLineEdit* m_newRootEdit;
@@ -87,10 +113,16 @@ private:
     QLabel* m_oldEncoding;
     // Above the text, while there is something to say that the lines do not.
     QLabel* m_notice;
+    QPushButton* m_columnsButton;
+    CDiffEdit* m_activeEdit;
+    bool m_sideBySide;
+    std::shared_ptr<const viewer::DiffData> m_data;
+    std::shared_ptr<viewer::WordMarkCache> m_marks;
     bool m_initialised = false;
     bool m_computed = false;
     bool m_shown = false;
     bool m_readOk = true;
     std::string m_unreadablePath;
     std::shared_ptr<viewer::DiffComputation> m_computation;
+    LineOptions m_lineOptions;
 };

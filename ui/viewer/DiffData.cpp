@@ -1,6 +1,8 @@
 #include "ui/viewer/DiffData.h"
 
+#include "platform/DisplayWidth.h"
 #include "platform/ReadFailure.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <new>
@@ -19,17 +21,15 @@ uint32_t DigitsOver5(uint32_t number) {
     return digits > 5 ? digits - 5 : 0;
 }
 
-// The columns of a UTF-8 line: a character of three or four bytes (the wide ones among
-// them) takes two, any other one, a tab eight at most.
+// The columns of a UTF-8 line: a tab eight at most.
 size_t Utf8Columns(std::string_view line) {
     size_t columns = 0;
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        columns += byte == '\t'  ? kTabColumns
-                   : byte < 0x80 ? 1
-                   : byte < 0xC0 ? 0
-                   : byte < 0xE0 ? 1
-                                 : 2;
+    for (size_t i = 0; i < line.size();) {
+        const size_t length = platform::Utf8CharacterLength(line, i);
+        columns += line[i] == '\t'
+                       ? kTabColumns
+                       : static_cast<size_t>(platform::Utf8CharacterColumns(line, i, length));
+        i += length;
     }
     return columns;
 }
@@ -135,7 +135,7 @@ void FinishRows(DiffData& data) {
     const CLineDiff& diff = data.diff;
     switch (data.AnyBinary() ? ViewMode::None : data.mode) {
     case ViewMode::Difference:
-        data.runs = DiffRuns(diff.Path());
+        data.runs = diff.Runs();
         data.runRows.reserve(data.runs.size());
         for (const DiffRun& run : data.runs) {
             data.runRows.push_back(data.rowCount);
@@ -193,7 +193,12 @@ bool ShowsOldSide(ViewMode mode) {
 }
 
 RowKind DiffData::Kind(uint32_t row) const {
-    return mode == ViewMode::Difference ? Place(row).kind : RowKind::Listing;
+    if (mode != ViewMode::Difference) {
+        return RowKind::Listing;
+    }
+    const auto at = static_cast<size_t>(std::upper_bound(runRows.begin(), runRows.end(), row) -
+                                        runRows.begin() - 1);
+    return runs[at].ignored ? RowKind::Common : Place(row).kind;
 }
 
 RowPlace DiffData::Place(uint32_t row) const {
@@ -213,9 +218,10 @@ RowPlace DiffData::Place(uint32_t row) const {
 }
 
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath) {
+                                       const std::string& oldPath, const LineOptions& options) {
     auto data = std::make_unique<DiffData>();
     data->mode = mode;
+    data->diff.SetOptions(options);
     try {
         if (LoadSides(*data, newPath, oldPath)) {
             DetectDecoders(*data);

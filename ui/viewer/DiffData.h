@@ -19,8 +19,9 @@ ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot);
 bool ShowsNewSide(ViewMode mode);
 bool ShowsOldSide(ViewMode mode);
 
-// The kind of a shown line.
-enum class RowKind { Common, Added, Deleted, Listing };
+// The kind of a shown line. A filler is the grey room that faces the other side's lines
+// of a block of changes in the two-column view.
+enum class RowKind { Common, Added, Deleted, Listing, Filler };
 
 // A row of the difference: its kind and the line of each file that its number columns
 // show (1-based; for the side a row does not show, the last line before it).
@@ -62,6 +63,7 @@ struct DiffData {
     uint32_t widestColumns = 0;
 
     bool AnyBinary() const { return newBinary.binary || oldBinary.binary; }
+    // A row of a run that the options leave out of the changes is common.
     RowKind Kind(uint32_t row) const;
     // In the difference mode only.
     RowPlace Place(uint32_t row) const;
@@ -69,9 +71,9 @@ struct DiffData {
 
 // Reads the files that the mode needs and computes their difference. A file that cannot
 // be read (missing, not a regular file, too large for memory) gives no rows at all, and
-// neither does a pair with a binary file.
+// neither does a pair with a binary file. Lines are compared under options.
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath);
+                                       const std::string& oldPath, const LineOptions& options = {});
 
 // The same from lines in memory.
 std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::string>& newLines,

@@ -3,6 +3,8 @@
 #include "linediff/CLineColumns.h"
 #include "ui/common/TextConversion.h"
 
+#include <algorithm>
+
 namespace viewer {
 
 namespace {
@@ -62,24 +64,114 @@ QString LineEndNotice(LineEndDifference difference) {
 
 } // namespace
 
-DiffDocument::DiffDocument(std::shared_ptr<const DiffData> data) : m_data(std::move(data)) {}
+DiffDocument::DiffDocument(std::shared_ptr<const DiffData> data, DocumentLayout layout)
+    : m_data(std::move(data)), m_layout(layout) {
+    if (InPanes()) {
+        m_paneRows = std::make_shared<const PaneRows>(m_data->runs);
+    }
+}
+
+bool DiffDocument::InPanes() const {
+    return m_layout != DocumentLayout::Unified && m_data && m_data->mode == ViewMode::Difference;
+}
+
+DocumentLayout DiffDocument::Layout() const {
+    return InPanes() ? m_layout : DocumentLayout::Unified;
+}
+
+int DiffDocument::RowCount() const {
+    if (!m_data) {
+        return 0;
+    }
+    return static_cast<int>(InPanes() ? m_paneRows->RowCount() : m_data->rowCount);
+}
 
 RowKind DiffDocument::Kind(int line) const {
-    return line < RowCount() ? m_data->Kind(static_cast<uint32_t>(line)) : RowKind::Listing;
+    if (line < 0 || line >= RowCount()) {
+        return RowKind::Listing;
+    }
+    if (!InPanes()) {
+        return m_data->Kind(static_cast<uint32_t>(line));
+    }
+    const bool newSide = m_layout == DocumentLayout::NewPane;
+    const auto shown = m_paneRows->LineOf(static_cast<uint32_t>(line), newSide);
+    if (!shown) {
+        return RowKind::Filler;
+    }
+    return !shown->changed ? RowKind::Common : newSide ? RowKind::Added : RowKind::Deleted;
+}
+
+std::optional<DiffDocument::FilePlace> DiffDocument::PlaceOf(int line) const {
+    if (line < 0 || line >= RowCount()) {
+        return std::nullopt;
+    }
+    const auto row = static_cast<uint32_t>(line);
+    if (InPanes()) {
+        const bool newSide = m_layout == DocumentLayout::NewPane;
+        if (const auto shown = m_paneRows->LineOf(row, newSide)) {
+            return FilePlace{newSide, shown->line};
+        }
+        return std::nullopt;
+    }
+    switch (m_data->mode) {
+    case ViewMode::Difference: {
+        const RowPlace place = m_data->Place(row);
+        return place.kind == RowKind::Deleted ? FilePlace{false, place.oldLine - 1}
+                                              : FilePlace{true, place.newLine - 1};
+    }
+    case ViewMode::NewOnly:
+        return FilePlace{true, row};
+    default:
+        return FilePlace{false, row};
+    }
+}
+
+int DiffDocument::LineOf(const FilePlace& place) const {
+    if (!m_data || RowCount() == 0) {
+        return 0;
+    }
+    if (InPanes()) {
+        return static_cast<int>(m_paneRows->RowOf(place.line, place.newSide));
+    }
+    if (m_data->mode != ViewMode::Difference) {
+        return std::min(static_cast<int>(place.line), RowCount() - 1);
+    }
+    // The last run that starts at or before the line on its side and holds lines of it.
+    const std::vector<DiffRun>& runs = m_data->runs;
+    const auto first = [&](const DiffRun& run) {
+        return place.newSide ? run.firstNew : run.firstOld;
+    };
+    const RunKind other = place.newSide ? RunKind::Deleted : RunKind::Added;
+    auto after =
+        std::upper_bound(runs.begin(), runs.end(), place.line,
+                         [&](uint32_t line, const DiffRun& run) { return line < first(run); });
+    while (after != runs.begin() && (after - 1)->kind == other) {
+        --after;
+    }
+    if (after == runs.begin()) {
+        return 0;
+    }
+    const auto at = static_cast<size_t>(after - runs.begin() - 1);
+    const uint32_t offset = std::min(place.line - first(runs[at]), runs[at].count - 1);
+    return static_cast<int>(m_data->runRows[at] + offset);
 }
 
 std::string DiffDocument::Columns(int line) const {
-    if (line < 0 || line >= RowCount()) {
+    const std::optional<FilePlace> place = PlaceOf(line);
+    if (!place) {
         return std::string();
+    }
+    if (InPanes()) {
+        return std::string(CLineColumns::OfPane(place->line + 1).View());
     }
     const auto row = static_cast<uint32_t>(line);
     switch (m_data->mode) {
     case ViewMode::Difference: {
-        const RowPlace place = m_data->Place(row);
-        const RunKind kind = place.kind == RowKind::Added     ? RunKind::Added
-                             : place.kind == RowKind::Deleted ? RunKind::Deleted
-                                                              : RunKind::Common;
-        return std::string(CLineColumns::OfRun(kind, place.newLine, place.oldLine).View());
+        const RowPlace rowPlace = m_data->Place(row);
+        const RunKind kind = rowPlace.kind == RowKind::Added     ? RunKind::Added
+                             : rowPlace.kind == RowKind::Deleted ? RunKind::Deleted
+                                                                 : RunKind::Common;
+        return std::string(CLineColumns::OfRun(kind, rowPlace.newLine, rowPlace.oldLine).View());
     }
     case ViewMode::NewOnly:
         return std::string(CLineColumns::OfListing(true, row + 1).View());
@@ -88,26 +180,10 @@ std::string DiffDocument::Columns(int line) const {
     }
 }
 
-std::string_view DiffDocument::FileLine(int line, const SideDecoder*& decoder) const {
-    const auto row = static_cast<uint32_t>(line);
-    const CLineDiff& diff = m_data->diff;
-    switch (m_data->mode) {
-    case ViewMode::Difference: {
-        const RowPlace place = m_data->Place(row);
-        if (place.kind == RowKind::Deleted) {
-            decoder = &m_data->oldDecoder;
-            return diff.OldLines()[place.oldLine - 1];
-        }
-        decoder = &m_data->newDecoder;
-        return diff.NewLines()[place.newLine - 1];
-    }
-    case ViewMode::NewOnly:
-        decoder = &m_data->newDecoder;
-        return diff.NewLines()[row];
-    default:
-        decoder = &m_data->oldDecoder;
-        return diff.OldLines()[row];
-    }
+std::string_view DiffDocument::FileLine(const FilePlace& place, const SideDecoder*& decoder) const {
+    decoder = place.newSide ? &m_data->newDecoder : &m_data->oldDecoder;
+    return place.newSide ? m_data->diff.NewLines()[place.line]
+                         : m_data->diff.OldLines()[place.line];
 }
 
 QString DiffDocument::Text(int line) const {
@@ -119,13 +195,14 @@ QString DiffDocument::CopyText(int line) const {
 }
 
 QString DiffDocument::LineText(int line, bool pictures) const {
-    if (line < 0 || line >= RowCount()) {
+    const std::optional<FilePlace> place = PlaceOf(line);
+    if (!place) {
         return QString();
     }
     QString text = QString::fromLatin1(Columns(line));
     const qsizetype columns = text.size();
     const SideDecoder* decoder = nullptr;
-    const std::string_view bytes = FileLine(line, decoder);
+    const std::string_view bytes = FileLine(*place, decoder);
     text += decoder->Decode(bytes);
     if (pictures) {
         ShowControls(text, columns);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/viewer/DiffData.h"
+#include "ui/viewer/PaneRows.h"
 
 #include <QString>
 
@@ -9,22 +10,41 @@
 
 namespace viewer {
 
+// Which lines a document shows of a difference: all of them, one line per row of the
+// difference text, or one side of the two-column view (PaneRows). Listings show their
+// one file whatever the layout.
+enum class DocumentLayout { Unified, NewPane, OldPane };
+
 // The viewer's text as a text control holds it: one line per row of the difference or
-// the listing, 15 columns of line numbers and markers before the file's line, and an
-// empty last line after the final line feed. Lines are made when asked for, from the
-// engine's lines and path; nothing of the text is kept.
+// the listing, its number and marker columns before the file's line, and an empty last
+// line after the final line feed. Lines are made when asked for, from the engine's lines
+// and path; nothing of the text is kept.
 class DiffDocument {
 public:
     DiffDocument() = default;
-    explicit DiffDocument(std::shared_ptr<const DiffData> data);
+    explicit DiffDocument(std::shared_ptr<const DiffData> data,
+                          DocumentLayout layout = DocumentLayout::Unified);
 
     int LineCount() const { return RowCount() + 1; }
     // Rows are all lines but the empty last one.
-    int RowCount() const { return m_data ? static_cast<int>(m_data->rowCount) : 0; }
+    int RowCount() const;
     RowKind Kind(int line) const;
+    // As asked for, but Unified for a listing: it has no panes.
+    DocumentLayout Layout() const;
+
+    // The file line a row shows (0-based) and its side; nothing for a filler and the
+    // empty last line.
+    struct FilePlace {
+        bool newSide;
+        uint32_t line;
+    };
+    std::optional<FilePlace> PlaceOf(int line) const;
+    // The line that shows a file's line, of either side (the panes share their rows).
+    int LineOf(const FilePlace& place) const;
 
     // The number and marker columns: " %5d %5d | ", " %5d >>>>> | ", " <<<<< %5d | ",
-    // " %5d ----- | " or " ----- %5d | "; empty for the last line.
+    // " %5d ----- | " or " ----- %5d | ", in a pane " %5d | "; empty for a filler and
+    // the last line.
     std::string Columns(int line) const;
     // The whole line as shown: its columns, then the file's line decoded. Control
     // characters show as their pictures (U+2400 on), so every byte stays visible.
@@ -42,11 +62,16 @@ public:
     // there is nothing to say.
     QString Notice() const;
 
+    const std::shared_ptr<const DiffData>& Data() const { return m_data; }
+
 private:
-    std::string_view FileLine(int line, const SideDecoder*& decoder) const;
+    bool InPanes() const;
+    std::string_view FileLine(const FilePlace& place, const SideDecoder*& decoder) const;
     QString LineText(int line, bool pictures) const;
 
     std::shared_ptr<const DiffData> m_data;
+    DocumentLayout m_layout = DocumentLayout::Unified;
+    std::shared_ptr<const PaneRows> m_paneRows;
 };
 
 } // namespace viewer

@@ -2,20 +2,36 @@
 
 #include "ui/viewer/DiffDocument.h"
 
+#include <algorithm>
+
 namespace viewer {
 
 namespace {
 
-// Runs the jump scan of both directions: a line of kind 0 ends the run that the scan
-// started in, a line of another kind than the current one is the hit.
+// The run a line belongs to for the jumps: none for common and listing lines.
+enum class ChangeRun { None, Deleted, Added, Block };
+
+ChangeRun ChangeRunOf(const DiffDocument& document, int line) {
+    const RowKind kind = document.Kind(line);
+    if (kind == RowKind::Common || kind == RowKind::Listing) {
+        return ChangeRun::None;
+    }
+    if (document.Layout() != DocumentLayout::Unified) {
+        return ChangeRun::Block;
+    }
+    return kind == RowKind::Added ? ChangeRun::Added : ChangeRun::Deleted;
+}
+
+// Runs the jump scan of both directions: a line of no change ends the run that the scan
+// started in, a line of another run than the current one is the hit.
 template <class Step>
 std::optional<int> ScanForChange(const DiffDocument& document, int fromLine, Step step) {
-    int current = LineKind(document, fromLine);
+    ChangeRun current = ChangeRunOf(document, fromLine);
     for (int line = step(fromLine); line >= 0 && line < document.LineCount(); line = step(line)) {
-        const int kind = LineKind(document, line);
-        if (kind == 0) {
-            current = 0;
-        } else if (kind != current) {
+        const ChangeRun run = ChangeRunOf(document, line);
+        if (run == ChangeRun::None) {
+            current = ChangeRun::None;
+        } else if (run != current) {
             return line;
         }
     }
@@ -69,17 +85,6 @@ std::optional<TextRange> FindBackward(const DiffDocument& document, const QStrin
 
 } // namespace
 
-int LineKind(QStringView line) {
-    if (line.size() < kMarkerColumns) {
-        return 0;
-    }
-    return (line[5] == u'<' ? 1 : 0) + (line[11] == u'>' ? 2 : 0);
-}
-
-int LineKind(const DiffDocument& document, int line) {
-    return LineKind(QString::fromLatin1(document.Columns(line)));
-}
-
 std::optional<int> NextChangeLine(const DiffDocument& document, int fromLine) {
     return ScanForChange(document, fromLine, [](int line) { return line + 1; });
 }
@@ -88,16 +93,25 @@ std::optional<int> PrevChangeLine(const DiffDocument& document, int fromLine) {
     return ScanForChange(document, fromLine, [](int line) { return line - 1; });
 }
 
-TextRange LineHead(int line) {
-    return {{line, 0}, {line, kMarkerColumns}};
+TextRange LineHead(const DiffDocument& document, int line) {
+    if (document.Layout() == DocumentLayout::Unified) {
+        return {{line, 0}, {line, kMarkerColumns}};
+    }
+    // " %5d | ": all but the last blank.
+    const int columns = static_cast<int>(document.Columns(line).size());
+    return {{line, 0}, {line, std::max(0, columns - 1)}};
 }
 
 QString CopiedLines(const DiffDocument& document, const TextRange& selection) {
     const int first = selection.start.line;
     const int last = selection.end.column == 0 ? selection.end.line - 1 : selection.end.line;
     QString text;
-    // The last line has no line feed after it, so it has nothing to copy.
+    // The last line has no line feed after it, so it has nothing to copy; a filler of the
+    // two-column view is no line of the file.
     for (int line = first; line <= last && line < document.LineCount() - 1; ++line) {
+        if (document.Kind(line) == RowKind::Filler) {
+            continue;
+        }
         const auto columns = static_cast<qsizetype>(document.Columns(line).size());
         text += QStringView(document.CopyText(line)).mid(columns);
         text += u'\n';

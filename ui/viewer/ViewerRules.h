@@ -25,26 +25,24 @@ struct TextRange {
     friend bool operator==(const TextRange&, const TextRange&) = default;
 };
 
-// The columns that tell a line's kind, and that a jump selects.
+// The number and marker columns of the one-column text, which a jump selects.
 inline constexpr int kMarkerColumns = 13;
-
-// 1 when character 5 is "<" (a deleted line), plus 2 when character 11 is ">" (an added
-// line); 0 for a line of fewer than 13 characters.
-int LineKind(QStringView line);
-int LineKind(const DiffDocument& document, int line);
 
 // The line the next-change jump lands on from the line of the selection's start: the
 // first line of the next run of changes, passing over the rest of the run that holds it.
+// In the one-column text an added run and a deleted run next to it are two runs; in a
+// pane of the two-column view a block of changes, its fillers with it, is one.
 std::optional<int> NextChangeLine(const DiffDocument& document, int fromLine);
 // The previous-change jump: the last line of the previous run.
 std::optional<int> PrevChangeLine(const DiffDocument& document, int fromLine);
-// What a jump selects: the number and marker columns of the line.
-TextRange LineHead(int line);
+// What a jump selects: the number and marker columns of the line (in a pane, its number
+// column and the bar).
+TextRange LineHead(const DiffDocument& document, int line);
 
 // The line copy: every line the selection touches (not the line at whose very start it
 // ends) without its number and marker columns, however wide six or more digits make
-// them, each ending with a line feed. The empty last line gives nothing. Copies hold the
-// control characters, not the pictures that show them.
+// them, each ending with a line feed. The empty last line and fillers give nothing.
+// Copies hold the control characters, not the pictures that show them.
 QString CopiedLines(const DiffDocument& document, const TextRange& selection);
 // The region copy: the selected text itself, lines joined by line feeds.
 QString SelectedText(const DiffDocument& document, const TextRange& selection);

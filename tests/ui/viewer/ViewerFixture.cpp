@@ -1,12 +1,19 @@
 #include "tests/ui/viewer/ViewerFixture.h"
 
+#include <cstdlib>
+
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+ViewerTest::ViewerTest() {
+    ::setenv("DIRSIFT_CONFIG_DIR", (m_temp / "settings").c_str(), 1);
+}
+
 ViewerTest::~ViewerTest() {
     m_dlg.reset();
+    ::unsetenv("DIRSIFT_CONFIG_DIR");
 }
 
 CDiffViewDlg& ViewerTest::Open(const std::string& newRoot, const std::string& oldRoot,
@@ -49,10 +56,13 @@ std::vector<QString> ViewerTest::Messages() const {
 }
 
 QPoint ViewerTest::PointAt(int line, int column) const {
-    const QFontMetrics metrics(Edit().font());
+    return PointAt(Edit(), line, column);
+}
+
+QPoint ViewerTest::PointAt(const CDiffEdit& edit, int line, int column) const {
+    const QFontMetrics metrics(edit.font());
     const int x = 2 + metrics.horizontalAdvance(QString(column, QLatin1Char('0'))) -
-                  Edit().horizontalScrollBar()->value() + 1;
-    const int y =
-        (line - Edit().FirstVisibleLine()) * Edit().LineHeight() + Edit().LineHeight() / 2;
+                  edit.horizontalScrollBar()->value() + 1;
+    const int y = (line - edit.FirstVisibleLine()) * edit.LineHeight() + edit.LineHeight() / 2;
     return QPoint(x, y);
 }

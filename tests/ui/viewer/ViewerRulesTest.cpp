@@ -46,24 +46,6 @@ TEST(ViewerRules, TheDocumentIsTheEngineTextWithoutItsMarkers) {
     EXPECT_EQ(Bytes(document.Text(14)), "");
 }
 
-TEST(ViewerRules, LineKindReadsCharacters5And11OfAtLeast13) {
-    const std::pair<const char*, int> cases[] = {
-        {"", 0},
-        {"     1     1 |", 0},
-        {" <<<<<     2 | q", 1},
-        {"     2 >>>>> | b", 2},
-        {"     <     >|", 3},
-        {"     <     >", 0}, // twelve characters
-        {" 123456 >>>>> | x", 2},
-        {" <<<<< 123456 | x", 1},
-        {" 123456 123456 | x", 0},
-        {"     1 ----- | x", 0},
-    };
-    for (const auto& [line, kind] : cases) {
-        EXPECT_EQ(LineKind(QString::fromLatin1(line)), kind) << line;
-    }
-}
-
 TEST(ViewerRules, JumpsLandOnTheFirstLineOfTheNextRunAndTheLastOfThePrevious) {
     struct Case {
         int from;
@@ -87,7 +69,72 @@ TEST(ViewerRules, JumpsLandOnTheFirstLineOfTheNextRunAndTheLastOfThePrevious) {
         EXPECT_EQ(NextChangeLine(Document(), c.from), c.next) << "from " << c.from;
         EXPECT_EQ(PrevChangeLine(Document(), c.from), c.previous) << "from " << c.from;
     }
-    EXPECT_EQ(LineHead(5), (TextRange{{5, 0}, {5, 13}}));
+    EXPECT_EQ(LineHead(Document(), 5), (TextRange{{5, 0}, {5, 13}}));
+}
+
+namespace {
+
+// Each line as its kind's letter (Common, Added, Deleted, Listing, Filler) and its text.
+std::vector<std::string> Shown(const DiffDocument& document) {
+    std::vector<std::string> lines;
+    for (int line = 0; line < document.LineCount(); ++line) {
+        lines.push_back(std::string(1, "CADLF"[static_cast<int>(document.Kind(line))]) +
+                        Bytes(document.Text(line)));
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(ViewerRules, PanesFaceTheBlocksOfChangesWithFillersBelowTheShorterSide) {
+    const auto data = std::shared_ptr<const DiffData>(DiffDataOfLines(
+        ViewMode::Difference, {"a", "b", "c", "d", "x1", "x2", "e", "f", "y", "g", "", "haaa"},
+        {"a", "q", "c", "d", "e", "f", "g", "z", "", "haaa"}));
+    const DiffDocument newPane(data, DocumentLayout::NewPane);
+    const DiffDocument oldPane(data, DocumentLayout::OldPane);
+    EXPECT_EQ(Shown(newPane),
+              (std::vector<std::string>{"C     1 | a", "A     2 | b", "C     3 | c", "C     4 | d",
+                                        "A     5 | x1", "A     6 | x2", "C     7 | e",
+                                        "C     8 | f", "A     9 | y", "C    10 | g", "F",
+                                        "C    11 | ", "C    12 | haaa", "L"}));
+    EXPECT_EQ(Shown(oldPane),
+              (std::vector<std::string>{"C     1 | a", "D     2 | q", "C     3 | c", "C     4 | d",
+                                        "F", "F", "C     5 | e", "C     6 | f", "F", "C     7 | g",
+                                        "D     8 | z", "C     9 | ", "C    10 | haaa", "L"}));
+
+    const auto unequal = std::shared_ptr<const DiffData>(
+        DiffDataOfLines(ViewMode::Difference, {"a", "n1", "n2", "n3", "b"}, {"a", "o1", "b"}));
+    EXPECT_EQ(
+        Shown(DiffDocument(unequal, DocumentLayout::OldPane)),
+        (std::vector<std::string>{"C     1 | a", "D     2 | o1", "F", "F", "C     3 | b", "L"}));
+    EXPECT_EQ(DiffDocument(unequal, DocumentLayout::NewPane).LineCount(), 6);
+
+    const auto listing =
+        std::shared_ptr<const DiffData>(DiffDataOfLines(ViewMode::OldOnly, {}, {"x"}));
+    EXPECT_EQ(Shown(DiffDocument(listing, DocumentLayout::NewPane)),
+              (std::vector<std::string>{"L -----     1 | x", "L"}))
+        << "a listing has one column whatever is asked";
+}
+
+TEST(ViewerRules, InAPaneABlockOfChangesIsOneJump) {
+    const auto data = std::shared_ptr<const DiffData>(DiffDataOfLines(
+        ViewMode::Difference, {"a", "b", "c", "d", "x1", "x2", "e", "f", "y", "g", "", "haaa"},
+        {"a", "q", "c", "d", "e", "f", "g", "z", "", "haaa"}));
+    for (const DocumentLayout layout : {DocumentLayout::NewPane, DocumentLayout::OldPane}) {
+        const DiffDocument pane(data, layout);
+        const std::pair<int, std::optional<int>> next[] = {{0, 1}, {1, 4},  {4, 8},
+                                                           {5, 8}, {8, 10}, {10, std::nullopt}};
+        for (const auto& [from, to] : next) {
+            EXPECT_EQ(NextChangeLine(pane, from), to) << "from " << from;
+        }
+        const std::pair<int, std::optional<int>> previous[] = {
+            {13, 10}, {10, 8}, {8, 5}, {4, 1}, {1, std::nullopt}};
+        for (const auto& [from, to] : previous) {
+            EXPECT_EQ(PrevChangeLine(pane, from), to) << "from " << from;
+        }
+    }
+    EXPECT_EQ(LineHead(DiffDocument(data, DocumentLayout::NewPane), 4), (TextRange{{4, 0}, {4, 8}}))
+        << "the number column and its bar";
 }
 
 TEST(ViewerRules, AListingHasNoChangeToJumpTo) {

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace viewer {
+
+class DiffDocument;
+
+// Where the characters of the viewer's lines stand, in pixels from a line's start, in the
+// text's fixed-pitch font: Japanese characters take the width of its wide glyphs, tabs go
+// to stops 8 digits apart. A line is laid out (QTextLayout) once while it stays in sight;
+// of a long line only the part in sight is laid out, the columns before it counted.
+class LineGeometry {
+public:
+    // The part of a line that is laid out: all of a short line, the part in sight of a
+    // long one; x is where it starts.
+    struct Segment {
+        qsizetype start = 0;
+        double x = 0;
+        QString text;
+        bool reachesEnd = true;
+    };
+    struct LaidOut {
+        Segment segment;
+        QTextLayout layout;
+    };
+
+    explicit LineGeometry(const QFont& font);
+    ~LineGeometry();
+
+    // The lines to measure; every cached layout and text goes.
+    void SetDocument(const DiffDocument* document);
+    // The part in sight, in pixels from the lines' start: long lines laid out before are
+    // laid out anew.
+    void SetView(int scrollX, int width);
+
+    const LaidOut& Line(int line) const;
+    // A line's text; a long one is kept while it is in sight, as it is cut into its
+    // visible part on every paint.
+    QString Text(int line) const;
+    double ColumnX(int line, int column) const;
+    // The column whose left edge is nearest to x.
+    int ColumnAt(int line, double x) const;
+    // Forgets the layouts and texts of the lines outside first..last but the line keep.
+    void KeepOnly(int first, int last, int keep);
+
+    double NarrowWidth() const { return m_narrowWidth; }
+    // A digit's advance rounded up: the unit of the scroll steps.
+    int CellWidth() const { return m_cellWidth; }
+    int LineHeight() const { return m_lineHeight; }
+
+private:
+    double Advance(double x, QChar c) const;
+    double WideWidth() const;
+    Segment SegmentOf(int line) const;
+
+    QFont m_font;
+    const DiffDocument* m_document = nullptr;
+    int m_scrollX = 0;
+    int m_width = 0;
+    double m_narrowWidth = 1;
+    mutable std::optional<double> m_wideWidth;
+    int m_cellWidth = 1;
+    int m_lineHeight = 1;
+    mutable std::unordered_map<int, std::unique_ptr<LaidOut>> m_laidOut;
+    mutable std::vector<std::pair<int, QString>> m_longLines;
+};
+
+} // namespace viewer

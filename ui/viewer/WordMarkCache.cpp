@@ -1,0 +1,143 @@
+#include "ui/viewer/WordMarkCache.h"
+
+#include "linediff/LinePairing.h"
+#include "linediff/WordMarks.h"
+
+#include <algorithm>
+
+namespace viewer {
+
+namespace {
+
+// Enough for the lines of many screens; past it the cache starts again.
+constexpr size_t kMostMarkedLines = 1 << 16;
+constexpr size_t kMostPairedBlocks = 1 << 10;
+
+uint64_t Key(bool newSide, uint32_t line) {
+    return uint64_t(line) << 1 | (newSide ? 1 : 0);
+}
+
+// UTF-8 offsets to UTF-16 positions: a four-byte sequence is a surrogate pair.
+int Utf16Position(const std::string& text, uint32_t byte, uint32_t& fromByte, int& fromPos) {
+    for (; fromByte < byte; ++fromByte) {
+        const auto c = static_cast<unsigned char>(text[fromByte]);
+        fromPos += (c & 0xC0) == 0x80 ? 0 : c >= 0xF0 ? 2 : 1;
+    }
+    return fromPos;
+}
+
+} // namespace
+
+WordMarkCache::WordMarkCache(std::shared_ptr<const DiffData> data)
+    : m_data(std::move(data)), m_blocks(ChangeBlocks(m_data->runs)) {}
+
+const ChangeBlock* WordMarkCache::BlockOf(bool newSide, uint32_t line) const {
+    const auto first = [newSide](const ChangeBlock& b) {
+        return newSide ? b.firstNew : b.firstOld;
+    };
+    const auto count = [newSide](const ChangeBlock& b) {
+        return newSide ? b.newCount : b.oldCount;
+    };
+    const auto after =
+        std::upper_bound(m_blocks.begin(), m_blocks.end(), line,
+                         [&](uint32_t l, const ChangeBlock& b) { return l < first(b); });
+    if (after == m_blocks.begin()) {
+        return nullptr;
+    }
+    const ChangeBlock& block = *(after - 1);
+    return line - first(block) < count(block) ? &block : nullptr;
+}
+
+std::optional<std::string> WordMarkCache::Comparable(bool newSide, uint32_t line) const {
+    const CLineList& lines = newSide ? m_data->diff.NewLines() : m_data->diff.OldLines();
+    const std::string_view bytes = lines[line];
+    if (bytes.size() > kWordMarkLineLimit) {
+        return std::nullopt;
+    }
+    const SideDecoder& decoder = newSide ? m_data->newDecoder : m_data->oldDecoder;
+    return decoder.Decode(bytes).toStdString();
+}
+
+const WordMarkCache::Block& WordMarkCache::Paired(const ChangeBlock& block) {
+    if (const auto found = m_paired.find(&block); found != m_paired.end()) {
+        return found->second;
+    }
+    if (m_paired.size() >= kMostPairedBlocks) {
+        m_paired.clear();
+    }
+    Block& paired = m_paired[&block];
+    if (PairsByPosition(block.newCount, block.oldCount)) {
+        return paired;
+    }
+    // A line too long to compare is paired with none: it has no words.
+    std::vector<std::string> newText, oldText;
+    for (uint32_t i = 0; i < block.newCount; ++i) {
+        newText.push_back(Comparable(true, block.firstNew + i).value_or(std::string()));
+    }
+    for (uint32_t i = 0; i < block.oldCount; ++i) {
+        oldText.push_back(Comparable(false, block.firstOld + i).value_or(std::string()));
+    }
+    const std::vector<std::string_view> newLines(newText.begin(), newText.end());
+    const std::vector<std::string_view> oldLines(oldText.begin(), oldText.end());
+    paired.newPartners = PairLines(newLines, oldLines);
+    paired.oldPartners.assign(block.oldCount, kNoPartner);
+    for (uint32_t i = 0; i < block.newCount; ++i) {
+        if (paired.newPartners[i] != kNoPartner) {
+            paired.oldPartners[paired.newPartners[i]] = i;
+        }
+    }
+    return paired;
+}
+
+uint32_t WordMarkCache::Partner(const ChangeBlock& block, bool newSide, uint32_t index) {
+    const Block& paired = Paired(block);
+    if (!PairsByPosition(block.newCount, block.oldCount)) {
+        return (newSide ? paired.newPartners : paired.oldPartners)[index];
+    }
+    if (index >= (newSide ? block.oldCount : block.newCount)) {
+        return kNoPartner;
+    }
+    const auto newLine = Comparable(true, block.firstNew + index);
+    const auto oldLine = Comparable(false, block.firstOld + index);
+    return newLine && oldLine && LinesAlike(*newLine, *oldLine) ? index : kNoPartner;
+}
+
+void WordMarkCache::Store(bool newSide, uint32_t line, const std::string& text,
+                          const std::vector<ByteSpan>& spans) {
+    std::vector<MarkSpan> marks;
+    uint32_t byte = 0;
+    int position = 0;
+    for (const ByteSpan& span : spans) {
+        const int begin = Utf16Position(text, span.begin, byte, position);
+        marks.push_back({begin, Utf16Position(text, span.end, byte, position)});
+    }
+    m_marks[Key(newSide, line)] = std::move(marks);
+}
+
+const std::vector<MarkSpan>& WordMarkCache::Marks(bool newSide, uint32_t line) {
+    if (const auto found = m_marks.find(Key(newSide, line)); found != m_marks.end()) {
+        return found->second;
+    }
+    if (m_marks.size() >= kMostMarkedLines) {
+        m_marks.clear();
+    }
+    const ChangeBlock* block = BlockOf(newSide, line);
+    const uint32_t index = block ? line - (newSide ? block->firstNew : block->firstOld) : 0;
+    const uint32_t partner = block ? Partner(*block, newSide, index) : kNoPartner;
+    if (partner == kNoPartner) {
+        return m_marks[Key(newSide, line)];
+    }
+    const uint32_t newLine = newSide ? line : block->firstNew + partner;
+    const uint32_t oldLine = newSide ? block->firstOld + partner : line;
+    const auto newText = Comparable(true, newLine);
+    const auto oldText = Comparable(false, oldLine);
+    if (!newText || !oldText) {
+        return m_marks[Key(newSide, line)];
+    }
+    const std::optional<LineMarks> marks = MarkWords(*newText, *oldText);
+    Store(true, newLine, *newText, marks ? marks->newSpans : std::vector<ByteSpan>());
+    Store(false, oldLine, *oldText, marks ? marks->oldSpans : std::vector<ByteSpan>());
+    return m_marks[Key(newSide, line)];
+}
+
+} // namespace viewer
