@@ -66,11 +66,11 @@
         </message>
         <message>
             <source>1列表示</source>
-            <translation>One Column</translation>
+            <translation>1 Column</translation>
         </message>
         <message>
             <source>並べて表示</source>
-            <translation>Side by Side</translation>
+            <translation>2 Columns</translation>
         </message>
     </context>
     <context>

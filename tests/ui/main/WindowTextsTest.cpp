@@ -145,7 +145,7 @@ const Language kEnglish{
      {1033, "UTF-8"},
      {32774, "↑"},
      {32773, "↓"},
-     {1031, "Side by Side"},
+     {1031, "2 Columns"},
      {1030, "Find"}},
     {{131, "Properties of \"a.txt\""},
      {S, "Old file"},
