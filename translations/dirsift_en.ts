@@ -275,7 +275,7 @@ does not exist. Create it?</translation>
         <name>FactTexts</name>
         <message>
             <source>%1 byte (%2 %3byte)</source>
-            <translation>%1 bytes (%2 %3bytes)</translation>
+            <translation>%1 bytes (%2 %3B)</translation>
         </message>
         <message>
             <source>yyyy 年 M 月 d 日 (%1) HH:mm:ss</source>
@@ -315,6 +315,10 @@ does not exist. Create it?</translation>
             <source>土</source>
             <comment>Saturday</comment>
             <translation>Sat</translation>
+        </message>
+        <message>
+            <source>%1 byte (%2  byte)</source>
+            <translation>%1 bytes</translation>
         </message>
     </context>
     <context>

@@ -157,7 +157,7 @@ const Language kEnglish{
      {S, "Size"},
      {1013, "* *-*-* *:*:*"},
      {1014, "* *-*-* *:*:*"},
-     {1015, "6 bytes (6.00  bytes)"},
+     {1015, "6 bytes"},
      {S, "Location"},
      {S, "Created"},
      {S, "Modified"},
