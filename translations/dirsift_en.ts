@@ -317,7 +317,7 @@ does not exist. Create it?</translation>
             <translation>Sat</translation>
         </message>
         <message>
-            <source>%1 byte (%2  byte)</source>
+            <source>%1 byte (%1.00  byte)</source>
             <translation>%1 bytes</translation>
         </message>
     </context>
