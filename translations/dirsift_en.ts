@@ -84,6 +84,22 @@
             <source>見つかりません</source>
             <translation>Not found</translation>
         </message>
+        <message>
+            <source>空白を無視</source>
+            <translation>Ignore all space</translation>
+        </message>
+        <message>
+            <source>空白の量を無視</source>
+            <translation>Ignore space change</translation>
+        </message>
+        <message>
+            <source>大文字小文字を無視</source>
+            <translation>Ignore case</translation>
+        </message>
+        <message>
+            <source>空行を無視</source>
+            <translation>Ignore blank lines</translation>
+        </message>
     </context>
     <context>
         <name>CMergePropertyDlg</name>

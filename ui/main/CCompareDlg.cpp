@@ -1,5 +1,6 @@
 #include "ui/main/CCompareDlg.h"
 
+#include "platform/CurrentDirectory.h"
 #include "platform/PatternFile.h"
 #include "platform/SettingsDir.h"
 #include "res/CompareDlgTemplate.h"
@@ -24,26 +25,12 @@
 #include <QListView>
 #include <QPushButton>
 
-#include <unistd.h>
-
 std::string s_lastFolder;
 
 namespace {
 
 // The name under which the window's size and place are kept.
 constexpr const char* kPlacementName = "main";
-
-std::string CurrentDirectory() {
-    std::string dir(4096, '\0');
-    while (::getcwd(dir.data(), dir.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return "/";
-        }
-        dir.resize(dir.size() * 2);
-    }
-    dir.resize(std::char_traits<char>::length(dir.c_str()));
-    return dir;
-}
 
 } // namespace
 
@@ -73,7 +60,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_resultList->setTextElideMode(Qt::ElideNone);
     m_status = ui::control<QLabel>(*this, res::IDC_STATUS);
     m_historyFile = platform::HistoryFilePath();
-    s_lastFolder = CurrentDirectory();
+    s_lastFolder = platform::CurrentDirectory();
     ConnectControls();
     InstallRightButtonMenu();
     connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
