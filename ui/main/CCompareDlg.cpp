@@ -7,6 +7,7 @@
 #include "res/ResourceIds.h"
 #include "ui/common/DataExchange.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
@@ -54,6 +55,9 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_mergeCombo = ui::control<QComboBox>(*this, res::IDC_MERGE_DIR);
     m_oldCombo = ui::control<QComboBox>(*this, res::IDC_OLD_DIR);
     m_newCombo = ui::control<QComboBox>(*this, res::IDC_NEW_DIR);
+    for (QComboBox* combo : {m_newCombo, m_oldCombo, m_mergeCombo}) {
+        ui::ShowPathsWithBackslashes(*combo);
+    }
     m_resultList = ui::control<QListView>(*this, res::IDC_RESULT_LIST);
     // A path longer than the list is scrolled to, not cut.
     m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

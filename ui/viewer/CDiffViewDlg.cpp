@@ -4,6 +4,7 @@
 #include "res/ResourceIds.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
 #include "ui/common/WindowPlacement.h"
@@ -80,6 +81,8 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     m_searchEdit = ui::control<QLineEdit>(*this, res::IDC_SEARCH_TEXT);
     m_newRootEdit = ui::control<QLineEdit>(*this, res::IDC_NEW_ROOT);
     m_oldRootEdit = ui::control<QLineEdit>(*this, res::IDC_OLD_ROOT);
+    ui::ShowPathsWithBackslashes(*m_newRootEdit);
+    ui::ShowPathsWithBackslashes(*m_oldRootEdit);
     m_newEncoding = ui::control<QLabel>(*this, res::IDC_NEW_ENCODING);
     m_oldEncoding = ui::control<QLabel>(*this, res::IDC_OLD_ENCODING);
     m_notice = new QLabel(this);
