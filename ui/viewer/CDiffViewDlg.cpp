@@ -13,6 +13,7 @@
 #include "ui/viewer/WordMarkCache.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,8 +60,10 @@ QString Title(const std::string& relPath, const std::string& newRoot, const std:
 
 // Memory ran out while the text was made or painted, or while a command ran.
 void ShowMessageOfNoMemory(CDiffEdit* edit) {
-    ui::ShowMessageBox(edit, QStringLiteral("メモリが足りないため、続けられませんでした"),
-                       ui::MessageIcon::Warning);
+    ui::ShowMessageBox(
+        edit,
+        QCoreApplication::translate("CDiffViewDlg", "メモリが足りないため、続けられませんでした"),
+        ui::MessageIcon::Warning);
 }
 
 } // namespace
@@ -174,11 +177,13 @@ void CDiffViewDlg::ConnectPanes() {
 // What the text could not do, said in a box owned by the text.
 void CDiffViewDlg::ConnectMessages(CDiffEdit* edit) {
     connect(edit, &CDiffEdit::NoMoreChanges, this, [edit](bool next) {
-        ui::ShowMessageBox(edit, next ? QStringLiteral("次はありません")
-                                      : QStringLiteral("前はありません"));
+        ui::ShowMessageBox(edit,
+                           next ? QCoreApplication::translate("CDiffViewDlg", "次はありません")
+                                : QCoreApplication::translate("CDiffViewDlg", "前はありません"));
     });
-    connect(edit, &CDiffEdit::TextNotFound, this,
-            [edit] { ui::ShowMessageBox(edit, QStringLiteral("見つかりません")); });
+    connect(edit, &CDiffEdit::TextNotFound, this, [edit] {
+        ui::ShowMessageBox(edit, QCoreApplication::translate("CDiffViewDlg", "見つかりません"));
+    });
     connect(edit, &CDiffEdit::OutOfMemory, this, [edit] { ShowMessageOfNoMemory(edit); });
 }
 
