@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dirsift: %s\nTry 'dirsift --help'.\n", line.error.c_str());
         return 2;
     case CommandLine::Mode::Report:
-        return RunReportCommand(line.paths[0], line.paths[1], line.jobs);
+        return RunReportCommand(line);
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1]);
     case CommandLine::Mode::NewOnly:

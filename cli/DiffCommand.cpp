@@ -1,12 +1,12 @@
 #include "cli/DiffCommand.h"
 
+#include "cli/StandardOutput.h"
 #include "linediff/CLineDiff.h"
 #include "linediff/CLineList.h"
 #include "linediff/DiffRender.h"
 #include "linediff/DiffRuns.h"
 #include "platform/QuitSignal.h"
 #include "platform/ReadFailure.h"
-#include "cli/StandardOutput.h"
 #include "platform/TerminalText.h"
 #include "platform/TextFile.h"
 

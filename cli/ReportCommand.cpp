@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include "cli/ReportFormats.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
 #include "engine/DirInput.h"
@@ -133,12 +134,32 @@ void EscapeNamesForTerminal(RunResult& result) {
     }
 }
 
+// The report as the command line asks for it. On a terminal names must not drive it: the
+// text forms show their control bytes escaped (JSON escapes them itself). Into a file or
+// a pipe the names stay byte for byte.
+std::string FormatFor(const CommandLine& line, RunResult& result) {
+    using Format = CommandLine::ReportFormat;
+    if (line.format != Format::Json && ::isatty(STDOUT_FILENO) == 1) {
+        EscapeNamesForTerminal(result);
+    }
+    switch (line.format) {
+    case Format::Json:
+        return FormatJsonReport(result);
+    case Format::Csv:
+        return FormatCsvReport(result);
+    case Format::Text:
+        break;
+    }
+    return line.nulEnds ? FormatNulReport(result) : FormatReport(result);
+}
+
 } // namespace
 
-int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs) {
+int RunReportCommand(const CommandLine& line) {
     RunRequest request;
-    request.jobs = jobs;
-    if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
+    request.jobs = line.jobs;
+    if (const std::optional<RootRefusal> refusal =
+            PrepareRoots(line.paths[0], line.paths[1], request)) {
         std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;
     }
@@ -151,10 +172,9 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, u
     }
     host.WriteTrouble();
     const bool same = result.NoEntries();
-    if (::isatty(STDOUT_FILENO) == 1) {
-        EscapeNamesForTerminal(result);
+    if (!line.brief) {
+        PutOut(FormatFor(line, result));
     }
-    PutOut(FormatReport(result));
     const bool written = StandardOutputWritten();
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.
