@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Report:
         return RunReportCommand(line);
     case CommandLine::Mode::Diff:
-        return RunDiffCommand(line.paths[0], line.paths[1]);
+        return RunDiffCommand(line);
     case CommandLine::Mode::NewOnly:
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:

@@ -1,6 +1,8 @@
 #include "cli/DiffCommand.h"
 
-#include "cli/StandardOutput.h"
+#include "cli/PieceOutput.h"
+#include "cli/UnifiedDiff.h"
+#include "linediff/BlockMarks.h"
 #include "linediff/CLineDiff.h"
 #include "linediff/CLineList.h"
 #include "linediff/DiffRender.h"
@@ -11,14 +13,20 @@
 #include "platform/TextFile.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <span>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// The viewer's colours: added runs black on yellow, deleted runs black on light red.
+// The viewer's colours: added runs black on yellow, deleted runs black on light red, the
+// words that differ in a pair of changed lines black on orange and white on dark red.
 constexpr std::string_view kAddedColour = "\x1b[30;103m";
 constexpr std::string_view kDeletedColour = "\x1b[30;101m";
+constexpr std::string_view kAddedWordColour = "\x1b[30;48;5;214m";
+constexpr std::string_view kDeletedWordColour = "\x1b[97;48;5;160m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
 
 int CannotOpen(const std::string& path) {
@@ -35,94 +43,112 @@ void EndAtQuitSignal(bool coloured) {
     platform::ExitAtQuitSignal(coloured ? kPlainColour : "");
 }
 
-// Standard output in pieces of about kPieceBytes: few writes, and the text never whole.
-// A long line goes out as it is, never copied.
+// The lines of a rendered text on standard output.
 class CStandardOutput : public CTextSink {
 public:
-    // On a terminal the file's lines cannot drive it: their control bytes are shown
-    // escaped, tabs excepted. Into a file or a pipe every byte stays as it is.
-    explicit CStandardOutput(bool terminal) : m_terminal(terminal) { m_piece.reserve(kPieceBytes); }
+    explicit CStandardOutput(PieceOutput& out) : m_out(out) {}
 
     void Line(char, std::string_view columns, std::string_view line) override {
-        Put(columns);
-        PutLine(line);
-        Put("\n");
+        m_out.Put(columns);
+        m_out.PutText(line);
+        m_out.Put("\n");
     }
-
-    void Flush() {
-        PutOut(m_piece);
-        m_piece.clear();
-    }
-
-protected:
-    void Put(std::string_view bytes) {
-        if (m_piece.size() + bytes.size() > kPieceBytes) {
-            Flush();
-        }
-        if (bytes.size() >= kPieceBytes) {
-            PutOut(bytes);
-        } else {
-            m_piece += bytes;
-        }
-    }
-
-    void PutLine(std::string_view line) {
-        if (m_terminal) {
-            Put(platform::EscapeControls(line, "\t"));
-        } else {
-            Put(line);
-        }
-    }
-
-    bool OnTerminal() const { return m_terminal; }
 
 private:
-    static constexpr size_t kPieceBytes = 64 * 1024;
-    bool m_terminal;
-    std::string m_piece;
+    PieceOutput& m_out;
 };
 
 // The difference text as the viewer shows it: without the leading line feed and the
-// markers, each line of an added or deleted run in the colour of its run on a terminal.
-class CDiffOutput final : public CStandardOutput {
+// markers, each line of an added or deleted run in the colour of its run when coloured,
+// and the words that differ from its partner line marked.
+class CDiffOutput final : public CTextSink {
 public:
-    explicit CDiffOutput(bool terminal) : CStandardOutput(terminal) {}
+    CDiffOutput(PieceOutput& out, bool coloured) : m_out(out), m_coloured(coloured) {}
 
     void WriteDiff(const CLineDiff& diff) {
-        for (const DiffRun& run : DiffRuns(diff.Path())) {
-            m_colourOn = !OnTerminal()                  ? ""
-                         : run.kind == RunKind::Added   ? kAddedColour
-                         : run.kind == RunKind::Deleted ? kDeletedColour
-                                                        : "";
+        const std::vector<DiffRun> runs = DiffRuns(diff.Path());
+        const std::vector<ChangeBlock> blocks =
+            m_coloured ? ChangeBlocks(runs) : std::vector<ChangeBlock>();
+        size_t block = 0;
+        for (uint32_t r = 0; r < runs.size(); ++r) {
+            const DiffRun& run = runs[r];
+            m_run = &run;
+            m_line = 0;
+            if (block < blocks.size() && blocks[block].firstRun == r) {
+                MarkBlock(diff, blocks[block]);
+            }
+            if (block < blocks.size() && r + 1 == blocks[block].firstRun + blocks[block].runCount) {
+                ++block;
+            }
             RenderRun(run, 0, diff.NewLines(), diff.OldLines(), *this);
         }
     }
 
-    void Line(char marker, std::string_view columns, std::string_view line) override {
-        if (m_colourOn.empty()) {
-            CStandardOutput::Line(marker, columns, line);
-            return;
+    void Line(char, std::string_view columns, std::string_view line) override {
+        const bool changed = m_coloured && m_run->kind != RunKind::Common;
+        const bool added = m_run->kind == RunKind::Added;
+        if (changed) {
+            m_out.Put(added ? kAddedColour : kDeletedColour);
         }
-        Put(m_colourOn);
-        Put(columns);
-        PutLine(line);
-        Put(kPlainColour);
-        Put("\n");
+        m_out.Put(columns);
+        uint32_t done = 0;
+        for (const ByteSpan& span : Spans()) {
+            m_out.PutText(line.substr(done, span.begin - done));
+            m_out.Put(added ? kAddedWordColour : kDeletedWordColour);
+            m_out.PutText(line.substr(span.begin, span.end - span.begin));
+            m_out.Put(added ? kAddedColour : kDeletedColour);
+            done = span.end;
+        }
+        m_out.PutText(line.substr(done));
+        if (changed) {
+            m_out.Put(kPlainColour);
+        }
+        m_out.Put("\n");
+        ++m_line;
     }
 
 private:
-    std::string_view m_colourOn;
+    void MarkBlock(const CLineDiff& diff, const ChangeBlock& block) {
+        const auto views = [](const CLineList& lines, uint32_t first, uint32_t count) {
+            std::vector<std::string_view> views;
+            for (uint32_t i = first; i < first + count; ++i) {
+                views.push_back(lines[i]);
+            }
+            return views;
+        };
+        m_marks = ::MarkBlock(views(diff.NewLines(), block.firstNew, block.newCount),
+                              views(diff.OldLines(), block.firstOld, block.oldCount));
+        m_block = block;
+    }
+
+    // The marks of the line being written: by its place in the block of its run.
+    std::span<const ByteSpan> Spans() const {
+        if (!m_coloured || m_run->kind == RunKind::Common || m_block.runCount == 0) {
+            return {};
+        }
+        const bool added = m_run->kind == RunKind::Added;
+        const uint32_t index = added ? m_run->firstNew + m_line - m_block.firstNew
+                                     : m_run->firstOld + m_line - m_block.firstOld;
+        const auto& marks = added ? m_marks.newMarks : m_marks.oldMarks;
+        return index < marks.size() ? std::span<const ByteSpan>(marks[index])
+                                    : std::span<const ByteSpan>();
+    }
+
+    PieceOutput& m_out;
+    bool m_coloured;
+    const DiffRun* m_run = nullptr;
+    uint32_t m_line = 0;
+    ChangeBlock m_block{};
+    BlockMarks m_marks;
 };
 
-// A text that did not reach standard output (a full disk, a closed pipe) is trouble, not
-// an answer: the status must not tell a script that the files are the same.
-bool OutputWritten(CStandardOutput& output) {
-    output.Flush();
-    if (StandardOutputWritten()) {
-        return true;
+// Colour as asked: auto colours a terminal, unless NO_COLOR names a wish for none.
+bool Coloured(CommandLine::Colour colour, bool terminal) {
+    if (colour != CommandLine::Colour::Auto) {
+        return colour == CommandLine::Colour::Always;
     }
-    SayNotWritten("text");
-    return false;
+    const char* noColour = std::getenv("NO_COLOR");
+    return terminal && (noColour == nullptr || *noColour == '\0');
 }
 
 bool HasChanges(const CLineDiff& diff) {
@@ -131,9 +157,12 @@ bool HasChanges(const CLineDiff& diff) {
 
 } // namespace
 
-int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
+int RunDiffCommand(const CommandLine& line) {
+    const std::string& newFile = line.paths[0];
+    const std::string& oldFile = line.paths[1];
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    EndAtQuitSignal(terminal);
+    const bool coloured = !line.brief && Coloured(line.colour, terminal);
+    EndAtQuitSignal(coloured);
     CLineDiff diff;
     if (!diff.LoadNewFile(newFile)) {
         return CannotOpen(newFile);
@@ -142,12 +171,23 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
         return CannotOpen(oldFile);
     }
     diff.Compute();
-    CDiffOutput output(terminal);
-    output.WriteDiff(diff);
-    if (!OutputWritten(output)) {
+    if (line.brief) {
+        // The unified form compares raw lines, where a line end is part of a line.
+        return (line.unified ? UnifiedDiffers(diff) : HasChanges(diff)) ? 1 : 0;
+    }
+    PieceOutput out(terminal);
+    bool changed = true;
+    if (line.unified) {
+        changed = WriteUnifiedDiff(
+            diff, {UnifiedLabel(oldFile), UnifiedLabel(newFile), line.context, coloured}, out);
+    } else {
+        changed = HasChanges(diff);
+        CDiffOutput(out, coloured).WriteDiff(diff);
+    }
+    if (!out.Finish()) {
         return 2;
     }
-    return HasChanges(diff) ? 1 : 0;
+    return changed ? 1 : 0;
 }
 
 int RunListingCommand(bool newSide, const std::string& file) {
@@ -158,7 +198,8 @@ int RunListingCommand(bool newSide, const std::string& file) {
     }
     CLineList lines;
     lines.Load(std::move(bytes));
-    CStandardOutput output(::isatty(STDOUT_FILENO) == 1);
+    PieceOutput out(::isatty(STDOUT_FILENO) == 1);
+    CStandardOutput output(out);
     RenderListingText(lines, newSide, output);
-    return OutputWritten(output) ? 0 : 2;
+    return out.Finish() ? 0 : 2;
 }
