@@ -1,8 +1,8 @@
 #include "cli/DiffCommand.h"
 
+#include "cli/ChangedWords.h"
 #include "cli/PieceOutput.h"
 #include "cli/UnifiedDiff.h"
-#include "linediff/BlockMarks.h"
 #include "linediff/CLineDiff.h"
 #include "linediff/CLineList.h"
 #include "linediff/DiffRender.h"
@@ -109,15 +109,7 @@ public:
 
 private:
     void MarkBlock(const CLineDiff& diff, const ChangeBlock& block) {
-        const auto views = [](const CLineList& lines, uint32_t first, uint32_t count) {
-            std::vector<std::string_view> views;
-            for (uint32_t i = first; i < first + count; ++i) {
-                views.push_back(lines[i]);
-            }
-            return views;
-        };
-        m_marks = ::MarkBlock(views(diff.NewLines(), block.firstNew, block.newCount),
-                              views(diff.OldLines(), block.firstOld, block.oldCount));
+        m_marks = MarkChangedWords(diff, block);
         m_block = block;
     }
 

@@ -1,6 +1,6 @@
 #include "cli/UnifiedDiff.h"
 
-#include "linediff/BlockMarks.h"
+#include "cli/ChangedWords.h"
 #include "linediff/DiffRuns.h"
 #include "platform/NameEscape.h"
 
@@ -83,15 +83,6 @@ std::string Range(uint32_t begin, uint32_t end) {
     return count == 1 ? start : start + "," + std::to_string(count);
 }
 
-std::vector<std::string_view> Views(const CLineList& lines, uint32_t first, uint32_t count) {
-    std::vector<std::string_view> views;
-    views.reserve(count);
-    for (uint32_t i = first; i < first + count; ++i) {
-        views.push_back(lines[i]);
-    }
-    return views;
-}
-
 class UnifiedWriter {
 public:
     UnifiedWriter(const CLineDiff& diff, const UnifiedOptions& options, PieceOutput& out)
@@ -138,14 +129,7 @@ private:
     }
 
     void Block(const ChangeBlock& block) {
-        BlockMarks marks;
-        if (m_options.colour) {
-            const std::vector<std::string_view> newViews =
-                Views(m_diff.NewLines(), block.firstNew, block.newCount);
-            const std::vector<std::string_view> oldViews =
-                Views(m_diff.OldLines(), block.firstOld, block.oldCount);
-            marks = MarkBlock(newViews, oldViews);
-        }
+        const BlockMarks marks = m_options.colour ? MarkChangedWords(m_diff, block) : BlockMarks();
         for (uint32_t i = 0; i < block.oldCount; ++i) {
             Line('-', m_diff.OldLines(), block.firstOld + i,
                  marks.oldMarks.empty() ? std::span<const ByteSpan>() : marks.oldMarks[i]);
