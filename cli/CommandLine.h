@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linediff/LineOptions.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ struct CommandLine {
     bool quitWhenDone = false;
     bool sideBySide = false; // --side-by-side: the viewer in two columns
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
+    LineOptions lineOptions; // --diff's -w, -b, -i, -B
+    bool stripTrailingCr = false;             // --strip-trailing-cr
+    std::vector<std::string> exclusions;      // --exclude PATTERN, in the order given
     ReportFormat format = ReportFormat::Text; // --format of --report
     bool nulEnds = false;                     // -z: the report's paths ended by NUL
     bool brief = false;                       // -q: the exit status alone

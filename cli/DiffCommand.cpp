@@ -2,18 +2,24 @@
 
 #include "cli/ChangedWords.h"
 #include "cli/PieceOutput.h"
+#include "cli/StandardOutput.h"
 #include "cli/UnifiedDiff.h"
 #include "linediff/CLineDiff.h"
 #include "linediff/CLineList.h"
 #include "linediff/DiffRender.h"
 #include "linediff/DiffRuns.h"
+#include "linediff/LineEndDifference.h"
 #include "platform/QuitSignal.h"
 #include "platform/ReadFailure.h"
 #include "platform/TerminalText.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <span>
 #include <string_view>
 #include <unistd.h>
@@ -65,8 +71,7 @@ class CDiffOutput final : public CTextSink {
 public:
     CDiffOutput(PieceOutput& out, bool coloured) : m_out(out), m_coloured(coloured) {}
 
-    void WriteDiff(const CLineDiff& diff) {
-        const std::vector<DiffRun> runs = DiffRuns(diff.Path());
+    void WriteDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs) {
         const std::vector<ChangeBlock> blocks =
             m_coloured ? ChangeBlocks(runs) : std::vector<ChangeBlock>();
         size_t block = 0;
@@ -85,7 +90,7 @@ public:
     }
 
     void Line(char, std::string_view columns, std::string_view line) override {
-        const bool changed = m_coloured && m_run->kind != RunKind::Common;
+        const bool changed = m_coloured && m_run->kind != RunKind::Common && !m_run->ignored;
         const bool added = m_run->kind == RunKind::Added;
         if (changed) {
             m_out.Put(added ? kAddedColour : kDeletedColour);
@@ -115,7 +120,8 @@ private:
 
     // The marks of the line being written: by its place in the block of its run.
     std::span<const ByteSpan> Spans() const {
-        if (!m_coloured || m_run->kind == RunKind::Common || m_block.runCount == 0) {
+        if (!m_coloured || m_run->kind == RunKind::Common || m_run->ignored ||
+            m_block.runCount == 0) {
             return {};
         }
         const bool added = m_run->kind == RunKind::Added;
@@ -143,53 +149,113 @@ bool Coloured(CommandLine::Colour colour, bool terminal) {
     return terminal && (noColour == nullptr || *noColour == '\0');
 }
 
-bool HasChanges(const CLineDiff& diff) {
-    return diff.NewCount() != diff.OldCount() || diff.Path().size() != size_t(diff.NewCount()) + 1;
+// diff and git compare an added or deleted file against the null device as an empty file.
+bool IsNullDevice(const std::string& path) {
+    struct stat named;
+    struct stat null;
+    return ::stat(path.c_str(), &named) == 0 && S_ISCHR(named.st_mode) &&
+           ::stat("/dev/null", &null) == 0 && named.st_rdev == null.st_rdev;
+}
+
+bool Load(CLineDiff& diff, bool newSide, const std::string& path) {
+    if (IsNullDevice(path)) {
+        return true;
+    }
+    return newSide ? diff.LoadNewFile(path) : diff.LoadOldFile(path);
+}
+
+int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::string& oldFile) {
+    if (diff.NewLines().Bytes() == diff.OldLines().Bytes()) {
+        return 0;
+    }
+    PutOut("Binary files " + platform::ForDescriptor(STDOUT_FILENO, newFile) + " and " +
+           platform::ForDescriptor(STDOUT_FILENO, oldFile) + " differ\n");
+    if (!StandardOutputWritten()) {
+        SayNotWritten("text");
+        return 2;
+    }
+    return 1;
+}
+
+// Files whose lines are all the same still differ when their bytes do: the text shows
+// no change, so the reason goes to standard error. What differs then, else nothing.
+const char* LineEndNote(const CLineDiff& diff) {
+    switch (ClassifyLineEnds(diff.NewLines().Bytes(), diff.OldLines().Bytes())) {
+    case LineEndDifference::None:
+    case LineEndDifference::Lines:
+        break;
+    case LineEndDifference::LineEnds:
+        return "their line ends (CR LF against LF)";
+    case LineEndDifference::FinalLineFeed:
+        return "the final line feed";
+    case LineEndDifference::LineEndsAndFinalLineFeed:
+        return "their line ends (CR LF against LF) and the final line feed";
+    }
+    return nullptr;
 }
 
 } // namespace
 
-int RunDiffCommand(const CommandLine& line) {
-    const std::string& newFile = line.paths[0];
-    const std::string& oldFile = line.paths[1];
+int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
+                   const DiffChoices& choices) {
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    const bool coloured = !line.brief && Coloured(line.colour, terminal);
+    const bool coloured = !choices.brief && Coloured(choices.colour, terminal);
     EndAtQuitSignal(coloured);
     CLineDiff diff;
-    if (!diff.LoadNewFile(newFile)) {
+    if (!Load(diff, true, newFile)) {
         return CannotOpen(newFile);
     }
-    if (!diff.LoadOldFile(oldFile)) {
+    if (!Load(diff, false, oldFile)) {
         return CannotOpen(oldFile);
     }
+    // A NUL byte within the first 8 KiB makes a file binary, as diff takes it.
+    if (platform::HasNulInHead(diff.NewLines().Bytes()) ||
+        platform::HasNulInHead(diff.OldLines().Bytes())) {
+        return choices.brief ? int(diff.NewLines().Bytes() != diff.OldLines().Bytes())
+                             : CompareBinary(diff, newFile, oldFile);
+    }
+    diff.SetOptions(choices.lineOptions);
     diff.Compute();
-    if (line.brief) {
-        // The unified form compares raw lines, where a line end is part of a line.
-        return (line.unified ? UnifiedDiffers(diff) : HasChanges(diff)) ? 1 : 0;
+    const std::vector<DiffRun> runs = diff.Runs();
+    if (choices.unified) {
+        const UnifiedOptions options{UnifiedLabel(oldFile), UnifiedLabel(newFile), choices.context,
+                                     coloured, !choices.stripTrailingCr};
+        if (choices.brief) {
+            return UnifiedDiffers(diff, runs, options) ? 1 : 0;
+        }
+        PieceOutput out(terminal);
+        const bool changed = WriteUnifiedDiff(diff, runs, options, out);
+        return !out.Finish() ? 2 : changed ? 1 : 0;
+    }
+    const char* lineEnds = CountedChanges(runs) > 0 ? nullptr : LineEndNote(diff);
+    if (choices.brief) {
+        return CountedChanges(runs) > 0 || lineEnds != nullptr ? 1 : 0;
     }
     PieceOutput out(terminal);
-    bool changed = true;
-    if (line.unified) {
-        changed = WriteUnifiedDiff(
-            diff, {UnifiedLabel(oldFile), UnifiedLabel(newFile), line.context, coloured}, out);
-    } else {
-        changed = HasChanges(diff);
-        CDiffOutput(out, coloured).WriteDiff(diff);
-    }
+    CDiffOutput(out, coloured).WriteDiff(diff, runs);
     if (!out.Finish()) {
         return 2;
     }
-    return changed ? 1 : 0;
+    if (lineEnds != nullptr) {
+        std::fprintf(stderr, "dirsift: the files differ only in %s\n", lineEnds);
+    }
+    return CountedChanges(runs) > 0 || lineEnds != nullptr ? 1 : 0;
 }
 
 int RunListingCommand(bool newSide, const std::string& file) {
     EndAtQuitSignal(false);
-    std::string bytes;
-    if (!platform::ReadPresentFile(file, bytes)) {
+    CLineList lines;
+    // A file too large for memory counts as one that cannot be read, as in --diff.
+    try {
+        std::string bytes;
+        if (!platform::ReadPresentFile(file, bytes)) {
+            return CannotOpen(file);
+        }
+        lines.Load(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        lines.Clear();
         return CannotOpen(file);
     }
-    CLineList lines;
-    lines.Load(std::move(bytes));
     PieceOutput out(::isatty(STDOUT_FILENO) == 1);
     CStandardOutput output(out);
     RenderListingText(lines, newSide, output);

@@ -137,12 +137,12 @@ void EscapeNamesForTerminal(RunResult& result) {
 // The report as the command line asks for it. On a terminal names must not drive it: the
 // text forms show their control bytes escaped (JSON escapes them itself). Into a file or
 // a pipe the names stay byte for byte.
-std::string FormatFor(const CommandLine& line, RunResult& result) {
+std::string FormatFor(const ReportChoices& choices, RunResult& result) {
     using Format = CommandLine::ReportFormat;
-    if (line.format != Format::Json && ::isatty(STDOUT_FILENO) == 1) {
+    if (choices.format != Format::Json && ::isatty(STDOUT_FILENO) == 1) {
         EscapeNamesForTerminal(result);
     }
-    switch (line.format) {
+    switch (choices.format) {
     case Format::Json:
         return FormatJsonReport(result);
     case Format::Csv:
@@ -150,20 +150,23 @@ std::string FormatFor(const CommandLine& line, RunResult& result) {
     case Format::Text:
         break;
     }
-    return line.nulEnds ? FormatNulReport(result) : FormatReport(result);
+    return choices.nulEnds ? FormatNulReport(result) : FormatReport(result);
 }
 
 } // namespace
 
-int RunReportCommand(const CommandLine& line) {
+int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
+                     const ReportChoices& choices) {
     RunRequest request;
-    request.jobs = line.jobs;
-    if (const std::optional<RootRefusal> refusal =
-            PrepareRoots(line.paths[0], line.paths[1], request)) {
+    request.jobs = choices.jobs;
+    if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
         std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
+    for (const std::string& exclusion : choices.exclusions) {
+        request.patterns.push_back("!" + exclusion);
+    }
     CReportHost host;
     RunResult result = RunComparison(request, host);
     host.ClearStatus();
@@ -172,8 +175,8 @@ int RunReportCommand(const CommandLine& line) {
     }
     host.WriteTrouble();
     const bool same = result.NoEntries();
-    if (!line.brief) {
-        PutOut(FormatFor(line, result));
+    if (!choices.brief) {
+        PutOut(FormatFor(choices, result));
     }
     const bool written = StandardOutputWritten();
     // A quit request while the report is written (to a reader slow to take it) is still

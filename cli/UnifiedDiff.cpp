@@ -37,10 +37,15 @@ std::string_view LineEnd(const CLineList& lines, uint32_t i) {
     return bytes.substr(end, next - end);
 }
 
+// Whether the line ends differ as the options compare them.
+bool LineEndsDiffer(std::string_view newEnd, std::string_view oldEnd, bool raw) {
+    return raw ? newEnd != oldEnd : newEnd.empty() != oldEnd.empty();
+}
+
 // The runs with every common line whose line end differs between the files made an old
 // and a new line: a patch must change it.
 std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const CLineList& newLines,
-                             const CLineList& oldLines) {
+                             const CLineList& oldLines, bool rawLineEnds) {
     std::vector<DiffRun> raw;
     raw.reserve(runs.size());
     for (const DiffRun& run : runs) {
@@ -52,7 +57,7 @@ std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const CLineList& 
         for (uint32_t k = 0; k < run.count; ++k) {
             const uint32_t n = run.firstNew + k;
             const uint32_t o = run.firstOld + k;
-            if (LineEnd(newLines, n) == LineEnd(oldLines, o)) {
+            if (!LineEndsDiffer(LineEnd(newLines, n), LineEnd(oldLines, o), rawLineEnds)) {
                 continue;
             }
             if (k > start) {
@@ -71,8 +76,18 @@ std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const CLineList& 
     return raw;
 }
 
-std::vector<ChangeBlock> RawBlocks(const CLineDiff& diff) {
-    return ChangeBlocks(RawRuns(DiffRuns(diff.Path()), diff.NewLines(), diff.OldLines()));
+// The blocks of changes that get a hunk: not those that the options leave out whole.
+std::vector<ChangeBlock> RawBlocks(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+                                   const UnifiedOptions& options) {
+    const std::vector<DiffRun> raw =
+        RawRuns(runs, diff.NewLines(), diff.OldLines(), options.rawLineEnds);
+    std::vector<ChangeBlock> blocks = ChangeBlocks(raw);
+    std::erase_if(blocks, [&raw](const ChangeBlock& block) {
+        return std::all_of(raw.begin() + block.firstRun,
+                           raw.begin() + block.firstRun + block.runCount,
+                           [](const DiffRun& run) { return run.ignored; });
+    });
+    return blocks;
 }
 
 // A hunk's range of one file: "start,count", the start alone for one line, and for none
@@ -187,12 +202,14 @@ private:
 
 } // namespace
 
-bool UnifiedDiffers(const CLineDiff& diff) {
-    return !RawBlocks(diff).empty();
+bool UnifiedDiffers(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+                    const UnifiedOptions& options) {
+    return !RawBlocks(diff, runs, options).empty();
 }
 
-bool WriteUnifiedDiff(const CLineDiff& diff, const UnifiedOptions& options, PieceOutput& out) {
-    const std::vector<ChangeBlock> blocks = RawBlocks(diff);
+bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+                      const UnifiedOptions& options, PieceOutput& out) {
+    const std::vector<ChangeBlock> blocks = RawBlocks(diff, runs, options);
     if (blocks.empty()) {
         return false;
     }

@@ -5,7 +5,7 @@
 // Which result set a listed file belongs to.
 enum class ResultKind { Changed, Added, Deleted };
 
-// The tag the result list and the report show before the path: "[変更] ", "[追加] ",
+// The tag the report shows before the path (the result list words its own): "[変更] ", "[追加] ",
 // "[削除] ", seven bytes, the last a space.
 const char* ResultTag(ResultKind kind);
 

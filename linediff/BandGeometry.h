@@ -32,3 +32,9 @@ struct BandReach {
         return static_cast<uint32_t>(std::min<uint64_t>(r + above, W));
     }
 };
+
+// The first and last stored column of every row of a filled band, row 0 included.
+struct RowSpans {
+    const uint32_t* start = nullptr;
+    const uint32_t* end = nullptr;
+};

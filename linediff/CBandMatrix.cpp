@@ -13,6 +13,19 @@ constexpr uint64_t kRowBytes = 4 + 4 + 4 + 8;
 // Per word: the bits and the count of 1 bits before them in the row.
 constexpr uint64_t kWordBytes = 8 + 4;
 
+struct ReachSpans {
+    BandReach reach;
+    uint32_t W;
+    uint32_t Start(uint32_t r) const { return reach.Start(r); }
+    uint32_t End(uint32_t r) const { return reach.End(r, W); }
+};
+
+struct StoredSpans {
+    RowSpans spans;
+    uint32_t Start(uint32_t r) const { return spans.start[r]; }
+    uint32_t End(uint32_t r) const { return spans.end[r]; }
+};
+
 } // namespace
 
 void CBandMatrix::Release() {
@@ -60,9 +73,10 @@ uint64_t CBandMatrix::RowsBytes(uint64_t rows, uint64_t words) {
     return words * kWordBytes + rows * kRowBytes;
 }
 
-// Rows m_first + 1 to last; row m_first is set up already, its bits at offset 0.
-void CBandMatrix::SetUpRows(const BandReach& reach, uint32_t W, uint32_t last,
-                            ColumnWindow window) {
+// Rows m_first + 1 to last, spans.Start(r) to spans.End(r) each; row m_first is set up
+// already, its bits at offset 0.
+template <typename Spans>
+void CBandMatrix::SetUpRows(const Spans& spans, uint32_t last, ColumnWindow window) {
     size_t rows = size_t(last - m_first) + 1;
     m_rowStart.resize(rows);
     m_rowEnd.resize(rows);
@@ -71,8 +85,8 @@ void CBandMatrix::SetUpRows(const BandReach& reach, uint32_t W, uint32_t last,
     uint64_t words = BandWords(m_rowEnd[0] - m_rowStart[0]);
     for (size_t n = 1; n < rows; ++n) {
         uint32_t r = m_first + uint32_t(n);
-        m_rowStart[n] = std::max(reach.Start(r), window.from);
-        m_rowEnd[n] = std::max(m_rowStart[n], std::min(reach.End(r, W), window.last));
+        m_rowStart[n] = std::max(spans.Start(r), window.from);
+        m_rowEnd[n] = std::max(m_rowStart[n], std::min(spans.End(r), window.last));
         m_rowOffset[n] = words;
         words += BandWords(m_rowEnd[n] - m_rowStart[n]);
     }
@@ -102,8 +116,7 @@ void CBandMatrix::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint3
                        uint32_t F) {
     uint32_t H = Q - P;
     uint32_t W = B - A;
-    BandReach reach(H, W, F);
-    SetUpRows(reach, W, H, ColumnWindow{0, W});
+    SetUpRows(ReachSpans{BandReach(H, W, F), W}, H, ColumnWindow{0, W});
     std::fill(m_bits.get(), m_bits.get() + BandWords(m_rowEnd[0]), 0);
     CountOnes(0);
     std::vector<uint64_t> match(BandWords(W) + 1);
@@ -115,9 +128,9 @@ void CBandMatrix::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint3
     }
 }
 
-void CBandMatrix::FillFrom(const BandProblem& problem, uint32_t A, uint32_t P,
-                           const BandReach& reach, uint32_t W, uint32_t first, const BandRow& seed,
-                           uint32_t last, ColumnWindow window) {
+void CBandMatrix::FillFrom(const BandProblem& problem, uint32_t A, uint32_t P, RowSpans spans,
+                           uint32_t first, const BandRow& seed, uint32_t last,
+                           ColumnWindow window) {
     const uint32_t start = std::max(seed.start, window.from);
     const uint32_t end = std::max(start, std::min(seed.end, window.last));
     m_first = first;
@@ -125,7 +138,7 @@ void CBandMatrix::FillFrom(const BandProblem& problem, uint32_t A, uint32_t P,
     m_rowEnd.assign(1, end);
     m_rowBase.assign(1, seed.base + OnesBetween(seed.bits, 0, start - seed.start));
     m_rowOffset.assign(1, 0);
-    SetUpRows(reach, W, last, window);
+    SetUpRows(StoredSpans{spans}, last, window);
     CopyBits(seed.bits, start - seed.start, end - start, m_bits.get());
     CountOnes(first);
     uint32_t widest = 0;

@@ -29,13 +29,12 @@ public:
     // Fills rows 1 to Q - P for new positions P to Q against old positions A to B.
     void Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P, uint32_t Q,
               uint32_t F);
-    // Rows first + 1 to last of the band of reach over W columns (new positions from P, old
-    // positions from A) from a copy of row first, every row cut to the columns of window. A
-    // row that starts at the window's first column takes the cell above as its band's
-    // first cell does: the cells right of it can only be larger than the band's.
-    void FillFrom(const BandProblem& problem, uint32_t A, uint32_t P, const BandReach& reach,
-                  uint32_t W, uint32_t first, const BandRow& seed, uint32_t last,
-                  ColumnWindow window);
+    // Rows first + 1 to last of a band whose rows span the given columns (new positions
+    // from P, old positions from A) from a copy of row first, every row cut to the columns
+    // of window. A row that starts at the window's first column takes the cell above as
+    // its band's first cell does: the cells right of it can only be larger than the band's.
+    void FillFrom(const BandProblem& problem, uint32_t A, uint32_t P, RowSpans spans,
+                  uint32_t first, const BandRow& seed, uint32_t last, ColumnWindow window);
     // Room for rows of this many words in all, so that a later fill needs no memory.
     void Reserve(size_t rows, size_t words);
     // The bytes that Alloc and Fill of H rows and W columns with width F hold.
@@ -49,7 +48,8 @@ public:
     uint32_t Cell(uint32_t r, uint32_t k) const;
 
 private:
-    void SetUpRows(const BandReach& reach, uint32_t W, uint32_t last, ColumnWindow window);
+    template <typename Spans>
+    void SetUpRows(const Spans& spans, uint32_t last, ColumnWindow window);
     void ReserveWords(size_t words);
     void CountOnes(uint32_t r);
     BandRow Row(uint32_t r);

@@ -5,17 +5,123 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-// Per kept row: first and last column, L at the first column, offset of the bits.
-constexpr uint64_t kRowBytes = 4 + 4 + 4 + 8;
+// Per kept row: L at the first column, offset of the bits; per row: first and last column.
+constexpr uint64_t kCheckpointBytes = 4 + 8;
+constexpr uint64_t kSpanBytes = 4 + 4;
 
 // The widest row of a band: the rows below row 0 span at most below + above + 1 columns.
 uint32_t WidestRow(const BandReach& reach, uint32_t W) {
     return static_cast<uint32_t>(std::min<uint64_t>(W, reach.below + reach.above + 1));
 }
+
+// The row being filled and the row above it, in two buffers in turn.
+class CRollingRows {
+public:
+    // Row 0: no common line, so no increment.
+    CRollingRows(uint32_t start, uint32_t end) {
+        m_words[1].assign(BandWords(end - start), 0);
+        m_above = BandRow{start, end, 0, m_words[1].data()};
+    }
+
+    const BandRow& Above() const { return m_above; }
+
+    // Row r over columns start to end, from the row above.
+    BandRow& Step(const BandProblem& problem, uint32_t r, uint32_t start, uint32_t end) {
+        const size_t words = BandWords(end - start);
+        m_words[m_turn].resize(words);
+        if (m_match.size() < words) {
+            m_match.resize(words);
+        }
+        m_row = BandRow{start, end, 0, m_words[m_turn].data()};
+        StepBandRow(problem, 0, problem.rows[r - 1], m_above, m_row, m_match.data());
+        return m_row;
+    }
+
+    // The row goes on to column end without a common line: beyond the row above, each
+    // cell is its left neighbour's plus one.
+    void Widen(uint32_t end) {
+        m_words[m_turn].resize(BandWords(end - m_row.start), 0);
+        m_row.bits = m_words[m_turn].data();
+        m_row.end = end;
+    }
+
+    // The row ends at column end; the increments after it are dropped.
+    void Cut(uint32_t end) {
+        m_row.end = end;
+        const uint32_t width = end - m_row.start;
+        if (width % 64 != 0) {
+            m_row.bits[width / 64] &= LowBits(width % 64);
+        }
+    }
+
+    void Advance() {
+        m_above = m_row;
+        m_turn ^= 1;
+    }
+
+private:
+    std::vector<uint64_t> m_words[2];
+    std::vector<uint64_t> m_match;
+    BandRow m_above;
+    BandRow m_row;
+    int m_turn = 0;
+};
+
+// The cells of one row that a path of at most `most` changes can pass hold the row
+// budget: the cell's count plus the floor of what follows stays within `most`. Every
+// cell of such a path holds it with its least value, so a row needs only the columns
+// from the first to the last cell that holds.
+class CRowBudget {
+public:
+    CRowBudget(const CChangesAhead& ahead, uint32_t most) : m_ahead(ahead), m_most(most) {}
+
+    bool Holds(uint32_t r, uint32_t k, uint32_t common) const {
+        return uint64_t(r) + k - 2 * uint64_t(common) + m_ahead.From(r, k) <= m_most;
+    }
+
+    // The first column from row.start on that holds, or none past row.end.
+    uint32_t First(uint32_t r, const BandRow& row) const {
+        uint32_t common = row.base;
+        for (uint32_t k = row.start;; ++k) {
+            if (Holds(r, k, common)) {
+                return k;
+            }
+            if (k == row.end) {
+                return UINT32_MAX;
+            }
+            common += (row.bits[(k - row.start) / 64] >> ((k - row.start) % 64)) & 1;
+        }
+    }
+
+    // The last column down to first that holds (first holds).
+    uint32_t Last(uint32_t r, const BandRow& row, uint32_t first) const {
+        uint32_t common = row.base + OnesBetween(row.bits, 0, row.end - row.start);
+        uint32_t k = row.end;
+        while (k > first && !Holds(r, k, common)) {
+            --k;
+            common -= (row.bits[(k - row.start) / 64] >> ((k - row.start) % 64)) & 1;
+        }
+        return k;
+    }
+
+    // From the last cell on, with no further common line, the last column up to W that
+    // holds: the sum grows by 0 or 2 per column there.
+    uint32_t Beyond(uint32_t r, const BandRow& row, uint32_t W) const {
+        const uint32_t common = row.base + OnesBetween(row.bits, 0, row.end - row.start);
+        uint32_t k = row.end;
+        while (k < W && Holds(r, k + 1, common)) {
+            ++k;
+        }
+        return k;
+    }
+
+private:
+    const CChangesAhead& m_ahead;
+    uint32_t m_most;
+};
 
 } // namespace
 
@@ -30,20 +136,20 @@ uint64_t CCheckpointBand::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     // Row 0 spans every column, in the checkpoints and in the first segment.
     uint64_t firstRowWords = BandWords(W);
     uint64_t checkpoints =
-        (H + k - 1) / k * (rowWords * 8 + kRowBytes) + firstRowWords * 8 + kRowBytes;
+        (H + k - 1) / k * (rowWords * 8 + kCheckpointBytes) + firstRowWords * 8 + kCheckpointBytes;
+    uint64_t spans = (uint64_t(H) + 1) * kSpanBytes;
     uint64_t rolling = 2 * rowWords * 8;
     uint64_t segment = CBandMatrix::RowsBytes(k + 1, k * rowWords + firstRowWords);
     uint64_t match = (firstRowWords + 1) * 8;
-    return checkpoints + rolling + segment + match;
+    return checkpoints + spans + rolling + segment + match;
 }
 
 void CCheckpointBand::Release() {
-    std::vector<uint32_t>().swap(m_start);
-    std::vector<uint32_t>().swap(m_end);
+    std::vector<uint32_t>().swap(m_spanStart);
+    std::vector<uint32_t>().swap(m_spanEnd);
     std::vector<uint32_t>().swap(m_base);
     std::vector<size_t>().swap(m_offset);
-    m_bits.reset();
-    m_rolling.reset();
+    std::vector<uint64_t>().swap(m_bits);
     m_segment.Release();
     m_rows = 0;
     m_columns = 0;
@@ -54,74 +160,132 @@ void CCheckpointBand::Alloc(uint32_t rows, uint32_t columns) {
     Release();
     m_rows = rows;
     m_columns = columns;
-    m_start.assign(1, 0);
-    m_end.assign(1, columns);
+    m_segmentRows = SegmentRows(rows);
+    m_spanStart.assign(1, 0);
+    m_spanEnd.assign(1, columns);
     m_base.assign(1, 0);
     m_offset.assign(1, 0);
     // Row 0 holds 0, 1, 2 and so on: no common line, so no increment.
-    m_bits = std::make_unique<uint64_t[]>(BandWords(columns));
+    m_bits.assign(BandWords(columns), 0);
 }
 
 BandRow CCheckpointBand::Checkpoint(uint32_t c) const {
-    return BandRow{m_start[c], m_end[c], m_base[c], m_bits.get() + m_offset[c]};
+    const uint32_t r = CheckpointRow(c);
+    return BandRow{m_spanStart[r], m_spanEnd[r], m_base[c],
+                   const_cast<uint64_t*>(m_bits.data()) + m_offset[c]};
 }
 
-// Every allocation of the fill and the walk back happens here, so that a fill that the
-// system cannot give memory for fails before it starts.
-void CCheckpointBand::SetUpCheckpoints(const BandReach& reach, size_t rollingWords) {
-    uint32_t count = CheckpointCount();
-    std::vector<uint32_t> start(count), end(count);
-    std::vector<size_t> offset(count);
-    size_t words = 0;
-    for (uint32_t c = 0; c < count; ++c) {
-        uint32_t r = CheckpointRow(c);
-        start[c] = c == 0 ? 0 : reach.Start(r);
-        end[c] = c == 0 ? m_columns : reach.End(r, m_columns);
-        offset[c] = words;
-        words += BandWords(end[c] - start[c]);
-    }
-    auto bits = std::make_unique_for_overwrite<uint64_t[]>(words);
-    std::fill(bits.get(), bits.get() + BandWords(m_columns), 0);
-    m_rolling = std::make_unique_for_overwrite<uint64_t[]>(2 * rollingWords);
-    m_segment.Reserve(size_t(m_segmentRows) + 1,
-                      size_t(m_segmentRows) * rollingWords + BandWords(m_columns));
-    m_start = std::move(start);
-    m_end = std::move(end);
-    m_offset = std::move(offset);
-    m_base.assign(count, 0);
-    m_bits = std::move(bits);
-}
-
-void CCheckpointBand::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P,
-                           uint32_t Q, uint32_t F) {
+// Row 0 is checkpoint 0, its bits all 0 over its span.
+void CCheckpointBand::Begin(const BandProblem& problem, uint32_t A, uint32_t P, uint32_t rows,
+                            uint32_t columns) {
     m_problem = problem;
     m_A = A;
     m_P = P;
-    m_rows = Q - P;
-    m_columns = B - A;
-    m_width = F;
-    m_segmentRows = SegmentRows(m_rows);
-    BandReach reach(m_rows, m_columns, F);
-    SetUpCheckpoints(reach, BandWords(WidestRow(reach, m_columns)));
-    FillCheckpoints(reach);
+    m_rows = rows;
+    m_columns = columns;
+    m_segmentRows = SegmentRows(rows);
+    m_spanStart.assign(size_t(rows) + 1, 0);
+    m_spanEnd.assign(size_t(rows) + 1, columns);
+    m_base.assign(1, 0);
+    m_offset.assign(1, 0);
+    m_bits.assign(BandWords(columns), 0);
 }
 
-void CCheckpointBand::FillCheckpoints(const BandReach& reach) {
-    size_t rollingWords = BandWords(WidestRow(reach, m_columns));
-    std::vector<uint64_t> match(BandWords(m_columns) + 1);
-    BandRow above = Checkpoint(0);
-    for (uint32_t r = 1; r <= m_rows; ++r) {
-        BandRow row{reach.Start(r), reach.End(r, m_columns), 0,
-                    m_rolling.get() + (r % 2) * rollingWords};
-        StepBandRow(m_problem, m_A, m_problem.rows[m_P + r - 1], above, row, match.data());
-        if (r % m_segmentRows == 0 || r == m_rows) {
-            uint32_t c = (r + m_segmentRows - 1) / m_segmentRows;
-            std::memcpy(m_bits.get() + m_offset[c], row.bits,
-                        BandWords(row.end - row.start) * sizeof(uint64_t));
-            m_base[c] = row.base;
-        }
-        above = row;
+void CCheckpointBand::KeepCheckpoint(uint32_t r, const BandRow& row) {
+    if (r == 0) {
+        m_bits.resize(BandWords(row.end - row.start));
+        return;
     }
+    m_offset.push_back(m_bits.size());
+    m_base.push_back(row.base);
+    m_bits.insert(m_bits.end(), row.bits, row.bits + BandWords(row.end - row.start));
+}
+
+// The walk back fills one segment at a time: room for the largest, taken before the walk.
+void CCheckpointBand::ReserveSegment() {
+    size_t widest = 0;
+    for (uint32_t first = 0; first < m_rows; first += m_segmentRows) {
+        size_t words = 0;
+        for (uint32_t r = first; r <= std::min(first + m_segmentRows, m_rows); ++r) {
+            words += BandWords(m_spanEnd[r] - m_spanStart[r]);
+        }
+        widest = std::max(widest, words);
+    }
+    m_segment.Reserve(size_t(m_segmentRows) + 1, widest);
+}
+
+// Every allocation of the fill and the walk back happens before the first row, so that a
+// fill that the system cannot give memory for fails before it starts.
+void CCheckpointBand::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P,
+                           uint32_t Q, uint32_t F) {
+    Begin(problem, A, P, Q - P, B - A);
+    const BandReach reach(m_rows, m_columns, F);
+    size_t words = BandWords(m_columns);
+    for (uint32_t r = 1; r <= m_rows; ++r) {
+        m_spanStart[r] = reach.Start(r);
+        m_spanEnd[r] = reach.End(r, m_columns);
+        words += IsCheckpointRow(r) ? BandWords(m_spanEnd[r] - m_spanStart[r]) : 0;
+    }
+    m_bits.reserve(words);
+    m_offset.reserve(CheckpointCount());
+    m_base.reserve(CheckpointCount());
+    ReserveSegment();
+    BandProblem shifted = problem;
+    shifted.rows += P;
+    shifted.columnOffset += A;
+    CRollingRows rows(0, m_columns);
+    for (uint32_t r = 1; r <= m_rows; ++r) {
+        const BandRow& row = rows.Step(shifted, r, m_spanStart[r], m_spanEnd[r]);
+        if (IsCheckpointRow(r)) {
+            KeepCheckpoint(r, row);
+        }
+        rows.Advance();
+    }
+}
+
+// A path of at most `most` changes enters row r from a cell of row r - 1 that holds the
+// row budget, in the same column (an added line) or the one before (a common line), and
+// goes on in row r by deleted lines. So row r needs the columns from the first cell that
+// held in row r - 1 to one past the last, and beyond that only the cells that the last
+// of them reaches by deleted lines while they hold. Leaving out the other cells can only
+// raise the values of cells that no such path passes. The next row is then filled from
+// this one cut after its last cell that holds, which is how the walk back fills it again.
+bool CCheckpointBand::FillWithin(const BandProblem& problem, const CChangesAhead& ahead,
+                                 uint32_t most) {
+    Begin(problem, 0, 0, problem.rowCount, problem.columnCount);
+    const CRowBudget budget(ahead, most);
+    if (!budget.Holds(0, 0, 0)) {
+        return false;
+    }
+    m_spanEnd[0] = budget.Beyond(0, BandRow{}, m_columns);
+    CRollingRows rows(0, m_spanEnd[0]);
+    KeepCheckpoint(0, rows.Above());
+    uint32_t first = 0;
+    for (uint32_t r = 1; r <= m_rows; ++r) {
+        const uint32_t end = std::min(m_columns, m_spanEnd[r - 1] + 1);
+        BandRow& row = rows.Step(problem, r, first, end);
+        first = budget.First(r, row);
+        if (first == UINT32_MAX) {
+            return false;
+        }
+        uint32_t last = budget.Last(r, row, first);
+        if (last == end && end < m_columns) {
+            last = budget.Beyond(r, row, m_columns);
+            rows.Widen(last);
+        }
+        rows.Cut(last);
+        m_spanStart[r] = row.start;
+        m_spanEnd[r] = last;
+        if (IsCheckpointRow(r)) {
+            KeepCheckpoint(r, row);
+        }
+        rows.Advance();
+    }
+    if (m_spanEnd[m_rows] != m_columns) {
+        return false;
+    }
+    ReserveSegment();
+    return true;
 }
 
 uint32_t CCheckpointBand::Corner() const {
@@ -134,9 +298,8 @@ const CBandMatrix& CCheckpointBand::RowsAround(uint32_t r, uint32_t k) {
     uint32_t s = (r - 1) / m_segmentRows;
     uint32_t first = s * m_segmentRows;
     uint32_t last = std::min(first + m_segmentRows, m_rows);
-    BandReach reach(m_rows, m_columns, m_width);
-    m_segment.FillFrom(m_problem, m_A, m_P, reach, m_columns, first, Checkpoint(s), last,
-                       ColumnWindow{WalkFrom(s, r, k), k});
+    m_segment.FillFrom(m_problem, m_A, m_P, RowSpans{m_spanStart.data(), m_spanEnd.data()}, first,
+                       Checkpoint(s), last, ColumnWindow{WalkFrom(s, r, k), k});
     return m_segment;
 }
 

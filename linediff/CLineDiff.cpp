@@ -1,15 +1,17 @@
 #include "linediff/CLineDiff.h"
 
 #include "linediff/BandEstimate.h"
+#include "linediff/CChangesAhead.h"
 #include "linediff/ChangeBounds.h"
 #include "linediff/DiffRender.h"
 #include "linediff/LineIds.h"
 #include "linediff/ShortestPath.h"
-#include "platform/TextFile.h"
 #include "linediff/TraceBack.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <new>
+#include <span>
 
 bool CLineDiff::LoadFiles(std::string newPath, std::string oldPath) {
     return LoadNewFile(newPath) && LoadOldFile(oldPath);
@@ -50,11 +52,27 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
     m_prepared = false;
 }
 
+void CLineDiff::SetOptions(const LineOptions& options) {
+    m_options = options;
+    m_prepared = false;
+}
+
+// With options the ids come from the lines as the options compare them; the rest of the
+// engine only ever sees ids.
 void CLineDiff::PrepareLines() {
     if (m_prepared) {
         return;
     }
-    LineIds ids = InternLines(m_newLines, m_oldLines);
+    LineIds ids;
+    if (m_options.RewritesLines()) {
+        CLineList newForms;
+        CLineList oldForms;
+        ComparedForms(m_newLines, m_options, newForms);
+        ComparedForms(m_oldLines, m_options, oldForms);
+        ids = InternLines(newForms, oldForms);
+    } else {
+        ids = InternLines(m_newLines, m_oldLines);
+    }
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;
@@ -64,6 +82,14 @@ void CLineDiff::PrepareLines() {
 
 BandProblem CLineDiff::Problem() const {
     return BandProblem{m_newIds.data(), m_newCount, &m_oldIndex, 0, m_oldCount};
+}
+
+std::vector<DiffRun> CLineDiff::Runs() const {
+    std::vector<DiffRun> runs = DiffRuns(m_path);
+    if (m_options.ignoreBlankLines) {
+        IgnoreBlankBlocks(runs, m_newLines, m_oldLines, m_options);
+    }
+    return runs;
 }
 
 void CLineDiff::BuildText() {
@@ -76,73 +102,137 @@ void CLineDiff::BuildText(CTextSink& sink) {
     RenderDiffText(m_path, m_newLines, m_oldLines, sink);
 }
 
-// Every band at least as wide as the least count of changes gives the same text: the
-// walk back visits only cells on shortest paths, which lie inside such a band with a
-// margin of one cell, and every other cell it compares can only grow when the band
-// narrows, which changes no decision of the walk. The estimate often is twice the least
-// count, and the time goes with the width, so a narrower band is tried first; where the
-// estimate's band exceeds the budget, the widest band within it may still hold the least
-// count.
+namespace {
+
+uint32_t CommonFirstLines(const CLineList& newLines, const CLineList& oldLines) {
+    const uint32_t shorter = std::min(newLines.Count(), oldLines.Count());
+    uint32_t same = 0;
+    while (same < shorter && newLines[same] == oldLines[same]) {
+        ++same;
+    }
+    return same;
+}
+
+// The common first lines, then what is left of the longer list.
+void PathAlongCommonStart(uint32_t same, uint32_t N, uint32_t M, std::vector<DiffStep>& path) {
+    path.clear();
+    path.reserve(size_t(N) + M - same + 1);
+    for (uint32_t i = 0; i <= same; ++i) {
+        path.push_back({i, i});
+    }
+    for (uint32_t i = same + 1; i <= N; ++i) {
+        path.push_back({i, same});
+    }
+    for (uint32_t k = same + 1; k <= M; ++k) {
+        path.push_back({same, k});
+    }
+}
+
+// The path of the lines after the common first lines, those put in front of it.
+void PutCommonStartBefore(uint32_t same, std::vector<DiffStep>& path) {
+    for (DiffStep& step : path) {
+        step.newPos += same;
+        step.oldPos += same;
+    }
+    path.insert(path.begin(), same, DiffStep{0, 0});
+    for (uint32_t i = 0; i < same; ++i) {
+        path[i] = DiffStep{i, i};
+    }
+}
+
+} // namespace
+
+// The text is the walk back's over the whole matrix. Any fill that gives every cell of a
+// path of least count its least value and no other cell a value below its least gives it
+// too: the walk back visits only cells on paths of least count; of the neighbours it
+// compares, those on such a path hold their least values, and the others only grow,
+// which changes no decision of the walk.
+//
+// The common first lines are taken off first. With p of them, the least count of the
+// cell (p + i, p + k) is that of (i, k) for the lists without them: a longest common
+// subsequence of two lists that start with the same line may take that line first. The
+// walk back over the lines after them is therefore the same up to row or column p, and
+// from there it can only go on as it does without them: along row p each upper cell is
+// one larger and each left one smaller, along column p the other way round, and at
+// (p, p) and above both neighbours are larger than the diagonal. The direction of the
+// last decided move decides nothing in the common first lines.
+//
+// The rest is filled only where a path of at most a given count can pass, from the least
+// count that the lines allow upwards, the counts growing geometrically so that the
+// failed tries cost about as much as the one that holds; a fill whose corner is within
+// its count holds every path of least count. The count of the path through the common
+// last lines alone bounds it, so that try holds. Where even the tube's band would exceed
+// the budget, the widest within it is tried; if that too fails, the linear-space method
+// takes over.
 void CLineDiff::Compute() {
-    uint32_t width = EstimateBand();
-    width = WidestWithinBudget(std::min(width, ChangesBound(m_newIds, m_oldIds)));
-    if (FillNarrowerBand(width) || (FitsBudget(width) && FillAndTraceBack(width))) {
+    const uint32_t same = CommonFirstLines(m_newLines, m_oldLines);
+    if (same == m_newCount || same == m_oldCount) {
+        m_band.Release();
+        PathAlongCommonStart(same, m_newCount, m_oldCount, m_path);
+        return;
+    }
+    PrepareLines();
+    if (FillAfterCommonStart(same)) {
         return;
     }
     m_band.Release();
     ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
 }
 
-bool CLineDiff::FitsBudget(uint32_t width) const {
-    return CCheckpointBand::FillBytes(m_newCount, m_oldCount, width) +
-               PathBytes(m_newCount, m_oldCount) <=
+bool CLineDiff::FillAfterCommonStart(uint32_t same) {
+    const uint32_t H = m_newCount - same;
+    const uint32_t W = m_oldCount - same;
+    const std::span<const uint32_t> rows(m_newIds.data() + same, H);
+    const std::span<const uint32_t> columns(m_oldIds.data() + same, W);
+    const BandProblem problem{rows.data(), H, &m_oldIndex, same, W};
+    const CChangesAhead ahead(rows, columns, m_idCount);
+    const uint32_t bound = ChangesBound(rows, columns);
+    const uint32_t floor = ChangesFloor(rows, columns, m_idCount);
+    for (uint64_t extra = kFirstBandExtra;; extra *= 2) {
+        uint32_t most = static_cast<uint32_t>(std::min<uint64_t>(bound, floor + extra));
+        const bool fits = FitsBudget(H, W, most);
+        most = fits ? most : WidestWithinBudget(H, W, most);
+        if (FillWithinAndTraceBack(problem, ahead, most)) {
+            PutCommonStartBefore(same, m_path);
+            return true;
+        }
+        if (!fits || most >= bound) {
+            return false;
+        }
+    }
+}
+
+bool CLineDiff::FitsBudget(uint32_t H, uint32_t W, uint32_t width) const {
+    return CCheckpointBand::FillBytes(H, W, width) + PathBytes(m_newCount, m_oldCount) <=
            m_matrixBudget;
 }
 
 // The bytes grow with the width: the widest of at most width that fits, or 0.
-uint32_t CLineDiff::WidestWithinBudget(uint32_t width) const {
-    if (FitsBudget(width)) {
-        return width;
-    }
+uint32_t CLineDiff::WidestWithinBudget(uint32_t H, uint32_t W, uint32_t width) const {
     uint32_t fits = 0;
     uint32_t tooWide = width;
     while (tooWide - fits > 1) {
         uint32_t middle = fits + (tooWide - fits) / 2;
-        (FitsBudget(middle) ? fits : tooWide) = middle;
+        (FitsBudget(H, W, middle) ? fits : tooWide) = middle;
     }
     return fits;
 }
 
-// Ukkonen's doubling from the least count that the lines allow: a fill whose corner is at
-// most its width holds the least count. The given width fits the budget (or is 0), and
-// only widths well below it are worth a try: the failed tries cost at most 1.5 fills of it.
-bool CLineDiff::FillNarrowerBand(uint32_t width) {
-    uint32_t floor = ChangesFloor(m_newIds, m_oldIds, m_idCount);
-    for (uint64_t extra = std::max<uint64_t>(kFirstBandExtra, floor / 2);; extra *= 2) {
-        uint64_t narrower = floor + extra;
-        if (narrower >= uint64_t(width) * 3 / 4) {
+// False, without a path, when no path of at most `most` changes exists or the system
+// could not give the memory that the budget allows.
+bool CLineDiff::FillWithinAndTraceBack(const BandProblem& problem, const CChangesAhead& ahead,
+                                       uint32_t most) {
+    try {
+        m_band.Alloc(problem.rowCount, problem.columnCount);
+        if (!m_band.FillWithin(problem, ahead, most)) {
             return false;
         }
-        if (FillAndTraceBack(static_cast<uint32_t>(narrower))) {
-            return true;
-        }
-    }
-}
-
-// False, without a path, when the band turned out too narrow for the least count or the
-// system could not give the memory that the budget allows.
-bool CLineDiff::FillAndTraceBack(uint32_t width) {
-    try {
-        AllocMatrix(m_newCount, m_oldCount);
-        FillBand(0, m_oldCount, 0, m_newCount, width);
+        m_path.reserve((size_t(m_newCount) + m_oldCount + m_band.Corner()) / 2 + 1);
     } catch (const std::bad_alloc&) {
         m_band.Release();
         return false;
     }
-    if (m_band.Corner() > width) {
-        return false;
-    }
-    TraceBack();
+    TraceBackPath(m_band, problem.rowCount, problem.columnCount, m_path);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "linediff/CChangesAhead.h"
 #include "linediff/CCheckpointBand.h"
 #include "linediff/CLineList.h"
 #include "linediff/CMatchIndex.h"
+#include "linediff/DiffRuns.h"
 #include "linediff/DiffStep.h"
+#include "linediff/LineOptions.h"
 #include "linediff/TextSink.h"
 
 #include <cstdint>
@@ -15,11 +18,11 @@
 //
 // Use: LoadFiles, and only when it returned true, BuildText; then Text().
 // Stages, one file each: the lines (CLineList, LineHash, LineIds, CMatchIndex), the band
-// (BandEstimate, BandRow, CBandMatrix, CCheckpointBand, ChangeBounds), TraceBack, the
-// linear-space method (ShortestPath) and the text (DiffRender).
+// (BandEstimate, BandRow, CBandMatrix, CCheckpointBand, ChangeBounds, CChangesAhead),
+// TraceBack, the linear-space method (ShortestPath) and the text (DiffRender).
 class CLineDiff {
 public:
-    // Bytes the band's checkpoints and the path may take. Where the estimate's band needs
+    // Bytes the band's checkpoints and the path may take. Where the band of a count needs
     // more, the widest band within them gives the same text as long as it holds the least
     // count. Only where even the checkpoints of that band need more does a linear-space
     // method take over, which finds another path of the same count (added lines before
@@ -39,6 +42,10 @@ public:
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);
     void SetMatrixBudget(uint64_t bytes) { m_matrixBudget = bytes; }
+    // What counts as a difference between lines; none of it by default. Lines equal under
+    // the options are common lines, shown with the new file's text.
+    void SetOptions(const LineOptions& options);
+    const LineOptions& Options() const { return m_options; }
 
     void BuildText();
     // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
@@ -56,15 +63,18 @@ public:
     const CLineList& OldLines() const { return m_oldLines; }
     const std::vector<DiffStep>& Path() const { return m_path; }
     const std::string& Text() const { return m_text; }
+    // The runs of the path, those that the options leave out marked as ignored.
+    std::vector<DiffRun> Runs() const;
 
 private:
     bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);
     void PrepareLines();
     BandProblem Problem() const;
-    bool FitsBudget(uint32_t width) const;
-    uint32_t WidestWithinBudget(uint32_t width) const;
-    bool FillNarrowerBand(uint32_t width);
-    bool FillAndTraceBack(uint32_t width);
+    bool FillAfterCommonStart(uint32_t same);
+    bool FitsBudget(uint32_t H, uint32_t W, uint32_t width) const;
+    uint32_t WidestWithinBudget(uint32_t H, uint32_t W, uint32_t width) const;
+    bool FillWithinAndTraceBack(const BandProblem& problem, const CChangesAhead& ahead,
+                                uint32_t most);
 
     CCheckpointBand m_band;
     uint32_t m_newCount = 0;
@@ -74,6 +84,7 @@ private:
     std::vector<DiffStep> m_path;
     std::string m_text;
     uint64_t m_matrixBudget = kMatrixBudget;
+    LineOptions m_options;
 
     // The lines as ids, and where each id occurs among the old lines.
     bool m_prepared = false;

@@ -1,8 +1,9 @@
 #include "linediff/ChangeBounds.h"
 
 #include <algorithm>
+#include <vector>
 
-uint32_t ChangesBound(const std::vector<uint32_t>& newIds, const std::vector<uint32_t>& oldIds) {
+uint32_t ChangesBound(std::span<const uint32_t> newIds, std::span<const uint32_t> oldIds) {
     size_t shorter = std::min(newIds.size(), oldIds.size());
     size_t prefix = std::mismatch(newIds.begin(), newIds.begin() + shorter, oldIds.begin()).first -
                     newIds.begin();
@@ -13,7 +14,7 @@ uint32_t ChangesBound(const std::vector<uint32_t>& newIds, const std::vector<uin
     return static_cast<uint32_t>(newIds.size() + oldIds.size() - 2 * (prefix + suffix));
 }
 
-uint32_t ChangesFloor(const std::vector<uint32_t>& newIds, const std::vector<uint32_t>& oldIds,
+uint32_t ChangesFloor(std::span<const uint32_t> newIds, std::span<const uint32_t> oldIds,
                       uint32_t idCount) {
     std::vector<uint32_t> newOccurrences(idCount, 0);
     for (uint32_t id : newIds) {

@@ -41,8 +41,11 @@ std::string_view StripLineEnd(std::string_view piece) {
 
 } // namespace
 
+// The report is no setting: it lives with the program's state.
 PatternFiles PatternFilePaths() {
-    return PatternFilePathsFor(SettingsExecutablePath());
+    PatternFiles files = PatternFilePathsFor(SettingsExecutablePath());
+    files.reportFile = ReportFilePath();
+    return files;
 }
 
 PatternFiles PatternFilePathsFor(const std::string& executablePath) {

@@ -11,8 +11,8 @@ struct PatternFiles {
     std::string reportFile;
 };
 
-// The paths derived from SettingsExecutablePath(): <settings dir>/dirsift.exp and
-// <settings dir>/Result.txt.
+// The pattern file derived from SettingsExecutablePath(), <settings dir>/dirsift.exp, and
+// the report in the state directory, <state dir>/Result.txt (ReportFilePath).
 PatternFiles PatternFilePaths();
 
 // The same derivation from any executable path: the file name is cut at its last dot (a

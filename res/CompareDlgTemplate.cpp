@@ -5,6 +5,8 @@
 
 namespace res {
 
+// The window grows from the template's size: the list takes the room, the directory
+// fields stretch, and the buttons at the right keep to the right edge.
 const DialogTemplate& CompareDlgTemplate() {
     using K = ControlKind;
     constexpr unsigned kDirCombo = kSorted | kVScroll | kAcceptFiles;
@@ -16,26 +18,39 @@ const DialogTemplate& CompareDlgTemplate() {
         kDialogFontFamilies,
         kDialogPointSize,
         {
-            {IDC_STATIC, K::Static, "新ディレクトリ", 7, 7, 40, 8},
-            {IDC_BROWSE_NEW, K::PushButton, "指定", 165, 19, 27, 14},
-            {IDC_STATIC, K::Static, "旧ディレクトリ", 8, 40, 40, 8},
-            {IDC_BROWSE_OLD, K::PushButton, "指定", 165, 53, 27, 14},
-            {IDC_STATIC, K::Static, "マージディレクトリ", 7, 72, 53, 8},
-            {IDC_BROWSE_MERGE, K::PushButton, "指定", 165, 84, 27, 14},
+            {IDC_STATIC, K::Static, QT_TRANSLATE_NOOP("CCompareDlg", "新ディレクトリ"), 7, 7, 40,
+             8},
+            {IDC_BROWSE_NEW, K::PushButton, QT_TRANSLATE_NOOP("CCompareDlg", "指定"), 165, 19, 27,
+             14, 0, kAnchorTopRight},
+            {IDC_STATIC, K::Static, QT_TRANSLATE_NOOP("CCompareDlg", "旧ディレクトリ"), 8, 40, 40,
+             8},
+            {IDC_BROWSE_OLD, K::PushButton, QT_TRANSLATE_NOOP("CCompareDlg", "指定"), 165, 53, 27,
+             14, 0, kAnchorTopRight},
+            {IDC_STATIC, K::Static, QT_TRANSLATE_NOOP("CCompareDlg", "マージディレクトリ"), 7, 72,
+             53, 8},
+            {IDC_BROWSE_MERGE, K::PushButton, QT_TRANSLATE_NOOP("CCompareDlg", "指定"), 165, 84, 27,
+             14, 0, kAnchorTopRight},
             {IDC_STATIC, K::Static, std::string(kProgramName) + "\n" + kVersionLabel, 37, 105, 77,
              19},
-            {IDC_SETTINGS, K::PushButton, "設定", 141, 109, 50, 14},
-            {IDC_STATUS, K::Static, "Static", 7, 127, 186, 24, kSunken | kNoWordWrap},
-            {IDC_START, K::PushButton, "開始", 66, 157, 57, 17},
-            {IDC_STOP, K::PushButton, "中止", 136, 157, 57, 17},
+            {IDC_SETTINGS, K::PushButton, QT_TRANSLATE_NOOP("CCompareDlg", "設定"), 141, 109, 50,
+             14, 0, kAnchorTopRight, 'P'},
+            {IDC_STATUS, K::Static, "Static", 7, 127, 186, 24, kSunken | kNoWordWrap,
+             kStretchAcross},
+            {IDC_START, K::PushButton, QT_TRANSLATE_NOOP("CCompareDlg", "開始"), 66, 157, 57, 17, 0,
+             kAnchorTopRight, 'S'},
+            {IDC_STOP, K::PushButton, QT_TRANSLATE_NOOP("CCompareDlg", "中止"), 136, 157, 57, 17, 0,
+             kAnchorTopRight, 'T'},
             {IDC_RESULT_LIST, K::ListBox, "", 7, 178, 186, 100,
-             kNotify | kVScroll | kAlwaysVScroll | kBorder | kNoIntegralHeight},
-            {IDC_REPORT, K::PushButton, "一覧表示", 69, 285, 57, 17},
-            {IDC_USE_MERGE, K::CheckBox, "指定する", 110, 70, 42, 10},
-            {IDC_NEW_DIR, K::ComboDropDown, "", 7, 20, 152, 76, kDirCombo},
-            {IDC_OLD_DIR, K::ComboDropDown, "", 7, 53, 152, 61, kDirCombo},
-            {IDC_MERGE_DIR, K::ComboDropDown, "", 7, 84, 152, 61, kDirCombo},
-        }};
+             kNotify | kVScroll | kAlwaysVScroll | kBorder | kNoIntegralHeight, kStretchBoth},
+            {IDC_REPORT, K::PushButton, QT_TRANSLATE_NOOP("CCompareDlg", "一覧表示"), 69, 285, 57,
+             17, 0, kAnchorBottom, 'R'},
+            {IDC_USE_MERGE, K::CheckBox, QT_TRANSLATE_NOOP("CCompareDlg", "指定する"), 110, 70, 42,
+             10, 0, kAnchorTopLeft, 'U'},
+            {IDC_NEW_DIR, K::ComboDropDown, "", 7, 20, 152, 76, kDirCombo, kStretchAcross},
+            {IDC_OLD_DIR, K::ComboDropDown, "", 7, 53, 152, 61, kDirCombo, kStretchAcross},
+            {IDC_MERGE_DIR, K::ComboDropDown, "", 7, 84, 152, 61, kDirCombo, kStretchAcross},
+        },
+        "CCompareDlg"};
     return dialog;
 }
 

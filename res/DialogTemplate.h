@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QtGlobal> // QT_TRANSLATE_NOOP: the windows translate the texts marked with it
+
 #include <string>
 #include <vector>
 
 // A dialog as its resource script describes it: sizes in dialog units, controls in
-// template order (which is the tab order). Texts are UTF-8.
+// template order (which is the tab order), and how each control follows the window when
+// it grows. Texts are UTF-8; the visible ones are the source texts of the translations
+// (marked with QT_TRANSLATE_NOOP in the template's context).
 namespace res {
 
 enum class ControlKind {
@@ -37,12 +41,31 @@ enum ControlStyle : unsigned {
     kWantReturn = 1u << 14,       // ES_WANTRETURN
 };
 
+// The edges of the window that a control's edges keep their distance to, as the window
+// grows beyond the template's size. Left and right: the control stretches; right only:
+// it moves along; neither: it stays centred in the same proportion. The same across.
+enum Anchor : unsigned {
+    kAnchorLeft = 1u << 0,
+    kAnchorTop = 1u << 1,
+    kAnchorRight = 1u << 2,
+    kAnchorBottom = 1u << 3,
+    kAnchorTopLeft = kAnchorLeft | kAnchorTop,
+    kAnchorTopRight = kAnchorRight | kAnchorTop,
+    kStretchAcross = kAnchorLeft | kAnchorRight | kAnchorTop,
+    kStretchBoth = kAnchorLeft | kAnchorRight | kAnchorTop | kAnchorBottom,
+};
+
 struct ControlTemplate {
     int id; // IDC_STATIC (-1) for labels
     ControlKind kind;
     std::string text;
     int x, y, w, h; // dialog units
     unsigned style = 0;
+    unsigned anchor = kAnchorTopLeft;
+    // The access key of a text that the translation leaves as it is (the source text):
+    // it is shown after the text in the Japanese manner, "開始(&S)". A translated text
+    // brings its own "&".
+    char mnemonic = 0;
 };
 
 struct DialogTemplate {
@@ -52,6 +75,7 @@ struct DialogTemplate {
     std::vector<std::string> fontFamilies; // asked for in this order
     int pointSize;
     std::vector<ControlTemplate> controls;
+    const char* context = ""; // of its texts' translations
 };
 
 // "ＭＳ Ｐゴシック" 9 point of the Windows dialogs, with the metric-compatible and the

@@ -5,21 +5,23 @@
 namespace res {
 
 const MenuTemplate& PopupMenuTemplate() {
-    static const MenuTemplate menu{IDR_POPUP_MENU,
-                                   {
-                                       {"右クリック",
-                                        {
-                                            {ID_COPY_LINES, "行コピー"},
-                                            {ID_COPY_REGION, "領域コピー"},
-                                            {kSeparator, ""},
-                                            {ID_PREV_CHANGE, "前を検索"},
-                                            {ID_NEXT_CHANGE, "次を検索"},
-                                        }},
-                                       {"右クリック2",
-                                        {
-                                            {ID_PROPERTIES, "プロパティ"},
-                                        }},
-                                   }};
+    static const MenuTemplate menu{
+        IDR_POPUP_MENU,
+        {
+            {QT_TRANSLATE_NOOP("PopupMenu", "右クリック"),
+             {
+                 {ID_COPY_LINES, QT_TRANSLATE_NOOP("PopupMenu", "行コピー")},
+                 {ID_COPY_REGION, QT_TRANSLATE_NOOP("PopupMenu", "領域コピー")},
+                 {kSeparator, ""},
+                 {ID_PREV_CHANGE, QT_TRANSLATE_NOOP("PopupMenu", "前を検索")},
+                 {ID_NEXT_CHANGE, QT_TRANSLATE_NOOP("PopupMenu", "次を検索")},
+             }},
+            {QT_TRANSLATE_NOOP("PopupMenu", "右クリック2"),
+             {
+                 {ID_PROPERTIES, QT_TRANSLATE_NOOP("PopupMenu", "プロパティ")},
+             }},
+        },
+        "PopupMenu"};
     return menu;
 }
 

@@ -172,8 +172,12 @@ TEST_F(UnifiedDiffTest, BriefTellsByTheStatusAlone) {
         EXPECT_EQ(unified.out, "");
         EXPECT_EQ(Diff(pair, {"--brief"}).out, "");
     }
-    // The viewer's form reads text-mode lines, where CR LF is LF; the unified form, raw.
-    EXPECT_EQ(Diff(Pairs()[11], {"-q"}).exitCode, 0);
+    // Files that differ in their line ends alone: the viewer's form notes it on standard
+    // error, and brief says nothing there either.
+    const ProgramRun lineEnds = Diff(Pairs()[11], {"-q"});
+    EXPECT_EQ(lineEnds.exitCode, 1);
+    EXPECT_EQ(lineEnds.err, "");
+    EXPECT_NE(Diff(Pairs()[11], {}).err, "");
 }
 
 TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
@@ -194,6 +198,14 @@ TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
     }
     const Pair pair{"", Lines(1, 10), Lines(1, 4) + "x\n" + Lines(6, 10)};
     EXPECT_EQ(Hunks(Diff(pair, {"-u1"}).out), "@@ -4,3 +4,3 @@\n line 4\n-line 5\n+x\n line 6\n");
+    // The comparison options of --diff hold for the unified form too.
+    const ProgramRun stripped = Diff(Pairs()[11], {"-u", "--strip-trailing-cr"});
+    EXPECT_EQ(stripped.exitCode, 0);
+    EXPECT_EQ(stripped.out, "");
+    const Pair blank{"", "a\nb\n", "a\n\nb\n"};
+    EXPECT_EQ(Diff(blank, {"-u", "-B"}).out, "");
+    EXPECT_EQ(Hunks(Diff({"", "a\nb\n", "A\nb\n"}, {"-u", "-i"}).out), "");
+    EXPECT_EQ(Hunks(Diff({"", "a\nb\n", "A\nc\n"}, {"-u0", "-i"}).out), "@@ -2 +2 @@\n-b\n+c\n");
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 // take the linear-space method, whose text must still show a shortest path, added
 // lines before deleted ones within each block of changes.
 #include "linediff/CLineDiff.h"
-#include "tests/linediff/DiffTestData.h"
-#include "tests/fuzz/FuzzSupport.h"
-#include "tests/linediff/ReferenceDiff.h"
 #include "linediff/ShortestPath.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/linediff/DiffTestData.h"
+#include "tests/linediff/ReferenceDiff.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -71,6 +71,16 @@ void CheckLinearSpacePath(const CLineDiff& diff, const std::vector<std::string>&
     }
 }
 
+// With a block, one file is the other with the first lines put in at `at`: a block of
+// one side, which the common first lines and the tube along the paths cut out.
+void PutInBlock(std::vector<std::string>& block, std::vector<std::string>& file, uint32_t at,
+                bool newHasBlock) {
+    std::vector<std::string> grown = file;
+    grown.insert(grown.begin() + at % (file.size() + 1), block.begin(), block.end());
+    block = newHasBlock ? grown : file;
+    file = newHasBlock ? file : grown;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,26 +89,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t lowBudget = input.ConsumeIntegral<uint16_t>();
     bool byteLines = (mode & 4) == 0;
     std::vector<std::string> newLines = Lines(input.ConsumeRandomLengthString(400), byteLines);
+    uint32_t blockAt = input.ConsumeIntegral<uint16_t>();
     std::vector<std::string> oldLines = Lines(input.ConsumeRemainingBytesAsString(), byteLines);
+    // 8: one file is the other with a block put in, the new one without 16.
+    if ((mode & 8) != 0) {
+        PutInBlock(newLines, oldLines, blockAt, (mode & 16) == 0);
+    }
     if (newLines.size() > 400 || oldLines.size() > 400) {
         return -1;
     }
     ReferenceDiff reference(newLines, oldLines);
     CLineDiff diff;
     diff.SetLines(newLines, oldLines);
-    uint32_t estimate = reference.EstimateBand();
-    if (diff.EstimateBand() != estimate) {
-        Mismatch("estimate " + std::to_string(diff.EstimateBand()) + ", reference " +
-                 std::to_string(estimate));
+    uint32_t least = reference.LeastChanges();
+    uint32_t estimate = diff.EstimateBand();
+    if (estimate < least) {
+        Mismatch("estimate " + std::to_string(estimate) + " below the least count " +
+                 std::to_string(least));
     }
     std::string expected = reference.BuildText();
+    if (reference.BuildTextWithWidth(estimate) != expected) {
+        Mismatch("the estimate's band gives another text than the least count's");
+    }
     uint32_t N = uint32_t(newLines.size());
     uint32_t M = uint32_t(oldLines.size());
-    // 0: the full budget; 1: just too little for the estimate's band; 2: nothing, so
+    // 0: the full budget; 1: just too little for the least count's band; 2: nothing, so
     // linear space only; 3: a little, so linear space with parts in the band.
     switch (mode & 3) {
     case 1:
-        diff.SetMatrixBudget(CCheckpointBand::FillBytes(N, M, estimate) + PathBytes(N, M) - 1);
+        diff.SetMatrixBudget(CCheckpointBand::FillBytes(N, M, least) + PathBytes(N, M) - 1);
         break;
     case 2:
         diff.SetMatrixBudget(0);
@@ -112,8 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((mode & 3) == 0) {
             Mismatch("text differs from the reference:\n" + diff.Text() + "expected:\n" + expected);
         }
-        CheckLinearSpacePath(diff, newLines, oldLines,
-                             newLines.size() + oldLines.size() - 2 * LcsLength(newLines, oldLines));
+        CheckLinearSpacePath(diff, newLines, oldLines, least);
         if (diff.Text() != reference.TextOfPath(Pairs(diff.Path()))) {
             Mismatch("text differs from its path's:\n" + diff.Text());
         }

@@ -1,15 +1,32 @@
 #include "linediff/CCheckpointBand.h"
 #include "linediff/CLineDiff.h"
+#include "linediff/ShortestPath.h"
 #include "tests/linediff/DiffTestData.h"
 #include "tests/linediff/ReferenceDiff.h"
-#include "linediff/ShortestPath.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The Part's algorithm, with the engine's estimate as its width, gives the text that
+// the least count's band gives; so does the engine. The estimate is the count of one
+// path, so at least the least count.
+void ExpectTheTextOfTheBandAlgorithm(const std::vector<std::string>& newLines,
+                                     const std::vector<std::string>& oldLines,
+                                     const std::string& where) {
+    ReferenceDiff reference(newLines, oldLines);
+    CLineDiff diff;
+    diff.SetLines(newLines, oldLines);
+    const uint32_t estimate = diff.EstimateBand();
+    ASSERT_GE(estimate, reference.LeastChanges()) << where;
+    const std::string expected = reference.BuildText();
+    ASSERT_EQ(reference.BuildTextWithWidth(estimate), expected) << where;
+    diff.BuildText();
+    ASSERT_EQ(diff.Text(), expected) << where;
+}
+
 struct PairShape {
-    const char* name;
+    std::string name;
     uint32_t minLines;
     uint32_t maxLines;
     double changeRate;
@@ -38,18 +55,72 @@ TEST(LineDiffReferenceTest, GivesTheTextOfTheBandAlgorithm) {
             std::vector<std::string> oldLines = data.Lines(length, shape.alphabet);
             std::vector<std::string> newLines =
                 data.Edit(oldLines, shape.changeRate, shape.alphabet);
-            if (shape.name == std::string("banded, unbalanced")) {
+            if (shape.name == "banded, unbalanced") {
                 newLines.resize(newLines.size() / (1 + data.Below(3)));
             }
             if (n % 2 == 1) {
                 std::swap(newLines, oldLines);
             }
-            ReferenceDiff reference(newLines, oldLines);
-            CLineDiff diff;
-            diff.SetLines(newLines, oldLines);
-            ASSERT_EQ(diff.EstimateBand(), reference.EstimateBand()) << shape.name << " " << n;
-            diff.BuildText();
-            ASSERT_EQ(diff.Text(), reference.BuildText()) << shape.name << " " << n;
+            ExpectTheTextOfTheBandAlgorithm(newLines, oldLines,
+                                            shape.name + " " + std::to_string(n));
+        }
+    }
+}
+
+// One file is the other with a block put in at its start, its end or inside it, or the
+// same file: the lines after the common first ones, the tube along the block and the
+// ends where it meets the rest. A block of the other lines' kinds (few of them) and
+// edits outside it make many paths of least count, so the ties decide where the block
+// and the changes show.
+struct BlockShape {
+    std::string name;
+    uint32_t alphabet;      // of the file's lines
+    uint32_t blockAlphabet; // 0: lines of the block's own
+    double changeRate;      // of the lines outside the block
+};
+
+std::vector<std::string> BlockLines(DiffTestData& data, uint32_t count, uint32_t alphabet) {
+    if (alphabet != 0) {
+        return data.Lines(count, alphabet);
+    }
+    std::vector<std::string> lines;
+    for (uint32_t i = 0; i < count; ++i) {
+        lines.push_back("block " + std::to_string(i));
+    }
+    return lines;
+}
+
+TEST(LineDiffReferenceTest, ABlockOfOneFileGivesTheTextOfTheBandAlgorithm) {
+    const BlockShape shapes[] = {
+        {"own lines", 1000, 0, 0.0},
+        {"own lines, the rest edited", 1000, 0, 0.03},
+        {"lines of the file's kinds", 1000, 1000, 0.0},
+        {"few kinds everywhere", 3, 3, 0.0},
+        {"few kinds, the rest edited", 4, 4, 0.05},
+        {"own lines among few kinds", 2, 0, 0.02},
+    };
+    DiffTestData data(20261225);
+    for (const BlockShape& shape : shapes) {
+        for (int n = 0; n < 48; ++n) {
+            const bool small = n % 4 == 0;
+            std::vector<std::string> file =
+                data.Lines(small ? data.Below(120) : 150 + data.Below(350), shape.alphabet);
+            std::vector<std::string> other = data.Edit(file, shape.changeRate, shape.alphabet);
+            const uint32_t blockLength = n % 12 == 11 ? 0 : 1 + data.Below(small ? 60 : 300);
+            const std::vector<std::string> block =
+                BlockLines(data, blockLength, shape.blockAlphabet);
+            // At the start, at the end, anywhere.
+            const size_t at = n % 3 == 0   ? 0
+                              : n % 3 == 1 ? other.size()
+                                           : data.Below(uint32_t(other.size()) + 1);
+            other.insert(other.begin() + at, block.begin(), block.end());
+            if (n % 2 == 1) {
+                std::swap(file, other);
+            }
+            ExpectTheTextOfTheBandAlgorithm(other, file,
+                                            shape.name + " " + std::to_string(n) + ", block of " +
+                                                std::to_string(blockLength) + " at " +
+                                                std::to_string(at));
         }
     }
 }
@@ -97,11 +168,13 @@ TEST(LineDiffReferenceTest, BudgetsBelowTheWholeBandGiveTheSameText) {
         const std::string expected = reference.BuildText();
         uint32_t N = uint32_t(newLines.size());
         uint32_t M = uint32_t(oldLines.size());
-        uint32_t estimate = reference.EstimateBand();
-        uint32_t least = uint32_t(N + M - 2 * LcsLength(newLines, oldLines));
+        CLineDiff estimated;
+        estimated.SetLines(newLines, oldLines);
+        uint32_t estimate = estimated.EstimateBand();
+        uint32_t least = reference.LeastChanges();
         uint64_t estimateBytes = CCheckpointBand::FillBytes(N, M, estimate) + PathBytes(N, M);
         uint64_t leastBytes = CCheckpointBand::FillBytes(N, M, least) + PathBytes(N, M);
-        ASSERT_LT(estimateBytes * 4, CBandMatrix::FillBytes(N, M, estimate)) << n;
+        ASSERT_LT(estimateBytes * 3, CBandMatrix::FillBytes(N, M, estimate)) << n;
         narrower += leastBytes < estimateBytes;
         for (uint64_t budget : {estimateBytes, leastBytes}) {
             CLineDiff diff;

@@ -1,5 +1,7 @@
 #include "tests/linediff/ReferenceDiff.h"
 
+#include "tests/linediff/DiffTestData.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -59,43 +61,8 @@ void ReferenceDiff::FillBand(uint32_t A, uint32_t B, uint32_t P, uint32_t Q, uin
     }
 }
 
-uint32_t ReferenceDiff::EstimateBand() {
-    uint32_t N = uint32_t(newLines.size());
-    uint32_t M = uint32_t(oldLines.size());
-    if (N < 150 && M < 150) {
-        return N + M;
-    }
-    uint32_t y = 0, x = 0, sum = 0;
-    for (;;) {
-        uint32_t y2 = std::min(y + 100, N);
-        uint32_t x2 = std::min(x + 100, M);
-        uint32_t h = y2 - y;
-        uint32_t w = x2 - x;
-        AllocMatrix(h, w);
-        FillBand(x, x2, y, y2, w + h);
-        uint32_t j = y2;
-        while (j > y && Cell(j - y - 1, w) <= Cell(j - y, w)) {
-            --j;
-        }
-        uint32_t u = x2;
-        while (u > x && Cell(h, u - x - 1) <= Cell(h, u - x)) {
-            --u;
-        }
-        uint32_t ev = Cell(j - y, w);
-        uint32_t fv = Cell(h, u - x);
-        if (ev < fv) {
-            sum += ev;
-            y = j;
-            x = x2;
-        } else {
-            sum += fv;
-            y = y2;
-            x = u;
-        }
-        if (y >= N || x >= M) {
-            return sum + (N - y) + (M - x);
-        }
-    }
+uint32_t ReferenceDiff::LeastChanges() const {
+    return uint32_t(newLines.size() + oldLines.size() - 2 * LcsLength(newLines, oldLines));
 }
 
 void ReferenceDiff::TraceBack() {
@@ -148,8 +115,7 @@ void ReferenceDiff::TraceBack() {
 }
 
 std::string ReferenceDiff::BuildText() {
-    AllocMatrix(0, 0);
-    return BuildTextWithWidth(EstimateBand());
+    return BuildTextWithWidth(LeastChanges());
 }
 
 std::string ReferenceDiff::BuildTextWithWidth(uint32_t F) {

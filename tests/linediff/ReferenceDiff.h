@@ -14,9 +14,12 @@ struct ReferenceDiff {
     std::vector<std::string> newLines;
     std::vector<std::string> oldLines;
 
-    uint32_t EstimateBand();
+    // The least count of added plus deleted lines, from a longest common subsequence
+    // computed the plain way: the narrowest width whose band holds every path of least
+    // count, which every band of the estimate's width or more gives the text of.
+    uint32_t LeastChanges() const;
     std::string BuildText();
-    // The text of a band of the given width over the whole pair, without the estimate.
+    // The text of a band of the given width over the whole pair.
     std::string BuildTextWithWidth(uint32_t F);
     // The text of any path, given as newPos, oldPos pairs from (0, 0) to the ends.
     std::string TextOfPath(std::vector<uint32_t> path);

@@ -1,9 +1,11 @@
 #include "ui/common/DialogBuilder.h"
 
 #include "res/ResourceIds.h"
+#include "ui/common/AnchorLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,8 +29,8 @@ bool Has(const ControlTemplate& c, unsigned style) {
 // Static texts and group boxes let clicks through to what lies under them, as on the
 // system the templates were drawn for: a text widened to fit may reach into a button, and
 // a group box lies over the controls of its group that come before it in the template.
-QLabel* MakeLabel(const ControlTemplate& c, QWidget* parent) {
-    auto* label = new QLabel(QString::fromStdString(c.text), parent);
+QLabel* MakeLabel(const ControlTemplate& c, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -38,8 +40,9 @@ QLabel* MakeLabel(const ControlTemplate& c, QWidget* parent) {
     return label;
 }
 
-QPushButton* MakeButton(const ControlTemplate& c, bool autoDefault, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromStdString(c.text), parent);
+QPushButton* MakeButton(const ControlTemplate& c, const QString& text, bool autoDefault,
+                        QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
     button->setAutoDefault(autoDefault);
     button->setDefault(Has(c, res::kDefaultButton));
     return button;
@@ -48,8 +51,8 @@ QPushButton* MakeButton(const ControlTemplate& c, bool autoDefault, QWidget* par
 // The templates place a group's first control just below its caption, where the frame
 // line runs through the middle of the caption; Qt's styles draw the line below it, across
 // that control.
-QGroupBox* MakeGroupBox(const ControlTemplate& c, QWidget* parent) {
-    auto* box = new QGroupBox(QString::fromStdString(c.text), parent);
+QGroupBox* MakeGroupBox(const QString& text, QWidget* parent) {
+    auto* box = new QGroupBox(text, parent);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->lower();
     const int half = parent->fontMetrics().height() / 2;
@@ -100,15 +103,16 @@ QLineEdit* MakeEdit(const ControlTemplate& c, QWidget* parent) {
     return edit;
 }
 
-QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, const ViewFactory& makeView,
-                     const ListFactory& makeList, QWidget* parent) {
+QWidget* MakeControl(const ControlTemplate& c, const char* context, bool autoDefault,
+                     const ViewFactory& makeView, const ListFactory& makeList, QWidget* parent) {
+    const QString text = TemplateText(context, c.text, c.mnemonic);
     switch (c.kind) {
     case ControlKind::Static:
-        return MakeLabel(c, parent);
+        return MakeLabel(c, text, parent);
     case ControlKind::PushButton:
-        return MakeButton(c, autoDefault, parent);
+        return MakeButton(c, text, autoDefault, parent);
     case ControlKind::CheckBox:
-        return new QCheckBox(QString::fromStdString(c.text), parent);
+        return new QCheckBox(text, parent);
     case ControlKind::ComboDropDown:
         return MakeCombo(parent);
     case ControlKind::ListBox:
@@ -116,7 +120,7 @@ QWidget* MakeControl(const ControlTemplate& c, bool autoDefault, const ViewFacto
     case ControlKind::Edit:
         return MakeEdit(c, parent);
     case ControlKind::GroupBox:
-        return MakeGroupBox(c, parent);
+        return MakeGroupBox(text, parent);
     case ControlKind::TextView:
         return makeView ? makeView(c, parent) : new QWidget(parent);
     }
@@ -142,8 +146,11 @@ QRect Geometry(const ControlTemplate& c, QWidget& widget, const DialogUnits& uni
     }
 }
 
-bool IsText(const ControlTemplate& c) {
-    return c.kind == ControlKind::Static || c.kind == ControlKind::CheckBox;
+// Labels, check boxes and buttons are as wide as their texts in the language shown; a
+// text that a dialog sets in a control of its own (the status line) is its own matter.
+bool FitsText(const ControlTemplate& c) {
+    return (c.kind == ControlKind::Static && c.id == res::IDC_STATIC) ||
+           c.kind == ControlKind::CheckBox || c.kind == ControlKind::PushButton;
 }
 
 bool HasDefaultButton(const res::DialogTemplate& dialogTemplate) {
@@ -168,22 +175,26 @@ DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTempla
                         const ViewFactory& makeView, const ListFactory& makeList) {
     dialog.setObjectName(QString::number(dialogTemplate.id));
     dialog.setProperty(kResourceIdProperty, dialogTemplate.id);
-    dialog.setWindowTitle(QString::fromStdString(dialogTemplate.caption));
+    dialog.setWindowTitle(TemplateText(dialogTemplate.context, dialogTemplate.caption));
     dialog.setFont(DialogFont(dialogTemplate));
     const DialogUnits units = DialogUnits::Of(dialog.font());
     const bool autoDefault = HasDefaultButton(dialogTemplate);
+    const QSize size(units.X(dialogTemplate.width), units.Y(dialogTemplate.height));
+    auto* layout = new AnchorLayout(size, &dialog);
 
     QWidget* previous = nullptr;
     for (const ControlTemplate& c : dialogTemplate.controls) {
-        QWidget* widget = MakeControl(c, autoDefault, makeView, makeList, &dialog);
+        QWidget* widget =
+            MakeControl(c, dialogTemplate.context, autoDefault, makeView, makeList, &dialog);
         if (c.id != res::IDC_STATIC) {
             widget->setObjectName(QString::number(c.id));
         }
         widget->setProperty(kResourceIdProperty, c.id);
         widget->setProperty(kTemplateStyleProperty, c.style);
         widget->setGeometry(Geometry(c, *widget, units));
-        if (IsText(c)) {
-            WidenToText(*widget);
+        // The dialog places its own view of the text.
+        if (c.kind != ControlKind::TextView) {
+            layout->Add(widget, widget->geometry(), c.anchor, FitsText(c));
         }
         if (widget->focusPolicy() != Qt::NoFocus) {
             if (previous) {
@@ -192,12 +203,27 @@ DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTempla
             previous = widget;
         }
     }
-    dialog.setFixedSize(units.X(dialogTemplate.width), units.Y(dialogTemplate.height));
+    dialog.resize(size);
+    layout->activate();
     return units;
+}
+
+QString TemplateText(const char* context, const std::string& text, char mnemonic) {
+    QString shown = QCoreApplication::translate(context, text.c_str());
+    if (mnemonic != 0 && !shown.contains(u'&')) {
+        shown += QStringLiteral("(&%1)").arg(QChar(mnemonic));
+    }
+    return shown;
 }
 
 // The Windows font is narrower than most fallbacks; a text never gets clipped.
 void WidenToText(QWidget& widget) {
+    if (AnchorLayout* layout =
+            widget.parentWidget() ? AnchorLayout::Of(*widget.parentWidget()) : nullptr) {
+        layout->FitToText(&widget);
+        layout->activate();
+        return;
+    }
     widget.resize(std::max(widget.width(), widget.sizeHint().width()), widget.height());
 }
 

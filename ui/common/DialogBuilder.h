@@ -20,8 +20,10 @@ inline constexpr const char* kTemplateStyleProperty = "templateStyle";
 
 // Creates the controls of the template on the dialog, in template order, and places each
 // from its dialog-unit rectangle with the base units of the dialog font; sets the caption,
-// the font, the tab order (template order) and the fixed client size. Returns the base
-// units used.
+// the font, the tab order (template order) and the client size, and lays the controls out
+// by their anchors (AnchorLayout: the window grows where a control follows its edge, never
+// below the template's size; the text view is the dialog's to place). Texts are the
+// translations in the template's context. Returns the base units used.
 //
 // Controls: Static -> QLabel (plain text; a label or check box is widened to its text when
 // the font here is wider than the Windows one, so nothing is clipped), PushButton ->
@@ -41,8 +43,12 @@ DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTempla
                         const ViewFactory& makeView = {}, const ListFactory& makeList = {});
 
 // Widens a label or check box to its text, never narrowing it: what the builder does for
-// the template's texts, for a text that a dialog sets later.
+// the template's texts, for a text that a dialog sets later (also the later ones).
 void WidenToText(QWidget& widget);
+
+// A template's text in the language shown: its translation in the context, else the text
+// itself followed by its access key in the Japanese manner ("開始(&S)").
+QString TemplateText(const char* context, const std::string& text, char mnemonic = 0);
 
 // The control with the resource number, or null.
 QWidget* FindControl(const QWidget& dialog, int id);

@@ -1,6 +1,7 @@
 #include "ui/common/PopupMenu.h"
 
 #include "res/MenuTemplate.h"
+#include "ui/common/DialogBuilder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -8,13 +9,16 @@
 namespace ui {
 
 std::unique_ptr<QMenu> LoadPopupMenu(int index, QWidget* parent) {
-    const res::PopupTemplate& popup = res::PopupMenuTemplate().popups.at(index);
-    auto menu = std::make_unique<QMenu>(QString::fromStdString(popup.title), parent);
+    const res::MenuTemplate& menuTemplate = res::PopupMenuTemplate();
+    const res::PopupTemplate& popup = menuTemplate.popups.at(index);
+    auto menu =
+        std::make_unique<QMenu>(ui::TemplateText(menuTemplate.context, popup.title), parent);
     for (const res::MenuItemTemplate& item : popup.items) {
         if (item.command == res::kSeparator) {
             menu->addSeparator();
         } else {
-            menu->addAction(QString::fromStdString(item.text))->setData(item.command);
+            menu->addAction(ui::TemplateText(menuTemplate.context, item.text))
+                ->setData(item.command);
         }
     }
     return menu;

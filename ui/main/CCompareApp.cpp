@@ -1,13 +1,13 @@
 #include "ui/main/CCompareApp.h"
 
-#include "ui/main/CCompareDlg.h"
-#include "ui/viewer/CDiffViewDlg.h"
-#include "ui/common/QtTranslations.h"
-#include "ui/main/QuitRequest.h"
 #include "platform/QuitSignal.h"
 #include "platform/ReadFailure.h"
 #include "platform/TerminalText.h"
+#include "ui/common/Translations.h"
 #include "ui/common/UnattendedInteraction.h"
+#include "ui/main/CCompareDlg.h"
+#include "ui/main/QuitRequest.h"
+#include "ui/viewer/CDiffViewDlg.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -23,12 +23,14 @@ constexpr int kRefusedExit = 2;
 // Exit status when a file of the viewer could not be read.
 constexpr int kUnreadableExit = 2;
 
-void SetUpApplication(QApplication& app) {
+// The windows speak the user's language for as long as the result lives.
+std::unique_ptr<ui::InterfaceLanguage> SetUpApplication(QApplication& app) {
     QApplication::setApplicationName("dirsift");
     QApplication::setDesktopFileName("dirsift");
     QApplication::setWindowIcon(CCompareDlg::ProgramIcon());
-    ui::LoadQtTranslations(app);
     CQuitRequest::Instance().WatchSession(app);
+    return std::make_unique<ui::InterfaceLanguage>(app, ui::InterfaceLocale(),
+                                                   ui::InstalledTranslationsDirectory());
 }
 
 // A quit signal that came while the window was being made may have been served before
@@ -42,7 +44,7 @@ bool QuitSignalCame() {
 int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
                   unsigned jobs, std::unique_ptr<CBackgroundRun> early) {
     QApplication app(argc, argv);
-    SetUpApplication(app);
+    const auto language = SetUpApplication(app);
     // A refused run must end the program, not wait for a box nobody will close.
     ui::UnattendedInteraction unattended;
     ui::Interaction* previous = quitWhenDone ? ui::InstallInteraction(&unattended) : nullptr;
@@ -84,7 +86,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
     std::shared_ptr<viewer::DiffComputation> computation =
         CDiffViewDlg::StartComputation(newFile, oldFile, std::string());
     QApplication app(argc, argv);
-    SetUpApplication(app);
+    const auto language = SetUpApplication(app);
     CDiffViewDlg dlg;
     dlg.m_newRoot = newFile;
     dlg.m_oldRoot = oldFile;

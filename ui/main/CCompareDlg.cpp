@@ -1,5 +1,6 @@
 #include "ui/main/CCompareDlg.h"
 
+#include "platform/CurrentDirectory.h"
 #include "platform/PatternFile.h"
 #include "platform/SettingsDir.h"
 #include "res/CompareDlgTemplate.h"
@@ -7,12 +8,15 @@
 #include "ui/common/DataExchange.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/HistoryCombo.h"
+#include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/main/DropTarget.h"
 #include "ui/main/QuitRequest.h"
 #include "ui/main/ResultList.h"
 #include "ui/patterns/CPatternDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -21,23 +25,15 @@
 #include <QListView>
 #include <QPushButton>
 
-#include <unistd.h>
-
 std::string s_lastFolder;
 
 namespace {
 
-std::string CurrentDirectory() {
-    std::string dir(4096, '\0');
-    while (::getcwd(dir.data(), dir.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return "/";
-        }
-        dir.resize(dir.size() * 2);
-    }
-    dir.resize(std::char_traits<char>::length(dir.c_str()));
-    return dir;
-}
+// The name under which the window's size and place are kept.
+constexpr const char* kPlacementName = "main";
+
+// What a title bar takes beside the title: the icon and the window's buttons.
+constexpr int kTitleBarButtonsWidth = 120;
 
 } // namespace
 
@@ -55,22 +51,24 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
                         return c.id == res::IDC_RESULT_LIST ? resultlist::MakeView(parent)
                                                             : nullptr;
                     });
+    // A desktop window that grows from the template's size.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_mergeCombo = ui::control<QComboBox>(*this, res::IDC_MERGE_DIR);
     m_oldCombo = ui::control<QComboBox>(*this, res::IDC_OLD_DIR);
     m_newCombo = ui::control<QComboBox>(*this, res::IDC_NEW_DIR);
     m_resultList = ui::control<QListView>(*this, res::IDC_RESULT_LIST);
-    // The window keeps its size, so a path longer than the list is scrolled to, not cut.
+    // A path longer than the list is scrolled to, not cut.
     m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_resultList->setTextElideMode(Qt::ElideNone);
     m_status = ui::control<QLabel>(*this, res::IDC_STATUS);
     m_historyFile = platform::HistoryFilePath();
-    s_lastFolder = CurrentDirectory();
+    s_lastFolder = platform::CurrentDirectory();
     ConnectControls();
     InstallRightButtonMenu();
     connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
+    ui::RestorePlacement(*this, kPlacementName);
 }
 
 CCompareDlg::~CCompareDlg() = default;
@@ -99,11 +97,18 @@ void CCompareDlg::ConnectControls() {
     AcceptDrops(*m_mergeCombo, m_mergeDir);
 }
 
-// The combo takes the drop, not its edit field (which would insert the URL as text).
+// The combo takes the drop, not its edit field (which would insert the URL as text). Two
+// folders dropped at once are the new and the old one, wherever they are dropped, while
+// those inputs are open; else the first path dropped is the combo's.
 void CCompareDlg::AcceptDrops(QComboBox& combo, std::string& member) {
     combo.lineEdit()->setAcceptDrops(false);
-    new CDropTarget(combo, [this, &member](const std::string& path) {
-        member = path;
+    new CDropTarget(combo, [this, &member](const std::vector<std::string>& paths) {
+        if (paths.size() >= 2 && m_newCombo->isEnabled() && m_oldCombo->isEnabled()) {
+            m_newEntry = paths[0];
+            m_oldEntry = paths[1];
+        } else {
+            member = paths.front();
+        }
         UpdateData(false);
     });
 }
@@ -121,6 +126,7 @@ void CCompareDlg::OnInitDialog() {
 }
 
 void CCompareDlg::LoadPatterns() {
+    platform::MoveReportToStateDirectory();
     platform::PatternFiles files = platform::PatternFilePaths();
     m_patternFile = files.patternFile;
     m_reportFile = files.reportFile;
@@ -198,7 +204,35 @@ void CCompareDlg::done(int result) {
         }
         return;
     }
+    ui::SavePlacement(*this, kPlacementName);
     QDialog::done(result);
+}
+
+void CCompareDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_titleShowsRoots) {
+        ShowRootsInTitle();
+    }
+}
+
+// "DirSift — new ↔ old", each root shortened in its middle to half of what the title bar
+// leaves beside the window's buttons.
+void CCompareDlg::ShowRootsInTitle() {
+    m_titleShowsRoots = true;
+    const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
+    const QString between = QStringLiteral(" ↔ ");
+    const QFontMetrics metrics(QApplication::font());
+    const int room = width() - kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
+    const auto shown = [&](const std::string& root) {
+        return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
+                                  std::max(0, room / 2));
+    };
+    setWindowTitle(head + shown(m_result.newRoot) + between + shown(m_result.oldRoot));
+}
+
+void CCompareDlg::ShowPlainTitle() {
+    m_titleShowsRoots = false;
+    setWindowTitle(QString::fromUtf8(ui::kAppName));
 }
 
 void CCompareDlg::keyPressEvent(QKeyEvent* event) {

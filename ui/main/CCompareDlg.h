@@ -113,6 +113,8 @@ protected:
     virtual std::unique_ptr<CBackgroundRun> StartRun(RunRequest request);
     // Enter outside a push button ends the dialog as OK does (after the take-over).
     void keyPressEvent(QKeyEvent* event) override;
+    // The title's roots are shortened to the new width.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnInitDialog();
@@ -130,6 +132,9 @@ private:
     void ShowError(const QString& text);
     void OnQuitRequest();
 
+    // The title names the roots of the results listed, or the program alone.
+    void ShowRootsInTitle();
+    void ShowPlainTitle();
     std::unique_ptr<CBackgroundRun> RunFor(RunRequest request);
     RunResult Follow(CBackgroundRun& run);
 
@@ -138,6 +143,7 @@ private:
     bool m_quitRequested = false;
     std::optional<RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     bool m_closePending = false;
+    bool m_titleShowsRoots = false;
     int m_pendingResult = QDialog::Rejected;
     // The command line's run, started before the window, until Start takes it over.
     std::unique_ptr<CBackgroundRun> m_earlyRun;

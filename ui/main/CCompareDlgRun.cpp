@@ -52,6 +52,7 @@ void CCompareDlg::OnStart() {
     PromoteRoots();
     LockForRun(true);
     resultlist::Clear(*m_resultList);
+    ShowPlainTitle();
     m_status->setText(ui::ProgressText(Progress{}));
     m_result = Follow(*RunFor(std::move(request)));
     m_lastOutcome = m_result.outcome;
@@ -62,6 +63,7 @@ void CCompareDlg::OnStart() {
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
         m_resultList->setEnabled(true);
         FillResultList();
+        ShowRootsInTitle();
     }
     m_inStart = false;
     if (m_closePending) {
@@ -133,16 +135,16 @@ std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
 
 void CCompareDlg::OnReport() {
     // A report that cannot be written is said so, and nothing is handed to the desktop.
-    if (!platform::EnsureSettingsDirectory() ||
+    if (!platform::EnsureStateDirectory() ||
         !platform::WriteFileAtomically(m_reportFile, FormatReport(m_result))) {
         ShowError(
-            QStringLiteral("レポートを書き込めません: %1\n%2")
+            tr("レポートを書き込めません: %1\n%2")
                 .arg(ui::DisplayText(m_reportFile), QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
     // Without a program for text files the desktop opens nothing: say where the report is.
     if (!ui::CurrentInteraction().OpenFile(m_reportFile)) {
-        ShowError(QStringLiteral("レポートを開けません: %1").arg(ui::DisplayText(m_reportFile)));
+        ShowError(tr("レポートを開けません: %1").arg(ui::DisplayText(m_reportFile)));
     }
 }
 

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <optional>
+#include <vector>
 
 namespace {
 
@@ -16,21 +16,23 @@ std::string LocalPathBytes(const QUrl& url) {
     return std::string(path.constData(), static_cast<size_t>(path.size()));
 }
 
-std::optional<std::string> FirstLocalPath(const QMimeData* data) {
+std::vector<std::string> LocalPaths(const QMimeData* data) {
+    std::vector<std::string> paths;
     if (data == nullptr || !data->hasUrls()) {
-        return std::nullopt;
+        return paths;
     }
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile() && !url.path().isEmpty()) {
-            return LocalPathBytes(url);
+            paths.push_back(LocalPathBytes(url));
         }
     }
-    return std::nullopt;
+    return paths;
 }
 
 } // namespace
 
-CDropTarget::CDropTarget(QWidget& widget, std::function<void(const std::string&)> onDrop)
+CDropTarget::CDropTarget(QWidget& widget,
+                         std::function<void(const std::vector<std::string>&)> onDrop)
     : QObject(&widget), m_onDrop(std::move(onDrop)) {
     widget.setAcceptDrops(true);
     widget.installEventFilter(this);
@@ -41,7 +43,7 @@ bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (FirstLocalPath(drag->mimeData())) {
+        if (!LocalPaths(drag->mimeData()).empty()) {
             drag->acceptProposedAction();
         } else {
             drag->ignore();
@@ -50,9 +52,9 @@ bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (std::optional<std::string> path = FirstLocalPath(drop->mimeData())) {
+        if (const std::vector<std::string> paths = LocalPaths(drop->mimeData()); !paths.empty()) {
             drop->acceptProposedAction();
-            m_onDrop(*path);
+            m_onDrop(paths);
         }
         return true;
     }

@@ -4,20 +4,22 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
-// Lets a widget take dropped files and folders: the first local path of a drop (as
-// bytes, so a name that is not UTF-8 survives) goes to the callback; further items are
-// ignored. Nothing is checked here; the path is validated when a comparison starts.
+// Lets a widget take dropped files and folders: the local paths of a drop, in the drop's
+// order, go to the callback (as bytes, so a name that is not UTF-8 survives); other items
+// are ignored, and a drop without a local path is refused. Nothing is checked here; the
+// paths are validated when a comparison starts.
 class CDropTarget : public QObject {
     Q_OBJECT
 public:
-    CDropTarget(QWidget& widget, std::function<void(const std::string&)> onDrop);
+    CDropTarget(QWidget& widget, std::function<void(const std::vector<std::string>&)> onDrop);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void(const std::string&)> m_onDrop;
+    std::function<void(const std::vector<std::string>&)> m_onDrop;
 };

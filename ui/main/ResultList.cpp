@@ -28,7 +28,7 @@ public:
     explicit WidestEntry(const QFontMetrics& metrics) : m_metrics(metrics) {
         m_ascii.fill(-1);
         for (ResultKind kind : kResultKinds) {
-            m_tags[static_cast<size_t>(kind)] = Estimate(QString::fromUtf8(ResultTag(kind)));
+            m_tags[static_cast<size_t>(kind)] = Estimate(ResultListModel::Tag(kind));
         }
     }
 
@@ -46,8 +46,8 @@ public:
         int widest = m_estimates.empty() ? 0 : m_estimates.front().first;
         for (size_t i = 0; i < measured; ++i) {
             const ResultEntry& entry = *m_estimates[i].second;
-            const QString shown = ui::NameDisplayText(ResultTag(entry.kind) + entry.relPath);
-            widest = std::max(widest, m_metrics.horizontalAdvance(shown));
+            widest =
+                std::max(widest, m_metrics.horizontalAdvance(ResultListModel::ShownText(entry)));
         }
         return widest;
     }

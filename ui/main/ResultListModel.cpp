@@ -2,6 +2,22 @@
 
 #include "ui/common/TextConversion.h"
 
+QString ResultListModel::Tag(ResultKind kind) {
+    switch (kind) {
+    case ResultKind::Changed:
+        return tr("[変更] ");
+    case ResultKind::Added:
+        return tr("[追加] ");
+    case ResultKind::Deleted:
+        return tr("[削除] ");
+    }
+    return {};
+}
+
+QString ResultListModel::ShownText(const ResultEntry& entry) {
+    return Tag(entry.kind) + ui::NameDisplayText(entry.relPath);
+}
+
 void ResultListModel::Reset(std::vector<ResultEntry> entries, QSize rowSize) {
     beginResetModel();
     m_entries = std::move(entries);
@@ -21,8 +37,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
         // The list is as wide as the window allows; a long path is read in full in its tooltip.
-        const ResultEntry& entry = Entry(index.row());
-        return ui::NameDisplayText(ResultTag(entry.kind) + entry.relPath);
+        return ShownText(Entry(index.row()));
     }
     case Qt::SizeHintRole:
         return m_rowSize.isValid() ? QVariant(m_rowSize) : QVariant();

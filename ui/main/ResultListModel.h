@@ -23,6 +23,12 @@ public:
 
     const ResultEntry& Entry(int row) const { return m_entries[static_cast<size_t>(row)]; }
 
+    // The tag the list shows before a path, in the language shown: "[変更] " (the report
+    // keeps its own, ResultTag).
+    static QString Tag(ResultKind kind);
+    // The text of an entry as the list shows it.
+    static QString ShownText(const ResultEntry& entry);
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 

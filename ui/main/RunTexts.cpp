@@ -2,6 +2,8 @@
 
 #include "ui/common/TextConversion.h"
 
+#include <QCoreApplication>
+
 namespace ui {
 
 QString ProgressText(const Progress& progress) {
@@ -9,11 +11,11 @@ QString ProgressText(const Progress& progress) {
     case RunPass::Starting:
         break;
     case RunPass::Scan:
-        return QStringLiteral("Pass 1: ディレクトリ検索\n") + DisplayText(progress.path);
+        return QCoreApplication::translate("RunTexts", "Pass 1: ディレクトリ検索\n") + DisplayText(progress.path);
     case RunPass::NewAndChanged:
-        return QStringLiteral("Pass 2: 新規・更新ファイル検索\n ") + DisplayText(progress.path);
+        return QCoreApplication::translate("RunTexts", "Pass 2: 新規・更新ファイル検索\n ") + DisplayText(progress.path);
     case RunPass::Deleted:
-        return QStringLiteral("Pass 3: 削除ファイル検索\n ") + DisplayText(progress.path);
+        return QCoreApplication::translate("RunTexts", "Pass 3: 削除ファイル検索\n ") + DisplayText(progress.path);
     }
     return QString();
 }
@@ -23,15 +25,15 @@ QString RefusalText(RootRefusal refusal) {
     case RootRefusal::NoDirectory:
         break;
     case RootRefusal::SameDirectories:
-        return QStringLiteral("新旧ディレクトリが同じです");
+        return QCoreApplication::translate("RunTexts", "新旧ディレクトリが同じです");
     }
-    return QStringLiteral("ディレクトリを指定してください");
+    return QCoreApplication::translate("RunTexts", "ディレクトリを指定してください");
 }
 
 // An interrupted run ends as a completed one: it lists what it found before the quit.
 QString EndText(RunOutcome outcome) {
-    return outcome == RunOutcome::Stopped ? QStringLiteral("中止しました")
-                                          : QStringLiteral("検索終了");
+    return outcome == RunOutcome::Stopped ? QCoreApplication::translate("RunTexts", "中止しました")
+                                          : QCoreApplication::translate("RunTexts", "検索終了");
 }
 
 } // namespace ui

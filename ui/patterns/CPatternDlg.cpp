@@ -1,11 +1,11 @@
 #include "ui/patterns/CPatternDlg.h"
 
+#include "platform/PatternFile.h"
+#include "res/PatternDlgTemplate.h"
+#include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/ListBox.h"
-#include "res/PatternDlgTemplate.h"
-#include "platform/PatternFile.h"
-#include "res/ResourceIds.h"
 #include "ui/common/TextConversion.h"
 
 #include <QLineEdit>
@@ -114,7 +114,7 @@ void CPatternDlg::SavePatternFile() {
     const int error = errno;
     ui::ShowMessageBox(
         this,
-        QStringLiteral("拡張子の登録を保存できませんでした。\n%1\n%2")
+        tr("拡張子の登録を保存できませんでした。\n%1\n%2")
             .arg(ui::DisplayText(*m_pPatternFile), QString::fromLocal8Bit(std::strerror(error))),
         ui::MessageIcon::Error);
 }

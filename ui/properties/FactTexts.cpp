@@ -1,10 +1,12 @@
 #include "ui/properties/FactTexts.h"
 
-#include <cstdio>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 
 namespace properties {
 
-std::string FormatSizeText(int64_t size) {
+QString FormatSizeText(int64_t size) {
     constexpr int kLastUnit = 4;
     double value = static_cast<double>(size);
     int unit = 0;
@@ -12,27 +14,35 @@ std::string FormatSizeText(int64_t size) {
         value *= 1.0 / 1024;
         ++unit;
     }
-    char text[96];
-    std::snprintf(text, sizeof text, "%lld byte (%.2f %cbyte)", static_cast<long long>(size), value,
-                  " KMGT"[unit]);
-    return text;
+    return QCoreApplication::translate("FactTexts", "%1 byte (%2 %3byte)")
+        .arg(QString::number(size), QString::number(value, 'f', 2), QString(QChar(" KMGT"[unit])));
 }
 
-std::string FormatTimeText(time_t time) {
-    struct tm fields;
-    if (::localtime_r(&time, &fields) == nullptr) {
+// The date's numbers in a translated pattern (QDateTime's letters, %1 for the weekday).
+QString FormatTimeText(time_t time) {
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(time);
+    if (!local.isValid()) {
         return {};
     }
-    char text[96];
-    std::snprintf(text, sizeof text, "%d 年 %d 月 %d 日 (%s) %02d:%02d:%02d", fields.tm_year + 1900,
-                  fields.tm_mon + 1, fields.tm_mday, WeekdayName(fields.tm_wday), fields.tm_hour,
-                  fields.tm_min, fields.tm_sec);
-    return text;
+    const QString pattern =
+        QCoreApplication::translate("FactTexts", "yyyy 年 M 月 d 日 (%1) HH:mm:ss");
+    return QLocale::c().toString(local, pattern).arg(WeekdayName(local.date().dayOfWeek() % 7));
 }
 
-const char* WeekdayName(int dayOfWeek) {
-    static constexpr const char* kNames[] = {"日", "月", "火", "水", "木", "金", "土"};
-    return dayOfWeek >= 0 && dayOfWeek < 7 ? kNames[dayOfWeek] : "";
+QString WeekdayName(int dayOfWeek) {
+    static constexpr const char* kNames[][2] = {
+        QT_TRANSLATE_NOOP3("FactTexts", "日", "Sunday"),
+        QT_TRANSLATE_NOOP3("FactTexts", "月", "Monday"),
+        QT_TRANSLATE_NOOP3("FactTexts", "火", "Tuesday"),
+        QT_TRANSLATE_NOOP3("FactTexts", "水", "Wednesday"),
+        QT_TRANSLATE_NOOP3("FactTexts", "木", "Thursday"),
+        QT_TRANSLATE_NOOP3("FactTexts", "金", "Friday"),
+        QT_TRANSLATE_NOOP3("FactTexts", "土", "Saturday"),
+    };
+    if (dayOfWeek < 0 || dayOfWeek >= 7) {
+        return {};
+    }
+    return QCoreApplication::translate("FactTexts", kNames[dayOfWeek][0], kNames[dayOfWeek][1]);
 }
 
 } // namespace properties

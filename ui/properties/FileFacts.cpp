@@ -6,6 +6,7 @@
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/TextConversion.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -13,10 +14,10 @@ namespace properties {
 
 namespace {
 
-void SetValue(QWidget& dialog, int id, const std::string& text) {
-    if (!text.empty()) {
+void SetValue(QWidget& dialog, int id, const QString& text) {
+    if (!text.isEmpty()) {
         auto* label = ui::control<QLabel>(dialog, id);
-        label->setText(QString::fromStdString(text));
+        label->setText(text);
         ui::WidenToText(*label);
     }
 }
@@ -26,7 +27,8 @@ void SetValue(QWidget& dialog, int id, const std::string& text) {
 QString PropertiesTitle(const std::string& relPath) {
     const size_t slash = relPath.rfind('/');
     const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
-    return QStringLiteral("\"%1\" のプロパティ").arg(ui::NameDisplayText(name));
+    return QCoreApplication::translate("FileFacts", "\"%1\" のプロパティ")
+        .arg(ui::NameDisplayText(name));
 }
 
 bool ShowFileFacts(QWidget& dialog, const FactControls& controls, const std::string& fullPath) {

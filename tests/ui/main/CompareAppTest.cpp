@@ -91,18 +91,42 @@ TEST_F(CompareAppTest, QuitWhenDoneRunsTheComparisonAndEnds) {
               "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
 }
 
+// Directories named from one folder are kept by their absolute paths, so that the
+// history serves from any other folder.
+TEST_F(CompareAppTest, TheHistoryKeepsAbsolutePaths) {
+    m_process.setWorkingDirectory(QString::fromStdString(m_temp.Path()));
+    QProcessEnvironment env = m_process.processEnvironment();
+    env.insert("PWD", QString::fromStdString(m_temp.Path()));
+    m_process.setProcessEnvironment(env);
+    QuitWhenDone("new", "./old/");
+    EXPECT_EQ(m_process.exitCode(), 0);
+    EXPECT_EQ(readFile(m_temp / "settings/dirsift.ini"),
+              "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
+}
+
+// In the user's language: DIRSIFT_LANG chooses it over the locale, which is English here
+// (C.UTF-8, or whatever the test runs under when it is set).
 TEST_F(CompareAppTest, QuitWhenDoneEndsARefusedRunWithItsMessage) {
     const QString newDir = QString::fromStdString(m_temp / "new");
     struct Case {
+        const char* language;
         QStringList dirs;
         QString message;
     };
+    const QString missing = QString::fromStdString(m_temp / "missing");
     const Case cases[] = {
-        {{newDir, QString::fromStdString(m_temp / "missing")}, "ディレクトリを指定してください"},
-        {{newDir, newDir}, "新旧ディレクトリが同じです"},
-        {{newDir, QString(5000, QLatin1Char('x'))}, "4096"},
+        {"ja_JP.UTF-8", {newDir, missing}, "ディレクトリを指定してください"},
+        {"ja", {newDir, newDir}, "新旧ディレクトリが同じです"},
+        {"ja", {newDir, QString(5000, QLatin1Char('x'))}, "4096 バイト以内"},
+        {"en_GB.UTF-8", {newDir, missing}, "Choose an existing new and old folder."},
+        {"C", {newDir, newDir}, "The new and the old folder are the same."},
+        {"de", {newDir, QString(5000, QLatin1Char('x'))}, "Enter at most 4096 bytes."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        QProcessEnvironment env = m_process.processEnvironment();
+        env.insert("DIRSIFT_LANG", c.language);
+        m_process.setProcessEnvironment(env);
         Start(QStringList{"--quit-when-done"} + c.dirs);
         ASSERT_TRUE(m_process.waitForFinished(60000)) << "a refusal must not wait for anyone";
         EXPECT_EQ(m_process.exitCode(), 2);

@@ -33,13 +33,38 @@ bool Drop(QWidget& target, const std::vector<std::string>& paths) {
 
 } // namespace
 
-TEST_F(MainWindowTest, DropTakesTheFirstPathAndRefreshesEveryInput) {
+TEST_F(MainWindowTest, DropOfOnePathFillsItsComboAndRefreshesEveryInput) {
     TestCompareDlg& dlg = Open();
     Type(res::IDC_NEW_DIR, "/typed/not/taken");
-    ASSERT_TRUE(Drop(*Combo(res::IDC_OLD_DIR), {"/first dir", "/second", "/third"}));
+    ASSERT_TRUE(Drop(*Combo(res::IDC_OLD_DIR), {"/first dir"}));
     EXPECT_EQ(dlg.m_oldEntry, "/first dir");
     EXPECT_EQ(Combo(res::IDC_OLD_DIR)->currentText(), "/first dir");
     EXPECT_EQ(Combo(res::IDC_NEW_DIR)->currentText(), "") << "refreshed from m_newEntry";
+}
+
+// Two folders dragged together from a file manager are the pair to compare, in the
+// drop's order, onto whichever combo they fall; a third is ignored. While a run locks the
+// new and old inputs, the merge combo takes only the first.
+TEST_F(MainWindowTest, DropOfTwoFoldersFillsNewAndOld) {
+    TestCompareDlg& dlg = Open();
+    for (int target : {res::IDC_NEW_DIR, res::IDC_OLD_DIR}) {
+        ASSERT_TRUE(Drop(*Combo(target), {"/first dir", "/second", "/third"}));
+        EXPECT_EQ(dlg.m_newEntry, "/first dir");
+        EXPECT_EQ(dlg.m_oldEntry, "/second");
+        EXPECT_EQ(Combo(res::IDC_NEW_DIR)->currentText(), "/first dir");
+        EXPECT_EQ(Combo(res::IDC_OLD_DIR)->currentText(), "/second");
+        dlg.m_newEntry = dlg.m_oldEntry = "";
+    }
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(Drop(*Combo(res::IDC_MERGE_DIR), {"/a", "/b"}));
+    EXPECT_EQ(dlg.m_newEntry, "/a");
+    EXPECT_EQ(dlg.m_oldEntry, "/b");
+    EXPECT_EQ(dlg.m_mergeDir, "");
+
+    Combo(res::IDC_NEW_DIR)->setEnabled(false); // as during a run
+    ASSERT_TRUE(Drop(*Combo(res::IDC_MERGE_DIR), {"/c", "/d"}));
+    EXPECT_EQ(dlg.m_mergeDir, "/c");
+    EXPECT_EQ(dlg.m_newEntry, "/a");
 }
 
 TEST_F(MainWindowTest, DroppedNamesKeepTheirBytesAndFilesCountAsPaths) {

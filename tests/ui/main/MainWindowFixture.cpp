@@ -103,8 +103,7 @@ std::string MainWindowTest::EnabledStates() const {
 std::vector<std::string> MainWindowTest::ListEntries() const {
     std::vector<std::string> entries;
     for (int i = 0; i < resultlist::Count(*List()); ++i) {
-        const ResultEntry& entry = resultlist::Entry(*List(), i);
-        entries.push_back(ResultTag(entry.kind) + entry.relPath);
+        entries.push_back(ui::TextBytes(List()->model()->data(ListRow(i)).toString()));
     }
     return entries;
 }

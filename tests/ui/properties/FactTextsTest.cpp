@@ -29,17 +29,17 @@ TEST(FactTextsTest, SizeTexts) {
         {int64_t{1} << 52, "4503599627370496 byte (4096.00 Tbyte)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FormatSizeText(c.size), c.text);
+        EXPECT_EQ(FormatSizeText(c.size), QString::fromUtf8(c.text));
     }
 }
 
 TEST(FactTextsTest, WeekdayNames) {
     const char* names[] = {"日", "月", "火", "水", "木", "金", "土"};
     for (int day = 0; day < 7; ++day) {
-        EXPECT_STREQ(WeekdayName(day), names[day]);
+        EXPECT_EQ(WeekdayName(day), QString::fromUtf8(names[day]));
     }
-    EXPECT_STREQ(WeekdayName(-1), "");
-    EXPECT_STREQ(WeekdayName(7), "");
+    EXPECT_EQ(WeekdayName(-1), "");
+    EXPECT_EQ(WeekdayName(7), "");
 }
 
 // Sets the time zone for one test and puts the old one back.
@@ -80,7 +80,7 @@ TEST(FactTextsTest, TimeTextsAreLocalTime) {
     };
     for (const auto& c : cases) {
         TimeZone zone(c.zone);
-        EXPECT_EQ(FormatTimeText(c.time), c.text) << c.zone;
+        EXPECT_EQ(FormatTimeText(c.time), QString::fromUtf8(c.text)) << c.zone;
     }
 }
 

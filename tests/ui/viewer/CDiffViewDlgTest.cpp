@@ -4,8 +4,10 @@
 #include "tests/ui/viewer/ViewerFixture.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/viewer/DiffComputation.h"
+#include "ui/viewer/ViewerRules.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QImage>
@@ -130,16 +132,59 @@ TEST_F(ViewerTest, TitleAndRootEditsNameTheFiles) {
     EXPECT_EQ(Lines().size(), 3u);
 }
 
+// The text begins below the header's row of check boxes.
 TEST_F(ViewerTest, TheTextKeepsItsMarginsWhenTheWindowIsResized) {
     OpenPair("/f", "a\n", "b\n");
+    const int top = m_dlg->m_marginTop;
+    EXPECT_GE(top, 75);
+    EXPECT_GT(top, ui::control<QCheckBox>(*m_dlg, res::IDC_IGNORE_CASE)->geometry().bottom());
     for (const QSize size : {QSize(700, 500), QSize(300, 200), QSize(5, 5)}) {
         m_dlg->resize(size);
         QApplication::processEvents();
         const QSize client = m_dlg->size();
-        EXPECT_EQ(Edit().geometry(), QRect(12, 75, std::max(0, client.width() - 12),
-                                           std::max(0, client.height() - 75)))
+        EXPECT_EQ(Edit().geometry(), QRect(12, top, std::max(0, client.width() - 12),
+                                           std::max(0, client.height() - top)))
             << size.width() << "x" << size.height();
     }
+}
+
+// A check box of the header compares the lines again under its option, and the next
+// viewer starts with the boxes as they were left.
+TEST_F(ViewerTest, LineOptionsRecomputeTheDifferenceAndAreKept) {
+    OpenPair("/f", "a\nb  b\n\nC\n", "a\nb b\nc\n");
+    EXPECT_EQ(Lines()[1], "     2 >>>>> | b  b");
+    const struct {
+        int box;
+        std::vector<std::string> lines;
+    } steps[] = {
+        {res::IDC_IGNORE_SPACE_CHANGE,
+         {"     1     1 | a", "     2     2 | b  b", "     3 >>>>> | ", "     4 >>>>> | C",
+          " <<<<<     3 | c", ""}},
+        {res::IDC_IGNORE_CASE,
+         {"     1     1 | a", "     2     2 | b  b", "     3 >>>>> | ", "     4     3 | C", ""}},
+    };
+    for (const auto& step : steps) {
+        const int before = m_shownCount;
+        auto* box = ui::control<QCheckBox>(*m_dlg, step.box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        EXPECT_TRUE(box->isChecked());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Lines() == step.lines; }, 60000))
+            << Joined(Lines());
+        EXPECT_EQ(m_shownCount, before) << "shown once";
+    }
+    // A blank line alone is then no change to jump to, and is not coloured.
+    auto* blank = ui::control<QCheckBox>(*m_dlg, res::IDC_IGNORE_BLANK_LINES);
+    blank->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Edit().Document().Kind(2) == viewer::RowKind::Common; }, 60000));
+    EXPECT_EQ(Lines()[2], "     3 >>>>> | ");
+    EXPECT_EQ(viewer::NextChangeLine(Edit().Document(), 0), std::nullopt);
+
+    OpenPair("/g", "x\n", "X\n");
+    EXPECT_TRUE(ui::control<QCheckBox>(*m_dlg, res::IDC_IGNORE_CASE)->isChecked());
+    EXPECT_TRUE(ui::control<QCheckBox>(*m_dlg, res::IDC_IGNORE_SPACE_CHANGE)->isChecked());
+    EXPECT_FALSE(ui::control<QCheckBox>(*m_dlg, res::IDC_IGNORE_ALL_SPACE)->isChecked());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"     1     1 | x", ""}));
 }
 
 TEST_F(ViewerTest, TheSearchEditTakes255Characters) {

@@ -1,4 +1,4 @@
-#include "ui/common/QtTranslations.h"
+#include "ui/common/Translations.h"
 
 #include <QApplication>
 #include <QFileDialog>

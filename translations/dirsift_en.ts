@@ -1,0 +1,317 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+    <context>
+        <name>CCompareDlg</name>
+        <message>
+            <source>レポートを書き込めません: %1
+%2</source>
+            <translation>Cannot write the report: %1
+%2</translation>
+        </message>
+        <message>
+            <source>レポートを開けません: %1</source>
+            <translation>Cannot open the report: %1</translation>
+        </message>
+        <message>
+            <source>新ディレクトリ</source>
+            <translation>New folder</translation>
+        </message>
+        <message>
+            <source>指定</source>
+            <translation>Browse…</translation>
+        </message>
+        <message>
+            <source>旧ディレクトリ</source>
+            <translation>Old folder</translation>
+        </message>
+        <message>
+            <source>マージディレクトリ</source>
+            <translation>Merge folder</translation>
+        </message>
+        <message>
+            <source>設定</source>
+            <translation>&amp;Patterns…</translation>
+        </message>
+        <message>
+            <source>開始</source>
+            <translation>&amp;Start</translation>
+        </message>
+        <message>
+            <source>中止</source>
+            <translation>S&amp;top</translation>
+        </message>
+        <message>
+            <source>一覧表示</source>
+            <translation>&amp;Report</translation>
+        </message>
+        <message>
+            <source>指定する</source>
+            <translation>&amp;Use</translation>
+        </message>
+    </context>
+    <context>
+        <name>CDiffViewDlg</name>
+        <message>
+            <source>追加 &gt;&gt;&gt;</source>
+            <translation>Added &gt;&gt;&gt;</translation>
+        </message>
+        <message>
+            <source>削除&lt;&lt;&lt;</source>
+            <translation>Deleted &lt;&lt;&lt;</translation>
+        </message>
+        <message>
+            <source>検索</source>
+            <translation>Find</translation>
+        </message>
+        <message>
+            <source>1列表示</source>
+            <translation>One Column</translation>
+        </message>
+        <message>
+            <source>並べて表示</source>
+            <translation>Side by Side</translation>
+        </message>
+        <message>
+            <source>空白を無視</source>
+            <translation>Ignore all space</translation>
+        </message>
+        <message>
+            <source>空白の量を無視</source>
+            <translation>Ignore space change</translation>
+        </message>
+        <message>
+            <source>大文字小文字を無視</source>
+            <translation>Ignore case</translation>
+        </message>
+        <message>
+            <source>空行を無視</source>
+            <translation>Ignore blank lines</translation>
+        </message>
+    </context>
+    <context>
+        <name>CPatternDlg</name>
+        <message>
+            <source>拡張子の登録を保存できませんでした。
+%1
+%2</source>
+            <translation>Cannot save the patterns.
+%1
+%2</translation>
+        </message>
+        <message>
+            <source>拡張子登録</source>
+            <translation>Patterns</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>ｷｬﾝｾﾙ</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>追加</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>削除</source>
+            <translation>Delete</translation>
+        </message>
+    </context>
+    <context>
+        <name>CPropertyDlg</name>
+        <message>
+            <source>場所</source>
+            <translation>Location</translation>
+        </message>
+        <message>
+            <source>作成日</source>
+            <translation>Created</translation>
+        </message>
+        <message>
+            <source>更新日</source>
+            <translation>Modified</translation>
+        </message>
+        <message>
+            <source>サイズ</source>
+            <translation>Size</translation>
+        </message>
+        <message>
+            <source>プロパティ</source>
+            <translation>Properties</translation>
+        </message>
+        <message>
+            <source>閉じる</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>新ファイル</source>
+            <translation>New file</translation>
+        </message>
+        <message>
+            <source>旧ファイル</source>
+            <translation>Old file</translation>
+        </message>
+        <message>
+            <source>上書き</source>
+            <translation>Overwrite</translation>
+        </message>
+        <message>
+            <source>マージファイル</source>
+            <translation>Merge file</translation>
+        </message>
+        <message>
+            <source>変更確認</source>
+            <translation>Compare</translation>
+        </message>
+        <message>
+            <source>新ファイルを</source>
+            <translation>New file:</translation>
+        </message>
+    </context>
+    <context>
+        <name>DataExchange</name>
+        <message>
+            <source>%1 バイト以内で入力してください。</source>
+            <translation>Enter at most %1 bytes.</translation>
+        </message>
+    </context>
+    <context>
+        <name>FactTexts</name>
+        <message>
+            <source>%1 byte (%2 %3byte)</source>
+            <translation>%1 bytes (%2 %3bytes)</translation>
+        </message>
+        <message>
+            <source>yyyy 年 M 月 d 日 (%1) HH:mm:ss</source>
+            <translation>%1 yyyy-MM-dd HH:mm:ss</translation>
+        </message>
+        <message>
+            <source>日</source>
+            <comment>Sunday</comment>
+            <translation>Sun</translation>
+        </message>
+        <message>
+            <source>月</source>
+            <comment>Monday</comment>
+            <translation>Mon</translation>
+        </message>
+        <message>
+            <source>火</source>
+            <comment>Tuesday</comment>
+            <translation>Tue</translation>
+        </message>
+        <message>
+            <source>水</source>
+            <comment>Wednesday</comment>
+            <translation>Wed</translation>
+        </message>
+        <message>
+            <source>木</source>
+            <comment>Thursday</comment>
+            <translation>Thu</translation>
+        </message>
+        <message>
+            <source>金</source>
+            <comment>Friday</comment>
+            <translation>Fri</translation>
+        </message>
+        <message>
+            <source>土</source>
+            <comment>Saturday</comment>
+            <translation>Sat</translation>
+        </message>
+    </context>
+    <context>
+        <name>FileFacts</name>
+        <message>
+            <source>"%1" のプロパティ</source>
+            <translation>Properties of "%1"</translation>
+        </message>
+    </context>
+    <context>
+        <name>PopupMenu</name>
+        <message>
+            <source>右クリック</source>
+            <translation>Text</translation>
+        </message>
+        <message>
+            <source>行コピー</source>
+            <translation>Copy Lines</translation>
+        </message>
+        <message>
+            <source>領域コピー</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>前を検索</source>
+            <translation>Previous Change</translation>
+        </message>
+        <message>
+            <source>次を検索</source>
+            <translation>Next Change</translation>
+        </message>
+        <message>
+            <source>右クリック2</source>
+            <translation>Result</translation>
+        </message>
+        <message>
+            <source>プロパティ</source>
+            <translation>Properties</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultListModel</name>
+        <message>
+            <source>[変更] </source>
+            <translation>[Changed] </translation>
+        </message>
+        <message>
+            <source>[追加] </source>
+            <translation>[Added] </translation>
+        </message>
+        <message>
+            <source>[削除] </source>
+            <translation>[Deleted] </translation>
+        </message>
+    </context>
+    <context>
+        <name>RunTexts</name>
+        <message>
+            <source>Pass 1: ディレクトリ検索
+</source>
+            <translation>Pass 1: reading folders
+</translation>
+        </message>
+        <message>
+            <source>Pass 2: 新規・更新ファイル検索
+ </source>
+            <translation>Pass 2: new and changed files
+ </translation>
+        </message>
+        <message>
+            <source>Pass 3: 削除ファイル検索
+ </source>
+            <translation>Pass 3: deleted files
+ </translation>
+        </message>
+        <message>
+            <source>新旧ディレクトリが同じです</source>
+            <translation>The new and the old folder are the same.</translation>
+        </message>
+        <message>
+            <source>ディレクトリを指定してください</source>
+            <translation>Choose an existing new and old folder.</translation>
+        </message>
+        <message>
+            <source>中止しました</source>
+            <translation>Stopped</translation>
+        </message>
+        <message>
+            <source>検索終了</source>
+            <translation>Finished</translation>
+        </message>
+    </context>
+</TS>
