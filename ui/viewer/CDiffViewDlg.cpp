@@ -4,6 +4,7 @@
 #include "res/ResourceIds.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
 #include "ui/common/WindowPlacement.h"
@@ -12,6 +13,7 @@
 #include "ui/viewer/WordMarkCache.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +81,8 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     m_searchEdit = ui::control<QLineEdit>(*this, res::IDC_SEARCH_TEXT);
     m_newRootEdit = ui::control<QLineEdit>(*this, res::IDC_NEW_ROOT);
     m_oldRootEdit = ui::control<QLineEdit>(*this, res::IDC_OLD_ROOT);
+    ui::ShowPathsWithBackslashes(*m_newRootEdit);
+    ui::ShowPathsWithBackslashes(*m_oldRootEdit);
     m_newEncoding = ui::control<QLabel>(*this, res::IDC_NEW_ENCODING);
     m_oldEncoding = ui::control<QLabel>(*this, res::IDC_OLD_ENCODING);
     m_notice = new QLabel(this);
@@ -165,11 +169,13 @@ void CDiffViewDlg::ConnectPanes() {
 // What the text could not do, said in a box owned by the text.
 void CDiffViewDlg::ConnectMessages(CDiffEdit* edit) {
     connect(edit, &CDiffEdit::NoMoreChanges, this, [edit](bool next) {
-        ui::ShowMessageBox(edit, next ? QStringLiteral("次はありません")
-                                      : QStringLiteral("前はありません"));
+        ui::ShowMessageBox(edit,
+                           next ? QCoreApplication::translate("CDiffViewDlg", "次はありません")
+                                : QCoreApplication::translate("CDiffViewDlg", "前はありません"));
     });
-    connect(edit, &CDiffEdit::TextNotFound, this,
-            [edit] { ui::ShowMessageBox(edit, QStringLiteral("見つかりません")); });
+    connect(edit, &CDiffEdit::TextNotFound, this, [edit] {
+        ui::ShowMessageBox(edit, QCoreApplication::translate("CDiffViewDlg", "見つかりません"));
+    });
 }
 
 // The opener sets the inputs between construction and exec, so the window takes them
