@@ -1,5 +1,6 @@
 #include "ui/viewer/LineGeometry.h"
 
+#include "platform/DisplayWidth.h"
 #include "ui/viewer/DiffDocument.h"
 #include "ui/viewer/LinePieces.h"
 
@@ -20,11 +21,13 @@ constexpr int kTabColumns = 8;
 constexpr qsizetype kLongLine = 2000;
 constexpr int kPixelLimit = INT_MAX / 4;
 
-bool IsWide(char16_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || QChar::isHighSurrogate(c);
+// The character that text[i] begins: a surrogate pair counts whole.
+char32_t CharacterAt(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    return c.unicode();
 }
 
 } // namespace
@@ -61,16 +64,18 @@ void LineGeometry::KeepOnly(int first, int last, int keep) {
     std::erase_if(m_laidOut, [&](const auto& entry) { return outside(entry.first); });
 }
 
-// Where a character that starts at x ends.
-double LineGeometry::Advance(double x, QChar c) const {
+// Where the character at text[i] that starts at x ends.
+double LineGeometry::Advance(double x, const QString& text, qsizetype i) const {
+    const QChar c = text[i];
     if (c == u'\t') {
         const double tab = kTabColumns * m_narrowWidth;
         return (std::floor(x / tab) + 1) * tab;
     }
-    if (c.isLowSurrogate()) {
+    if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) {
         return x;
     }
-    return x + (IsWide(c.unicode()) ? WideWidth() : m_narrowWidth);
+    return x +
+           (platform::CharacterColumns(CharacterAt(text, i)) == 2 ? WideWidth() : m_narrowWidth);
 }
 
 // Measured when first needed: it loads the font of the Japanese glyphs, which a text
@@ -92,8 +97,9 @@ double LineGeometry::PieceX(int line, size_t piece) const {
     while (xs.size() <= piece && xs.size() <= pieces.Count()) {
         const qsizetype start = columns + pieces.PositionOf(xs.size() - 1);
         double x = xs.back();
-        for (const QChar c : m_document->TextPart(line, start, start + 1).text) {
-            x = Advance(x, c);
+        const QString text = m_document->TextPart(line, start, start + 1).text;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            x = Advance(x, text, i);
         }
         xs.push_back(x);
     }
@@ -141,12 +147,12 @@ LineGeometry::Segment LineGeometry::SegmentOf(int line) const {
     };
     qsizetype i = 0;
     while ((i < part.text.size() || more()) && (x < firstX || part.text[i].isLowSurrogate())) {
-        x = Advance(x, part.text[i++]);
+        x = Advance(x, part.text, i++);
     }
     segment.start = part.start + i;
     segment.x = x;
     while ((i < part.text.size() || more()) && (x < lastX || part.text[i].isLowSurrogate())) {
-        x = Advance(x, part.text[i++]);
+        x = Advance(x, part.text, i++);
     }
     segment.text = part.text.mid(segment.start - part.start, part.start + i - segment.start);
     segment.reachesEnd = part.start + i == length;
@@ -193,7 +199,7 @@ double LineGeometry::ColumnX(int line, int column) const {
         part.text = m_document->Text(line);
     }
     for (qsizetype i = part.start; i < column && i - part.start < part.text.size(); ++i) {
-        x = Advance(x, part.text[i - part.start]);
+        x = Advance(x, part.text, i - part.start);
     }
     return x;
 }
