@@ -22,6 +22,7 @@ constexpr unsigned Bit(Mode mode) {
 // The modes an option may be given with.
 constexpr unsigned kWindows = Bit(Mode::Window) | Bit(Mode::Viewer);
 constexpr unsigned kReport = Bit(Mode::Report);
+constexpr unsigned kDiff = Bit(Mode::Diff);
 constexpr unsigned kAnyMode = ~0u;
 
 // More would only cost memory and threads.
@@ -73,6 +74,24 @@ std::string TakeSideBySide(CommandLine& line, const char*) {
     return {};
 }
 
+template <bool LineOptions::*kOption> std::string TakeLineOption(CommandLine& line, const char*) {
+    line.lineOptions.*kOption = true;
+    return {};
+}
+
+std::string TakeStripTrailingCr(CommandLine& line, const char*) {
+    line.stripTrailingCr = true;
+    return {};
+}
+
+std::string TakeExclusion(CommandLine& line, const char* value) {
+    if (*value == '\0') {
+        return "--exclude needs a pattern";
+    }
+    line.exclusions.emplace_back(value);
+    return {};
+}
+
 // One option of the command line: everything about it is here, from its names to the
 // modes it belongs to and its lines in the usage text.
 struct Option {
@@ -106,6 +125,34 @@ constexpr Option kOptions[] = {
      "with NEWFILE OLDFILE: show the new file and the\n"
      "old one in two columns",
      TakeSideBySide},
+    {"ignore-all-space", 'w', no_argument, nullptr, kDiff,
+     "with --diff: lines that differ only in white space\n"
+     "are the same",
+     TakeLineOption<&LineOptions::ignoreAllSpace>},
+    {"ignore-space-change", 'b', no_argument, nullptr, kDiff,
+     "with --diff: lines that differ only in the amount\n"
+     "of white space are the same",
+     TakeLineOption<&LineOptions::ignoreSpaceChange>},
+    {"ignore-case", 'i', no_argument, nullptr, kDiff,
+     "with --diff: lines that differ only in the case of\n"
+     "letters are the same",
+     TakeLineOption<&LineOptions::ignoreCase>},
+    {"ignore-blank-lines", 'B', no_argument, nullptr, kDiff,
+     "with --diff: changes whose lines are all blank do\n"
+     "not count",
+     TakeLineOption<&LineOptions::ignoreBlankLines>},
+    {"strip-trailing-cr", '\0', no_argument, nullptr, kDiff | kReport,
+     "with --diff: always so (a CR before a line feed\n"
+     "goes with the line end); with --report: text\n"
+     "files that differ only in their line ends are\n"
+     "the same",
+     TakeStripTrailingCr},
+    {"exclude", '\0', required_argument, "PATTERN", kReport,
+     "with --report: leave out the files named PATTERN;\n"
+     "PATTERN/ leaves out the directories so named, with\n"
+     "all below them (repeatable; as a \"!\" line of the\n"
+     "pattern list)",
+     TakeExclusion},
 };
 
 // getopt_long's code for an option: its letter, else a number past every letter.

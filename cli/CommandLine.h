@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linediff/LineOptions.h"
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,10 @@ struct CommandLine {
     bool quitWhenDone = false;
     bool sideBySide = false; // --side-by-side: the viewer in two columns
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
-    std::string error;       // the one line of a usage error, without the program's name
+    LineOptions lineOptions; // --diff's -w, -b, -i, -B
+    bool stripTrailingCr = false;        // --strip-trailing-cr
+    std::vector<std::string> exclusions; // --exclude PATTERN, in the order given
+    std::string error; // the one line of a usage error, without the program's name
 };
 
 // Parses the arguments by the GNU conventions (getopt_long): options and paths in any

@@ -1,16 +1,21 @@
 #include "cli/DiffCommand.h"
 
+#include "cli/StandardOutput.h"
 #include "linediff/CLineDiff.h"
 #include "linediff/CLineList.h"
 #include "linediff/DiffRender.h"
 #include "linediff/DiffRuns.h"
+#include "linediff/LineEndDifference.h"
 #include "platform/QuitSignal.h"
 #include "platform/ReadFailure.h"
-#include "cli/StandardOutput.h"
 #include "platform/TerminalText.h"
+#include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <new>
 #include <string_view>
 #include <unistd.h>
 
@@ -88,9 +93,9 @@ class CDiffOutput final : public CStandardOutput {
 public:
     explicit CDiffOutput(bool terminal) : CStandardOutput(terminal) {}
 
-    void WriteDiff(const CLineDiff& diff) {
-        for (const DiffRun& run : DiffRuns(diff.Path())) {
-            m_colourOn = !OnTerminal()                  ? ""
+    void WriteDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs) {
+        for (const DiffRun& run : runs) {
+            m_colourOn = !OnTerminal() || run.ignored   ? ""
                          : run.kind == RunKind::Added   ? kAddedColour
                          : run.kind == RunKind::Deleted ? kDeletedColour
                                                         : "";
@@ -125,39 +130,99 @@ bool OutputWritten(CStandardOutput& output) {
     return false;
 }
 
-bool HasChanges(const CLineDiff& diff) {
-    return diff.NewCount() != diff.OldCount() || diff.Path().size() != size_t(diff.NewCount()) + 1;
+// diff and git compare an added or deleted file against the null device as an empty file.
+bool IsNullDevice(const std::string& path) {
+    struct stat named;
+    struct stat null;
+    return ::stat(path.c_str(), &named) == 0 && S_ISCHR(named.st_mode) &&
+           ::stat("/dev/null", &null) == 0 && named.st_rdev == null.st_rdev;
+}
+
+bool Load(CLineDiff& diff, bool newSide, const std::string& path) {
+    if (IsNullDevice(path)) {
+        return true;
+    }
+    return newSide ? diff.LoadNewFile(path) : diff.LoadOldFile(path);
+}
+
+int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::string& oldFile) {
+    if (diff.NewLines().Bytes() == diff.OldLines().Bytes()) {
+        return 0;
+    }
+    PutOut("Binary files " + platform::ForDescriptor(STDOUT_FILENO, newFile) + " and " +
+           platform::ForDescriptor(STDOUT_FILENO, oldFile) + " differ\n");
+    if (!StandardOutputWritten()) {
+        SayNotWritten("text");
+        return 2;
+    }
+    return 1;
+}
+
+// Files whose lines are all the same still differ when their bytes do: the text shows
+// no change, so the reason goes to standard error. 1 then, else 0.
+int SayLineEndDifference(const CLineDiff& diff) {
+    const char* what = nullptr;
+    switch (ClassifyLineEnds(diff.NewLines().Bytes(), diff.OldLines().Bytes())) {
+    case LineEndDifference::None:
+    case LineEndDifference::Lines:
+        return 0;
+    case LineEndDifference::LineEnds:
+        what = "their line ends (CR LF against LF)";
+        break;
+    case LineEndDifference::FinalLineFeed:
+        what = "the final line feed";
+        break;
+    case LineEndDifference::LineEndsAndFinalLineFeed:
+        what = "their line ends (CR LF against LF) and the final line feed";
+        break;
+    }
+    std::fprintf(stderr, "dirsift: the files differ only in %s\n", what);
+    return 1;
 }
 
 } // namespace
 
-int RunDiffCommand(const std::string& newFile, const std::string& oldFile) {
+int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
+                   const LineOptions& options) {
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
     EndAtQuitSignal(terminal);
     CLineDiff diff;
-    if (!diff.LoadNewFile(newFile)) {
+    if (!Load(diff, true, newFile)) {
         return CannotOpen(newFile);
     }
-    if (!diff.LoadOldFile(oldFile)) {
+    if (!Load(diff, false, oldFile)) {
         return CannotOpen(oldFile);
     }
+    // A NUL byte within the first 8 KiB makes a file binary, as diff takes it.
+    if (platform::HasNulInHead(diff.NewLines().Bytes()) ||
+        platform::HasNulInHead(diff.OldLines().Bytes())) {
+        return CompareBinary(diff, newFile, oldFile);
+    }
+    diff.SetOptions(options);
     diff.Compute();
+    const std::vector<DiffRun> runs = diff.Runs();
     CDiffOutput output(terminal);
-    output.WriteDiff(diff);
+    output.WriteDiff(diff, runs);
     if (!OutputWritten(output)) {
         return 2;
     }
-    return HasChanges(diff) ? 1 : 0;
+    return CountedChanges(runs) > 0 ? 1 : SayLineEndDifference(diff);
 }
 
 int RunListingCommand(bool newSide, const std::string& file) {
     EndAtQuitSignal(false);
-    std::string bytes;
-    if (!platform::ReadPresentFile(file, bytes)) {
+    CLineList lines;
+    // A file too large for memory counts as one that cannot be read, as in --diff.
+    try {
+        std::string bytes;
+        if (!platform::ReadPresentFile(file, bytes)) {
+            return CannotOpen(file);
+        }
+        lines.Load(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        lines.Clear();
         return CannotOpen(file);
     }
-    CLineList lines;
-    lines.Load(std::move(bytes));
     CStandardOutput output(::isatty(STDOUT_FILENO) == 1);
     RenderListingText(lines, newSide, output);
     return OutputWritten(output) ? 0 : 2;

@@ -135,14 +135,18 @@ void EscapeNamesForTerminal(RunResult& result) {
 
 } // namespace
 
-int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs) {
+int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
+                     const ReportChoices& choices) {
     RunRequest request;
-    request.jobs = jobs;
+    request.jobs = choices.jobs;
     if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
         std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
+    for (const std::string& exclusion : choices.exclusions) {
+        request.patterns.push_back("!" + exclusion);
+    }
     CReportHost host;
     RunResult result = RunComparison(request, host);
     host.ClearStatus();

@@ -1,6 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+// What the command line adds to the settings' choices: the reader threads (0 chooses),
+// exclusions after the pattern list's ("!" lines without their "!"), and whether text
+// files that differ only in their line ends count as the same.
+struct ReportChoices {
+    unsigned jobs = 0;
+    std::vector<std::string> exclusions;
+    bool ignoreLineEnds = false;
+};
 
 // dirsift --report NEW OLD: runs the comparison with the pattern file's list (on jobs
 // reader threads; 0 chooses) and prints the report on standard output. Returns the exit
@@ -8,4 +18,5 @@
 // error), entries that could not be read (one line each on standard error, the report
 // as the run made it) or the report could not be written, 128 + N after signal N
 // (SIGINT, SIGTERM; no report).
-int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs = 0);
+int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
+                     const ReportChoices& choices = {});

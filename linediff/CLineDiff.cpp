@@ -52,11 +52,27 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
     m_prepared = false;
 }
 
+void CLineDiff::SetOptions(const LineOptions& options) {
+    m_options = options;
+    m_prepared = false;
+}
+
+// With options the ids come from the lines as the options compare them; the rest of the
+// engine only ever sees ids.
 void CLineDiff::PrepareLines() {
     if (m_prepared) {
         return;
     }
-    LineIds ids = InternLines(m_newLines, m_oldLines);
+    LineIds ids;
+    if (m_options.RewritesLines()) {
+        CLineList newForms;
+        CLineList oldForms;
+        ComparedForms(m_newLines, m_options, newForms);
+        ComparedForms(m_oldLines, m_options, oldForms);
+        ids = InternLines(newForms, oldForms);
+    } else {
+        ids = InternLines(m_newLines, m_oldLines);
+    }
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;
@@ -66,6 +82,14 @@ void CLineDiff::PrepareLines() {
 
 BandProblem CLineDiff::Problem() const {
     return BandProblem{m_newIds.data(), m_newCount, &m_oldIndex, 0, m_oldCount};
+}
+
+std::vector<DiffRun> CLineDiff::Runs() const {
+    std::vector<DiffRun> runs = DiffRuns(m_path);
+    if (m_options.ignoreBlankLines) {
+        IgnoreBlankBlocks(runs, m_newLines, m_oldLines, m_options);
+    }
+    return runs;
 }
 
 void CLineDiff::BuildText() {

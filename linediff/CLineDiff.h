@@ -4,7 +4,9 @@
 #include "linediff/CCheckpointBand.h"
 #include "linediff/CLineList.h"
 #include "linediff/CMatchIndex.h"
+#include "linediff/DiffRuns.h"
 #include "linediff/DiffStep.h"
+#include "linediff/LineOptions.h"
 #include "linediff/TextSink.h"
 
 #include <cstdint>
@@ -40,6 +42,10 @@ public:
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);
     void SetMatrixBudget(uint64_t bytes) { m_matrixBudget = bytes; }
+    // What counts as a difference between lines; none of it by default. Lines equal under
+    // the options are common lines, shown with the new file's text.
+    void SetOptions(const LineOptions& options);
+    const LineOptions& Options() const { return m_options; }
 
     void BuildText();
     // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
@@ -57,6 +63,8 @@ public:
     const CLineList& OldLines() const { return m_oldLines; }
     const std::vector<DiffStep>& Path() const { return m_path; }
     const std::string& Text() const { return m_text; }
+    // The runs of the path, those that the options leave out marked as ignored.
+    std::vector<DiffRun> Runs() const;
 
 private:
     bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);
@@ -76,6 +84,7 @@ private:
     std::vector<DiffStep> m_path;
     std::string m_text;
     uint64_t m_matrixBudget = kMatrixBudget;
+    LineOptions m_options;
 
     // The lines as ids, and where each id occurs among the old lines.
     bool m_prepared = false;

@@ -72,6 +72,22 @@
             <source>並べて表示</source>
             <translation>Side by Side</translation>
         </message>
+        <message>
+            <source>空白を無視</source>
+            <translation>Ignore all space</translation>
+        </message>
+        <message>
+            <source>空白の量を無視</source>
+            <translation>Ignore space change</translation>
+        </message>
+        <message>
+            <source>大文字小文字を無視</source>
+            <translation>Ignore case</translation>
+        </message>
+        <message>
+            <source>空行を無視</source>
+            <translation>Ignore blank lines</translation>
+        </message>
     </context>
     <context>
         <name>CPatternDlg</name>

@@ -1,6 +1,7 @@
 #include "ui/viewer/CDiffEdit.h"
 
 #include "res/ResourceIds.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/viewer/CaretMotion.h"
@@ -36,18 +37,10 @@ namespace {
 constexpr int kTextMargin = 2;
 constexpr int kPixelLimit = INT_MAX / 4;
 
-// The fixed-pitch font of the text, 14 pixels high: "Terminal" where it exists, else the
-// system's, with the Japanese glyphs from IPA Gothic. IPA Gothic does not come first: it
-// draws the backslash as a yen sign, which would hide a difference between the two.
+// The fixed-pitch font of the text, by the family the system's fixed font resolves to: a
+// generic name such as "monospace" in a list of families would be passed over.
 QFont TextFont() {
-    QFont font;
-    // The system's fixed font by the family it resolves to: a generic name such as
-    // "monospace" in a list of families would be passed over.
-    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
-    font.setFamilies({QStringLiteral("Terminal"), fixed, QStringLiteral("IPAGothic")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(14);
-    return font;
+    return ui::TextFont(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
 }
 
 TextRange Ordered(TextPos a, TextPos b) {

@@ -4,6 +4,7 @@
 #include "res/ResourceIds.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
 #include "ui/common/WindowPlacement.h"
@@ -11,12 +12,14 @@
 #include "ui/viewer/ViewerSettings.h"
 #include "ui/viewer/WordMarkCache.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -27,6 +30,22 @@ constexpr int kMaxSearchChars = 255;
 
 // The name under which the window's size and place are kept.
 constexpr const char* kPlacementName = "viewer";
+
+// The check boxes of the line options and what each of them sets.
+struct LineOptionBox {
+    int id;
+    bool LineOptions::*option;
+};
+
+constexpr LineOptionBox kLineOptionBoxes[] = {
+    {res::IDC_IGNORE_ALL_SPACE, &LineOptions::ignoreAllSpace},
+    {res::IDC_IGNORE_SPACE_CHANGE, &LineOptions::ignoreSpaceChange},
+    {res::IDC_IGNORE_CASE, &LineOptions::ignoreCase},
+    {res::IDC_IGNORE_BLANK_LINES, &LineOptions::ignoreBlankLines},
+};
+
+// Between the check boxes and the text.
+constexpr int kOptionsGap = 4;
 
 QString Title(const std::string& relPath, const std::string& newRoot, const std::string& oldRoot) {
     if (!relPath.empty()) {
@@ -61,12 +80,19 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     m_searchEdit = ui::control<QLineEdit>(*this, res::IDC_SEARCH_TEXT);
     m_newRootEdit = ui::control<QLineEdit>(*this, res::IDC_NEW_ROOT);
     m_oldRootEdit = ui::control<QLineEdit>(*this, res::IDC_OLD_ROOT);
+    ui::ShowPathsWithBackslashes(*m_newRootEdit);
+    ui::ShowPathsWithBackslashes(*m_oldRootEdit);
     m_newEncoding = ui::control<QLabel>(*this, res::IDC_NEW_ENCODING);
     m_oldEncoding = ui::control<QLabel>(*this, res::IDC_OLD_ENCODING);
     m_notice = new QLabel(this);
     m_notice->setObjectName(QStringLiteral("notice"));
     m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_notice->hide();
+    // The row of check boxes lies below the roots; the text begins below it.
+    const QWidget* lastBox = ui::control<QCheckBox>(*this, res::IDC_IGNORE_BLANK_LINES);
+    m_marginTop = std::max(m_marginTop, lastBox->geometry().bottom() + 1 + kOptionsGap);
+    m_lineOptions = viewer::LoadLineOptions();
+    ShowLineOptions();
     ConnectControls();
     ConnectPanes();
     ui::RestorePlacement(*this, kPlacementName);
@@ -91,6 +117,10 @@ void CDiffViewDlg::ConnectControls() {
     connect(ui::control<QPushButton>(*this, res::IDC_SEARCH), &QPushButton::clicked, this,
             &CDiffViewDlg::OnSearch);
     connect(m_columnsButton, &QPushButton::clicked, this, &CDiffViewDlg::OnSideBySide);
+    for (const LineOptionBox& box : kLineOptionBoxes) {
+        connect(ui::control<QCheckBox>(*this, box.id), &QCheckBox::toggled, this,
+                &CDiffViewDlg::OnLineOption);
+    }
     // After the paint has ended, so that a handler may close the window.
     connect(m_diffEdit, &CDiffEdit::Painted, this, &CDiffViewDlg::OnPainted, Qt::QueuedConnection);
     ConnectMessages(m_diffEdit);
@@ -171,7 +201,8 @@ CDiffViewDlg::StartComputation(const std::string& newRoot, const std::string& ol
     if (mode == viewer::ViewMode::None) {
         return nullptr;
     }
-    return viewer::DiffComputation::Start(mode, newRoot + relPath, oldRoot + relPath);
+    return viewer::DiffComputation::Start(mode, newRoot + relPath, oldRoot + relPath,
+                                          viewer::LoadLineOptions());
 }
 
 void CDiffViewDlg::UseComputation(std::shared_ptr<viewer::DiffComputation> computation) {
@@ -263,6 +294,34 @@ void CDiffViewDlg::OnPainted() {
         m_shown = true;
         emit TextShown(m_readOk);
     }
+}
+
+void CDiffViewDlg::ShowLineOptions() {
+    for (const LineOptionBox& box : kLineOptionBoxes) {
+        auto* check = ui::control<QCheckBox>(*this, box.id);
+        const QSignalBlocker quiet(check);
+        check->setChecked(m_lineOptions.*box.option);
+    }
+}
+
+void CDiffViewDlg::OnLineOption() {
+    for (const LineOptionBox& box : kLineOptionBoxes) {
+        m_lineOptions.*box.option = ui::control<QCheckBox>(*this, box.id)->isChecked();
+    }
+    viewer::SaveLineOptions(m_lineOptions);
+    if (!m_initialised) {
+        return;
+    }
+    const viewer::ViewMode mode = viewer::ChooseMode(m_newRootText, m_oldRootText);
+    if (mode == viewer::ViewMode::None) {
+        return;
+    }
+    if (m_computation) {
+        m_computation->Cancel();
+    }
+    m_computation = viewer::DiffComputation::Start(mode, m_newRootText + m_relPath,
+                                                   m_oldRootText + m_relPath, m_lineOptions);
+    ShowComputation();
 }
 
 void CDiffViewDlg::ShowEncodings() {

@@ -34,8 +34,8 @@ QString BinaryNotice(const DiffData& data) {
         const BinarySide& side = data.mode == ViewMode::NewOnly ? newSide : oldSide;
         return QStringLiteral("バイナリファイルです (%1)").arg(SizeText(side.size));
     }
-    const QString verdict = data.bytesEqual ? QStringLiteral("内容は同じです")
-                                            : QStringLiteral("内容が異なります");
+    const QString verdict =
+        data.bytesEqual ? QStringLiteral("内容は同じです") : QStringLiteral("内容が異なります");
     if (newSide.binary && oldSide.binary) {
         return QStringLiteral("どちらもバイナリファイルです (新 %1、旧 %2)。%3")
             .arg(SizeText(newSide.size), SizeText(oldSide.size), verdict);
