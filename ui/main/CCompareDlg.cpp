@@ -33,9 +33,6 @@ namespace {
 // The name under which the window's size and place are kept.
 constexpr const char* kPlacementName = "main";
 
-// What a title bar takes beside the title: the icon and the window's buttons.
-constexpr int kTitleBarButtonsWidth = 120;
-
 } // namespace
 
 QIcon CCompareDlg::ProgramIcon() {
@@ -226,7 +223,7 @@ void CCompareDlg::ShowRootsInTitle() {
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = width() - kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
+    const int room = width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
     const auto shown = [&](const std::string& root) {
         return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
                                   std::max(0, room / 2));

@@ -13,6 +13,7 @@
 #include "ui/viewer/WordMarkCache.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,11 +169,13 @@ void CDiffViewDlg::ConnectPanes() {
 // What the text could not do, said in a box owned by the text.
 void CDiffViewDlg::ConnectMessages(CDiffEdit* edit) {
     connect(edit, &CDiffEdit::NoMoreChanges, this, [edit](bool next) {
-        ui::ShowMessageBox(edit, next ? QStringLiteral("次はありません")
-                                      : QStringLiteral("前はありません"));
+        ui::ShowMessageBox(edit,
+                           next ? QCoreApplication::translate("CDiffViewDlg", "次はありません")
+                                : QCoreApplication::translate("CDiffViewDlg", "前はありません"));
     });
-    connect(edit, &CDiffEdit::TextNotFound, this,
-            [edit] { ui::ShowMessageBox(edit, QStringLiteral("見つかりません")); });
+    connect(edit, &CDiffEdit::TextNotFound, this, [edit] {
+        ui::ShowMessageBox(edit, QCoreApplication::translate("CDiffViewDlg", "見つかりません"));
+    });
 }
 
 // The opener sets the inputs between construction and exec, so the window takes them

@@ -2,6 +2,7 @@
 
 #include "linediff/CLineColumns.h"
 #include "ui/common/TextConversion.h"
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ QString SizeText(uint64_t size) {
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
         digits.insert(at, u',');
     }
-    return digits + QStringLiteral(" バイト");
+    return digits + QCoreApplication::translate("DiffDocument", " バイト");
 }
 
 QString BinaryNotice(const DiffData& data) {
@@ -32,28 +33,35 @@ QString BinaryNotice(const DiffData& data) {
     const BinarySide& oldSide = data.oldBinary;
     if (data.mode != ViewMode::Difference) {
         const BinarySide& side = data.mode == ViewMode::NewOnly ? newSide : oldSide;
-        return QStringLiteral("バイナリファイルです (%1)").arg(SizeText(side.size));
+        return QCoreApplication::translate("DiffDocument", "バイナリファイルです (%1)")
+            .arg(SizeText(side.size));
     }
-    const QString verdict =
-        data.bytesEqual ? QStringLiteral("内容は同じです") : QStringLiteral("内容が異なります");
+    const QString verdict = data.bytesEqual
+                                ? QCoreApplication::translate("DiffDocument", "内容は同じです")
+                                : QCoreApplication::translate("DiffDocument", "内容が異なります");
     if (newSide.binary && oldSide.binary) {
-        return QStringLiteral("どちらもバイナリファイルです (新 %1、旧 %2)。%3")
+        return QCoreApplication::translate("DiffDocument",
+                                           "どちらもバイナリファイルです (新 %1、旧 %2)。%3")
             .arg(SizeText(newSide.size), SizeText(oldSide.size), verdict);
     }
     const BinarySide& binary = newSide.binary ? newSide : oldSide;
-    return QStringLiteral("%1ファイルはバイナリファイルです (%2)。%3")
-        .arg(newSide.binary ? QStringLiteral("新しい") : QStringLiteral("古い"),
+    return QCoreApplication::translate("DiffDocument", "%1ファイルはバイナリファイルです (%2)。%3")
+        .arg(newSide.binary ? QCoreApplication::translate("DiffDocument", "新しい")
+                            : QCoreApplication::translate("DiffDocument", "古い"),
              SizeText(binary.size), verdict);
 }
 
 QString LineEndNotice(LineEndDifference difference) {
     switch (difference) {
     case LineEndDifference::LineEnds:
-        return QStringLiteral("行末 (CR LF と LF) だけが異なります。行はすべて同じです");
+        return QCoreApplication::translate(
+            "DiffDocument", "行末 (CR LF と LF) だけが異なります。行はすべて同じです");
     case LineEndDifference::FinalLineFeed:
-        return QStringLiteral("最後の行末の有無だけが異なります。行はすべて同じです");
+        return QCoreApplication::translate("DiffDocument",
+                                           "最後の行末の有無だけが異なります。行はすべて同じです");
     case LineEndDifference::LineEndsAndFinalLineFeed:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "DiffDocument",
             "行末 (CR LF と LF) と最後の行末の有無だけが異なります。行はすべて同じです");
     case LineEndDifference::None:
     case LineEndDifference::Lines:
@@ -224,7 +232,7 @@ QString DiffDocument::EncodingName(bool newSide) const {
         return QString();
     }
     if ((newSide ? m_data->newBinary : m_data->oldBinary).binary) {
-        return QStringLiteral("バイナリ");
+        return QCoreApplication::translate("DiffDocument", "バイナリ");
     }
     return newSide ? m_data->newDecoder.EncodingName() : m_data->oldDecoder.EncodingName();
 }
@@ -234,7 +242,7 @@ QString DiffDocument::Notice() const {
         return QString();
     }
     if (!m_data->readOk) {
-        return QStringLiteral("読めないファイルです: %1 (%2)")
+        return QCoreApplication::translate("DiffDocument", "読めないファイルです: %1 (%2)")
             .arg(ui::NameDisplayText(m_data->unreadablePath),
                  QString::fromLocal8Bit(m_data->unreadableReason));
     }
@@ -242,7 +250,8 @@ QString DiffDocument::Notice() const {
         return BinaryNotice(*m_data);
     }
     if (m_data->sameTextOtherEncoding) {
-        return QStringLiteral("文字コード (%1 と %2) だけが異なります。文字はすべて同じです")
+        return QCoreApplication::translate(
+                   "DiffDocument", "文字コード (%1 と %2) だけが異なります。文字はすべて同じです")
             .arg(EncodingName(true), EncodingName(false));
     }
     return LineEndNotice(m_data->lineEnds);

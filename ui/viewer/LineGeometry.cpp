@@ -1,5 +1,6 @@
 #include "ui/viewer/LineGeometry.h"
 
+#include "platform/DisplayWidth.h"
 #include "ui/viewer/DiffDocument.h"
 
 #include <QFontMetrics>
@@ -19,11 +20,13 @@ constexpr int kTabColumns = 8;
 constexpr qsizetype kLongLine = 2000;
 constexpr int kPixelLimit = INT_MAX / 4;
 
-bool IsWide(char16_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || QChar::isHighSurrogate(c);
+// The character that text[i] begins: a surrogate pair counts whole.
+char32_t CharacterAt(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    return c.unicode();
 }
 
 } // namespace
@@ -74,16 +77,18 @@ void LineGeometry::KeepOnly(int first, int last, int keep) {
     std::erase_if(m_longLines, [&](const auto& entry) { return outside(entry.first); });
 }
 
-// Where a character that starts at x ends.
-double LineGeometry::Advance(double x, QChar c) const {
+// Where the character at text[i] that starts at x ends.
+double LineGeometry::Advance(double x, const QString& text, qsizetype i) const {
+    const QChar c = text[i];
     if (c == u'\t') {
         const double tab = kTabColumns * m_narrowWidth;
         return (std::floor(x / tab) + 1) * tab;
     }
-    if (c.isLowSurrogate()) {
+    if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) {
         return x;
     }
-    return x + (IsWide(c.unicode()) ? WideWidth() : m_narrowWidth);
+    return x +
+           (platform::CharacterColumns(CharacterAt(text, i)) == 2 ? WideWidth() : m_narrowWidth);
 }
 
 // Measured when first needed: it loads the font of the Japanese glyphs, which a text
@@ -109,12 +114,12 @@ LineGeometry::Segment LineGeometry::SegmentOf(int line) const {
     double x = 0;
     qsizetype i = 0;
     while (i < text.size() && (x < firstX || text[i].isLowSurrogate())) {
-        x = Advance(x, text[i++]);
+        x = Advance(x, text, i++);
     }
     segment.start = i;
     segment.x = x;
     while (i < text.size() && (x < lastX || text[i].isLowSurrogate())) {
-        x = Advance(x, text[i++]);
+        x = Advance(x, text, i++);
     }
     segment.text = text.mid(segment.start, i - segment.start);
     segment.reachesEnd = i == text.size();
@@ -152,7 +157,7 @@ double LineGeometry::ColumnX(int line, int column) const {
     const QString text = Text(line);
     double x = 0;
     for (qsizetype i = 0; i < column && i < text.size(); ++i) {
-        x = Advance(x, text[i]);
+        x = Advance(x, text, i);
     }
     return x;
 }

@@ -58,7 +58,7 @@ public:
     int LineHeight() const { return m_lineHeight; }
 
 private:
-    double Advance(double x, QChar c) const;
+    double Advance(double x, const QString& text, qsizetype i) const;
     double WideWidth() const;
     Segment SegmentOf(int line) const;
 
