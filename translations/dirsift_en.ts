@@ -85,6 +85,10 @@
             <translation>Not found</translation>
         </message>
         <message>
+            <source>メモリが足りないため、続けられませんでした</source>
+            <translation>Not enough memory to go on.</translation>
+        </message>
+        <message>
             <source>空白を無視</source>
             <translation>Ignore all space</translation>
         </message>

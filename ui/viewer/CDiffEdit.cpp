@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -85,6 +86,34 @@ CDiffEdit::CDiffEdit(QWidget* parent)
 
 CDiffEdit::~CDiffEdit() = default;
 
+template <class Command> void CDiffEdit::Guarded(Command command) {
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+    }
+}
+
+// Said after the event that met it, so that no box opens inside a paint.
+void CDiffEdit::ReportOutOfMemory() {
+    if (!m_memoryReported) {
+        m_memoryReported = true;
+        QTimer::singleShot(0, this, &CDiffEdit::OutOfMemory);
+    }
+}
+
+bool CDiffEdit::event(QEvent* event) {
+    bool handled = true;
+    Guarded([&] { handled = QAbstractScrollArea::event(event); });
+    return handled;
+}
+
+bool CDiffEdit::viewportEvent(QEvent* event) {
+    bool handled = true;
+    Guarded([&] { handled = QAbstractScrollArea::viewportEvent(event); });
+    return handled;
+}
+
 // The commands of menu 129 popup 0 with the edit's own shortcuts: Ctrl+C is the region
 // copy. Select all has no menu item.
 void CDiffEdit::CreateActions() {
@@ -105,7 +134,7 @@ void CDiffEdit::CreateActions() {
     auto* selectAll = new QAction(this);
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, this,
-            [this] { SetSel(viewer::WholeText(m_document)); });
+            [this] { Guarded([this] { SetSel(viewer::WholeText(m_document)); }); });
     m_actions.push_back(selectAll);
     for (QAction* action : m_actions) {
         action->setShortcutContext(Qt::WidgetShortcut);
@@ -137,6 +166,7 @@ void CDiffEdit::SetDocument(viewer::DiffDocument document,
     m_anchor = m_caret = TextPos{};
     m_goalColumn = 0;
     m_widestPixels = 0;
+    m_memoryReported = false;
     UpdateActions();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -153,7 +183,7 @@ void CDiffEdit::SetDocument(std::shared_ptr<const viewer::DiffData> data) {
 }
 
 QString CDiffEdit::GetLine(int line) const {
-    return m_geometry->Text(line);
+    return m_document.Text(line);
 }
 
 TextRange CDiffEdit::GetSel() const {
@@ -456,13 +486,16 @@ void CDiffEdit::OnRButtonDown(const QPoint& globalPos) {
 }
 
 void CDiffEdit::OnCopyLines() {
-    QApplication::clipboard()->setText(viewer::CopiedLines(m_document, GetSel()));
+    Guarded(
+        [this] { QApplication::clipboard()->setText(viewer::CopiedLines(m_document, GetSel())); });
 }
 
 void CDiffEdit::OnCopyRegion() {
     const TextRange selection = GetSel();
     if (!selection.IsEmpty()) {
-        QApplication::clipboard()->setText(viewer::SelectedText(m_document, selection));
+        Guarded([&] {
+            QApplication::clipboard()->setText(viewer::SelectedText(m_document, selection));
+        });
     }
 }
 
@@ -472,33 +505,35 @@ void CDiffEdit::Jump(std::optional<int> line, bool next) {
         return;
     }
     const TextRange head = viewer::LineHead(m_document, *line);
+    ShowInContext(head, true);
     m_anchor = head.start;
     m_caret = head.end;
-    ShowInContext(head, true);
     UpdateActions();
     viewport()->update();
 }
 
 void CDiffEdit::OnNextChange() {
-    Jump(viewer::NextChangeLine(m_document, GetSel().start.line), true);
+    Guarded([this] { Jump(viewer::NextChangeLine(m_document, GetSel().start.line), true); });
 }
 
 void CDiffEdit::OnPrevChange() {
-    Jump(viewer::PrevChangeLine(m_document, GetSel().start.line), false);
+    Guarded([this] { Jump(viewer::PrevChangeLine(m_document, GetSel().start.line), false); });
 }
 
 void CDiffEdit::SearchText(const QString& text, bool forward) {
     if (text.isEmpty()) {
         return;
     }
-    const auto found = viewer::FindText(m_document, text, GetSel(), forward);
-    if (!found) {
-        emit TextNotFound();
-        return;
-    }
-    m_anchor = found->start;
-    m_caret = found->end;
-    ShowInContext(*found, false);
-    UpdateActions();
-    viewport()->update();
+    Guarded([&] {
+        const auto found = viewer::FindText(m_document, text, GetSel(), forward);
+        if (!found) {
+            emit TextNotFound();
+            return;
+        }
+        ShowInContext(*found, false);
+        m_anchor = found->start;
+        m_caret = found->end;
+        UpdateActions();
+        viewport()->update();
+    });
 }

@@ -58,6 +58,14 @@ QString Title(const std::string& relPath, const std::string& newRoot, const std:
     return ui::NameDisplayText(newRoot) + QStringLiteral(" ⇔ ") + ui::NameDisplayText(oldRoot);
 }
 
+// Memory ran out while the text was made or painted, or while a command ran.
+void ShowMessageOfNoMemory(CDiffEdit* edit) {
+    ui::ShowMessageBox(
+        edit,
+        QCoreApplication::translate("CDiffViewDlg", "メモリが足りないため、続けられませんでした"),
+        ui::MessageIcon::Warning);
+}
+
 } // namespace
 
 CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
@@ -176,6 +184,7 @@ void CDiffViewDlg::ConnectMessages(CDiffEdit* edit) {
     connect(edit, &CDiffEdit::TextNotFound, this, [edit] {
         ui::ShowMessageBox(edit, QCoreApplication::translate("CDiffViewDlg", "見つかりません"));
     });
+    connect(edit, &CDiffEdit::OutOfMemory, this, [edit] { ShowMessageOfNoMemory(edit); });
 }
 
 // The opener sets the inputs between construction and exec, so the window takes them
@@ -236,7 +245,15 @@ void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
     m_marks = m_data && m_data->mode == viewer::ViewMode::Difference
                   ? std::make_shared<viewer::WordMarkCache>(m_data)
                   : nullptr;
-    ShowDocuments();
+    try {
+        ShowDocuments();
+    } catch (const std::bad_alloc&) {
+        // The text stays empty; the window, its roots and its notice remain.
+        m_data.reset();
+        m_marks.reset();
+        ShowDocuments();
+        ShowMessageOfNoMemory(m_diffEdit);
+    }
     ShowEncodings();
     ShowNotice();
 }
@@ -266,6 +283,7 @@ void CDiffViewDlg::ShowDocuments() {
     using viewer::DocumentLayout;
     const DiffDocument& before = m_diffEdit->Document();
     const auto place = before.PlaceOf(m_diffEdit->FirstVisibleLine());
+    const auto caret = m_activeEdit->Document().PlaceOf(m_activeEdit->GetSel().start.line);
     const bool difference = m_data && m_data->mode == viewer::ViewMode::Difference;
     const bool panes = m_sideBySide && difference;
     m_oldEdit->setVisible(panes);
@@ -281,6 +299,13 @@ void CDiffViewDlg::ShowDocuments() {
     m_diffEdit->setVerticalScrollBarPolicy(panes ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     m_columnsButton->setText(m_sideBySide ? tr("1列表示") : tr("並べて表示"));
     m_columnsButton->setEnabled(difference);
+    // The caret goes to the start of its file line, in the pane of that line's file.
+    CDiffEdit* caretEdit = panes && caret && !caret->newSide ? m_oldEdit : m_diffEdit;
+    if (caret) {
+        const int line = caretEdit->Document().LineOf(*caret);
+        caretEdit->SetSel(viewer::TextPos{line, 0}, viewer::TextPos{line, 0});
+        m_activeEdit = caretEdit;
+    }
     if (place) {
         m_diffEdit->verticalScrollBar()->setValue(m_diffEdit->Document().LineOf(*place));
     }

@@ -96,6 +96,16 @@ TEST_F(ViewerTest, OneScrollBarMovesBothPanes) {
     Edit().setFocus();
     QTest::keyClick(&Edit(), Qt::Key_PageDown);
     EXPECT_EQ(OldEdit().FirstVisibleLine(), Edit().FirstVisibleLine());
+
+    // Back in one column the same line is first in sight, the caret on its file's line.
+    const auto fileText = [](const QString& line) {
+        return line.mid(line.indexOf(u'|')).toStdString();
+    };
+    const std::string first = fileText(Edit().GetLine(Edit().FirstVisibleLine()));
+    const std::string caret = fileText(Edit().GetLine(Edit().GetSel().start.line));
+    m_dlg->SetSideBySide(false);
+    EXPECT_EQ(fileText(Edit().GetLine(Edit().FirstVisibleLine())), first);
+    EXPECT_EQ(fileText(Edit().GetLine(Edit().GetSel().start.line)), caret);
 }
 
 TEST_F(ViewerTest, JumpsSearchAndCopiesWorkInThePaneWithTheFocus) {
