@@ -4,6 +4,8 @@
 #include "ui/common/TextConversion.h"
 #include <QCoreApplication>
 
+#include <cstring>
+
 #include <algorithm>
 
 namespace viewer {
@@ -71,6 +73,23 @@ QString LineEndNotice(LineEndDifference difference) {
 }
 
 } // namespace
+
+QString ReadFailureText(const platform::ReadFailure& failure) {
+    using Kind = platform::ReadFailure::Kind;
+    switch (failure.kind) {
+    case Kind::Error:
+        break;
+    case Kind::Fifo:
+        return QCoreApplication::translate("DiffDocument", "名前付きパイプ (FIFO) です");
+    case Kind::Socket:
+        return QCoreApplication::translate("DiffDocument", "ソケットです");
+    case Kind::Device:
+        return QCoreApplication::translate("DiffDocument", "デバイスです");
+    case Kind::TooLarge:
+        return QCoreApplication::translate("DiffDocument", "大きすぎてメモリに収まりません");
+    }
+    return QString::fromLocal8Bit(std::strerror(failure.error));
+}
 
 DiffDocument::DiffDocument(std::shared_ptr<const DiffData> data, DocumentLayout layout)
     : m_data(std::move(data)), m_layout(layout),
@@ -343,7 +362,7 @@ QString DiffDocument::Notice() const {
     if (!m_data->readOk) {
         return QCoreApplication::translate("DiffDocument", "読めないファイルです: %1 (%2)")
             .arg(ui::NameDisplayText(m_data->unreadablePath),
-                 QString::fromLocal8Bit(m_data->unreadableReason));
+                 ReadFailureText(m_data->unreadableReason));
     }
     if (m_data->AnyBinary()) {
         return BinaryNotice(*m_data);

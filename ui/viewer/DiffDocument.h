@@ -13,6 +13,10 @@
 
 namespace viewer {
 
+// Why a file could not be read, in the language shown: "名前付きパイプ (FIFO) です", or
+// the system's words for an error.
+QString ReadFailureText(const platform::ReadFailure& failure);
+
 // Which lines a document shows of a difference: all of them, one line per row of the
 // difference text, or one side of the two-column view (PaneRows). Listings show their
 // one file whatever the layout.
