@@ -52,15 +52,16 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
     m_prepared = false;
 }
 
-void CLineDiff::PrepareLines() {
-    if (m_prepared) {
+void CLineDiff::PrepareLines(uint32_t from) {
+    if (m_prepared && m_idsFrom == from) {
         return;
     }
-    LineIds ids = InternLines(m_newLines, m_oldLines);
+    LineIds ids = InternLines(m_newLines, m_oldLines, from);
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;
-    m_oldIndex.Build(m_oldIds.data(), m_oldCount, m_idCount);
+    m_oldIndex.Build(m_oldIds.data(), m_oldCount - from, m_idCount);
+    m_idsFrom = from;
     m_prepared = true;
 }
 
@@ -147,20 +148,21 @@ void CLineDiff::Compute() {
         PathAlongCommonStart(same, m_newCount, m_oldCount, m_path);
         return;
     }
-    PrepareLines();
-    if (FillAfterCommonStart(same)) {
-        return;
+    PrepareLines(same);
+    if (!FillAfterCommonStart()) {
+        m_band.Release();
+        ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
     }
-    m_band.Release();
-    ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
+    PutCommonStartBefore(same, m_path);
 }
 
-bool CLineDiff::FillAfterCommonStart(uint32_t same) {
-    const uint32_t H = m_newCount - same;
-    const uint32_t W = m_oldCount - same;
-    const std::span<const uint32_t> rows(m_newIds.data() + same, H);
-    const std::span<const uint32_t> columns(m_oldIds.data() + same, W);
-    const BandProblem problem{rows.data(), H, &m_oldIndex, same, W};
+// The ids are those of the lines after the common first lines.
+bool CLineDiff::FillAfterCommonStart() {
+    const uint32_t H = static_cast<uint32_t>(m_newIds.size());
+    const uint32_t W = static_cast<uint32_t>(m_oldIds.size());
+    const std::span<const uint32_t> rows(m_newIds);
+    const std::span<const uint32_t> columns(m_oldIds);
+    const BandProblem problem{rows.data(), H, &m_oldIndex, 0, W};
     const CChangesAhead ahead(rows, columns, m_idCount);
     const uint32_t bound = ChangesBound(rows, columns);
     const uint32_t floor = ChangesFloor(rows, columns, m_idCount);
@@ -169,7 +171,6 @@ bool CLineDiff::FillAfterCommonStart(uint32_t same) {
         const bool fits = FitsBudget(H, W, most);
         most = fits ? most : WidestWithinBudget(H, W, most);
         if (FillWithinAndTraceBack(problem, ahead, most)) {
-            PutCommonStartBefore(same, m_path);
             return true;
         }
         if (!fits || most >= bound) {

@@ -60,9 +60,10 @@ public:
 
 private:
     bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);
-    void PrepareLines();
+    // The ids of the lines from `from` on.
+    void PrepareLines(uint32_t from = 0);
     BandProblem Problem() const;
-    bool FillAfterCommonStart(uint32_t same);
+    bool FillAfterCommonStart();
     bool FitsBudget(uint32_t H, uint32_t W, uint32_t width) const;
     uint32_t WidestWithinBudget(uint32_t H, uint32_t W, uint32_t width) const;
     bool FillWithinAndTraceBack(const BandProblem& problem, const CChangesAhead& ahead,
@@ -77,8 +78,9 @@ private:
     std::string m_text;
     uint64_t m_matrixBudget = kMatrixBudget;
 
-    // The lines as ids, and where each id occurs among the old lines.
+    // The lines from m_idsFrom on as ids, and where each id occurs among those old lines.
     bool m_prepared = false;
+    uint32_t m_idsFrom = 0;
     std::vector<uint32_t> m_newIds;
     std::vector<uint32_t> m_oldIds;
     uint32_t m_idCount = 0;

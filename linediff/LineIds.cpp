@@ -18,9 +18,9 @@ constexpr uint32_t kPrefetchAhead = 16;
 // table starts at room for the longer file and grows only for pairs that share little.
 class CLineTable {
 public:
-    CLineTable(const CLineList& newLines, const CLineList& oldLines)
+    CLineTable(const CLineList& newLines, const CLineList& oldLines, uint32_t from)
         : m_newLines(newLines), m_oldLines(oldLines) {
-        size_t longer = std::max(newLines.Count(), oldLines.Count());
+        size_t longer = std::max(newLines.Count(), oldLines.Count()) - from;
         Resize(std::bit_ceil(longer * 2 + 2));
     }
 
@@ -47,6 +47,8 @@ public:
     void Prefetch(uint64_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
 
     uint32_t Count() const { return static_cast<uint32_t>(m_firstAt.size()); }
+    // Where an id's line first occurred, the new file's lines first.
+    uint32_t FirstAt(uint32_t id) const { return m_firstAt[id]; }
 
 private:
     static constexpr uint32_t kFree = UINT32_MAX;
@@ -83,33 +85,48 @@ private:
     std::vector<uint32_t> m_firstAt;
 };
 
-// Each line is hashed once, kPrefetchAhead lines before it is looked up.
-void InternList(CLineTable& table, const CLineList& lines, uint32_t firstPosition,
-                std::vector<uint32_t>& ids) {
-    const uint32_t count = lines.Count();
+// Each line from `from` on is hashed once, kPrefetchAhead lines before it is looked up.
+// An old line equal to the new line after the one that the old line before it took its
+// id from takes that line's id without a look-up: where the files share runs of lines,
+// a line costs one comparison of two lines that lie in order in memory.
+void InternList(CLineTable& table, const CLineList& lines, uint32_t from, uint32_t firstPosition,
+                std::vector<uint32_t>& ids, const CLineList* newLines = nullptr,
+                const std::vector<uint32_t>* newIds = nullptr, uint32_t newFrom = 0) {
+    const uint32_t count = lines.Count() - from;
     ids.resize(count);
     uint64_t ahead[kPrefetchAhead];
     for (uint32_t i = 0; i < std::min(count, kPrefetchAhead); ++i) {
-        ahead[i] = HashLine(lines[i]);
+        ahead[i] = HashLine(lines[from + i]);
         table.Prefetch(ahead[i]);
     }
+    uint32_t guess = UINT32_MAX;
     for (uint32_t i = 0; i < count; ++i) {
         uint64_t hash = ahead[i % kPrefetchAhead];
         if (i + kPrefetchAhead < count) {
-            ahead[i % kPrefetchAhead] = HashLine(lines[i + kPrefetchAhead]);
+            ahead[i % kPrefetchAhead] = HashLine(lines[from + i + kPrefetchAhead]);
             table.Prefetch(ahead[i % kPrefetchAhead]);
         }
-        ids[i] = table.Intern(lines[i], hash, firstPosition + i);
+        const std::string_view line = lines[from + i];
+        if (newLines != nullptr && guess < newLines->Count() && (*newLines)[guess] == line) {
+            ids[i] = (*newIds)[guess - newFrom];
+            ++guess;
+            continue;
+        }
+        ids[i] = table.Intern(line, hash, firstPosition + from + i);
+        const uint32_t first = table.FirstAt(ids[i]);
+        if (newLines != nullptr && first < newLines->Count()) {
+            guess = first + 1;
+        }
     }
 }
 
 } // namespace
 
-LineIds InternLines(const CLineList& newLines, const CLineList& oldLines) {
-    CLineTable table(newLines, oldLines);
+LineIds InternLines(const CLineList& newLines, const CLineList& oldLines, uint32_t from) {
+    CLineTable table(newLines, oldLines, from);
     LineIds ids;
-    InternList(table, newLines, 0, ids.newIds);
-    InternList(table, oldLines, newLines.Count(), ids.oldIds);
+    InternList(table, newLines, from, 0, ids.newIds);
+    InternList(table, oldLines, from, newLines.Count(), ids.oldIds, &newLines, &ids.newIds, from);
     ids.idCount = table.Count();
     return ids;
 }
