@@ -1,7 +1,7 @@
 #include "linediff/LineIds.h"
 
-#include "platform/HugePages.h"
 #include "linediff/LineHash.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <bit>
@@ -85,37 +85,61 @@ private:
     std::vector<uint32_t> m_firstAt;
 };
 
-// Each line from `from` on is hashed once, kPrefetchAhead lines before it is looked up.
-// An old line equal to the new line after the one that the old line before it took its
-// id from takes that line's id without a look-up: where the files share runs of lines,
-// a line costs one comparison of two lines that lie in order in memory.
-void InternList(CLineTable& table, const CLineList& lines, uint32_t from, uint32_t firstPosition,
-                std::vector<uint32_t>& ids, const CLineList* newLines = nullptr,
-                const std::vector<uint32_t>* newIds = nullptr, uint32_t newFrom = 0) {
-    const uint32_t count = lines.Count() - from;
-    ids.resize(count);
-    uint64_t ahead[kPrefetchAhead];
-    for (uint32_t i = 0; i < std::min(count, kPrefetchAhead); ++i) {
-        ahead[i] = HashLine(lines[from + i]);
-        table.Prefetch(ahead[i]);
-    }
-    uint32_t guess = UINT32_MAX;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint64_t hash = ahead[i % kPrefetchAhead];
-        if (i + kPrefetchAhead < count) {
-            ahead[i % kPrefetchAhead] = HashLine(lines[from + i + kPrefetchAhead]);
-            table.Prefetch(ahead[i % kPrefetchAhead]);
+// The hashes of the lines that are looked up, each taken kPrefetchAhead lines before
+// its look-up so that the table's slot is fetched by then.
+class CHashesAhead {
+public:
+    CHashesAhead(const CLineTable& table, const CLineList& lines, uint32_t from)
+        : m_table(table), m_lines(lines), m_from(from) {}
+
+    // The hash of line i (counted from `from`), the lines after it up to kPrefetchAhead
+    // hashed and their slots asked for.
+    uint64_t At(uint32_t i) {
+        const uint32_t count = m_lines.Count() - m_from;
+        m_next = std::max(m_next, i);
+        while (m_next < std::min(count, i + kPrefetchAhead)) {
+            m_ahead[m_next % kPrefetchAhead] = HashLine(m_lines[m_from + m_next]);
+            m_table.Prefetch(m_ahead[m_next % kPrefetchAhead]);
+            ++m_next;
         }
-        const std::string_view line = lines[from + i];
-        if (newLines != nullptr && guess < newLines->Count() && (*newLines)[guess] == line) {
-            ids[i] = (*newIds)[guess - newFrom];
+        return m_ahead[i % kPrefetchAhead];
+    }
+
+private:
+    const CLineTable& m_table;
+    const CLineList& m_lines;
+    uint32_t m_from;
+    uint32_t m_next = 0;
+    uint64_t m_ahead[kPrefetchAhead] = {};
+};
+
+void InternList(CLineTable& table, const CLineList& lines, uint32_t from, uint32_t firstPosition,
+                std::vector<uint32_t>& ids) {
+    ids.resize(lines.Count() - from);
+    CHashesAhead hashes(table, lines, from);
+    for (uint32_t i = 0; i < ids.size(); ++i) {
+        ids[i] = table.Intern(lines[from + i], hashes.At(i), firstPosition + from + i);
+    }
+}
+
+// An old line equal to the new line after the one that the old line before it took its
+// id from takes that line's id without a hash or a look-up: where the files share runs
+// of lines, a line costs one comparison of two lines that lie in order in memory.
+void InternOldList(CLineTable& table, const CLineList& oldLines, const CLineList& newLines,
+                   uint32_t from, const std::vector<uint32_t>& newIds, std::vector<uint32_t>& ids) {
+    ids.resize(oldLines.Count() - from);
+    CHashesAhead hashes(table, oldLines, from);
+    uint32_t guess = UINT32_MAX;
+    for (uint32_t i = 0; i < ids.size(); ++i) {
+        const std::string_view line = oldLines[from + i];
+        if (guess < newLines.Count() && newLines[guess] == line) {
+            ids[i] = newIds[guess - from];
             ++guess;
             continue;
         }
-        ids[i] = table.Intern(line, hash, firstPosition + from + i);
-        const uint32_t first = table.FirstAt(ids[i]);
-        if (newLines != nullptr && first < newLines->Count()) {
-            guess = first + 1;
+        ids[i] = table.Intern(line, hashes.At(i), newLines.Count() + from + i);
+        if (table.FirstAt(ids[i]) < newLines.Count()) {
+            guess = table.FirstAt(ids[i]) + 1;
         }
     }
 }
@@ -126,7 +150,7 @@ LineIds InternLines(const CLineList& newLines, const CLineList& oldLines, uint32
     CLineTable table(newLines, oldLines, from);
     LineIds ids;
     InternList(table, newLines, from, 0, ids.newIds);
-    InternList(table, oldLines, from, newLines.Count(), ids.oldIds, &newLines, &ids.newIds, from);
+    InternOldList(table, oldLines, newLines, from, ids.newIds, ids.oldIds);
     ids.idCount = table.Count();
     return ids;
 }
