@@ -5,9 +5,11 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +24,7 @@ constexpr unsigned Bit(Mode mode) {
 // The modes an option may be given with.
 constexpr unsigned kWindows = Bit(Mode::Window) | Bit(Mode::Viewer);
 constexpr unsigned kReport = Bit(Mode::Report);
+constexpr unsigned kDiff = Bit(Mode::Diff);
 constexpr unsigned kAnyMode = ~0u;
 
 // More would only cost memory and threads.
@@ -68,8 +71,84 @@ std::string TakeQuitWhenDone(CommandLine& line, const char*) {
     return {};
 }
 
+// The value among the names, in their order: its index, else nothing.
+std::optional<size_t> OneOf(const char* value, std::initializer_list<std::string_view> names) {
+    size_t index = 0;
+    for (std::string_view name : names) {
+        if (value == name) {
+            return index;
+        }
+        ++index;
+    }
+    return std::nullopt;
+}
+
+std::string TakeFormat(CommandLine& line, const char* value) {
+    using Format = CommandLine::ReportFormat;
+    const std::optional<size_t> format = OneOf(value, {"text", "json", "csv"});
+    if (!format) {
+        return "--format is text, json or csv";
+    }
+    line.format = std::array{Format::Text, Format::Json, Format::Csv}[*format];
+    return {};
+}
+
+std::string TakeNulEnds(CommandLine& line, const char*) {
+    line.nulEnds = true;
+    return {};
+}
+
+std::string TakeBrief(CommandLine& line, const char*) {
+    line.brief = true;
+    return {};
+}
+
+// More would only make every hunk the whole file, which a larger count gives already.
+constexpr unsigned long kMostContext = 1u << 30;
+
+std::string TakeUnified(CommandLine& line, const char* value) {
+    line.unified = true;
+    if (value != nullptr) {
+        const std::optional<unsigned long> context = ParseCount(value, 0, kMostContext);
+        if (!context) {
+            return "--unified needs a count of lines from 0";
+        }
+        line.context = static_cast<unsigned>(*context);
+    }
+    return {};
+}
+
+std::string TakeColour(CommandLine& line, const char* value) {
+    using Colour = CommandLine::Colour;
+    const std::optional<size_t> when =
+        value == nullptr ? 1 : OneOf(value, {"auto", "always", "never"});
+    if (!when) {
+        return "--color is auto, always or never";
+    }
+    line.colour = std::array{Colour::Auto, Colour::Always, Colour::Never}[*when];
+    return {};
+}
+
 std::string TakeSideBySide(CommandLine& line, const char*) {
     line.sideBySide = true;
+    return {};
+}
+
+template <bool LineOptions::*kOption> std::string TakeLineOption(CommandLine& line, const char*) {
+    line.lineOptions.*kOption = true;
+    return {};
+}
+
+std::string TakeStripTrailingCr(CommandLine& line, const char*) {
+    line.stripTrailingCr = true;
+    return {};
+}
+
+std::string TakeExclusion(CommandLine& line, const char* value) {
+    if (*value == '\0') {
+        return "--exclude needs a pattern";
+    }
+    line.exclusions.emplace_back(value);
     return {};
 }
 
@@ -106,6 +185,53 @@ constexpr Option kOptions[] = {
      "with NEWFILE OLDFILE: show the new file and the\n"
      "old one in two columns",
      TakeSideBySide},
+    {"ignore-all-space", 'w', no_argument, nullptr, kDiff,
+     "with --diff: lines that differ only in white space\n"
+     "are the same",
+     TakeLineOption<&LineOptions::ignoreAllSpace>},
+    {"ignore-space-change", 'b', no_argument, nullptr, kDiff,
+     "with --diff: lines that differ only in the amount\n"
+     "of white space are the same",
+     TakeLineOption<&LineOptions::ignoreSpaceChange>},
+    {"ignore-case", 'i', no_argument, nullptr, kDiff,
+     "with --diff: lines that differ only in the case of\n"
+     "letters are the same",
+     TakeLineOption<&LineOptions::ignoreCase>},
+    {"ignore-blank-lines", 'B', no_argument, nullptr, kDiff,
+     "with --diff: changes whose lines are all blank do\n"
+     "not count",
+     TakeLineOption<&LineOptions::ignoreBlankLines>},
+    {"strip-trailing-cr", '\0', no_argument, nullptr, kDiff | kReport,
+     "with --diff: always so (a CR before a line feed\n"
+     "goes with the line end); with --report: text\n"
+     "files that differ only in their line ends are\n"
+     "the same",
+     TakeStripTrailingCr},
+    {"exclude", '\0', required_argument, "PATTERN", kReport,
+     "with --report: leave out the files named PATTERN;\n"
+     "PATTERN/ leaves out the directories so named, with\n"
+     "all below them (repeatable; as a \"!\" line of the\n"
+     "pattern list)",
+     TakeExclusion},
+    {"format", '\0', required_argument, "FORMAT", kReport,
+     "with --report: text (the default), json or csv", TakeFormat},
+    {"null", 'z', no_argument, nullptr, kReport,
+     "with --report: the paths alone, each ended by\n"
+     "NUL instead of a line feed, no headings",
+     TakeNulEnds},
+    {"brief", 'q', no_argument, nullptr, kReport | kDiff,
+     "with --report or --diff: print nothing, only\n"
+     "the exit status tells",
+     TakeBrief},
+    {"unified", 'u', optional_argument, "N", kDiff,
+     "with --diff: a unified difference with N lines\n"
+     "of context (3), which patch applies to OLDFILE",
+     TakeUnified},
+    {"color", '\0', optional_argument, "WHEN", kDiff,
+     "with --diff: colour the lines always, never or\n"
+     "auto (the default: on a terminal, unless\n"
+     "NO_COLOR is set); --color alone is always",
+     TakeColour},
 };
 
 // getopt_long's code for an option: its letter, else a number past every letter.
@@ -246,6 +372,9 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     if (line.quitWhenDone && line.paths.size() < 2) {
         return Invalid("--quit-when-done needs NEW and OLD");
+    }
+    if (line.nulEnds && line.format != CommandLine::ReportFormat::Text) {
+        return Invalid("--null is only for the text report");
     }
     if (line.sideBySide && line.mode != Mode::Viewer) {
         return Invalid("--side-by-side needs NEWFILE and OLDFILE");

@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include "cli/ReportFormats.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
 #include "engine/DirInput.h"
@@ -133,16 +134,39 @@ void EscapeNamesForTerminal(RunResult& result) {
     }
 }
 
+// The report as the command line asks for it. On a terminal names must not drive it: the
+// text forms show their control bytes escaped (JSON escapes them itself). Into a file or
+// a pipe the names stay byte for byte.
+std::string FormatFor(const ReportChoices& choices, RunResult& result) {
+    using Format = CommandLine::ReportFormat;
+    if (choices.format != Format::Json && ::isatty(STDOUT_FILENO) == 1) {
+        EscapeNamesForTerminal(result);
+    }
+    switch (choices.format) {
+    case Format::Json:
+        return FormatJsonReport(result);
+    case Format::Csv:
+        return FormatCsvReport(result);
+    case Format::Text:
+        break;
+    }
+    return choices.nulEnds ? FormatNulReport(result) : FormatReport(result);
+}
+
 } // namespace
 
-int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, unsigned jobs) {
+int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
+                     const ReportChoices& choices) {
     RunRequest request;
-    request.jobs = jobs;
+    request.jobs = choices.jobs;
     if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
         std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
+    for (const std::string& exclusion : choices.exclusions) {
+        request.patterns.push_back("!" + exclusion);
+    }
     CReportHost host;
     RunResult result = RunComparison(request, host);
     host.ClearStatus();
@@ -151,10 +175,9 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry, u
     }
     host.WriteTrouble();
     const bool same = result.NoEntries();
-    if (::isatty(STDOUT_FILENO) == 1) {
-        EscapeNamesForTerminal(result);
+    if (!choices.brief) {
+        PutOut(FormatFor(choices, result));
     }
-    PutOut(FormatReport(result));
     const bool written = StandardOutputWritten();
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PatternList.h"
+
 class CRunHost;
 class KnownPresence;
 
@@ -25,27 +27,30 @@ public:
 
     // Pass 1: adds the subdirectories below this node, in pre-order, reporting each
     // directory to host and ending at its stop or quit. path is the root text for a root,
-    // else the full path of the parent directory.
-    void ScanTree(std::string path, CRunHost& host);
+    // else the full path of the parent directory. Directories that patterns exclude are
+    // left out, with all below them.
+    void ScanTree(std::string path, CRunHost& host,
+                  const platform::PatternList& patterns = platform::PatternList());
 
     // "" for a root, else the names from the root's child down to this node, each
     // followed by "/" (sub/dir/).
     std::string GetRelativePath() const;
 
     // Pass 2, on the root of the new tree: files that the old tree lacks go to added,
-    // files whose bytes differ to changed, once per matching pattern, in walk order.
+    // files whose bytes differ to changed, once per matching pattern that does not
+    // exclude them, in walk order.
     // What it learns about which files open goes into known, when given. With more than
     // one reader, that many threads open and compare the files ahead of the walk. Each
     // file is reported to host, and its stop or quit ends the pass.
     void FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                            std::string newRoot, std::string oldRoot,
-                           const std::vector<std::string>& patterns, CRunHost& host,
+                           const platform::PatternList& patterns, CRunHost& host,
                            KnownPresence* known = nullptr, unsigned readers = 1);
 
     // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted.
     // Files that known settles are not opened again.
     void FindDeleted(std::vector<std::string>& deleted, std::string newRoot, std::string oldRoot,
-                     const std::vector<std::string>& patterns, CRunHost& host,
+                     const platform::PatternList& patterns, CRunHost& host,
                      KnownPresence* known = nullptr, unsigned readers = 1);
 
     std::string m_name;

@@ -5,6 +5,7 @@
 #include "engine/ReaderPool.h"
 #include "engine/RunHost.h"
 #include "platform/FileFind.h"
+#include "platform/PatternList.h"
 #include "platform/PresentFile.h"
 
 #include <algorithm>
@@ -188,7 +189,7 @@ private:
 // search's order, then its subdirectories. The check before each directory can end it.
 class FileWalk {
 public:
-    FileWalk(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns,
+    FileWalk(CDirNode* start, const PassRoots& roots, const platform::PatternList& patterns,
              CRunHost& host)
         : m_position(start), m_stop(start->m_parent), m_roots(roots), m_patterns(patterns),
           m_host(host) {}
@@ -210,7 +211,7 @@ public:
         for (;;) {
             if (m_inDirectory && m_more) {
                 m_more = m_find.FindNextFile();
-                if (m_find.IsDirectory()) {
+                if (m_patterns.ExcludesFile(m_find.GetFileName()) || m_find.IsDirectory()) {
                     continue;
                 }
                 if (m_directories == nullptr) {
@@ -222,8 +223,9 @@ public:
                 file.nameStart = Prefix().size();
                 return true;
             }
-            if (m_inDirectory && m_searched < m_patterns.size()) {
-                m_more = m_find.FindFile(m_roots.walked + Prefix() + m_patterns[m_searched++]);
+            if (m_inDirectory && m_searched < m_patterns.patterns.size()) {
+                m_more =
+                    m_find.FindFile(m_roots.walked + Prefix() + m_patterns.patterns[m_searched++]);
                 continue;
             }
             if (m_inDirectory) {
@@ -249,7 +251,7 @@ private:
     WalkPosition m_position;
     const CDirNode* m_stop;
     const PassRoots& m_roots;
-    const std::vector<std::string>& m_patterns;
+    const platform::PatternList& m_patterns;
     CRunHost& m_host;
     platform::FileFind m_find;
     std::shared_ptr<const DirectoryPair> m_directories; // of the directory being searched
@@ -272,7 +274,7 @@ constexpr size_t kAhead = 512;
 using Probe = bool (*)(FoundFile& file, const std::function<bool()>& keepGoing);
 
 template <typename NeedsReader, typename Apply>
-void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::string>& patterns,
+void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternList& patterns,
                CRunHost& host, RunPass pass, unsigned readers, Probe probe, NeedsReader needsReader,
                Apply apply) {
     const std::function<bool()> keepGoing = [&host] { return MayGoOn(host); };
@@ -333,7 +335,7 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const std::vector<std::s
 
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                                  std::string newRoot, std::string oldRoot,
-                                 const std::vector<std::string>& patterns, CRunHost& host,
+                                 const platform::PatternList& patterns, CRunHost& host,
                                  KnownPresence* known, unsigned readers) {
     const PassRoots roots{newRoot, oldRoot};
     WalkFiles(
@@ -361,7 +363,7 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
 }
 
 void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoot,
-                           std::string oldRoot, const std::vector<std::string>& patterns,
+                           std::string oldRoot, const platform::PatternList& patterns,
                            CRunHost& host, KnownPresence* known, unsigned readers) {
     const PassRoots roots{oldRoot, newRoot};
     WalkFiles(

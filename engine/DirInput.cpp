@@ -1,5 +1,6 @@
 #include "engine/DirInput.h"
 
+#include "platform/CurrentDirectory.h"
 #include "platform/FileFind.h"
 
 namespace {
@@ -39,6 +40,11 @@ std::string NormalizeDirInput(const std::string& text) {
     return std::string();
 }
 
+std::string RootOfEntry(const std::string& text) {
+    const std::string root = NormalizeDirInput(text);
+    return root.empty() ? root : platform::AbsolutePath(root);
+}
+
 std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
     if (newRoot.empty() || oldRoot.empty()) {
         return RootRefusal::NoDirectory;
@@ -51,7 +57,7 @@ std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::str
 
 std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
                                         RunRequest& request) {
-    request.newRoot = NormalizeDirInput(newEntry);
-    request.oldRoot = NormalizeDirInput(oldEntry);
+    request.newRoot = RootOfEntry(newEntry);
+    request.oldRoot = RootOfEntry(oldEntry);
     return CheckRoots(request.newRoot, request.oldRoot);
 }

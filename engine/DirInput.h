@@ -11,6 +11,11 @@
 // string otherwise.
 std::string NormalizeDirInput(const std::string& text);
 
+// The root of a run for a typed entry: NormalizeDirInput made absolute, links not
+// resolved, so that the history and the report name the same directories from any
+// folder. The empty string when the entry names no directory.
+std::string RootOfEntry(const std::string& text);
+
 // Why the start checks refuse a run: an entry is empty or names no directory; both
 // entries name the same directory text.
 enum class RootRefusal { NoDirectory, SameDirectories };
@@ -19,7 +24,7 @@ enum class RootRefusal { NoDirectory, SameDirectories };
 // fails, or nothing when the run may go ahead.
 std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::string& oldRoot);
 
-// Normalises both entries into the request's roots (also when refused) and makes the
+// Makes both entries the request's roots (RootOfEntry; also when refused) and makes the
 // start checks on them.
 std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
                                         RunRequest& request);

@@ -52,16 +52,17 @@ RunResult RunComparison(const RunRequest& request, CRunHost& host) {
     host.m_abort = false;
     host.m_quitSeen = false;
     SetStatus(host, Progress{});
+    const platform::PatternList patterns = platform::PatternList::FromLines(request.patterns);
     auto newTree = std::make_unique<CDirNode>(nullptr, std::string());
-    newTree->ScanTree(request.newRoot, host);
+    newTree->ScanTree(request.newRoot, host, patterns);
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
-    oldTree->ScanTree(request.oldRoot, host);
+    oldTree->ScanTree(request.oldRoot, host, patterns);
     KnownPresence known;
     const unsigned readers = ChooseReaders(request.jobs, request.newRoot, request.oldRoot);
     newTree->FindNewAndChanged(result.added, result.changed, request.newRoot, request.oldRoot,
-                               request.patterns, host, &known, readers);
-    oldTree->FindDeleted(result.deleted, request.newRoot, request.oldRoot, request.patterns, host,
-                         &known, readers);
+                               patterns, host, &known, readers);
+    oldTree->FindDeleted(result.deleted, request.newRoot, request.oldRoot, patterns, host, &known,
+                         readers);
     newTree.reset();
     oldTree.reset();
     if (host.m_abort) {

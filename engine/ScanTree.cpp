@@ -30,7 +30,8 @@ bool MaySearch(const std::string& path, CRunHost& host) {
 // them is entered, so only one directory search is open at a time. The searched
 // directory joins ancestors and is kept in searched, to leave them on the way up.
 void AddSubdirectories(CDirNode* node, const std::string& path, CRunHost& host,
-                       Ancestors& ancestors, std::optional<platform::FileId>& searched) {
+                       const platform::PatternList& patterns, Ancestors& ancestors,
+                       std::optional<platform::FileId>& searched) {
     platform::FileFind find;
     bool more = find.FindFile(path + "/*");
     // A directory that is there but cannot be read is trouble; one that vanished is not.
@@ -44,7 +45,8 @@ void AddSubdirectories(CDirNode* node, const std::string& path, CRunHost& host,
     while (more) {
         more = find.FindNextFile();
         const std::string& name = find.GetFileName();
-        if (!find.IsDirectory() || name == "." || name == "..") {
+        if (!find.IsDirectory() || name == "." || name == ".." ||
+            patterns.ExcludesDirectory(name)) {
             continue;
         }
         if (find.IsLink()) {
@@ -61,7 +63,7 @@ void AddSubdirectories(CDirNode* node, const std::string& path, CRunHost& host,
 
 // Pre-order without recursion: path grows by one component on the way down and is cut
 // back to the remembered sizes on the way up.
-void CDirNode::ScanTree(std::string path, CRunHost& host) {
+void CDirNode::ScanTree(std::string path, CRunHost& host, const platform::PatternList& patterns) {
     std::vector<size_t> parentSizes; // path's size before each node's name was appended
     // The identity of each directory on the way down, as its search found it.
     std::vector<std::optional<platform::FileId>> ids;
@@ -76,7 +78,7 @@ void CDirNode::ScanTree(std::string path, CRunHost& host) {
         }
         bool searched = MaySearch(path, host);
         if (searched) {
-            AddSubdirectories(node, path, host, ancestors, ids.back());
+            AddSubdirectories(node, path, host, patterns, ancestors, ids.back());
         }
         if (searched && node->m_firstChild != nullptr) {
             node = node->m_firstChild;

@@ -52,11 +52,27 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
     m_prepared = false;
 }
 
+void CLineDiff::SetOptions(const LineOptions& options) {
+    m_options = options;
+    m_prepared = false;
+}
+
+// With options the ids come from the lines as the options compare them; the rest of the
+// engine only ever sees ids.
 void CLineDiff::PrepareLines(uint32_t from) {
     if (m_prepared && m_idsFrom == from) {
         return;
     }
-    LineIds ids = InternLines(m_newLines, m_oldLines, from);
+    LineIds ids;
+    if (m_options.RewritesLines()) {
+        CLineList newForms;
+        CLineList oldForms;
+        ComparedForms(m_newLines, m_options, newForms);
+        ComparedForms(m_oldLines, m_options, oldForms);
+        ids = InternLines(newForms, oldForms, from);
+    } else {
+        ids = InternLines(m_newLines, m_oldLines, from);
+    }
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;
@@ -67,6 +83,14 @@ void CLineDiff::PrepareLines(uint32_t from) {
 
 BandProblem CLineDiff::Problem() const {
     return BandProblem{m_newIds.data(), m_newCount, &m_oldIndex, 0, m_oldCount};
+}
+
+std::vector<DiffRun> CLineDiff::Runs() const {
+    std::vector<DiffRun> runs = DiffRuns(m_path);
+    if (m_options.ignoreBlankLines) {
+        IgnoreBlankBlocks(runs, m_newLines, m_oldLines, m_options);
+    }
+    return runs;
 }
 
 void CLineDiff::BuildText() {
@@ -80,15 +104,6 @@ void CLineDiff::BuildText(CTextSink& sink) {
 }
 
 namespace {
-
-uint32_t CommonFirstLines(const CLineList& newLines, const CLineList& oldLines) {
-    const uint32_t shorter = std::min(newLines.Count(), oldLines.Count());
-    uint32_t same = 0;
-    while (same < shorter && newLines[same] == oldLines[same]) {
-        ++same;
-    }
-    return same;
-}
 
 // The common first lines, then what is left of the longer list.
 void PathAlongCommonStart(uint32_t same, uint32_t N, uint32_t M, std::vector<DiffStep>& path) {
@@ -142,27 +157,49 @@ void PutCommonStartBefore(uint32_t same, std::vector<DiffStep>& path) {
 // the budget, the widest within it is tried; if that too fails, the linear-space method
 // takes over.
 void CLineDiff::Compute() {
-    const uint32_t same = CommonFirstLines(m_newLines, m_oldLines);
+    const uint32_t same = CommonFirstLines();
     if (same == m_newCount || same == m_oldCount) {
         m_band.Release();
         PathAlongCommonStart(same, m_newCount, m_oldCount, m_path);
         return;
     }
-    PrepareLines(same);
-    if (!FillAfterCommonStart()) {
-        m_band.Release();
-        ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
+    if (!m_prepared) {
+        PrepareLines(same);
     }
-    PutCommonStartBefore(same, m_path);
+    if (FillAfterCommonStart(same)) {
+        PutCommonStartBefore(same, m_path);
+        return;
+    }
+    m_band.Release();
+    ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
+    PutCommonStartBefore(m_idsFrom, m_path);
 }
 
-// The ids are those of the lines after the common first lines.
-bool CLineDiff::FillAfterCommonStart() {
-    const uint32_t H = static_cast<uint32_t>(m_newIds.size());
-    const uint32_t W = static_cast<uint32_t>(m_oldIds.size());
-    const std::span<const uint32_t> rows(m_newIds);
-    const std::span<const uint32_t> columns(m_oldIds);
-    const BandProblem problem{rows.data(), H, &m_oldIndex, 0, W};
+// Lines that the options rewrite are equal when their forms are, which the ids know.
+uint32_t CLineDiff::CommonFirstLines() {
+    const uint32_t shorter = std::min(m_newCount, m_oldCount);
+    uint32_t same = 0;
+    if (m_options.RewritesLines()) {
+        PrepareLines(0);
+        while (same < shorter && m_newIds[same] == m_oldIds[same]) {
+            ++same;
+        }
+    } else {
+        while (same < shorter && m_newLines[same] == m_oldLines[same]) {
+            ++same;
+        }
+    }
+    return same;
+}
+
+// The ids are those of the lines from m_idsFrom on, at most `same`.
+bool CLineDiff::FillAfterCommonStart(uint32_t same) {
+    const uint32_t skip = same - m_idsFrom;
+    const std::span<const uint32_t> rows = std::span<const uint32_t>(m_newIds).subspan(skip);
+    const std::span<const uint32_t> columns = std::span<const uint32_t>(m_oldIds).subspan(skip);
+    const uint32_t H = static_cast<uint32_t>(rows.size());
+    const uint32_t W = static_cast<uint32_t>(columns.size());
+    const BandProblem problem{rows.data(), H, &m_oldIndex, skip, W};
     const CChangesAhead ahead(rows, columns, m_idCount);
     const uint32_t bound = ChangesBound(rows, columns);
     const uint32_t floor = ChangesFloor(rows, columns, m_idCount);

@@ -4,7 +4,9 @@
 #include "linediff/CCheckpointBand.h"
 #include "linediff/CLineList.h"
 #include "linediff/CMatchIndex.h"
+#include "linediff/DiffRuns.h"
 #include "linediff/DiffStep.h"
+#include "linediff/LineOptions.h"
 #include "linediff/TextSink.h"
 
 #include <cstdint>
@@ -40,6 +42,10 @@ public:
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);
     void SetMatrixBudget(uint64_t bytes) { m_matrixBudget = bytes; }
+    // What counts as a difference between lines; none of it by default. Lines equal under
+    // the options are common lines, shown with the new file's text.
+    void SetOptions(const LineOptions& options);
+    const LineOptions& Options() const { return m_options; }
 
     void BuildText();
     // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
@@ -57,13 +63,16 @@ public:
     const CLineList& OldLines() const { return m_oldLines; }
     const std::vector<DiffStep>& Path() const { return m_path; }
     const std::string& Text() const { return m_text; }
+    // The runs of the path, those that the options leave out marked as ignored.
+    std::vector<DiffRun> Runs() const;
 
 private:
     bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);
     // The ids of the lines from `from` on.
     void PrepareLines(uint32_t from = 0);
     BandProblem Problem() const;
-    bool FillAfterCommonStart();
+    uint32_t CommonFirstLines();
+    bool FillAfterCommonStart(uint32_t same);
     bool FitsBudget(uint32_t H, uint32_t W, uint32_t width) const;
     uint32_t WidestWithinBudget(uint32_t H, uint32_t W, uint32_t width) const;
     bool FillWithinAndTraceBack(const BandProblem& problem, const CChangesAhead& ahead,
@@ -77,6 +86,7 @@ private:
     std::vector<DiffStep> m_path;
     std::string m_text;
     uint64_t m_matrixBudget = kMatrixBudget;
+    LineOptions m_options;
 
     // The lines from m_idsFrom on as ids, and where each id occurs among those old lines.
     bool m_prepared = false;

@@ -8,16 +8,24 @@ void CLineList::Load(std::string bytes) {
 }
 
 void CLineList::Assign(const std::vector<std::string>& lines) {
-    m_bytes.clear();
+    std::string bytes;
+    std::vector<size_t> lengths;
+    lengths.reserve(lines.size());
     for (const std::string& line : lines) {
-        m_bytes += line;
+        bytes += line;
+        lengths.push_back(line.size());
     }
+    AssignPacked(std::move(bytes), lengths);
+}
+
+void CLineList::AssignPacked(std::string bytes, const std::vector<size_t>& lengths) {
+    m_bytes = std::move(bytes);
     m_lines.clear();
-    m_lines.reserve(lines.size());
+    m_lines.reserve(lengths.size());
     size_t pos = 0;
-    for (const std::string& line : lines) {
-        m_lines.push_back(std::string_view(m_bytes).substr(pos, line.size()));
-        pos += line.size();
+    for (size_t length : lengths) {
+        m_lines.push_back(std::string_view(m_bytes).substr(pos, length));
+        pos += length;
     }
 }
 

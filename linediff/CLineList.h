@@ -17,6 +17,8 @@ public:
     void Load(std::string bytes);
     // Takes lines as given; a line may hold any byte.
     void Assign(const std::vector<std::string>& lines);
+    // Takes lines that stand one after the other in bytes, each of its length.
+    void AssignPacked(std::string bytes, const std::vector<size_t>& lengths);
     void Clear();
 
     uint32_t Count() const { return static_cast<uint32_t>(m_lines.size()); }

@@ -24,3 +24,48 @@ std::vector<DiffRun> DiffRuns(const std::vector<DiffStep>& path) {
     }
     return runs;
 }
+
+namespace {
+
+bool AllBlank(const DiffRun& run, const CLineList& newLines, const CLineList& oldLines,
+              const LineOptions& options) {
+    const bool added = run.kind == RunKind::Added;
+    const CLineList& lines = added ? newLines : oldLines;
+    const uint32_t first = added ? run.firstNew : run.firstOld;
+    for (uint32_t i = first; i < first + run.count; ++i) {
+        if (!IsBlankLine(lines[i], options)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void IgnoreBlankBlocks(std::vector<DiffRun>& runs, const CLineList& newLines,
+                       const CLineList& oldLines, const LineOptions& options) {
+    for (size_t first = 0; first < runs.size();) {
+        if (runs[first].kind == RunKind::Common) {
+            ++first;
+            continue;
+        }
+        size_t end = first;
+        bool blank = true;
+        for (; end < runs.size() && runs[end].kind != RunKind::Common; ++end) {
+            blank = blank && AllBlank(runs[end], newLines, oldLines, options);
+        }
+        for (; first < end; ++first) {
+            runs[first].ignored = blank;
+        }
+    }
+}
+
+uint64_t CountedChanges(const std::vector<DiffRun>& runs) {
+    uint64_t changed = 0;
+    for (const DiffRun& run : runs) {
+        if (run.kind != RunKind::Common && !run.ignored) {
+            changed += run.count;
+        }
+    }
+    return changed;
+}

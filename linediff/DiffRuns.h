@@ -1,6 +1,8 @@
 #pragma once
 
+#include "linediff/CLineList.h"
 #include "linediff/DiffStep.h"
+#include "linediff/LineOptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +18,19 @@ struct DiffRun {
     uint32_t firstNew;
     uint32_t firstOld;
     uint32_t count;
+    // An added or deleted run that the options leave out of the changes (-B).
+    bool ignored = false;
 
     bool operator==(const DiffRun&) const = default;
 };
 
 // The runs of an edit path in the order the difference text shows its lines.
 std::vector<DiffRun> DiffRuns(const std::vector<DiffStep>& path);
+
+// With -B: marks the runs of each block of changes (the added and deleted runs between two
+// common ones) whose lines are all blank as ignored, as diff leaves such a block out.
+void IgnoreBlankBlocks(std::vector<DiffRun>& runs, const CLineList& newLines,
+                       const CLineList& oldLines, const LineOptions& options);
+
+// The added and deleted lines that count as changes.
+uint64_t CountedChanges(const std::vector<DiffRun>& runs);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <string_view>
@@ -117,17 +118,18 @@ bool FileFind::FindFile(const std::string& searchText) {
     if (!HasWildcards(m_pattern)) {
         return FindNamed(m_pattern);
     }
-    m_dir = ::opendir(m_prefix.empty() ? "." : m_prefix.c_str());
-    if (m_dir == nullptr) {
+    DIR* dir = ::opendir(m_prefix.empty() ? "." : m_prefix.c_str());
+    if (dir == nullptr) {
         m_error = errno;
         return false;
     }
     struct stat searched;
-    if (::fstat(::dirfd(m_dir), &searched) == 0) {
+    if (::fstat(::dirfd(dir), &searched) == 0) {
         m_searched = FileId{searched.st_dev, searched.st_ino};
     }
-    m_hasAhead = ReadMatching(m_ahead);
-    return m_hasAhead;
+    ReadMatching(dir);
+    ::closedir(dir);
+    return !m_entries.empty();
 }
 
 bool FileFind::FindNamed(const std::string& name) {
@@ -135,35 +137,35 @@ bool FileFind::FindNamed(const std::string& name) {
     if (::lstat((m_prefix + name).c_str(), &st) != 0) {
         return false;
     }
-    m_ahead.name = name;
-    m_ahead.type = IFTODT(st.st_mode);
-    m_hasAhead = true;
+    m_names = name;
+    m_entries.push_back(Entry{0, static_cast<uint32_t>(name.size()), IFTODT(st.st_mode)});
     return true;
 }
 
-bool FileFind::ReadMatching(Entry& entry) {
-    while (const dirent* found = ::readdir(m_dir)) {
+// All at once, so that they can be sorted; the directory is closed before the first
+// entry is handed out. Names are kept in one buffer: directories hold many short names.
+void FileFind::ReadMatching(DIR* dir) {
+    while (const dirent* found = ::readdir(dir)) {
         if (MatchesPattern(m_pattern, found->d_name)) {
-            entry.name = found->d_name;
-            entry.type = found->d_type;
-            return true;
+            const size_t size = std::strlen(found->d_name);
+            m_entries.push_back(Entry{static_cast<uint32_t>(m_names.size()),
+                                      static_cast<uint32_t>(size), found->d_type});
+            m_names.append(found->d_name, size);
         }
     }
-    return false;
+    std::sort(m_entries.begin(), m_entries.end(),
+              [this](const Entry& a, const Entry& b) { return NameOf(a) < NameOf(b); });
 }
 
 bool FileFind::FindNextFile() {
-    if (!m_hasAhead) {
+    if (m_next >= m_entries.size()) {
         return false;
     }
-    m_name.swap(m_ahead.name);
-    m_type = m_ahead.type;
+    const Entry& entry = m_entries[m_next++];
+    m_name.assign(NameOf(entry));
+    m_type = entry.type;
     m_isDirectory = -1;
-    m_hasAhead = m_dir != nullptr && ReadMatching(m_ahead);
-    if (!m_hasAhead) {
-        CloseDirectory();
-    }
-    return m_hasAhead;
+    return m_next < m_entries.size();
 }
 
 bool FileFind::IsDirectory() const {
@@ -201,17 +203,10 @@ bool FileFind::IsLink() const {
     return ::lstat((m_prefix + m_name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// The last entry stays current after its directory is closed.
-void FileFind::CloseDirectory() {
-    if (m_dir != nullptr) {
-        ::closedir(m_dir);
-        m_dir = nullptr;
-    }
-}
-
 void FileFind::Close() {
-    CloseDirectory();
-    m_hasAhead = false;
+    m_names.clear();
+    m_entries.clear();
+    m_next = 0;
     m_name.clear();
     m_type = DT_UNKNOWN;
     m_isDirectory = -1;

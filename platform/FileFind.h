@@ -3,9 +3,11 @@
 #include <dirent.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,7 +25,8 @@ bool MatchesPattern(std::string_view pattern, std::string_view name);
 // pattern ("*" any run of characters, "?" one character, every other byte itself,
 // case-sensitive), the part before the last "/" the directory searched. A pattern
 // without wildcards yields at most the entry it names; a text ending in "/" yields
-// nothing. Entries come in the file system's order, "." and ".." included.
+// nothing. Entries come in the order of their name bytes, "." and ".." included, so
+// that the same tree gives the same order on every file system.
 //
 // Use: for (bool more = find.FindFile(text); more;) { more = find.FindNextFile(); ... }
 class FileFind {
@@ -54,22 +57,28 @@ public:
     void Close();
 
 private:
+    // A matching entry: its name in m_names, and its type as the directory gave it.
     struct Entry {
-        std::string name;
-        unsigned char type = DT_UNKNOWN;
+        uint32_t nameStart;
+        uint32_t nameSize;
+        unsigned char type;
     };
 
-    bool ReadMatching(Entry& entry);
+    void ReadMatching(DIR* dir);
+    std::string_view NameOf(const Entry& entry) const {
+        return std::string_view(m_names).substr(entry.nameStart, entry.nameSize);
+    }
     // Follows the current entry (one stat, kept for IsDirectory and Target).
     void StatTarget() const;
     bool FindNamed(const std::string& name);
-    void CloseDirectory();
 
-    DIR* m_dir = nullptr;
     std::string m_prefix;  // the directory part, with its "/" ("" for the current one)
     std::string m_pattern; // the last component
-    Entry m_ahead;         // the entry the next FindNextFile steps to
-    bool m_hasAhead = false;
+    // The matching entries, read at once and sorted; m_next is the one FindNextFile
+    // steps to.
+    std::string m_names;
+    std::vector<Entry> m_entries;
+    size_t m_next = 0;
     std::string m_name;
     unsigned char m_type = DT_UNKNOWN;
     mutable int m_isDirectory = -1; // -1 while not yet asked of the file system

@@ -39,7 +39,9 @@ std::string HistoryFilePath();
 inline constexpr const char* kNewHistorySection = "dirsift-a";
 inline constexpr const char* kOldHistorySection = "dirsift-b";
 inline constexpr const char* kMergeHistorySection = "dirsift-c";
-// The viewer's choices, in the same file: key "SideBySide", 1 for the two-column view.
+// The viewer's choices, in the same file: key "SideBySide", 1 for the two-column view;
+// "IgnoreAllSpace", "IgnoreSpaceChange", "IgnoreCase", "IgnoreBlankLines", 1 for each
+// line comparison option that is on.
 inline constexpr const char* kViewerSection = "dirsift-viewer";
 
 // The stand-in for the executable's path from which the data file paths are derived.

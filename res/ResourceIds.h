@@ -52,6 +52,11 @@ inline constexpr int IDC_SIDE_BY_SIDE = 1031;
 // The encoding each side was read in, beside its root.
 inline constexpr int IDC_NEW_ENCODING = 1032;
 inline constexpr int IDC_OLD_ENCODING = 1033;
+// What counts as a difference between lines (diff's -w, -b, -i, -B).
+inline constexpr int IDC_IGNORE_ALL_SPACE = 1040;
+inline constexpr int IDC_IGNORE_SPACE_CHANGE = 1041;
+inline constexpr int IDC_IGNORE_CASE = 1042;
+inline constexpr int IDC_IGNORE_BLANK_LINES = 1043;
 
 // Properties dialogs: the two-file dialog has the new and the old group, the three-file
 // dialog the merge group and its buttons as well.

@@ -118,3 +118,35 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
         EXPECT_EQ(line.error, c.error) << c.args[0];
     }
 }
+
+// diff's flags for what counts as a difference, with --diff; --exclude, repeatable, and
+// --strip-trailing-cr with --report; each refused with another mode.
+TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
+    const CommandLine diff = Parse({"--diff", "-wi", "--ignore-blank-lines", "n", "o"});
+    EXPECT_EQ(diff.mode, CommandLine::Mode::Diff);
+    EXPECT_EQ(diff.lineOptions,
+              (LineOptions{.ignoreAllSpace = true, .ignoreCase = true, .ignoreBlankLines = true}));
+    EXPECT_EQ(Parse({"--diff", "-b", "n", "o"}).lineOptions,
+              LineOptions{.ignoreSpaceChange = true});
+    EXPECT_TRUE(Parse({"--diff", "--strip-trailing-cr", "n", "o"}).stripTrailingCr);
+    const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
+                                      "--strip-trailing-cr", "n", "o"});
+    EXPECT_EQ(report.mode, CommandLine::Mode::Report);
+    EXPECT_EQ(report.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
+    EXPECT_TRUE(report.stripTrailingCr);
+    const std::vector<std::string> refused[] = {
+        {"--report", "-w", "n", "o"},
+        {"--diff", "--exclude", "x", "n", "o"},
+        {"--new-only", "--strip-trailing-cr", "n"},
+        {"--report", "--exclude=", "n", "o"},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        EXPECT_EQ(Parse(args).mode, CommandLine::Mode::Invalid) << args[1];
+    }
+    const std::string usage = UsageText();
+    for (const char* option :
+         {"-w, --ignore-all-space", "-b, --ignore-space-change", "-i, --ignore-case",
+          "-B, --ignore-blank-lines", "--strip-trailing-cr", "--exclude=PATTERN"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}

@@ -33,10 +33,10 @@ TEST_F(DiffCommandTest, WritesTheViewerTextWithoutMarkers) {
 }
 
 TEST_F(DiffCommandTest, ExitsZeroWithoutChanges) {
-    makeFile(m_dir / "same", "a\r\nb\r\nc");
-    ProgramRun run = RunDirsift({"--diff", m_dir / "new", m_dir / "same"});
+    ProgramRun run = RunDirsift({"--diff", m_dir / "new", m_dir / "new"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "     1     1 | a\n     2     2 | b\n     3     3 | c\n");
+    EXPECT_EQ(run.err, "");
 
     makeFile(m_dir / "empty", "");
     run = RunDirsift({"--diff", m_dir / "empty", m_dir / "empty"});
@@ -55,7 +55,8 @@ TEST_F(DiffCommandTest, ColoursRunsOnATerminal) {
 
 // Written by a build that still drew the text's markers for the colours: the output of
 // a real example and of a generated pair (changes at both ends, CR LF, a Latin-1 byte,
-// no final line feed) stays the same byte for byte.
+// no final line feed) stays the same byte for byte. The terminal's copies were written
+// again when the changed words got their marks; without those marks they are the same.
 TEST_F(DiffCommandTest, OutputOfKnownPairsIsUnchanged) {
     const std::string source = DIRSIFT_SOURCE_DIR;
     const std::string data = source + "/tests/cli/data/";
@@ -76,6 +77,83 @@ TEST_F(DiffCommandTest, OutputOfKnownPairsIsUnchanged) {
     }
 }
 
+// Files that differ where the line text cannot show it: the reason, and exit 1 since the
+// bytes differ; binary files and the null device as diff takes them.
+TEST_F(DiffCommandTest, SaysHowFilesDifferThatTheTextCannotShow) {
+    makeFile(m_dir / "crlf", "a\r\nb\r\nc\r\n");
+    makeFile(m_dir / "unended", "a\nb\nc");
+    makeFile(m_dir / "crlf-unended", "a\r\nb\r\nc");
+    makeFile(m_dir / "binary", std::string("a\0b\n", 4));
+    makeFile(m_dir / "binary2", std::string("a\0c\n", 4));
+    const std::string threeLines = "     1     1 | a\n     2     2 | b\n     3     3 | c\n";
+    const std::string lineEnds =
+        "dirsift: the files differ only in their line ends (CR LF against LF)\n";
+    struct Case {
+        std::string newFile, oldFile;
+        int exitCode;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {m_dir / "crlf", m_dir / "new", 1, threeLines, lineEnds},
+        {m_dir / "new", m_dir / "crlf", 1, threeLines, lineEnds},
+        {m_dir / "unended", m_dir / "new", 1, threeLines,
+         "dirsift: the files differ only in the final line feed\n"},
+        {m_dir / "crlf-unended", m_dir / "new", 1, threeLines,
+         "dirsift: the files differ only in their line ends (CR LF against LF) and the final "
+         "line feed\n"},
+        {m_dir / "binary", m_dir / "binary2", 1,
+         "Binary files " + (m_dir / "binary") + " and " + (m_dir / "binary2") + " differ\n", ""},
+        {m_dir / "binary", m_dir / "new", 1,
+         "Binary files " + (m_dir / "binary") + " and " + (m_dir / "new") + " differ\n", ""},
+        {m_dir / "binary", m_dir / "binary", 0, "", ""},
+        {m_dir / "new", "/dev/null", 1, "     1 >>>>> | a\n     2 >>>>> | b\n     3 >>>>> | c\n",
+         ""},
+        {"/dev/null", m_dir / "old", 1, " <<<<<     1 | a\n <<<<<     2 | x\n <<<<<     3 | c\n",
+         ""},
+        {"/dev/null", "/dev/null", 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = RunDirsift({"--diff", c.newFile, c.oldFile});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.newFile << " " << c.oldFile;
+        EXPECT_EQ(run.out, c.out) << c.newFile << " " << c.oldFile;
+        EXPECT_EQ(run.err, c.err) << c.newFile << " " << c.oldFile;
+    }
+}
+
+// diff's flags: lines equal under them are common lines with the new file's text, and
+// the exit status follows what still counts.
+TEST_F(DiffCommandTest, LineOptionsDecideWhatCounts) {
+    makeFile(m_dir / "spaced", "A\n\n  b\t\nc\n");
+    makeFile(m_dir / "plain", "a\nb\nc\n");
+    struct Case {
+        std::vector<std::string> flags;
+        int exitCode;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"-w", "-i"},
+         1,
+         "     1     1 | A\n     2 >>>>> | \n     3     2 |   b\t\n     4     3 | c\n"},
+        {{"-wiB"},
+         0,
+         "     1     1 | A\n     2 >>>>> | \n     3     2 |   b\t\n     4     3 | c\n"},
+        {{"-b", "-B"},
+         1,
+         "     1 >>>>> | A\n     2 >>>>> | \n     3 >>>>> |   b\t\n <<<<<     1 | a\n"
+         " <<<<<     2 | b\n     4     3 | c\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.flags;
+        args.insert(args.begin(), "--diff");
+        args.push_back(m_dir / "spaced");
+        args.push_back(m_dir / "plain");
+        ProgramRun run = RunDirsift(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.flags[0];
+        EXPECT_EQ(run.out, c.out) << c.flags[0];
+        EXPECT_EQ(run.err, "") << c.flags[0];
+    }
+}
+
 TEST_F(DiffCommandTest, ListsOneSide) {
     ProgramRun run = RunDirsift({"--new-only", m_dir / "new"});
     EXPECT_EQ(run.exitCode, 0);
@@ -93,14 +171,15 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
         std::string reason;
     };
     const Case cases[] = {
-        {{"--diff", m_dir / "missing", m_dir / "old"}, m_dir / "missing",
+        {{"--diff", m_dir / "missing", m_dir / "old"},
+         m_dir / "missing",
          "No such file or directory"},
         {{"--diff", m_dir / "new", m_dir / "fifo"}, m_dir / "fifo", "Is a FIFO"},
         {{"--diff", m_dir / "new", m_dir.Path()}, m_dir.Path(), "Is a directory"},
         {{"--diff", m_dir / "new", m_dir / "new/below"}, m_dir / "new/below", "Not a directory"},
         {{"--new-only", m_dir / "missing"}, m_dir / "missing", "No such file or directory"},
         {{"--old-only", m_dir / "fifo"}, m_dir / "fifo", "Is a FIFO"},
-        {{"--diff", m_dir / "new", "/dev/null"}, "/dev/null", "Is a device"},
+        {{"--diff", m_dir / "new", "/dev/zero"}, "/dev/zero", "Is a device"},
         // A regular file that opens but cannot be read from its start.
         {{"--diff", "/proc/self/mem", m_dir / "new"}, "/proc/self/mem", "Input/output error"},
     };
@@ -119,10 +198,34 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
     }
 }
 
+// A file larger than the memory the program may take is one it cannot read, in every
+// mode. (The sanitizers reserve more address space than any such limit.)
+TEST_F(DiffCommandTest, AFileTooLargeForMemoryIsSaidAndExitsTwo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need the address space";
+#endif
+    makeSparseFile(m_dir / "huge", 600LL << 20);
+    const std::vector<std::string> commands[] = {
+        {"--new-only", m_dir / "huge"},
+        {"--old-only", m_dir / "huge"},
+        {"--diff", m_dir / "huge", m_dir / "old"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        ProgramLaunch launch{args, ""};
+        launch.addressSpace = 512LL << 20;
+        ProgramRun run = RunProgram(launch);
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        EXPECT_EQ(run.err,
+                  "dirsift: cannot read " + (m_dir / "huge") + ": Too large to be held in memory\n")
+            << args[0];
+    }
+}
+
 // Lines of a file that would drive the terminal: escaped there (tabs kept), byte for
 // byte into a pipe.
 TEST_F(DiffCommandTest, ControlBytesReachATerminalEscapedAndAPipeAsTheyAre) {
-    makeFile(m_dir / "odd", "a\n\x1b]2;owned\x07\tx\x1b[2J\xc2\x9b" "1m\r\nc\n");
+    makeFile(m_dir / "odd", "a\n\x1b]2;owned\x07\tx\x1b[2J\xc2\x9b"
+                            "1m\r\nc\n");
     ProgramRun piped = RunDirsift({"--new-only", m_dir / "odd"});
     EXPECT_EQ(piped.out, "     1 ----- | a\n     2 ----- | \x1b]2;owned\x07\tx\x1b[2J\xc2\x9b"
                          "1m\n     3 ----- | c\n")

@@ -39,7 +39,6 @@ TEST_F(ReportCommandTest, ReportsTheSampleTrees) {
     ProgramRun outcome = Report(examples + "/new", examples + "/old/");
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.err, "");
-    // Within a directory the file system's order holds; each set here has one such run.
     std::string changed = "/src/calc.c\n";
     EXPECT_EQ(outcome.out, Heading(examples + "/new", examples + "/old") + "\n[変更]\n\n" +
                                changed + "\n[追加]\n\n/memo-sjis.txt\n\n[削除]\n\n/todo.txt\n");
@@ -70,6 +69,52 @@ TEST_F(ReportCommandTest, ListsEachSetInWalkOrderAndExitsByTheResult) {
     EXPECT_EQ(outcome.out,
               Heading(m_dir / "new", m_dir / "old") + "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n");
     EXPECT_EQ(outcome.err, "");
+}
+
+// Files and subdirectories come in the order of their name bytes, whatever order the
+// file system keeps: two trees made in opposite orders give one report.
+TEST_F(ReportCommandTest, TheSameTreesGiveTheSameReportInWhateverOrderTheyWereMade) {
+    const std::vector<std::string> files = {"beta", "alpha", "omega",        "zeta", "mid",
+                                            "B/x",  "a/x",   "\xe3\x81\x82", "_"};
+    std::string expected;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::string pair = m_dir / std::to_string(pass);
+        std::vector<std::string> order = files;
+        if (pass == 1) {
+            std::reverse(order.begin(), order.end());
+        }
+        for (const std::string& file : order) {
+            makeFile(pair + "/new/" + file, "new");
+        }
+        makeDir(pair + "/old");
+        ProgramRun outcome = Report(pair + "/new", pair + "/old");
+        EXPECT_EQ(outcome.exitCode, 1);
+        const std::string sets = outcome.out.substr(outcome.out.find("\n\n["));
+        EXPECT_EQ(sets, "\n\n[変更]\n\n\n[追加]\n\n/_\n/alpha\n/beta\n/mid\n/omega\n/zeta\n"
+                        "/\xe3\x81\x82\n/B/x\n/a/x\n\n[削除]\n\n")
+            << "made in order " << pass;
+    }
+}
+
+// --exclude leaves out what a "!" line of the pattern file would, after that file's own.
+TEST_F(ReportCommandTest, ExcludeLeavesOutFilesAndDirectories) {
+    for (const char* file : {"/a.c", "/a.o", "/node_modules/m.c", "/lib/node_modules/n.c"}) {
+        makeFile(m_dir / "new" + file, "n");
+    }
+    makeDir(m_dir / "old");
+    makeFile(m_dir / "config/dirsift.exp", "*\n!*.c\n");
+    ProgramRun outcome =
+        RunProgram({{"--report", "--exclude", "node_modules/", m_dir / "new", m_dir / "old"},
+                    m_dir / "config"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out.substr(outcome.out.find("\n\n[")),
+              "\n\n[変更]\n\n\n[追加]\n\n/a.o\n\n[削除]\n\n");
+    std::filesystem::remove(m_dir / "config/dirsift.exp");
+    outcome = RunProgram(
+        {{"--report", "--exclude=*.o", "--exclude", "lib/", m_dir / "new", m_dir / "old"},
+         m_dir / "config"});
+    EXPECT_EQ(outcome.out.substr(outcome.out.find("\n\n[")),
+              "\n\n[変更]\n\n\n[追加]\n\n/a.c\n/node_modules/m.c\n\n[削除]\n\n");
 }
 
 TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePair) {

@@ -22,8 +22,8 @@ protected:
     }
 
     ProgramRun Run(std::vector<std::string> args) {
-        return RunProgram({.args = std::move(args), .configDir = m_temp / "settings",
-                           .program = m_program});
+        return RunProgram(
+            {.args = std::move(args), .configDir = m_temp / "settings", .program = m_program});
     }
 
     TempDir m_temp;

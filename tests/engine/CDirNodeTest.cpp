@@ -58,7 +58,8 @@ TEST(CDirNodeTest, HugeTreesNeedNoDeepStack) {
     }
     // The scan goes only as deep as the tree, whatever the number of siblings.
     deep->ScanTree("/nonexistent-dirsift-root", host);
-    deep->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {"*"}, host);
+    deep->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b",
+                            platform::PatternList::FromLines({"*"}), host);
     EXPECT_TRUE(added.empty() && changed.empty() && deleted.empty());
     wide.reset();
     deep.reset();

@@ -89,6 +89,66 @@ TEST_F(ComparePassesTest, OnlyMatchingFilesCountAndDirectoriesNever) {
     EXPECT_TRUE(m_result.added.empty() && m_result.changed.empty() && m_result.deleted.empty());
 }
 
+// "!" lines of the pattern list leave out files by name, and with a trailing "/" whole
+// directories at any depth, which are not even scanned; a list without them is as before.
+TEST_F(ComparePassesTest, ExclusionsLeaveOutFilesAndWholeDirectories) {
+    Both("/a.c", "1", "2");
+    Both("/a.o", "1", "2");
+    Both("/!bang", "1", "2");
+    Both("/build", "1", "2"); // a file named like an excluded directory
+    Both("/node_modules/x.c", "1", "2");
+    Both("/src/node_modules/deep/y.c", "1", "2");
+    Both("/src/z.o", "1", "2");
+    makeFile(New("/src/build/new.c"), "n");
+    makeFile(Old("/src/build/old.c"), "o");
+    makeFile(New("/src/keep/n.c"), "n");
+    const struct {
+        const char* name;
+        Paths patterns;
+        Paths changed, added, deleted;
+    } cases[] = {
+        {"no exclusion",
+         {"*"},
+         {"/!bang", "/a.c", "/a.o", "/build", "/node_modules/x.c", "/src/z.o",
+          "/src/node_modules/deep/y.c"},
+         {"/src/build/new.c", "/src/keep/n.c"},
+         {"/src/build/old.c"}},
+        {"files",
+         {"*", "!*.o", "!!*"},
+         {"/a.c", "/build", "/node_modules/x.c", "/src/node_modules/deep/y.c"},
+         {"/src/build/new.c", "/src/keep/n.c"},
+         {"/src/build/old.c"}},
+        {"directories at any depth",
+         {"*", "!node_modules/", "!build/"},
+         {"/!bang", "/a.c", "/a.o", "/build", "/src/z.o"},
+         {"/src/keep/n.c"},
+         {}},
+        {"exclusions alone compare every other file",
+         {"!*.c"},
+         {"/!bang", "/a.o", "/build", "/src/z.o"},
+         {},
+         {}},
+        {"the escape names a file beginning with \"!\"", {"\\!bang"}, {"/!bang"}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        m_host.m_statuses.clear();
+        Run(c.patterns);
+        Paths changed = m_result.changed;
+        std::sort(changed.begin(), changed.end());
+        Paths expected = c.changed;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(changed, expected) << c.name;
+        EXPECT_EQ(m_result.added, c.added) << c.name;
+        EXPECT_EQ(m_result.deleted, c.deleted) << c.name;
+    }
+    // An excluded directory is not scanned at all.
+    m_host.m_statuses.clear();
+    Run({"*", "!node_modules/"});
+    for (const Progress& progress : m_host.m_statuses) {
+        EXPECT_EQ(progress.path.find("node_modules"), std::string::npos) << progress.path;
+    }
+}
+
 TEST_F(ComparePassesTest, AFileThatBecameADirectory) {
     makeFile(New("/x/f.c"), "");
     makeFile(Old("/x"), "was a file");

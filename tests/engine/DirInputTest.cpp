@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 namespace {
 
 TEST(DirInputTest, TrimsBlanksAndOneSeparatorThenAsksTheDirectorySearch) {
@@ -59,6 +64,36 @@ TEST(DirInputTest, StartChecksInTheirOrder) {
     for (const auto& c : cases) {
         EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.refusal) << c.newRoot << " " << c.oldRoot;
     }
+}
+
+// A relative entry names a directory below the folder the run starts in; the root is
+// that directory's absolute path, with a link on the way kept as it was named (the
+// shell's $PWD included).
+TEST(DirInputTest, RootsAreAbsoluteWithTheirLinksKept) {
+    TempDir dir;
+    makeDir(dir / "real/sub/new");
+    ASSERT_EQ(::symlink((dir / "real").c_str(), (dir / "link").c_str()), 0);
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    const char* previousPwd = std::getenv("PWD");
+    const std::string savedPwd = previousPwd != nullptr ? previousPwd : "";
+    ASSERT_EQ(::chdir((dir / "link").c_str()), 0);
+    ::setenv("PWD", (dir / "link").c_str(), 1);
+    const std::string viaPwd = RootOfEntry(" sub/./new/");
+    const std::string dot = RootOfEntry(".");
+    const std::string up = RootOfEntry("sub/../sub/new");
+    const std::string missing = RootOfEntry("nothing");
+    ::setenv("PWD", "/", 1); // names another directory: the system's answer counts
+    const std::string physical = RootOfEntry("sub/new");
+    const std::string absolute = RootOfEntry(dir / "link/sub/new");
+    ASSERT_EQ(::chdir(previous), 0);
+    ::setenv("PWD", savedPwd.c_str(), 1);
+    EXPECT_EQ(viaPwd, dir / "link/sub/new");
+    EXPECT_EQ(dot, dir / "link");
+    EXPECT_EQ(up, dir / "link/sub/../sub/new");
+    EXPECT_EQ(missing, "");
+    EXPECT_EQ(physical, std::filesystem::canonical(dir.Path()).string() + "/real/sub/new");
+    EXPECT_EQ(absolute, dir / "link/sub/new");
 }
 
 } // namespace

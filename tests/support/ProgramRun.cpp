@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -69,6 +70,10 @@ bool OpenChannel(int fds[2], bool terminal) {
     ::dup2(err[1], STDERR_FILENO);
     ::close(out[0]);
     ::close(err[0]);
+    if (launch.addressSpace != 0) {
+        const rlimit limit{rlim_t(launch.addressSpace), rlim_t(launch.addressSpace)};
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
     if (!launch.configDir.empty()) {
         ::setenv("DIRSIFT_CONFIG_DIR", launch.configDir.c_str(), 1);
     }

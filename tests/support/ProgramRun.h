@@ -16,6 +16,7 @@ struct ProgramLaunch {
     int pendingSignal = 0;              // sent before the program can take it
     std::string stdoutPath = {};        // standard output goes there instead of being collected
     std::string program = {};           // another copy of the program, when not empty
+    long long addressSpace = 0;         // the run's limit of memory in bytes, when not 0
 };
 
 struct ProgramRun {

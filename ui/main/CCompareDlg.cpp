@@ -1,11 +1,13 @@
 #include "ui/main/CCompareDlg.h"
 
+#include "platform/CurrentDirectory.h"
 #include "platform/PatternFile.h"
 #include "platform/SettingsDir.h"
 #include "res/CompareDlgTemplate.h"
 #include "res/ResourceIds.h"
 #include "ui/common/DataExchange.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
@@ -24,29 +26,12 @@
 #include <QListView>
 #include <QPushButton>
 
-#include <unistd.h>
-
 std::string s_lastFolder;
 
 namespace {
 
 // The name under which the window's size and place are kept.
 constexpr const char* kPlacementName = "main";
-
-// What a title bar takes beside the title: the icon and the window's buttons.
-constexpr int kTitleBarButtonsWidth = 120;
-
-std::string CurrentDirectory() {
-    std::string dir(4096, '\0');
-    while (::getcwd(dir.data(), dir.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return "/";
-        }
-        dir.resize(dir.size() * 2);
-    }
-    dir.resize(std::char_traits<char>::length(dir.c_str()));
-    return dir;
-}
 
 } // namespace
 
@@ -70,13 +55,16 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_mergeCombo = ui::control<QComboBox>(*this, res::IDC_MERGE_DIR);
     m_oldCombo = ui::control<QComboBox>(*this, res::IDC_OLD_DIR);
     m_newCombo = ui::control<QComboBox>(*this, res::IDC_NEW_DIR);
+    for (QComboBox* combo : {m_newCombo, m_oldCombo, m_mergeCombo}) {
+        ui::ShowPathsWithBackslashes(*combo);
+    }
     m_resultList = ui::control<QListView>(*this, res::IDC_RESULT_LIST);
     // A path longer than the list is scrolled to, not cut.
     m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_resultList->setTextElideMode(Qt::ElideNone);
     m_status = ui::control<QLabel>(*this, res::IDC_STATUS);
     m_historyFile = platform::HistoryFilePath();
-    s_lastFolder = CurrentDirectory();
+    s_lastFolder = platform::CurrentDirectory();
     ConnectControls();
     InstallRightButtonMenu();
     connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
@@ -235,7 +223,7 @@ void CCompareDlg::ShowRootsInTitle() {
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = width() - kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
+    const int room = width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
     const auto shown = [&](const std::string& root) {
         return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
                                   std::max(0, room / 2));

@@ -10,6 +10,7 @@
 #include "ui/properties/MergeMessages.h"
 #include "ui/viewer/CDiffViewDlg.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include <sys/stat.h>
@@ -49,9 +50,9 @@ void CMergePropertyDlg::OnInitDialog() {
     m_mergeFileFound =
         properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_relPath);
     if (m_mergeFileFound) {
-        m_copyButton->setText(QStringLiteral("上書き"));
+        m_copyButton->setText(QCoreApplication::translate("CMergePropertyDlg", "上書き"));
     } else {
-        m_copyButton->setText(QStringLiteral("コピー"));
+        m_copyButton->setText(QCoreApplication::translate("CMergePropertyDlg", "コピー"));
         disable(res::IDC_COMPARE_NEW_MERGE);
         disable(res::IDC_COMPARE_OLD_MERGE);
     }
@@ -62,14 +63,18 @@ void CMergePropertyDlg::OnCopyToMerge() {
     const std::string target = m_mergeRoot + m_relPath;
     // One file under two names would be replaced by a copy of itself.
     if (source == target || platform::NameSameFile(source, target)) {
-        ui::ShowMessageBox(this, QStringLiteral("新ディレクトリとマージディレクトリが同じです"),
+        ui::ShowMessageBox(this,
+                           QCoreApplication::translate(
+                               "CMergePropertyDlg", "新ディレクトリとマージディレクトリが同じです"),
                            ui::MessageIcon::Warning, ui::MessageButtons::Ok,
-                           QStringLiteral("上書き"));
+                           QCoreApplication::translate("CMergePropertyDlg", "上書き"));
         return;
     }
-    const QString verb = m_mergeFileFound ? QStringLiteral("上書き") : QStringLiteral("コピー");
+    const QString verb = m_mergeFileFound
+                             ? QCoreApplication::translate("CMergePropertyDlg", "上書き")
+                             : QCoreApplication::translate("CMergePropertyDlg", "コピー");
     const QString question =
-        QStringLiteral("%1 を\n%2 に\n%3してもよろしいですか")
+        QCoreApplication::translate("CMergePropertyDlg", "%1 を\n%2 に\n%3してもよろしいですか")
             .arg(ui::NameDisplayText(source), ui::NameDisplayText(target), verb);
     if (ui::ShowMessageBox(this, question, ui::MessageIcon::Question, ui::MessageButtons::YesNo,
                            verb) != ui::MessageAnswer::Yes) {
@@ -84,7 +89,8 @@ void CMergePropertyDlg::OnCopyToMerge() {
     calls.replaceWithoutBackup = [this](int reason) {
         return ui::ShowMessageBox(this, properties::ReplaceWithoutBackupQuestion(reason),
                                   ui::MessageIcon::Warning, ui::MessageButtons::YesNo,
-                                  QStringLiteral("上書き")) == ui::MessageAnswer::Yes;
+                                  QCoreApplication::translate("CMergePropertyDlg", "上書き")) ==
+               ui::MessageAnswer::Yes;
     };
     const platform::MergeResult result =
         platform::CopyToMerge(source, m_mergeRoot, m_relPath, *createLevels, calls);
@@ -102,11 +108,13 @@ std::optional<bool> CMergePropertyDlg::PrepareTargetDirectory() {
     const size_t slash = m_relPath.rfind('/');
     const std::string directory =
         m_mergeRoot + (slash == std::string::npos ? std::string() : m_relPath.substr(0, slash));
-    const QString caption = QStringLiteral("ディレクトリ作成");
+    const QString caption = QCoreApplication::translate("CMergePropertyDlg", "ディレクトリ作成");
     struct stat st;
     if (::stat(directory.c_str(), &st) != 0) {
-        const QString question = ui::NameDisplayText(directory) +
-                                 QStringLiteral("\nは存在しません。作成してもよろしいですか");
+        const QString question =
+            ui::NameDisplayText(directory) +
+            QCoreApplication::translate("CMergePropertyDlg",
+                                        "\nは存在しません。作成してもよろしいですか");
         if (ui::ShowMessageBox(this, question, ui::MessageIcon::Question, ui::MessageButtons::YesNo,
                                caption) != ui::MessageAnswer::Yes) {
             return std::nullopt;
@@ -114,8 +122,9 @@ std::optional<bool> CMergePropertyDlg::PrepareTargetDirectory() {
         return true;
     }
     if (!S_ISDIR(st.st_mode)) {
-        ui::ShowMessageBox(this, QStringLiteral("ディレクトリが掘れません\n"),
-                           ui::MessageIcon::Error, ui::MessageButtons::Ok, caption);
+        ui::ShowMessageBox(
+            this, QCoreApplication::translate("CMergePropertyDlg", "ディレクトリが掘れません\n"),
+            ui::MessageIcon::Error, ui::MessageButtons::Ok, caption);
         return std::nullopt;
     }
     return false;

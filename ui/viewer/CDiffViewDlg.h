@@ -9,6 +9,7 @@
 #include <string>
 
 class CDiffEdit;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,7 +56,7 @@ public:
     const std::string& UnreadablePath() const { return m_unreadablePath; }
 
     // Starts reading and comparing the files that the three inputs name, before a window
-    // exists; nothing when both roots are empty.
+    // exists, under the line options of the settings; nothing when both roots are empty.
     static std::shared_ptr<viewer::DiffComputation> StartComputation(const std::string& newRoot,
                                                                      const std::string& oldRoot,
                                                                      const std::string& relPath);
@@ -76,6 +77,9 @@ public:
     void OnSearchBackward();
     void OnFindShortcut();
     void OnSideBySide();
+    // A check box of the line options changed: kept in the settings, and the difference
+    // computed again under them.
+    void OnLineOption();
 
 signals:
     // Once, when the text (perhaps empty) has first been painted.
@@ -100,6 +104,7 @@ private:
     void ShowEncodings();
     void ShowNotice();
     void OnSize(int cx, int cy);
+    void ShowLineOptions();
 
     QLineEdit* m_searchEdit;
     QLineEdit* m_newRootEdit;
@@ -119,4 +124,5 @@ private:
     bool m_readOk = true;
     std::string m_unreadablePath;
     std::shared_ptr<viewer::DiffComputation> m_computation;
+    LineOptions m_lineOptions;
 };

@@ -14,9 +14,10 @@ std::atomic<int> s_running{0};
 } // namespace
 
 std::shared_ptr<DiffComputation> DiffComputation::Start(ViewMode mode, std::string newPath,
-                                                        std::string oldPath) {
-    return Start([mode, newPath = std::move(newPath), oldPath = std::move(oldPath)] {
-        return LoadDiffData(mode, newPath, oldPath);
+                                                        std::string oldPath,
+                                                        const LineOptions& options) {
+    return Start([mode, newPath = std::move(newPath), oldPath = std::move(oldPath), options] {
+        return LoadDiffData(mode, newPath, oldPath, options);
     });
 }
 

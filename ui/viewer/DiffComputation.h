@@ -21,8 +21,10 @@ public:
     using Done = std::function<void(std::shared_ptr<const DiffData>)>;
     using Work = std::function<std::shared_ptr<const DiffData>()>;
 
+    // Lines are compared under options.
     static std::shared_ptr<DiffComputation> Start(ViewMode mode, std::string newPath,
-                                                  std::string oldPath);
+                                                  std::string oldPath,
+                                                  const LineOptions& options = {});
     // Any work that makes the data: tests hold the computation so.
     static std::shared_ptr<DiffComputation> Start(Work work);
     // At most once.

@@ -49,8 +49,8 @@ uint32_t WidestLine(const CLineList& lines, platform::TextEncoding encoding) {
         const size_t bound = line.size() + tabs * (kTabColumns - 1);
         if (bound > widest) {
             // A byte that is no UTF-8 shows as U+FFFD, one column.
-            widest = std::max(widest, utf8 && platform::IsValidUtf8(line) ? Utf8Columns(line)
-                                                                         : bound);
+            widest =
+                std::max(widest, utf8 && platform::IsValidUtf8(line) ? Utf8Columns(line) : bound);
         }
     }
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));
@@ -135,7 +135,7 @@ void FinishRows(DiffData& data) {
     const CLineDiff& diff = data.diff;
     switch (data.AnyBinary() ? ViewMode::None : data.mode) {
     case ViewMode::Difference:
-        data.runs = DiffRuns(diff.Path());
+        data.runs = diff.Runs();
         data.runRows.reserve(data.runs.size());
         for (const DiffRun& run : data.runs) {
             data.runRows.push_back(data.rowCount);
@@ -193,7 +193,12 @@ bool ShowsOldSide(ViewMode mode) {
 }
 
 RowKind DiffData::Kind(uint32_t row) const {
-    return mode == ViewMode::Difference ? Place(row).kind : RowKind::Listing;
+    if (mode != ViewMode::Difference) {
+        return RowKind::Listing;
+    }
+    const auto at = static_cast<size_t>(std::upper_bound(runRows.begin(), runRows.end(), row) -
+                                        runRows.begin() - 1);
+    return runs[at].ignored ? RowKind::Common : Place(row).kind;
 }
 
 RowPlace DiffData::Place(uint32_t row) const {
@@ -213,9 +218,10 @@ RowPlace DiffData::Place(uint32_t row) const {
 }
 
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath) {
+                                       const std::string& oldPath, const LineOptions& options) {
     auto data = std::make_unique<DiffData>();
     data->mode = mode;
+    data->diff.SetOptions(options);
     try {
         if (LoadSides(*data, newPath, oldPath)) {
             DetectDecoders(*data);

@@ -3,6 +3,7 @@
 #include "linediff/CLineDiff.h"
 #include "linediff/DiffRuns.h"
 #include "linediff/LineEndDifference.h"
+#include "platform/ReadFailure.h"
 #include "ui/viewer/SideDecoder.h"
 
 #include <memory>
@@ -43,8 +44,8 @@ struct BinarySide {
 struct DiffData {
     ViewMode mode = ViewMode::None;
     bool readOk = true;
-    std::string unreadablePath;   // the first file that could not be read
-    std::string unreadableReason; // and why, as strerror words it
+    std::string unreadablePath;             // the first file that could not be read
+    platform::ReadFailure unreadableReason; // and why
     BinarySide newBinary;
     BinarySide oldBinary;
     // In the difference mode: whether the bytes are equal (of binary files too), and
@@ -63,6 +64,7 @@ struct DiffData {
     uint32_t widestColumns = 0;
 
     bool AnyBinary() const { return newBinary.binary || oldBinary.binary; }
+    // A row of a run that the options leave out of the changes is common.
     RowKind Kind(uint32_t row) const;
     // In the difference mode only.
     RowPlace Place(uint32_t row) const;
@@ -70,9 +72,9 @@ struct DiffData {
 
 // Reads the files that the mode needs and computes their difference. A file that cannot
 // be read (missing, not a regular file, too large for memory) gives no rows at all, and
-// neither does a pair with a binary file.
+// neither does a pair with a binary file. Lines are compared under options.
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath);
+                                       const std::string& oldPath, const LineOptions& options = {});
 
 // The same from lines in memory.
 std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::string>& newLines,

@@ -91,6 +91,19 @@ TEST_F(CompareAppTest, QuitWhenDoneRunsTheComparisonAndEnds) {
               "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
 }
 
+// Directories named from one folder are kept by their absolute paths, so that the
+// history serves from any other folder.
+TEST_F(CompareAppTest, TheHistoryKeepsAbsolutePaths) {
+    m_process.setWorkingDirectory(QString::fromStdString(m_temp.Path()));
+    QProcessEnvironment env = m_process.processEnvironment();
+    env.insert("PWD", QString::fromStdString(m_temp.Path()));
+    m_process.setProcessEnvironment(env);
+    QuitWhenDone("new", "./old/");
+    EXPECT_EQ(m_process.exitCode(), 0);
+    EXPECT_EQ(readFile(m_temp / "settings/dirsift.ini"),
+              "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
+}
+
 // In the user's language: DIRSIFT_LANG chooses it over the locale, which is English here
 // (C.UTF-8, or whatever the test runs under when it is set).
 TEST_F(CompareAppTest, QuitWhenDoneEndsARefusedRunWithItsMessage) {
@@ -258,6 +271,12 @@ TEST_F(CompareAppTest, QuitWhenDoneOnTwoFilesShowsTheirDifferenceAndEnds) {
     ASSERT_TRUE(m_process.waitForFinished(60000));
     EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_process.exitCode(), 0);
+    Start({"--quit-when-done", "--side-by-side", QString::fromStdString(m_temp / "new/a.txt"),
+           QString::fromStdString(m_temp / "old/a.txt")});
+    ASSERT_TRUE(m_process.waitForFinished(60000));
+    EXPECT_EQ(m_process.exitCode(), 0) << "in two columns";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_temp / "settings/dirsift.ini")))
+        << "the option is for this viewer: the user's choice stays as it was";
 
     const QString missing = QString::fromStdString(m_temp / "old/missing.txt");
     Start({"--quit-when-done", QString::fromStdString(m_temp / "new/a.txt"), missing});

@@ -2,6 +2,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/ScriptedInteraction.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 #include "ui/viewer/CDiffEdit.h"
@@ -160,6 +161,9 @@ TEST_F(PropertyDlgTest, TitlesAndPlacesOfOddNames) {
     makeFile(m_old + "/\x83\x65\x83\x58\x83\x67.txt", "x"); // テスト in Shift_JIS
     CPropertyDlg& top = OpenTwoFiles("/a\\b.txt");
     EXPECT_EQ(top.windowTitle(), QStringLiteral("\"a\\b.txt\" のプロパティ"));
+    for (const int id : {res::IDC_NEW_PATH, res::IDC_OLD_PATH}) {
+        EXPECT_TRUE(ui::DrawsBackslash(ui::control<QLineEdit>(top, id)->font())) << id;
+    }
     EXPECT_EQ(Text(top, res::IDC_OLD_SIZE), QStringLiteral("1 byte (1.00  byte)"));
     CPropertyDlg& sjis = OpenTwoFiles("/\x83\x65\x83\x58\x83\x67.txt");
     EXPECT_EQ(sjis.windowTitle(), QStringLiteral("\"テスト.txt\" のプロパティ"));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "tests/support/TempDir.h"
+#include "tests/ui/support/ScriptedInteraction.h"
 #include "ui/viewer/CDiffEdit.h"
 #include "ui/viewer/CDiffViewDlg.h"
-#include "tests/ui/support/ScriptedInteraction.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-// The viewer as a user opens it: real files in a fresh directory, scripted answers for
-// every message box and menu.
+// The viewer as a user opens it: real files and settings in a fresh directory, scripted
+// answers for every message box and menu.
 class ViewerTest : public ::testing::Test {
 protected:
     // The viewer's settings go to m_temp / "settings".
