@@ -150,24 +150,31 @@ void CDiffViewDlg::ConnectControls() {
 // One vertical scroll bar, the right pane's, moves both; the commands go to the pane
 // that had the focus last.
 void CDiffViewDlg::ConnectPanes() {
-    QScrollBar* left = m_diffEdit->verticalScrollBar();
-    QScrollBar* right = m_oldEdit->verticalScrollBar();
-    connect(right, &QScrollBar::valueChanged, left, [this, left](int value) {
-        if (m_sideBySide) {
-            left->setValue(value);
-        }
-    });
-    connect(left, &QScrollBar::valueChanged, right, [this, right](int value) {
-        if (m_sideBySide) {
-            right->setValue(value);
-        }
-    });
-    // A pane's range may be set later than the other's (a resize held back while hidden).
-    connect(right, &QScrollBar::rangeChanged, right, [this, left, right] {
-        if (m_sideBySide) {
-            right->setValue(left->value());
-        }
-    });
+    // Across, too, both panes move together, so that lines facing each other show the
+    // same columns.
+    const std::pair<QScrollBar*, QScrollBar*> bars[] = {
+        {m_diffEdit->verticalScrollBar(), m_oldEdit->verticalScrollBar()},
+        {m_diffEdit->horizontalScrollBar(), m_oldEdit->horizontalScrollBar()},
+    };
+    for (const auto& [left, right] : bars) {
+        connect(right, &QScrollBar::valueChanged, left, [this, left](int value) {
+            if (m_sideBySide) {
+                left->setValue(value);
+            }
+        });
+        connect(left, &QScrollBar::valueChanged, right, [this, right](int value) {
+            if (m_sideBySide) {
+                right->setValue(value);
+            }
+        });
+        // A pane's range may be set later than the other's (a resize held back while
+        // hidden, a wider line first seen).
+        connect(right, &QScrollBar::rangeChanged, right, [this, left, right] {
+            if (m_sideBySide) {
+                right->setValue(left->value());
+            }
+        });
+    }
     for (CDiffEdit* edit : {m_diffEdit, m_oldEdit}) {
         connect(edit, &CDiffEdit::FocusEntered, this, [this, edit] { m_activeEdit = edit; });
     }

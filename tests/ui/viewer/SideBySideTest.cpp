@@ -84,7 +84,7 @@ TEST_F(ViewerTest, TheButtonShowsTheFilesInTwoColumnsAndIsKept) {
 TEST_F(ViewerTest, OneScrollBarMovesBothPanes) {
     std::string newText, oldText;
     for (int i = 0; i < 300; ++i) {
-        newText += "line " + std::to_string(i) + "\n";
+        newText += "line " + std::to_string(i) + std::string(i == 3 ? 200 : 0, '-') + "\n";
         oldText += (i % 50 == 7 ? "changed " : "line ") + std::to_string(i) + "\n";
     }
     OpenPair("/f", newText, oldText);
@@ -93,6 +93,8 @@ TEST_F(ViewerTest, OneScrollBarMovesBothPanes) {
     QApplication::processEvents();
     OldEdit().verticalScrollBar()->setValue(120);
     EXPECT_EQ(Edit().FirstVisibleLine(), 120);
+    Edit().horizontalScrollBar()->setValue(5);
+    EXPECT_EQ(OldEdit().horizontalScrollBar()->value(), 5) << "across too";
     Edit().setFocus();
     QTest::keyClick(&Edit(), Qt::Key_PageDown);
     EXPECT_EQ(OldEdit().FirstVisibleLine(), Edit().FirstVisibleLine());
