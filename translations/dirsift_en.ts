@@ -116,6 +116,10 @@
             <translation>Copy</translation>
         </message>
         <message>
+            <source>コピー中…</source>
+            <translation>Copying…</translation>
+        </message>
+        <message>
             <source>新ディレクトリとマージディレクトリが同じです</source>
             <translation>The new and the merge folder are the same.</translation>
         </message>
