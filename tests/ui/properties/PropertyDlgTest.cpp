@@ -45,14 +45,16 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Three trees in a fresh directory, the clock of Japan, the trash inside the directory
-// and scripted answers for every question.
+// Three trees in a fresh directory, the clock of Japan, the trash and the settings (the
+// viewer's choice of columns) inside the directory and scripted answers for every
+// question.
 class PropertyDlgTest : public ::testing::Test {
 protected:
     PropertyDlgTest() {
         ::setenv("TZ", "JST-9", 1);
         ::tzset();
         ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        ::setenv("DIRSIFT_CONFIG_DIR", (m_dir / "settings").c_str(), 1);
         m_new = m_dir / "new";
         m_old = m_dir / "old";
         m_merge = m_dir / "merge";
@@ -61,6 +63,7 @@ protected:
         ::unsetenv("TZ");
         ::tzset();
         ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("DIRSIFT_CONFIG_DIR");
     }
 
     void MakeFile(const std::string& path, std::string_view bytes) {
