@@ -453,6 +453,43 @@ TEST_F(PropertyDlgTest, TheDialogIsServedWhileTheCopyRunsAndClosesAfterIt) {
     EXPECT_EQ(dlg.result(), QDialog::Rejected) << "closed as asked, after the copy";
 }
 
+// The program quits when asked to (a signal, the session's end) by asking every window to
+// close: during a copy the dialog refuses, the copy goes to its end and is said, and the
+// program ends once the dialog has closed.
+TEST_F(PropertyDlgTest, AQuitDuringTheCopyLetsItFinish) {
+    MakeFile(m_new + "/a.c", "new");
+    MakeFile(m_merge + "/a.c", "merged");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool visibleAfterQuit = false;
+    QTimer::singleShot(0, [&] {
+        CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
+        dlg.m_copyStep = [&](platform::MergeStep step) {
+            if (step == platform::MergeStep::DataWritten) {
+                QMetaObject::invokeMethod(
+                    &dlg,
+                    [&] {
+                        QCoreApplication::quit();
+                        visibleAfterQuit = dlg.isVisible();
+                        release.set_value();
+                    },
+                    Qt::QueuedConnection);
+                released.wait();
+            }
+            return 0;
+        };
+        m_interaction.AnswerMessage(Answer::Yes);
+        QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(visibleAfterQuit);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[1].text, QStringLiteral("コピーしました\n"));
+    EXPECT_EQ(readFile(m_merge + "/a.c"), "new");
+    EXPECT_EQ(readFile(m_dir / "data/Trash/files/a.c"), "merged");
+    EXPECT_FALSE(m_three->isVisible());
+}
+
 // What the viewer that a comparison button opened was given and showed, read once its
 // text is there; the viewer is then closed.
 struct SeenViewer {
