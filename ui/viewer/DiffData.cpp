@@ -132,10 +132,12 @@ void CompareBytes(DiffData& data) {
 }
 
 void FinishRows(DiffData& data) {
-    const CLineDiff& diff = data.diff;
+    CLineDiff& diff = data.diff;
     switch (data.AnyBinary() ? ViewMode::None : data.mode) {
     case ViewMode::Difference:
         data.runs = diff.Runs();
+        // The view draws from the lines and the runs alone.
+        diff.ReleaseWork();
         data.runRows.reserve(data.runs.size());
         for (const DiffRun& run : data.runs) {
             data.runRows.push_back(data.rowCount);
@@ -158,11 +160,9 @@ void FinishRows(DiffData& data) {
                                   WidestLine(diff.OldLines(), data.oldDecoder.encoding));
 }
 
-// The path is all the view needs of the computation; the matrix goes at once.
 void ComputePath(DiffData& data) {
     if (data.mode == ViewMode::Difference && !data.AnyBinary()) {
         data.diff.Compute();
-        data.diff.AllocMatrix(0, 0);
     }
 }
 
