@@ -15,7 +15,6 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -95,15 +94,8 @@ public:
             m_out.Put(added ? kAddedColour : kDeletedColour);
         }
         m_out.Put(columns);
-        uint32_t done = 0;
-        for (const ByteSpan& span : Spans()) {
-            m_out.PutText(line.substr(done, span.begin - done));
-            m_out.Put(added ? kAddedWordColour : kDeletedWordColour);
-            m_out.PutText(line.substr(span.begin, span.end - span.begin));
-            m_out.Put(added ? kAddedColour : kDeletedColour);
-            done = span.end;
-        }
-        m_out.PutText(line.substr(done));
+        m_out.PutMarked(line, Spans(), added ? kAddedWordColour : kDeletedWordColour,
+                        added ? kAddedColour : kDeletedColour);
         if (changed) {
             m_out.Put(kPlainColour);
         }
