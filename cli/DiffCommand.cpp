@@ -2,6 +2,7 @@
 
 #include "cli/ChangedWords.h"
 #include "cli/PieceOutput.h"
+#include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
 #include "cli/UnifiedDiff.h"
 #include "linediff/CLineDiff.h"
@@ -34,7 +35,7 @@ constexpr std::string_view kDeletedWordColour = "\x1b[97;48;5;160m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
 
 int CannotOpen(const std::string& path) {
-    const std::string reason = platform::WhyNotRead(path);
+    const std::string reason = ReadFailureLine(platform::WhyNotRead(path));
     const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
     std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
     return 2;

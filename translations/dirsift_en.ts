@@ -85,6 +85,10 @@
             <translation>Not found</translation>
         </message>
         <message>
+            <source>メモリが足りないため、続けられませんでした</source>
+            <translation>Not enough memory to go on.</translation>
+        </message>
+        <message>
             <source>空白を無視</source>
             <translation>Ignore all space</translation>
         </message>
@@ -110,6 +114,10 @@
         <message>
             <source>コピー</source>
             <translation>Copy</translation>
+        </message>
+        <message>
+            <source>コピー中…</source>
+            <translation>Copying…</translation>
         </message>
         <message>
             <source>新ディレクトリとマージディレクトリが同じです</source>
@@ -285,6 +293,22 @@ does not exist. Create it?</translation>
         <message>
             <source>文字コード (%1 と %2) だけが異なります。文字はすべて同じです</source>
             <translation>Only the encodings (%1 and %2) differ. All characters are the same.</translation>
+        </message>
+        <message>
+            <source>名前付きパイプ (FIFO) です</source>
+            <translation>Is a FIFO</translation>
+        </message>
+        <message>
+            <source>ソケットです</source>
+            <translation>Is a socket</translation>
+        </message>
+        <message>
+            <source>デバイスです</source>
+            <translation>Is a device</translation>
+        </message>
+        <message>
+            <source>大きすぎてメモリに収まりません</source>
+            <translation>Too large to be held in memory</translation>
         </message>
     </context>
     <context>

@@ -59,6 +59,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
         ui::ShowPathsWithBackslashes(*combo);
     }
     m_resultList = ui::control<QListView>(*this, res::IDC_RESULT_LIST);
+    ui::ShowPathsWithBackslashes(*m_resultList);
     // A path longer than the list is scrolled to, not cut.
     m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_resultList->setTextElideMode(Qt::ElideNone);

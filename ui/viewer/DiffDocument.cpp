@@ -4,6 +4,8 @@
 #include "ui/common/TextConversion.h"
 #include <QCoreApplication>
 
+#include <cstring>
+
 #include <algorithm>
 
 namespace viewer {
@@ -72,8 +74,26 @@ QString LineEndNotice(LineEndDifference difference) {
 
 } // namespace
 
+QString ReadFailureText(const platform::ReadFailure& failure) {
+    using Kind = platform::ReadFailure::Kind;
+    switch (failure.kind) {
+    case Kind::Error:
+        break;
+    case Kind::Fifo:
+        return QCoreApplication::translate("DiffDocument", "名前付きパイプ (FIFO) です");
+    case Kind::Socket:
+        return QCoreApplication::translate("DiffDocument", "ソケットです");
+    case Kind::Device:
+        return QCoreApplication::translate("DiffDocument", "デバイスです");
+    case Kind::TooLarge:
+        return QCoreApplication::translate("DiffDocument", "大きすぎてメモリに収まりません");
+    }
+    return QString::fromLocal8Bit(std::strerror(failure.error));
+}
+
 DiffDocument::DiffDocument(std::shared_ptr<const DiffData> data, DocumentLayout layout)
-    : m_data(std::move(data)), m_layout(layout) {
+    : m_data(std::move(data)), m_layout(layout),
+      m_pieces(std::make_shared<std::unordered_map<uint64_t, LinePieces>>()) {
     if (InPanes()) {
         m_paneRows = std::make_shared<const PaneRows>(m_data->runs);
     }
@@ -194,6 +214,10 @@ std::string_view DiffDocument::FileLine(const FilePlace& place, const SideDecode
                          : m_data->diff.OldLines()[place.line];
 }
 
+QString DiffDocument::Decoded(const SideDecoder& decoder, std::string_view bytes) const {
+    return m_decoding ? m_decoding(decoder, bytes) : decoder.Decode(bytes);
+}
+
 QString DiffDocument::Text(int line) const {
     return LineText(line, true);
 }
@@ -211,11 +235,105 @@ QString DiffDocument::LineText(int line, bool pictures) const {
     const qsizetype columns = text.size();
     const SideDecoder* decoder = nullptr;
     const std::string_view bytes = FileLine(*place, decoder);
-    text += decoder->Decode(bytes);
+    text += Decoded(*decoder, bytes);
     if (pictures) {
         ShowControls(text, columns);
     }
     return text;
+}
+
+const LinePieces* DiffDocument::Pieces(int line) const {
+    const std::optional<FilePlace> place = PlaceOf(line);
+    if (!place) {
+        return nullptr;
+    }
+    const SideDecoder* decoder = nullptr;
+    const std::string_view bytes = FileLine(*place, decoder);
+    if (bytes.size() <= LinePieces::kPieceBytes || !m_pieces) {
+        return nullptr;
+    }
+    const uint64_t key = uint64_t(place->line) << 1 | (place->newSide ? 1 : 0);
+    auto found = m_pieces->find(key);
+    if (found == m_pieces->end()) {
+        found = m_pieces->emplace(key, LinePieces(bytes, *decoder)).first;
+    }
+    return &found->second;
+}
+
+qsizetype DiffDocument::Length(int line) const {
+    if (const LinePieces* pieces = Pieces(line)) {
+        return static_cast<qsizetype>(Columns(line).size()) + pieces->Length();
+    }
+    return Text(line).size();
+}
+
+DiffDocument::Part DiffDocument::LinePart(int line, qsizetype from, qsizetype to,
+                                          bool pictures) const {
+    const LinePieces* pieces = Pieces(line);
+    if (!pieces) {
+        return {0, LineText(line, pictures)};
+    }
+    const std::string columns = Columns(line);
+    const auto columnCount = static_cast<qsizetype>(columns.size());
+    const qsizetype length = pieces->Length();
+    const size_t first = pieces->PieceAt(std::clamp<qsizetype>(from - columnCount, 0, length));
+    const size_t last = pieces->PieceAt(std::clamp<qsizetype>(to - columnCount - 1, 0, length));
+    const SideDecoder* decoder = nullptr;
+    const std::string_view bytes = FileLine(*PlaceOf(line), decoder);
+    QString text = Decoded(*decoder, pieces->Bytes(bytes, first, std::max(first, last)));
+    if (pictures) {
+        ShowControls(text, 0);
+    }
+    if (first == 0) {
+        return {0, QString::fromLatin1(columns) + text};
+    }
+    return {columnCount + pieces->PositionOf(first), text};
+}
+
+DiffDocument::Part DiffDocument::TextPart(int line, qsizetype from, qsizetype to) const {
+    return LinePart(line, from, to, true);
+}
+
+QString DiffDocument::CopyPart(int line, qsizetype from, qsizetype to) const {
+    const Part part = LinePart(line, from, to, false);
+    return part.text.mid(from - part.start, to - from);
+}
+
+// A long line is searched a piece at a time, each with the start of the next one, so that
+// an occurrence across two pieces is found too.
+qsizetype DiffDocument::IndexOf(int line, const QString& text, qsizetype from) const {
+    const LinePieces* pieces = Pieces(line);
+    if (!pieces) {
+        return Text(line).indexOf(text, from);
+    }
+    const qsizetype length = Length(line);
+    for (qsizetype at = std::max<qsizetype>(from, 0); at < length;) {
+        const Part part = TextPart(line, at, at + 1);
+        const qsizetype end = part.start + part.text.size();
+        const Part window = TextPart(line, at, std::min(length, end + text.size()));
+        if (const qsizetype found = window.text.indexOf(text, at - window.start); found >= 0) {
+            return window.start + found;
+        }
+        at = end;
+    }
+    return -1;
+}
+
+qsizetype DiffDocument::LastIndexOf(int line, const QString& text, qsizetype from) const {
+    const LinePieces* pieces = Pieces(line);
+    if (!pieces) {
+        return Text(line).lastIndexOf(text, from);
+    }
+    const qsizetype length = Length(line);
+    for (qsizetype at = from < 0 ? length - 1 : std::min(from, length - 1); at >= 0;) {
+        const Part part = TextPart(line, at, at + 1);
+        const Part window = TextPart(line, part.start, std::min(length, at + text.size()));
+        if (const qsizetype found = window.text.lastIndexOf(text, at - window.start); found >= 0) {
+            return window.start + found;
+        }
+        at = part.start - 1;
+    }
+    return -1;
 }
 
 int DiffDocument::WidestColumns() const {
@@ -244,7 +362,7 @@ QString DiffDocument::Notice() const {
     if (!m_data->readOk) {
         return QCoreApplication::translate("DiffDocument", "読めないファイルです: %1 (%2)")
             .arg(ui::NameDisplayText(m_data->unreadablePath),
-                 QString::fromLocal8Bit(m_data->unreadableReason));
+                 ReadFailureText(m_data->unreadableReason));
     }
     if (m_data->AnyBinary()) {
         return BinaryNotice(*m_data);

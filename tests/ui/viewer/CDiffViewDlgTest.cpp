@@ -373,9 +373,9 @@ TEST_F(ViewerTest, AnUnreadableFileIsNamedWithItsReason) {
     const Case cases[] = {
         {n, o, "/missing", n + "/missing", "No such file or directory"},
         {n, o, "/only", o + "/only", "No such file or directory"},
-        {n, o, "/fifo", n + "/fifo", "Is a FIFO"},
+        {n, o, "/fifo", n + "/fifo", "名前付きパイプ (FIFO) です"},
         {n, o, "/dir", n + "/dir", "Is a directory"},
-        {n, "", "/fifo", n + "/fifo", "Is a FIFO"},
+        {n, "", "/fifo", n + "/fifo", "名前付きパイプ (FIFO) です"},
         {"", o, "/dir", o + "/dir", "Is a directory"},
         {"", o, "/only", o + "/only", "No such file or directory"},
     };

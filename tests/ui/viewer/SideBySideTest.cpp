@@ -84,7 +84,7 @@ TEST_F(ViewerTest, TheButtonShowsTheFilesInTwoColumnsAndIsKept) {
 TEST_F(ViewerTest, OneScrollBarMovesBothPanes) {
     std::string newText, oldText;
     for (int i = 0; i < 300; ++i) {
-        newText += "line " + std::to_string(i) + "\n";
+        newText += "line " + std::to_string(i) + std::string(i == 3 ? 200 : 0, '-') + "\n";
         oldText += (i % 50 == 7 ? "changed " : "line ") + std::to_string(i) + "\n";
     }
     OpenPair("/f", newText, oldText);
@@ -93,9 +93,21 @@ TEST_F(ViewerTest, OneScrollBarMovesBothPanes) {
     QApplication::processEvents();
     OldEdit().verticalScrollBar()->setValue(120);
     EXPECT_EQ(Edit().FirstVisibleLine(), 120);
+    Edit().horizontalScrollBar()->setValue(5);
+    EXPECT_EQ(OldEdit().horizontalScrollBar()->value(), 5) << "across too";
     Edit().setFocus();
     QTest::keyClick(&Edit(), Qt::Key_PageDown);
     EXPECT_EQ(OldEdit().FirstVisibleLine(), Edit().FirstVisibleLine());
+
+    // Back in one column the same line is first in sight, the caret on its file's line.
+    const auto fileText = [](const QString& line) {
+        return line.mid(line.indexOf(u'|')).toStdString();
+    };
+    const std::string first = fileText(Edit().GetLine(Edit().FirstVisibleLine()));
+    const std::string caret = fileText(Edit().GetLine(Edit().GetSel().start.line));
+    m_dlg->SetSideBySide(false);
+    EXPECT_EQ(fileText(Edit().GetLine(Edit().FirstVisibleLine())), first);
+    EXPECT_EQ(fileText(Edit().GetLine(Edit().GetSel().start.line)), caret);
 }
 
 TEST_F(ViewerTest, JumpsSearchAndCopiesWorkInThePaneWithTheFocus) {
@@ -134,4 +146,37 @@ TEST_F(ViewerTest, JumpsSearchAndCopiesWorkInThePaneWithTheFocus) {
     Edit().SetSel({8, 0}, {9, 6});
     QTest::keyClick(&Edit(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "     9 | y\n    10");
+}
+
+TEST_F(ViewerTest, TwoColumnsTakeOddPairsInStride) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string newBytes, oldBytes;
+        int lines; // of each pane, the empty last one included
+    };
+    const Case cases[] = {
+        {"both empty", "", "", 1},
+        {"all added", "a\nb\n", "", 3},
+        {"all deleted", "", "a\nb\nc\n", 4},
+        {"the same", "a\nb\n", "a\nb\n", 3},
+        {"no final line feed", "a\nb", "a\nc", 3},
+        {"binary", "a\0b\n"s, "a\0c\n"s, -1},
+    };
+    for (const Case& c : cases) {
+        OpenPair("/f", c.newBytes, c.oldBytes);
+        m_dlg->SetSideBySide(true);
+        QApplication::processEvents();
+        EXPECT_EQ(Edit().GetLineCount(), OldEdit().GetLineCount()) << c.name;
+        if (c.lines >= 0) {
+            EXPECT_EQ(Edit().GetLineCount(), c.lines) << c.name;
+        }
+        Edit().grab();
+        OldEdit().grab();
+        QTest::keyClick(&OldEdit(), Qt::Key_F8);
+        QTest::keyClick(&OldEdit(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&Edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&Edit(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(m_dlg->isVisible()) << c.name;
+    }
 }

@@ -57,6 +57,9 @@ TEST_F(ViewerTest, RootFieldsStretchBesideTheirNamesAndEncodings) {
                 EXPECT_FALSE(encoding->text().isEmpty());
             }
         }
+        EXPECT_EQ(ui::FindControl(dlg, res::IDC_NEW_ROOT)->x(),
+                  ui::FindControl(dlg, res::IDC_OLD_ROOT)->x())
+            << "the root fields begin in one column";
         const int narrow = ui::FindControl(dlg, res::IDC_NEW_ROOT)->width();
         dlg.resize(dlg.width() + 200, dlg.height());
         EXPECT_EQ(ui::FindControl(dlg, res::IDC_NEW_ROOT)->width(), narrow + 200);
