@@ -55,8 +55,8 @@ struct DirectoryPair {
 
 using Fact = KnownPresence::Fact;
 
-Fact FactOf(bool opens) {
-    return opens ? Fact::Present : Fact::Absent;
+Fact FactOf(bool opens, int trouble) {
+    return opens ? Fact::Present : trouble != 0 ? Fact::Unreadable : Fact::Absent;
 }
 
 // One file found by a pass, and what was found out about it in the two trees.
@@ -333,10 +333,12 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
 
 } // namespace
 
+// A file that is there but cannot be read (in either tree, or while it is compared) is
+// neither added nor changed: it is unreadable.
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
-                                 std::string newRoot, std::string oldRoot,
-                                 const platform::PatternList& patterns, CRunHost& host,
-                                 KnownPresence* known, unsigned readers) {
+                                 std::vector<std::string>& unreadable, std::string newRoot,
+                                 std::string oldRoot, const platform::PatternList& patterns,
+                                 CRunHost& host, KnownPresence* known, unsigned readers) {
     const PassRoots roots{newRoot, oldRoot};
     WalkFiles(
         this, roots, patterns, host, RunPass::NewAndChanged, readers, ProbeNewAndChanged,
@@ -344,27 +346,35 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
         [&](const FoundFile& file) {
             if (known != nullptr) {
                 known->Record(file.Directory(), file.Name(),
-                              {FactOf(file.walkedOpens),
-                               file.walkedOpens ? FactOf(file.otherOpens) : Fact::Unknown});
+                              {FactOf(file.walkedOpens, file.walkedTrouble),
+                               file.walkedOpens ? FactOf(file.otherOpens, file.otherTrouble)
+                                                : Fact::Unknown});
             }
             NoteTrouble(host, newRoot + file.relativePath, file.walkedTrouble);
             NoteTrouble(host, oldRoot + file.relativePath, file.otherTrouble);
             NoteTrouble(host, oldRoot + file.relativePath, file.read.firstError);
             NoteTrouble(host, newRoot + file.relativePath, file.read.secondError);
+            const bool readFailed = file.read.firstError != 0 || file.read.secondError != 0;
             if (!file.walkedOpens) {
-                return;
-            }
-            if (!file.otherOpens) {
-                added.push_back(file.relativePath);
+                if (file.walkedTrouble != 0) {
+                    unreadable.push_back(file.relativePath);
+                }
+            } else if (!file.otherOpens) {
+                (file.otherTrouble != 0 ? unreadable : added).push_back(file.relativePath);
+            } else if (readFailed) {
+                unreadable.push_back(file.relativePath);
             } else if (!file.same) {
                 changed.push_back(file.relativePath);
             }
         });
 }
 
-void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoot,
-                           std::string oldRoot, const platform::PatternList& patterns,
-                           CRunHost& host, KnownPresence* known, unsigned readers) {
+// A file that is there but cannot be read is unreadable, not deleted; Pass 2 has listed
+// it already when it found it in the new tree.
+void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::vector<std::string>& unreadable,
+                           std::string newRoot, std::string oldRoot,
+                           const platform::PatternList& patterns, CRunHost& host,
+                           KnownPresence* known, unsigned readers) {
     const PassRoots roots{oldRoot, newRoot};
     WalkFiles(
         this, roots, patterns, host, RunPass::Deleted, readers, ProbeDeleted,
@@ -377,8 +387,19 @@ void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoo
         [&](const FoundFile& file) {
             NoteTrouble(host, oldRoot + file.relativePath, file.walkedTrouble);
             NoteTrouble(host, newRoot + file.relativePath, file.otherTrouble);
-            if (file.walkedOpens && !file.otherOpens) {
+            const bool listed = file.known.newFile != Fact::Unknown;
+            const bool oldUnreadable =
+                file.walkedTrouble != 0 || file.known.oldFile == Fact::Unreadable;
+            const bool newUnreadable =
+                file.otherTrouble != 0 || file.known.newFile == Fact::Unreadable;
+            if (!file.walkedOpens) {
+                if (oldUnreadable && !listed) {
+                    unreadable.push_back(file.relativePath);
+                }
+            } else if (!file.otherOpens && !newUnreadable) {
                 deleted.push_back(file.relativePath);
+            } else if (!file.otherOpens && !listed) {
+                unreadable.push_back(file.relativePath);
             }
         });
 }

@@ -276,6 +276,10 @@
             <source>[削除] </source>
             <translation>[Deleted] </translation>
         </message>
+        <message>
+            <source>[不可] </source>
+            <translation>[Unreadable] </translation>
+        </message>
     </context>
     <context>
         <name>RunTexts</name>
