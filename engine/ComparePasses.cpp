@@ -91,7 +91,9 @@ bool Opens(Fact known, const PassDirectory& dir, const char* name, int& trouble)
 }
 
 // Pass 2's work on one file: open it in the new tree, then its counterpart in the old
-// tree, and compare the two when both open.
+// tree, and compare the two when both open; with kAcrossLineEnds, text files whose bytes
+// differ are compared again without the CRs of their CR LF line ends.
+template <bool kAcrossLineEnds>
 bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
@@ -110,6 +112,10 @@ bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing)
         return true;
     }
     file.same = SameContents(oldFile, newFile, &file.read, &keepGoing);
+    const bool readFailed = file.read.firstError != 0 || file.read.secondError != 0;
+    if (kAcrossLineEnds && !file.same && !readFailed && !file.read.stopped) {
+        file.same = SameTextAcrossLineEnds(oldFile, newFile, &file.read, &keepGoing);
+    }
     return !file.read.stopped;
 }
 
@@ -338,10 +344,12 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                                  std::vector<std::string>& unreadable, std::string newRoot,
                                  std::string oldRoot, const platform::PatternList& patterns,
-                                 CRunHost& host, KnownPresence* known, unsigned readers) {
+                                 CRunHost& host, KnownPresence* known, unsigned readers,
+                                 bool ignoreLineEnds) {
     const PassRoots roots{newRoot, oldRoot};
     WalkFiles(
-        this, roots, patterns, host, RunPass::NewAndChanged, readers, ProbeNewAndChanged,
+        this, roots, patterns, host, RunPass::NewAndChanged, readers,
+        ignoreLineEnds ? ProbeNewAndChanged<true> : ProbeNewAndChanged<false>,
         [](const FoundFile&) { return true; },
         [&](const FoundFile& file) {
             if (known != nullptr) {

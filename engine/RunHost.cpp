@@ -60,7 +60,8 @@ RunResult RunComparison(const RunRequest& request, CRunHost& host) {
     KnownPresence known;
     const unsigned readers = ChooseReaders(request.jobs, request.newRoot, request.oldRoot);
     newTree->FindNewAndChanged(result.added, result.changed, result.unreadable, request.newRoot,
-                               request.oldRoot, patterns, host, &known, readers);
+                               request.oldRoot, patterns, host, &known, readers,
+                               request.ignoreLineEnds);
     oldTree->FindDeleted(result.deleted, result.unreadable, request.newRoot, request.oldRoot,
                          patterns, host, &known, readers);
     newTree.reset();

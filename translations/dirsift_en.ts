@@ -4,6 +4,10 @@
     <context>
         <name>CCompareDlg</name>
         <message>
+            <source>行末の違いを無視</source>
+            <translation>Ignore &amp;line ends</translation>
+        </message>
+        <message>
             <source>レポートを書き込めません: %1
 %2</source>
             <translation>Cannot write the report: %1

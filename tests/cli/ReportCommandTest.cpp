@@ -118,6 +118,19 @@ TEST_F(ReportCommandTest, FilesThatCannotBeReadAreListedUnderTheirOwnHeading) {
                                "/sub/f: Permission denied\n");
 }
 
+// --strip-trailing-cr: text files that differ only in their line ends are the same.
+TEST_F(ReportCommandTest, StripTrailingCrMakesLineEndsNoDifference) {
+    makeFile(m_dir / "new/crlf.txt", "a\r\nb\r\n");
+    makeFile(m_dir / "old/crlf.txt", "a\nb\n");
+    const std::string sets = "\n\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n";
+    ProgramRun outcome = RunProgram(
+        {{"--report", "--strip-trailing-cr", m_dir / "new", m_dir / "old"}, m_dir / "config"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out.substr(outcome.out.find("\n\n[")), sets);
+    outcome = Report(m_dir / "new", m_dir / "old");
+    EXPECT_EQ(outcome.exitCode, 1);
+}
+
 // --exclude leaves out what a "!" line of the pattern file would, after that file's own.
 TEST_F(ReportCommandTest, ExcludeLeavesOutFilesAndDirectories) {
     for (const char* file : {"/a.c", "/a.o", "/node_modules/m.c", "/lib/node_modules/n.c"}) {

@@ -216,6 +216,24 @@ TEST_F(ComparePassesTest, FilesThatCannotBeReadAreUnreadable) {
     EXPECT_EQ(groups, once + once) << "one reader, then four";
 }
 
+// With line ends ignored, text files that differ only in them are the same; the others
+// are compared as before.
+TEST_F(ComparePassesTest, IgnoredLineEndsMakeTextFilesOfOtherLineEndsTheSame) {
+    Both("/crlf.txt", "a\r\nb\r\n", "a\nb\n");
+    Both("/other.txt", "a\r\nb\r\n", "a\nc\n");
+    Both("/binary", std::string("\0\r\n", 3), std::string("\0\n", 2));
+    for (unsigned jobs : {1u, 4u}) {
+        RunRequest request{New(""), Old(""), {"*"}, jobs};
+        request.ignoreLineEnds = true;
+        m_result = RunComparison(request, m_host);
+        std::sort(m_result.changed.begin(), m_result.changed.end());
+        EXPECT_EQ(m_result.changed, Paths({"/binary", "/other.txt"})) << jobs;
+        request.ignoreLineEnds = false;
+        m_result = RunComparison(request, m_host);
+        EXPECT_EQ(m_result.changed.size(), 3u) << jobs;
+    }
+}
+
 TEST_F(ComparePassesTest, AFileThatBecameADirectory) {
     makeFile(New("/x/f.c"), "");
     makeFile(Old("/x"), "was a file");
