@@ -47,9 +47,12 @@ int main(int argc, char** argv) {
         return 2;
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
-                                {line.jobs, line.exclusions, line.stripTrailingCr});
+                                {line.jobs, line.exclusions, line.stripTrailingCr, line.format,
+                                 line.nulEnds, line.brief});
     case CommandLine::Mode::Diff:
-        return RunDiffCommand(line.paths[0], line.paths[1], line.lineOptions);
+        return RunDiffCommand(line.paths[0], line.paths[1],
+                              {line.lineOptions, line.unified, line.context, line.colour,
+                               line.brief, line.stripTrailingCr});
     case CommandLine::Mode::NewOnly:
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:

@@ -5,9 +5,11 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -66,6 +68,64 @@ std::string TakeJobs(CommandLine& line, const char* value) {
 
 std::string TakeQuitWhenDone(CommandLine& line, const char*) {
     line.quitWhenDone = true;
+    return {};
+}
+
+// The value among the names, in their order: its index, else nothing.
+std::optional<size_t> OneOf(const char* value, std::initializer_list<std::string_view> names) {
+    size_t index = 0;
+    for (std::string_view name : names) {
+        if (value == name) {
+            return index;
+        }
+        ++index;
+    }
+    return std::nullopt;
+}
+
+std::string TakeFormat(CommandLine& line, const char* value) {
+    using Format = CommandLine::ReportFormat;
+    const std::optional<size_t> format = OneOf(value, {"text", "json", "csv"});
+    if (!format) {
+        return "--format is text, json or csv";
+    }
+    line.format = std::array{Format::Text, Format::Json, Format::Csv}[*format];
+    return {};
+}
+
+std::string TakeNulEnds(CommandLine& line, const char*) {
+    line.nulEnds = true;
+    return {};
+}
+
+std::string TakeBrief(CommandLine& line, const char*) {
+    line.brief = true;
+    return {};
+}
+
+// More would only make every hunk the whole file, which a larger count gives already.
+constexpr unsigned long kMostContext = 1u << 30;
+
+std::string TakeUnified(CommandLine& line, const char* value) {
+    line.unified = true;
+    if (value != nullptr) {
+        const std::optional<unsigned long> context = ParseCount(value, 0, kMostContext);
+        if (!context) {
+            return "--unified needs a count of lines from 0";
+        }
+        line.context = static_cast<unsigned>(*context);
+    }
+    return {};
+}
+
+std::string TakeColour(CommandLine& line, const char* value) {
+    using Colour = CommandLine::Colour;
+    const std::optional<size_t> when =
+        value == nullptr ? 1 : OneOf(value, {"auto", "always", "never"});
+    if (!when) {
+        return "--color is auto, always or never";
+    }
+    line.colour = std::array{Colour::Auto, Colour::Always, Colour::Never}[*when];
     return {};
 }
 
@@ -153,6 +213,25 @@ constexpr Option kOptions[] = {
      "all below them (repeatable; as a \"!\" line of the\n"
      "pattern list)",
      TakeExclusion},
+    {"format", '\0', required_argument, "FORMAT", kReport,
+     "with --report: text (the default), json or csv", TakeFormat},
+    {"null", 'z', no_argument, nullptr, kReport,
+     "with --report: the paths alone, each ended by\n"
+     "NUL instead of a line feed, no headings",
+     TakeNulEnds},
+    {"brief", 'q', no_argument, nullptr, kReport | kDiff,
+     "with --report or --diff: print nothing, only\n"
+     "the exit status tells",
+     TakeBrief},
+    {"unified", 'u', optional_argument, "N", kDiff,
+     "with --diff: a unified difference with N lines\n"
+     "of context (3), which patch applies to OLDFILE",
+     TakeUnified},
+    {"color", '\0', optional_argument, "WHEN", kDiff,
+     "with --diff: colour the lines always, never or\n"
+     "auto (the default: on a terminal, unless\n"
+     "NO_COLOR is set); --color alone is always",
+     TakeColour},
 };
 
 // getopt_long's code for an option: its letter, else a number past every letter.
@@ -293,6 +372,9 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     if (line.quitWhenDone && line.paths.size() < 2) {
         return Invalid("--quit-when-done needs NEW and OLD");
+    }
+    if (line.nulEnds && line.format != CommandLine::ReportFormat::Text) {
+        return Invalid("--null is only for the text report");
     }
     if (line.sideBySide && line.mode != Mode::Viewer) {
         return Invalid("--side-by-side needs NEWFILE and OLDFILE");

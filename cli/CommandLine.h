@@ -9,14 +9,22 @@
 // difference viewer alone when the two paths name files.
 struct CommandLine {
     enum class Mode { Window, Viewer, Report, Diff, NewOnly, OldOnly, Help, Version, Invalid };
+    enum class ReportFormat { Text, Json, Csv };
+    enum class Colour { Auto, Always, Never };
     Mode mode = Mode::Window;
     std::vector<std::string> paths;
     bool quitWhenDone = false;
     bool sideBySide = false; // --side-by-side: the viewer in two columns
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
     LineOptions lineOptions; // --diff's -w, -b, -i, -B
-    bool stripTrailingCr = false;        // --strip-trailing-cr
-    std::vector<std::string> exclusions; // --exclude PATTERN, in the order given
+    bool stripTrailingCr = false;             // --strip-trailing-cr
+    std::vector<std::string> exclusions;      // --exclude PATTERN, in the order given
+    ReportFormat format = ReportFormat::Text; // --format of --report
+    bool nulEnds = false;                     // -z: the report's paths ended by NUL
+    bool brief = false;                       // -q: the exit status alone
+    bool unified = false;                     // -u: a unified difference
+    unsigned context = 3;                     // --unified=N: its lines of context
+    Colour colour = Colour::Auto;             // --color of --diff
     std::string error; // the one line of a usage error, without the program's name
 };
 

@@ -1,6 +1,10 @@
 #include "cli/DiffCommand.h"
 
+#include "cli/ChangedWords.h"
+#include "cli/PieceOutput.h"
+#include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
+#include "cli/UnifiedDiff.h"
 #include "linediff/CLineDiff.h"
 #include "linediff/CLineList.h"
 #include "linediff/DiffRender.h"
@@ -15,19 +19,25 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <span>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// The viewer's colours: added runs black on yellow, deleted runs black on light red.
+// The viewer's colours: added runs black on yellow, deleted runs black on light red, the
+// words that differ in a pair of changed lines black on orange and white on dark red.
 constexpr std::string_view kAddedColour = "\x1b[30;103m";
 constexpr std::string_view kDeletedColour = "\x1b[30;101m";
+constexpr std::string_view kAddedWordColour = "\x1b[30;48;5;214m";
+constexpr std::string_view kDeletedWordColour = "\x1b[97;48;5;160m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
 
 int CannotOpen(const std::string& path) {
-    const std::string reason = platform::WhyNotRead(path);
+    const std::string reason = ReadFailureLine(platform::WhyNotRead(path));
     const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
     std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
     return 2;
@@ -40,94 +50,104 @@ void EndAtQuitSignal(bool coloured) {
     platform::ExitAtQuitSignal(coloured ? kPlainColour : "");
 }
 
-// Standard output in pieces of about kPieceBytes: few writes, and the text never whole.
-// A long line goes out as it is, never copied.
+// The lines of a rendered text on standard output.
 class CStandardOutput : public CTextSink {
 public:
-    // On a terminal the file's lines cannot drive it: their control bytes are shown
-    // escaped, tabs excepted. Into a file or a pipe every byte stays as it is.
-    explicit CStandardOutput(bool terminal) : m_terminal(terminal) { m_piece.reserve(kPieceBytes); }
+    explicit CStandardOutput(PieceOutput& out) : m_out(out) {}
 
     void Line(char, std::string_view columns, std::string_view line) override {
-        Put(columns);
-        PutLine(line);
-        Put("\n");
+        m_out.Put(columns);
+        m_out.PutText(line);
+        m_out.Put("\n");
     }
-
-    void Flush() {
-        PutOut(m_piece);
-        m_piece.clear();
-    }
-
-protected:
-    void Put(std::string_view bytes) {
-        if (m_piece.size() + bytes.size() > kPieceBytes) {
-            Flush();
-        }
-        if (bytes.size() >= kPieceBytes) {
-            PutOut(bytes);
-        } else {
-            m_piece += bytes;
-        }
-    }
-
-    void PutLine(std::string_view line) {
-        if (m_terminal) {
-            Put(platform::EscapeControls(line, "\t"));
-        } else {
-            Put(line);
-        }
-    }
-
-    bool OnTerminal() const { return m_terminal; }
 
 private:
-    static constexpr size_t kPieceBytes = 64 * 1024;
-    bool m_terminal;
-    std::string m_piece;
+    PieceOutput& m_out;
 };
 
 // The difference text as the viewer shows it: without the leading line feed and the
-// markers, each line of an added or deleted run in the colour of its run on a terminal.
-class CDiffOutput final : public CStandardOutput {
+// markers, each line of an added or deleted run in the colour of its run when coloured,
+// and the words that differ from its partner line marked.
+class CDiffOutput final : public CTextSink {
 public:
-    explicit CDiffOutput(bool terminal) : CStandardOutput(terminal) {}
+    CDiffOutput(PieceOutput& out, bool coloured) : m_out(out), m_coloured(coloured) {}
 
     void WriteDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs) {
-        for (const DiffRun& run : runs) {
-            m_colourOn = !OnTerminal() || run.ignored   ? ""
-                         : run.kind == RunKind::Added   ? kAddedColour
-                         : run.kind == RunKind::Deleted ? kDeletedColour
-                                                        : "";
+        const std::vector<ChangeBlock> blocks =
+            m_coloured ? ChangeBlocks(runs) : std::vector<ChangeBlock>();
+        size_t block = 0;
+        for (uint32_t r = 0; r < runs.size(); ++r) {
+            const DiffRun& run = runs[r];
+            m_run = &run;
+            m_line = 0;
+            if (block < blocks.size() && blocks[block].firstRun == r) {
+                MarkBlock(diff, blocks[block]);
+            }
+            if (block < blocks.size() && r + 1 == blocks[block].firstRun + blocks[block].runCount) {
+                ++block;
+            }
             RenderRun(run, 0, diff.NewLines(), diff.OldLines(), *this);
         }
     }
 
-    void Line(char marker, std::string_view columns, std::string_view line) override {
-        if (m_colourOn.empty()) {
-            CStandardOutput::Line(marker, columns, line);
-            return;
+    void Line(char, std::string_view columns, std::string_view line) override {
+        const bool changed = m_coloured && m_run->kind != RunKind::Common && !m_run->ignored;
+        const bool added = m_run->kind == RunKind::Added;
+        if (changed) {
+            m_out.Put(added ? kAddedColour : kDeletedColour);
         }
-        Put(m_colourOn);
-        Put(columns);
-        PutLine(line);
-        Put(kPlainColour);
-        Put("\n");
+        m_out.Put(columns);
+        uint32_t done = 0;
+        for (const ByteSpan& span : Spans()) {
+            m_out.PutText(line.substr(done, span.begin - done));
+            m_out.Put(added ? kAddedWordColour : kDeletedWordColour);
+            m_out.PutText(line.substr(span.begin, span.end - span.begin));
+            m_out.Put(added ? kAddedColour : kDeletedColour);
+            done = span.end;
+        }
+        m_out.PutText(line.substr(done));
+        if (changed) {
+            m_out.Put(kPlainColour);
+        }
+        m_out.Put("\n");
+        ++m_line;
     }
 
 private:
-    std::string_view m_colourOn;
+    void MarkBlock(const CLineDiff& diff, const ChangeBlock& block) {
+        m_marks = MarkChangedWords(diff, block);
+        m_block = block;
+    }
+
+    // The marks of the line being written: by its place in the block of its run.
+    std::span<const ByteSpan> Spans() const {
+        if (!m_coloured || m_run->kind == RunKind::Common || m_run->ignored ||
+            m_block.runCount == 0) {
+            return {};
+        }
+        const bool added = m_run->kind == RunKind::Added;
+        const uint32_t index = added ? m_run->firstNew + m_line - m_block.firstNew
+                                     : m_run->firstOld + m_line - m_block.firstOld;
+        const auto& marks = added ? m_marks.newMarks : m_marks.oldMarks;
+        return index < marks.size() ? std::span<const ByteSpan>(marks[index])
+                                    : std::span<const ByteSpan>();
+    }
+
+    PieceOutput& m_out;
+    bool m_coloured;
+    const DiffRun* m_run = nullptr;
+    uint32_t m_line = 0;
+    ChangeBlock m_block{};
+    BlockMarks m_marks;
 };
 
-// A text that did not reach standard output (a full disk, a closed pipe) is trouble, not
-// an answer: the status must not tell a script that the files are the same.
-bool OutputWritten(CStandardOutput& output) {
-    output.Flush();
-    if (StandardOutputWritten()) {
-        return true;
+// Colour as asked: auto colours a terminal, unless NO_COLOR names a wish for none.
+bool Coloured(CommandLine::Colour colour, bool terminal) {
+    if (colour != CommandLine::Colour::Auto) {
+        return colour == CommandLine::Colour::Always;
     }
-    SayNotWritten("text");
-    return false;
+    const char* noColour = std::getenv("NO_COLOR");
+    return terminal && (noColour == nullptr || *noColour == '\0');
 }
 
 // diff and git compare an added or deleted file against the null device as an empty file.
@@ -159,33 +179,29 @@ int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::
 }
 
 // Files whose lines are all the same still differ when their bytes do: the text shows
-// no change, so the reason goes to standard error. 1 then, else 0.
-int SayLineEndDifference(const CLineDiff& diff) {
-    const char* what = nullptr;
+// no change, so the reason goes to standard error. What differs then, else nothing.
+const char* LineEndNote(const CLineDiff& diff) {
     switch (ClassifyLineEnds(diff.NewLines().Bytes(), diff.OldLines().Bytes())) {
     case LineEndDifference::None:
     case LineEndDifference::Lines:
-        return 0;
+        break;
     case LineEndDifference::LineEnds:
-        what = "their line ends (CR LF against LF)";
-        break;
+        return "their line ends (CR LF against LF)";
     case LineEndDifference::FinalLineFeed:
-        what = "the final line feed";
-        break;
+        return "the final line feed";
     case LineEndDifference::LineEndsAndFinalLineFeed:
-        what = "their line ends (CR LF against LF) and the final line feed";
-        break;
+        return "their line ends (CR LF against LF) and the final line feed";
     }
-    std::fprintf(stderr, "dirsift: the files differ only in %s\n", what);
-    return 1;
+    return nullptr;
 }
 
 } // namespace
 
 int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
-                   const LineOptions& options) {
+                   const DiffChoices& choices) {
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    EndAtQuitSignal(terminal);
+    const bool coloured = !choices.brief && Coloured(choices.colour, terminal);
+    EndAtQuitSignal(coloured);
     CLineDiff diff;
     if (!Load(diff, true, newFile)) {
         return CannotOpen(newFile);
@@ -196,17 +212,35 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
     // A NUL byte within the first 8 KiB makes a file binary, as diff takes it.
     if (platform::HasNulInHead(diff.NewLines().Bytes()) ||
         platform::HasNulInHead(diff.OldLines().Bytes())) {
-        return CompareBinary(diff, newFile, oldFile);
+        return choices.brief ? int(diff.NewLines().Bytes() != diff.OldLines().Bytes())
+                             : CompareBinary(diff, newFile, oldFile);
     }
-    diff.SetOptions(options);
+    diff.SetOptions(choices.lineOptions);
     diff.Compute();
     const std::vector<DiffRun> runs = diff.Runs();
-    CDiffOutput output(terminal);
-    output.WriteDiff(diff, runs);
-    if (!OutputWritten(output)) {
+    if (choices.unified) {
+        const UnifiedOptions options{UnifiedLabel(oldFile), UnifiedLabel(newFile), choices.context,
+                                     coloured, !choices.stripTrailingCr};
+        if (choices.brief) {
+            return UnifiedDiffers(diff, runs, options) ? 1 : 0;
+        }
+        PieceOutput out(terminal);
+        const bool changed = WriteUnifiedDiff(diff, runs, options, out);
+        return !out.Finish() ? 2 : changed ? 1 : 0;
+    }
+    const char* lineEnds = CountedChanges(runs) > 0 ? nullptr : LineEndNote(diff);
+    if (choices.brief) {
+        return CountedChanges(runs) > 0 || lineEnds != nullptr ? 1 : 0;
+    }
+    PieceOutput out(terminal);
+    CDiffOutput(out, coloured).WriteDiff(diff, runs);
+    if (!out.Finish()) {
         return 2;
     }
-    return CountedChanges(runs) > 0 ? 1 : SayLineEndDifference(diff);
+    if (lineEnds != nullptr) {
+        std::fprintf(stderr, "dirsift: the files differ only in %s\n", lineEnds);
+    }
+    return CountedChanges(runs) > 0 || lineEnds != nullptr ? 1 : 0;
 }
 
 int RunListingCommand(bool newSide, const std::string& file) {
@@ -223,7 +257,8 @@ int RunListingCommand(bool newSide, const std::string& file) {
         lines.Clear();
         return CannotOpen(file);
     }
-    CStandardOutput output(::isatty(STDOUT_FILENO) == 1);
+    PieceOutput out(::isatty(STDOUT_FILENO) == 1);
+    CStandardOutput output(out);
     RenderListingText(lines, newSide, output);
-    return OutputWritten(output) ? 0 : 2;
+    return out.Finish() ? 0 : 2;
 }

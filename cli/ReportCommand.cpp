@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include "cli/ReportFormats.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
 #include "engine/DirInput.h"
@@ -133,6 +134,25 @@ void EscapeNamesForTerminal(RunResult& result) {
     }
 }
 
+// The report as the command line asks for it. On a terminal names must not drive it: the
+// text forms show their control bytes escaped (JSON escapes them itself). Into a file or
+// a pipe the names stay byte for byte.
+std::string FormatFor(const ReportChoices& choices, RunResult& result) {
+    using Format = CommandLine::ReportFormat;
+    if (choices.format != Format::Json && ::isatty(STDOUT_FILENO) == 1) {
+        EscapeNamesForTerminal(result);
+    }
+    switch (choices.format) {
+    case Format::Json:
+        return FormatJsonReport(result);
+    case Format::Csv:
+        return FormatCsvReport(result);
+    case Format::Text:
+        break;
+    }
+    return choices.nulEnds ? FormatNulReport(result) : FormatReport(result);
+}
+
 } // namespace
 
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
@@ -156,10 +176,9 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     }
     host.WriteTrouble();
     const bool same = result.NoEntries();
-    if (::isatty(STDOUT_FILENO) == 1) {
-        EscapeNamesForTerminal(result);
+    if (!choices.brief) {
+        PutOut(FormatFor(choices, result));
     }
-    PutOut(FormatReport(result));
     const bool written = StandardOutputWritten();
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.

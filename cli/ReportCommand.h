@@ -1,22 +1,27 @@
 #pragma once
 
+#include "cli/CommandLine.h"
+
 #include <string>
 #include <vector>
 
 // What the command line adds to the settings' choices: the reader threads (0 chooses),
-// exclusions after the pattern list's ("!" lines without their "!"), and whether text
-// files that differ only in their line ends count as the same.
+// exclusions after the pattern list's ("!" lines without their "!"), whether text files
+// that differ only in their line ends count as the same, and the report's form.
 struct ReportChoices {
     unsigned jobs = 0;
     std::vector<std::string> exclusions;
     bool ignoreLineEnds = false;
+    CommandLine::ReportFormat format = CommandLine::ReportFormat::Text;
+    bool nulEnds = false; // the paths alone, each ended by NUL
+    bool brief = false;   // nothing printed: the exit status alone
 };
 
 // dirsift --report NEW OLD: runs the comparison with the pattern file's list (on jobs
-// reader threads; 0 chooses) and prints the report on standard output. Returns the exit
-// status: 0 no difference, 1 differences, 2 refused (the refusal text on standard
-// error), entries that could not be read (one line each on standard error, the report
-// as the run made it) or the report could not be written, 128 + N after signal N
-// (SIGINT, SIGTERM; no report).
+// reader threads; 0 chooses) and prints the report on standard output in the chosen
+// format (or the paths alone, or nothing). Returns the exit status: 0 no difference, 1
+// differences, 2 refused (the refusal text on standard error), entries that could not be
+// read (one line each on standard error, the report as the run made it) or the report
+// could not be written, 128 + N after signal N (SIGINT, SIGTERM; no report).
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
                      const ReportChoices& choices = {});

@@ -1,5 +1,7 @@
 #include "cli/RunWording.h"
 
+#include <cstring>
+
 std::string ProgressLine(const Progress& progress) {
     switch (progress.pass) {
     case RunPass::Starting:
@@ -12,6 +14,23 @@ std::string ProgressLine(const Progress& progress) {
         return "Pass 3: 削除ファイル検索  " + progress.path;
     }
     return std::string();
+}
+
+std::string ReadFailureLine(const platform::ReadFailure& failure) {
+    using Kind = platform::ReadFailure::Kind;
+    switch (failure.kind) {
+    case Kind::Error:
+        break;
+    case Kind::Fifo:
+        return "Is a FIFO";
+    case Kind::Socket:
+        return "Is a socket";
+    case Kind::Device:
+        return "Is a device";
+    case Kind::TooLarge:
+        return "Too large to be held in memory";
+    }
+    return std::strerror(failure.error);
 }
 
 const char* RefusalLine(RootRefusal refusal) {

@@ -78,14 +78,7 @@ std::optional<Progress> CBackgroundRun::TakeProgress() {
 }
 
 void CBackgroundRun::OnFinished(std::function<void()> callback) {
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_finished) {
-            m_onFinished = std::move(callback);
-            return;
-        }
-    }
-    callback();
+    m_end.Set(std::move(callback));
 }
 
 RunResult CBackgroundRun::Finish() {
@@ -94,18 +87,10 @@ RunResult CBackgroundRun::Finish() {
 }
 
 void CBackgroundRun::Run() {
-    RunResult result = RunComparison(m_request, *m_host);
+    m_result = RunComparison(m_request, *m_host);
     m_host->HandOverLatest(); // the run's last report is there for whoever follows it
-    std::function<void()> callback;
-    {
-        std::lock_guard lock(m_mutex);
-        m_result = std::move(result);
-        m_finished = true;
-        callback = std::move(m_onFinished);
-    }
-    if (callback) {
-        callback();
-    }
+    // Finish() joins the thread before it reads the result.
+    m_end.Ended();
 }
 
 void CBackgroundRun::HandOver(const Progress& progress) {

@@ -3,6 +3,7 @@
 #include "engine/Progress.h"
 #include "engine/RunRequest.h"
 #include "engine/RunResult.h"
+#include "platform/EndCallback.h"
 
 #include <atomic>
 #include <functional>
@@ -59,8 +60,7 @@ private:
     // Set when the follower has taken the last report (at first: the run's first report
     // goes at once), read by the run at each check.
     std::atomic<bool> m_progressWanted{true};
-    std::function<void()> m_onFinished;
-    bool m_finished = false;
+    platform::EndCallback m_end;
     RunResult m_result;
     std::thread m_thread;
 };

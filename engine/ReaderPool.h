@@ -10,7 +10,7 @@
 
 // Reader threads that do the file work of a pass ahead of its walk: the walk hands each
 // file over as it finds it, and later waits for the files in the same order, so the sets
-// and the status texts stay on the run's thread in walk order. With no reader threads,
+// and the progress reports stay on the run's thread in walk order. With no reader threads,
 // each file's work is done by Await, on the run's thread, as it is reached.
 class ReaderPool {
 public:

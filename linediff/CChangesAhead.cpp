@@ -36,8 +36,3 @@ void CChangesAhead::AloneLines::Build(std::span<const uint32_t> ids,
         total += static_cast<uint32_t>(std::popcount(bits[w]));
     }
 }
-
-uint32_t CChangesAhead::AloneLines::After(uint32_t p) const {
-    uint64_t below = p % 64 == 0 ? 0 : bits[p / 64] << (64 - p % 64);
-    return total - before[p / 64] - static_cast<uint32_t>(std::popcount(below));
-}

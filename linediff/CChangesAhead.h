@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -37,7 +38,10 @@ private:
 
         void Build(std::span<const uint32_t> ids, const std::vector<bool>& elsewhere);
         // The lines after position p (1-based: lines p + 1 to the end) that are alone.
-        uint32_t After(uint32_t p) const;
+        uint32_t After(uint32_t p) const {
+            uint64_t below = p % 64 == 0 ? 0 : bits[p / 64] << (64 - p % 64);
+            return total - before[p / 64] - static_cast<uint32_t>(std::popcount(below));
+        }
     };
 
     uint32_t m_rows;

@@ -59,8 +59,8 @@ void CLineDiff::SetOptions(const LineOptions& options) {
 
 // With options the ids come from the lines as the options compare them; the rest of the
 // engine only ever sees ids.
-void CLineDiff::PrepareLines() {
-    if (m_prepared) {
+void CLineDiff::PrepareLines(uint32_t from) {
+    if (m_prepared && m_idsFrom == from) {
         return;
     }
     LineIds ids;
@@ -69,14 +69,15 @@ void CLineDiff::PrepareLines() {
         CLineList oldForms;
         ComparedForms(m_newLines, m_options, newForms);
         ComparedForms(m_oldLines, m_options, oldForms);
-        ids = InternLines(newForms, oldForms);
+        ids = InternLines(newForms, oldForms, from);
     } else {
-        ids = InternLines(m_newLines, m_oldLines);
+        ids = InternLines(m_newLines, m_oldLines, from);
     }
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;
-    m_oldIndex.Build(m_oldIds.data(), m_oldCount, m_idCount);
+    m_oldIndex.Build(m_oldIds.data(), m_oldCount - from, m_idCount);
+    m_idsFrom = from;
     m_prepared = true;
 }
 
@@ -103,15 +104,6 @@ void CLineDiff::BuildText(CTextSink& sink) {
 }
 
 namespace {
-
-uint32_t CommonFirstLines(const CLineList& newLines, const CLineList& oldLines) {
-    const uint32_t shorter = std::min(newLines.Count(), oldLines.Count());
-    uint32_t same = 0;
-    while (same < shorter && newLines[same] == oldLines[same]) {
-        ++same;
-    }
-    return same;
-}
 
 // The common first lines, then what is left of the longer list.
 void PathAlongCommonStart(uint32_t same, uint32_t N, uint32_t M, std::vector<DiffStep>& path) {
@@ -165,26 +157,49 @@ void PutCommonStartBefore(uint32_t same, std::vector<DiffStep>& path) {
 // the budget, the widest within it is tried; if that too fails, the linear-space method
 // takes over.
 void CLineDiff::Compute() {
-    const uint32_t same = CommonFirstLines(m_newLines, m_oldLines);
+    const uint32_t same = CommonFirstLines();
     if (same == m_newCount || same == m_oldCount) {
         m_band.Release();
         PathAlongCommonStart(same, m_newCount, m_oldCount, m_path);
         return;
     }
-    PrepareLines();
+    if (!m_prepared) {
+        PrepareLines(same);
+    }
     if (FillAfterCommonStart(same)) {
+        PutCommonStartBefore(same, m_path);
         return;
     }
     m_band.Release();
     ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
+    PutCommonStartBefore(m_idsFrom, m_path);
 }
 
+// Lines that the options rewrite are equal when their forms are, which the ids know.
+uint32_t CLineDiff::CommonFirstLines() {
+    const uint32_t shorter = std::min(m_newCount, m_oldCount);
+    uint32_t same = 0;
+    if (m_options.RewritesLines()) {
+        PrepareLines(0);
+        while (same < shorter && m_newIds[same] == m_oldIds[same]) {
+            ++same;
+        }
+    } else {
+        while (same < shorter && m_newLines[same] == m_oldLines[same]) {
+            ++same;
+        }
+    }
+    return same;
+}
+
+// The ids are those of the lines from m_idsFrom on, at most `same`.
 bool CLineDiff::FillAfterCommonStart(uint32_t same) {
-    const uint32_t H = m_newCount - same;
-    const uint32_t W = m_oldCount - same;
-    const std::span<const uint32_t> rows(m_newIds.data() + same, H);
-    const std::span<const uint32_t> columns(m_oldIds.data() + same, W);
-    const BandProblem problem{rows.data(), H, &m_oldIndex, same, W};
+    const uint32_t skip = same - m_idsFrom;
+    const std::span<const uint32_t> rows = std::span<const uint32_t>(m_newIds).subspan(skip);
+    const std::span<const uint32_t> columns = std::span<const uint32_t>(m_oldIds).subspan(skip);
+    const uint32_t H = static_cast<uint32_t>(rows.size());
+    const uint32_t W = static_cast<uint32_t>(columns.size());
+    const BandProblem problem{rows.data(), H, &m_oldIndex, skip, W};
     const CChangesAhead ahead(rows, columns, m_idCount);
     const uint32_t bound = ChangesBound(rows, columns);
     const uint32_t floor = ChangesFloor(rows, columns, m_idCount);
@@ -193,7 +208,6 @@ bool CLineDiff::FillAfterCommonStart(uint32_t same) {
         const bool fits = FitsBudget(H, W, most);
         most = fits ? most : WidestWithinBudget(H, W, most);
         if (FillWithinAndTraceBack(problem, ahead, most)) {
-            PutCommonStartBefore(same, m_path);
             return true;
         }
         if (!fits || most >= bound) {

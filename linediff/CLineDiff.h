@@ -68,8 +68,10 @@ public:
 
 private:
     bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);
-    void PrepareLines();
+    // The ids of the lines from `from` on.
+    void PrepareLines(uint32_t from = 0);
     BandProblem Problem() const;
+    uint32_t CommonFirstLines();
     bool FillAfterCommonStart(uint32_t same);
     bool FitsBudget(uint32_t H, uint32_t W, uint32_t width) const;
     uint32_t WidestWithinBudget(uint32_t H, uint32_t W, uint32_t width) const;
@@ -86,8 +88,9 @@ private:
     uint64_t m_matrixBudget = kMatrixBudget;
     LineOptions m_options;
 
-    // The lines as ids, and where each id occurs among the old lines.
+    // The lines from m_idsFrom on as ids, and where each id occurs among those old lines.
     bool m_prepared = false;
+    uint32_t m_idsFrom = 0;
     std::vector<uint32_t> m_newIds;
     std::vector<uint32_t> m_oldIds;
     uint32_t m_idCount = 0;

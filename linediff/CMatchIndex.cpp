@@ -9,6 +9,9 @@ namespace {
 // qualify, so the bit sets take at most one word per position.
 constexpr uint32_t kDenseShare = 64;
 constexpr uint32_t kDenseMinimum = 256;
+// A window of at most this many positions compares its ids: a search of the occurrences
+// and the look-ups before it cost more.
+constexpr uint32_t kComparedWindow = 128;
 
 size_t WordCount(uint32_t bits) {
     return (size_t(bits) + 63) / 64;
@@ -17,6 +20,7 @@ size_t WordCount(uint32_t bits) {
 } // namespace
 
 void CMatchIndex::Build(const uint32_t* ids, uint32_t count, uint32_t idCount) {
+    m_ids = ids;
     m_count = count;
     m_first.assign(size_t(idCount) + 1, 0);
     for (uint32_t i = 0; i < count; ++i) {
@@ -47,6 +51,10 @@ void CMatchIndex::Build(const uint32_t* ids, uint32_t count, uint32_t idCount) {
 }
 
 void CMatchIndex::MatchBits(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* words) const {
+    if (hi - lo <= kComparedWindow) {
+        CompareIds(id, lo, hi, words);
+        return;
+    }
     if (id < m_denseSlot.size() && m_denseSlot[id] >= 0) {
         CopyDenseBits(m_dense.data() + size_t(m_denseSlot[id]) * WordCount(m_count), lo, hi, words);
         return;
@@ -60,6 +68,18 @@ void CMatchIndex::MatchBits(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* wor
     for (const uint32_t* it = std::lower_bound(begin, end, lo); it != end && *it < hi; ++it) {
         uint32_t bit = *it - lo;
         words[bit / 64] |= uint64_t(1) << (bit % 64);
+    }
+}
+
+void CMatchIndex::CompareIds(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* words) const {
+    for (uint32_t from = lo; from < hi; from += 64) {
+        const uint32_t* ids = m_ids + from;
+        const uint32_t count = std::min<uint32_t>(64, hi - from);
+        uint64_t bits = 0;
+        for (uint32_t k = 0; k < count; ++k) {
+            bits |= uint64_t(ids[k] == id) << k;
+        }
+        *words++ = bits;
     }
 }
 

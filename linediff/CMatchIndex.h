@@ -5,9 +5,11 @@
 
 // Where each line id occurs in one sequence of ids (the columns of a matrix), so that a
 // row's match bits over a window of columns cost the occurrences inside the window.
-// Ids that occur very often keep a bit set over the whole sequence instead.
+// Ids that occur very often keep a bit set over the whole sequence instead. A narrow
+// window compares the ids themselves.
 class CMatchIndex {
 public:
+    // The ids must outlive the index.
     void Build(const uint32_t* ids, uint32_t count, uint32_t idCount);
 
     // Sets bit j for every position lo + j < hi that holds id and clears the other bits
@@ -18,7 +20,9 @@ public:
 
 private:
     void CopyDenseBits(const uint64_t* dense, uint32_t lo, uint32_t hi, uint64_t* words) const;
+    void CompareIds(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* words) const;
 
+    const uint32_t* m_ids = nullptr;
     uint32_t m_count = 0;
     std::vector<uint32_t> m_first;     // per id, its first entry in m_positions
     std::vector<uint32_t> m_positions; // positions grouped by id, ascending

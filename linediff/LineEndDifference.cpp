@@ -26,10 +26,9 @@ LineEndDifference ClassifyLineEnds(std::string_view newBytes, std::string_view o
     size_t a = 0;
     size_t b = 0;
     for (;;) {
-        const auto [na, nb] = std::mismatch(newBytes.begin() + static_cast<std::ptrdiff_t>(a),
-                                            newBytes.end(),
-                                            oldBytes.begin() + static_cast<std::ptrdiff_t>(b),
-                                            oldBytes.end());
+        const auto [na, nb] =
+            std::mismatch(newBytes.begin() + static_cast<std::ptrdiff_t>(a), newBytes.end(),
+                          oldBytes.begin() + static_cast<std::ptrdiff_t>(b), oldBytes.end());
         a = static_cast<size_t>(na - newBytes.begin());
         b = static_cast<size_t>(nb - oldBytes.begin());
         if (a == newBytes.size() && b == oldBytes.size()) {

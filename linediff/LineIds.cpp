@@ -1,7 +1,7 @@
 #include "linediff/LineIds.h"
 
-#include "platform/HugePages.h"
 #include "linediff/LineHash.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,9 +18,9 @@ constexpr uint32_t kPrefetchAhead = 16;
 // table starts at room for the longer file and grows only for pairs that share little.
 class CLineTable {
 public:
-    CLineTable(const CLineList& newLines, const CLineList& oldLines)
+    CLineTable(const CLineList& newLines, const CLineList& oldLines, uint32_t from)
         : m_newLines(newLines), m_oldLines(oldLines) {
-        size_t longer = std::max(newLines.Count(), oldLines.Count());
+        size_t longer = std::max(newLines.Count(), oldLines.Count()) - from;
         Resize(std::bit_ceil(longer * 2 + 2));
     }
 
@@ -47,6 +47,8 @@ public:
     void Prefetch(uint64_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
 
     uint32_t Count() const { return static_cast<uint32_t>(m_firstAt.size()); }
+    // Where an id's line first occurred, the new file's lines first.
+    uint32_t FirstAt(uint32_t id) const { return m_firstAt[id]; }
 
 private:
     static constexpr uint32_t kFree = UINT32_MAX;
@@ -83,33 +85,72 @@ private:
     std::vector<uint32_t> m_firstAt;
 };
 
-// Each line is hashed once, kPrefetchAhead lines before it is looked up.
-void InternList(CLineTable& table, const CLineList& lines, uint32_t firstPosition,
-                std::vector<uint32_t>& ids) {
-    const uint32_t count = lines.Count();
-    ids.resize(count);
-    uint64_t ahead[kPrefetchAhead];
-    for (uint32_t i = 0; i < std::min(count, kPrefetchAhead); ++i) {
-        ahead[i] = HashLine(lines[i]);
-        table.Prefetch(ahead[i]);
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        uint64_t hash = ahead[i % kPrefetchAhead];
-        if (i + kPrefetchAhead < count) {
-            ahead[i % kPrefetchAhead] = HashLine(lines[i + kPrefetchAhead]);
-            table.Prefetch(ahead[i % kPrefetchAhead]);
+// The hashes of the lines that are looked up, each taken kPrefetchAhead lines before
+// its look-up so that the table's slot is fetched by then.
+class CHashesAhead {
+public:
+    CHashesAhead(const CLineTable& table, const CLineList& lines, uint32_t from)
+        : m_table(table), m_lines(lines), m_from(from) {}
+
+    // The hash of line i (counted from `from`), the lines after it up to kPrefetchAhead
+    // hashed and their slots asked for.
+    uint64_t At(uint32_t i) {
+        const uint32_t count = m_lines.Count() - m_from;
+        m_next = std::max(m_next, i);
+        while (m_next < std::min(count, i + kPrefetchAhead)) {
+            m_ahead[m_next % kPrefetchAhead] = HashLine(m_lines[m_from + m_next]);
+            m_table.Prefetch(m_ahead[m_next % kPrefetchAhead]);
+            ++m_next;
         }
-        ids[i] = table.Intern(lines[i], hash, firstPosition + i);
+        return m_ahead[i % kPrefetchAhead];
+    }
+
+private:
+    const CLineTable& m_table;
+    const CLineList& m_lines;
+    uint32_t m_from;
+    uint32_t m_next = 0;
+    uint64_t m_ahead[kPrefetchAhead] = {};
+};
+
+void InternList(CLineTable& table, const CLineList& lines, uint32_t from, uint32_t firstPosition,
+                std::vector<uint32_t>& ids) {
+    ids.resize(lines.Count() - from);
+    CHashesAhead hashes(table, lines, from);
+    for (uint32_t i = 0; i < ids.size(); ++i) {
+        ids[i] = table.Intern(lines[from + i], hashes.At(i), firstPosition + from + i);
+    }
+}
+
+// An old line equal to the new line after the one that the old line before it took its
+// id from takes that line's id without a hash or a look-up: where the files share runs
+// of lines, a line costs one comparison of two lines that lie in order in memory.
+void InternOldList(CLineTable& table, const CLineList& oldLines, const CLineList& newLines,
+                   uint32_t from, const std::vector<uint32_t>& newIds, std::vector<uint32_t>& ids) {
+    ids.resize(oldLines.Count() - from);
+    CHashesAhead hashes(table, oldLines, from);
+    uint32_t guess = UINT32_MAX;
+    for (uint32_t i = 0; i < ids.size(); ++i) {
+        const std::string_view line = oldLines[from + i];
+        if (guess < newLines.Count() && newLines[guess] == line) {
+            ids[i] = newIds[guess - from];
+            ++guess;
+            continue;
+        }
+        ids[i] = table.Intern(line, hashes.At(i), newLines.Count() + from + i);
+        if (table.FirstAt(ids[i]) < newLines.Count()) {
+            guess = table.FirstAt(ids[i]) + 1;
+        }
     }
 }
 
 } // namespace
 
-LineIds InternLines(const CLineList& newLines, const CLineList& oldLines) {
-    CLineTable table(newLines, oldLines);
+LineIds InternLines(const CLineList& newLines, const CLineList& oldLines, uint32_t from) {
+    CLineTable table(newLines, oldLines, from);
     LineIds ids;
-    InternList(table, newLines, 0, ids.newIds);
-    InternList(table, oldLines, newLines.Count(), ids.oldIds);
+    InternList(table, newLines, from, 0, ids.newIds);
+    InternOldList(table, oldLines, newLines, from, ids.newIds, ids.oldIds);
     ids.idCount = table.Count();
     return ids;
 }

@@ -13,4 +13,5 @@ struct LineIds {
     uint32_t idCount = 0;
 };
 
-LineIds InternLines(const CLineList& newLines, const CLineList& oldLines);
+// The ids of the lines from `from` on in each list, id i of a list for its line from + i.
+LineIds InternLines(const CLineList& newLines, const CLineList& oldLines, uint32_t from = 0);

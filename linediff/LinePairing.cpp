@@ -125,12 +125,21 @@ bool LinesAlike(std::string_view newLine, std::string_view oldLine) {
     return LineLikeness(newLine, oldLine) >= kLeastLikeness;
 }
 
-bool PairsByPosition(size_t newCount, size_t oldCount) {
-    return newCount * oldCount > kPairingCells;
+bool PairsByPosition(size_t newCount, uint64_t newBytes, size_t oldCount, uint64_t oldBytes) {
+    return newCount * oldCount > kPairingCells ||
+           oldCount * newBytes + newCount * oldBytes > kPairingBytes;
 }
 
 std::vector<uint32_t> PairLines(std::span<const std::string_view> newLines,
                                 std::span<const std::string_view> oldLines) {
-    return PairsByPosition(newLines.size(), oldLines.size()) ? PairByPosition(newLines, oldLines)
-                                                             : PairByLikeness(newLines, oldLines);
+    const auto bytes = [](std::span<const std::string_view> lines) {
+        uint64_t sum = 0;
+        for (const std::string_view line : lines) {
+            sum += line.size();
+        }
+        return sum;
+    };
+    return PairsByPosition(newLines.size(), bytes(newLines), oldLines.size(), bytes(oldLines))
+               ? PairByPosition(newLines, oldLines)
+               : PairByLikeness(newLines, oldLines);
 }

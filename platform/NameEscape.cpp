@@ -2,6 +2,7 @@
 
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -115,8 +116,13 @@ std::string EscapeName(std::string_view name, NameEscape how) {
     if (how == NameEscape::Visible) {
         return Visible(name);
     }
-    const bool breaksLine = name.find_first_of("\n\r") != std::string_view::npos;
-    return breaksLine ? Quoted(name) : std::string(name);
+    const bool quoted = how == NameEscape::ReportLine
+                            ? name.find_first_of("\n\r") != std::string_view::npos
+                            : std::any_of(name.begin(), name.end(), [](char byte) {
+                                  return byte == '"' || byte == '\\' ||
+                                         IsControlByte(static_cast<unsigned char>(byte));
+                              });
+    return quoted ? Quoted(name) : std::string(name);
 }
 
 } // namespace platform

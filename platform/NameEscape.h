@@ -16,6 +16,9 @@ enum class NameEscape {
     // unusual paths ("x\npasswd": \", \\, \a \b \t \n \v \f \r and \ooo for the other
     // control bytes, bytes from 0x80 on as they are); every other name byte for byte.
     ReportLine,
+    // In the header of a unified difference, where a tab ends the name: a name holding a
+    // control byte, a quote or a backslash is quoted as above, as diff quotes it.
+    DiffHeader,
 };
 
 std::string EscapeName(std::string_view name, NameEscape how);

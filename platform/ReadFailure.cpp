@@ -5,18 +5,20 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-const char* KindOfNonFile(mode_t mode) {
-    return S_ISDIR(mode)    ? std::strerror(EISDIR)
-           : S_ISFIFO(mode) ? "Is a FIFO"
-           : S_ISSOCK(mode) ? "Is a socket"
-                            : "Is a device";
+ReadFailure::Kind KindOfNonFile(mode_t mode) {
+    return S_ISFIFO(mode)   ? ReadFailure::Kind::Fifo
+           : S_ISSOCK(mode) ? ReadFailure::Kind::Socket
+                            : ReadFailure::Kind::Device;
+}
+
+ReadFailure Error(int error) {
+    return {ReadFailure::Kind::Error, error};
 }
 
 // Read to the end again: the error of a read that fails, 0 when all of it reads.
@@ -35,22 +37,25 @@ int ReadError(PresentFile& file) {
 
 } // namespace
 
-std::string WhyNotRead(const std::string& path) {
+ReadFailure WhyNotRead(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        return std::strerror(errno);
+        return Error(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return Error(EISDIR);
     }
     if (!S_ISREG(st.st_mode)) {
-        return KindOfNonFile(st.st_mode);
+        return {KindOfNonFile(st.st_mode)};
     }
     PresentFile file(path);
     if (!file.IsOpen()) {
-        return std::strerror(file.Error() != 0 ? file.Error() : ENOENT);
+        return Error(file.Error() != 0 ? file.Error() : ENOENT);
     }
     if (int error = ReadError(file); error != 0) {
-        return std::strerror(error);
+        return Error(error);
     }
-    return "Too large to be held in memory";
+    return {ReadFailure::Kind::TooLarge};
 }
 
 } // namespace platform

@@ -176,8 +176,8 @@ bool ReadsAsUtf16(std::string_view bytes, bool littleEndian) {
         const unsigned char low = littleEndian ? first : second;
         highNuls += high == 0 ? 1 : 0;
         lowNuls += low == 0 ? 1 : 0;
-        const bool control = high == 0 && low < 0x20 && low != '\t' && low != '\n' &&
-                             low != '\r' && low != '\f';
+        const bool control =
+            high == 0 && low < 0x20 && low != '\t' && low != '\n' && low != '\r' && low != '\f';
         const bool surrogate = high >= 0xD8 && high <= 0xDF;
         odd += control ? 1 : 0;
         if (surrogate) {

@@ -20,11 +20,11 @@ const DialogTemplate& DiffViewDlgTemplate() {
         {
             {IDC_SEARCH_TEXT, K::Edit, "", 271, 19, 61, 14, kBorder | kAutoHScroll,
              kAnchorTopRight},
-            {IDC_NEW_ROOT, K::Edit, "", 41, 7, 125, 13, kRootEdit, kStretchAcross},
+            {IDC_NEW_ROOT, K::Edit, "", 45, 7, 121, 13, kRootEdit, kStretchAcross},
             {IDC_DIFF_EDIT, K::TextView, "", 7, 50, 406, 382,
              kMultiLine | kReadOnly | kWantReturn | kAlwaysVScroll | kVScroll | kHScroll | kBorder,
              kStretchBoth},
-            {IDC_OLD_ROOT, K::Edit, "", 41, 25, 125, 13, kRootEdit, kStretchAcross},
+            {IDC_OLD_ROOT, K::Edit, "", 45, 25, 121, 13, kRootEdit, kStretchAcross},
             {IDC_STATIC, K::Static, QT_TRANSLATE_NOOP("CDiffViewDlg", "追加 >>>"), 9, 10, 27, 8},
             {IDC_STATIC, K::Static, QT_TRANSLATE_NOOP("CDiffViewDlg", "削除<<<"), 9, 26, 25, 8},
             {IDC_NEW_ENCODING, K::Static, "", 169, 10, 50, 8, 0, kAnchorTopRight},

@@ -70,11 +70,27 @@
         </message>
         <message>
             <source>1列表示</source>
-            <translation>One Column</translation>
+            <translation>1 Column</translation>
         </message>
         <message>
             <source>並べて表示</source>
-            <translation>Side by Side</translation>
+            <translation>2 Columns</translation>
+        </message>
+        <message>
+            <source>次はありません</source>
+            <translation>No next change</translation>
+        </message>
+        <message>
+            <source>前はありません</source>
+            <translation>No previous change</translation>
+        </message>
+        <message>
+            <source>見つかりません</source>
+            <translation>Not found</translation>
+        </message>
+        <message>
+            <source>メモリが足りないため、続けられませんでした</source>
+            <translation>Not enough memory to go on.</translation>
         </message>
         <message>
             <source>空白を無視</source>
@@ -91,6 +107,48 @@
         <message>
             <source>空行を無視</source>
             <translation>Ignore blank lines</translation>
+        </message>
+    </context>
+    <context>
+        <name>CMergePropertyDlg</name>
+        <message>
+            <source>上書き</source>
+            <translation>Overwrite</translation>
+        </message>
+        <message>
+            <source>コピー</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>コピー中…</source>
+            <translation>Copying…</translation>
+        </message>
+        <message>
+            <source>新ディレクトリとマージディレクトリが同じです</source>
+            <translation>The new and the merge folder are the same.</translation>
+        </message>
+        <message>
+            <source>%1 を
+%2 に
+%3してもよろしいですか</source>
+            <translation>%3 %1
+to %2?</translation>
+        </message>
+        <message>
+            <source>ディレクトリ作成</source>
+            <translation>Create Folder</translation>
+        </message>
+        <message>
+            <source>
+は存在しません。作成してもよろしいですか</source>
+            <translation>
+does not exist. Create it?</translation>
+        </message>
+        <message>
+            <source>ディレクトリが掘れません
+</source>
+            <translation>Cannot create the folder.
+</translation>
         </message>
     </context>
     <context>
@@ -183,10 +241,85 @@
         </message>
     </context>
     <context>
+        <name>DiffDocument</name>
+        <message>
+            <source> バイト</source>
+            <translation> bytes</translation>
+        </message>
+        <message>
+            <source>バイナリファイルです (%1)</source>
+            <translation>Binary file (%1)</translation>
+        </message>
+        <message>
+            <source>内容は同じです</source>
+            <translation>Their bytes are equal.</translation>
+        </message>
+        <message>
+            <source>内容が異なります</source>
+            <translation>Their bytes differ.</translation>
+        </message>
+        <message>
+            <source>どちらもバイナリファイルです (新 %1、旧 %2)。%3</source>
+            <translation>Both are binary files (new %1, old %2). %3</translation>
+        </message>
+        <message>
+            <source>%1ファイルはバイナリファイルです (%2)。%3</source>
+            <translation>The %1 file is a binary file (%2). %3</translation>
+        </message>
+        <message>
+            <source>新しい</source>
+            <translation>new</translation>
+        </message>
+        <message>
+            <source>古い</source>
+            <translation>old</translation>
+        </message>
+        <message>
+            <source>行末 (CR LF と LF) だけが異なります。行はすべて同じです</source>
+            <translation>Only the line ends (CR LF and LF) differ. All lines are the same.</translation>
+        </message>
+        <message>
+            <source>最後の行末の有無だけが異なります。行はすべて同じです</source>
+            <translation>Only the line end after the last line differs. All lines are the same.</translation>
+        </message>
+        <message>
+            <source>行末 (CR LF と LF) と最後の行末の有無だけが異なります。行はすべて同じです</source>
+            <translation>Only the line ends (CR LF and LF) and the line end after the last line differ. All lines are the same.</translation>
+        </message>
+        <message>
+            <source>バイナリ</source>
+            <translation>binary</translation>
+        </message>
+        <message>
+            <source>読めないファイルです: %1 (%2)</source>
+            <translation>Cannot read %1 (%2)</translation>
+        </message>
+        <message>
+            <source>文字コード (%1 と %2) だけが異なります。文字はすべて同じです</source>
+            <translation>Only the encodings (%1 and %2) differ. All characters are the same.</translation>
+        </message>
+        <message>
+            <source>名前付きパイプ (FIFO) です</source>
+            <translation>Is a FIFO</translation>
+        </message>
+        <message>
+            <source>ソケットです</source>
+            <translation>Is a socket</translation>
+        </message>
+        <message>
+            <source>デバイスです</source>
+            <translation>Is a device</translation>
+        </message>
+        <message>
+            <source>大きすぎてメモリに収まりません</source>
+            <translation>Too large to be held in memory</translation>
+        </message>
+    </context>
+    <context>
         <name>FactTexts</name>
         <message>
             <source>%1 byte (%2 %3byte)</source>
-            <translation>%1 bytes (%2 %3bytes)</translation>
+            <translation>%1 bytes (%2 %3B)</translation>
         </message>
         <message>
             <source>yyyy 年 M 月 d 日 (%1) HH:mm:ss</source>
@@ -227,12 +360,99 @@
             <comment>Saturday</comment>
             <translation>Sat</translation>
         </message>
+        <message>
+            <source>%1 byte (%1.00  byte)</source>
+            <translation>%1 bytes</translation>
+        </message>
     </context>
     <context>
         <name>FileFacts</name>
         <message>
             <source>"%1" のプロパティ</source>
             <translation>Properties of "%1"</translation>
+        </message>
+    </context>
+    <context>
+        <name>MergeMessages</name>
+        <message>
+            <source>ディレクトリ</source>
+            <translation>folder</translation>
+        </message>
+        <message>
+            <source>名前付きパイプ (FIFO)</source>
+            <translation>named pipe (FIFO)</translation>
+        </message>
+        <message>
+            <source>ソケット</source>
+            <translation>socket</translation>
+        </message>
+        <message>
+            <source>キャラクタデバイス</source>
+            <translation>character device</translation>
+        </message>
+        <message>
+            <source>ブロックデバイス</source>
+            <translation>block device</translation>
+        </message>
+        <message>
+            <source>ファイル</source>
+            <translation>file</translation>
+        </message>
+        <message>
+            <source>コピーに失敗しました
+</source>
+            <translation>The copy failed.
+</translation>
+        </message>
+        <message>
+            <source>コピー</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>コピーしました
+</source>
+            <translation>Copied.
+</translation>
+        </message>
+        <message>
+            <source>コピーしました
+(このファイルシステムはアクセス権または更新日時を保持できません)</source>
+            <translation>Copied.
+(This file system cannot keep the permissions or the modification time.)</translation>
+        </message>
+        <message>
+            <source>ディレクトリが掘れません
+</source>
+            <translation>Cannot create the folder.
+</translation>
+        </message>
+        <message>
+            <source> はディレクトリではありません</source>
+            <translation> is not a folder.</translation>
+        </message>
+        <message>
+            <source>ディレクトリ作成</source>
+            <translation>Create Folder</translation>
+        </message>
+        <message>
+            <source> は</source>
+            <translation> is a </translation>
+        </message>
+        <message>
+            <source>です</source>
+            <translation>.</translation>
+        </message>
+        <message>
+            <source>新ファイルがコピー中に変更されました。マージファイルは元のままです</source>
+            <translation>The new file changed while it was copied. The merge file is as it was.</translation>
+        </message>
+        <message>
+            <source>コピー中にマージディレクトリが移動されました。マージファイルは元のままです</source>
+            <translation>The merge folder was moved during the copy. The merge file is as it was.</translation>
+        </message>
+        <message>
+            <source>ゴミ箱に移せません (%1)。バックアップなしで上書きしてもよろしいですか</source>
+            <translation>Cannot move the file to the trash (%1). Overwrite it without a backup?</translation>
         </message>
     </context>
     <context>

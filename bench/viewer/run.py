@@ -9,14 +9,15 @@ screen of text after a scroll.
 
 Pairs: the 100,000-line pairs of ../linediff (make_pairs.py, written once under DIR,
 default bench/data/viewer) and the real pair of ../realpair.py. The two commands run
-interleaved (viewer, --diff, viewer, --diff, ...), each under /usr/bin/time -v; the
-script prints their median wall times, peak memory and ratios. Targets: the viewer at
-most 1.5 x the time and 1.5 x the peak memory of --diff on each pair.
+interleaved (viewer, viewer in two columns, --diff, ...), each under /usr/bin/time -v;
+the script prints their median wall times, peak memory and ratios. Targets: the viewer
+in either view at most 1.5 x the time (1.3 x on the real pair) and 1.5 x the peak memory
+of --diff on each pair.
 
 The paint: dirsift_viewer_paint (built with the program, build/bench/viewer) scrolls the
 viewer's text view by a page at places all over the real pair and renders the visible
-part into an image each time; target at most 16 ms per full screen (nine paints in
-ten). The same paint on a pair of files of one 50 MB line each, both in sight: the view
+part into an image each time, word marks on, in one column and in two; target at most
+16 ms per full screen (nine paints in ten). The same paint on a pair of files of one 50 MB line each, both in sight: the view
 keeps the decoded text of the long lines in sight, so it must not decode them anew at
 each paint.
 """
@@ -37,6 +38,8 @@ import make_pairs  # noqa: E402
 from realpair import typescript_pair  # noqa: E402
 
 TIME_TARGET = 1.5
+# On the real pair the window's start-up weighs less: a tighter bound.
+REAL_TIME_TARGET = 1.3
 MEMORY_TARGET = 1.5
 PAINT_TARGET_MS = 16.0
 PEAK = re.compile(rb"Maximum resident set size \(kbytes\): (\d+)")
@@ -69,9 +72,10 @@ def timed(command, env):
 def measure(binary, new, old, runs, env):
     commands = {
         "viewer": [binary, "--quit-when-done", new, old],
+        "columns": [binary, "--quit-when-done", "--side-by-side", new, old],
         "diff": [binary, "--diff", new, old],
     }
-    expected = {"viewer": {0}, "diff": {0, 1}}
+    expected = {"viewer": {0}, "columns": {0}, "diff": {0, 1}}
     seconds = {name: [] for name in commands}
     mib = {name: [] for name in commands}
     for _ in range(runs):
@@ -95,21 +99,24 @@ def line_count(path):
 
 def compare(binary, pairs, runs):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    header = (f"{'pair':22} {'lines':>7} | {'viewer':>8} {'--diff':>8} {'x':>5} | "
+    header = (f"{'pair':22} {'lines':>7} {'view':>7} | {'viewer':>8} {'--diff':>8} {'x':>5} | "
               f"{'MiB view':>8} {'MiB diff':>8} {'x':>5}")
     print(header)
     print("-" * len(header))
     ok = True
     for name, new, old in pairs:
         seconds, mib = measure(binary, new, old, runs, env)
-        time_ratio = seconds["viewer"] / seconds["diff"]
-        memory_ratio = mib["viewer"] / mib["diff"]
-        ok = ok and time_ratio <= TIME_TARGET and memory_ratio <= MEMORY_TARGET
-        print(f"{name:22} {line_count(new):>7} | {seconds['viewer']:8.3f} "
-              f"{seconds['diff']:8.3f} {time_ratio:5.2f} | {mib['viewer']:8.1f} "
-              f"{mib['diff']:8.1f} {memory_ratio:5.2f}", flush=True)
-    print(f"seconds and MiB: medians of {runs} interleaved runs; x: viewer over --diff "
-          f"(targets: time <= {TIME_TARGET}, memory <= {MEMORY_TARGET})")
+        time_target = REAL_TIME_TARGET if name == "typescript.js" else TIME_TARGET
+        for view, label in (("viewer", "1 col"), ("columns", "2 cols")):
+            time_ratio = seconds[view] / seconds["diff"]
+            memory_ratio = mib[view] / mib["diff"]
+            ok = ok and time_ratio <= time_target and memory_ratio <= MEMORY_TARGET
+            print(f"{name:22} {line_count(new):>7} {label:>7} | {seconds[view]:8.3f} "
+                  f"{seconds['diff']:8.3f} {time_ratio:5.2f} | {mib[view]:8.1f} "
+                  f"{mib['diff']:8.1f} {memory_ratio:5.2f}", flush=True)
+    print(f"seconds and MiB: medians of {runs} interleaved runs; x: viewer over --diff, in "
+          f"one column and in two (targets: time <= {TIME_TARGET}, {REAL_TIME_TARGET} on the real pair; "
+          f"memory <= {MEMORY_TARGET})")
     return ok
 
 
@@ -142,14 +149,14 @@ def long_line_pair(data):
     return paths
 
 
-def paint(program, pair, extra=()):
+def paint(program, pair, extra=(), prefix=()):
     if not os.access(program, os.X_OK):
         print(f"no paint benchmark at {program}: build the program (it builds "
               "bench/viewer/dirsift_viewer_paint with the viewer), or give --paint")
         return False
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    result = subprocess.run([program, pair[0], pair[1], *extra], capture_output=True, text=True,
-                            env=env, check=False)
+    result = subprocess.run([program, *prefix, pair[0], pair[1], *extra], capture_output=True,
+                            text=True, env=env, check=False)
     print(result.stdout, end="")
     if result.returncode != 0:
         print(f"the paint benchmark ended with status {result.returncode}: "
@@ -182,6 +189,8 @@ def main():
     if real is not None:
         print()
         ok = paint(args.paint, real) and ok
+        print()
+        ok = paint(args.paint, real, prefix=("--side-by-side",)) and ok
     print()
     print("two lines of 50 MB in sight:")
     ok = paint(args.paint, long_line_pair(args.data), ("1920", "1080", "20")) and ok

@@ -1,11 +1,13 @@
 // The word marks of a paragraph-sized change: 20 lines of about 80 characters on each
 // side, a few words changed in every line and the words re-flowed from the eighth line
 // on, as an edited licence paragraph looks. The target: under 2 ms for the whole block
-// (pairing and marks).
+// (pairing and marks), in the line engine's terms and as the viewer works it out for a
+// paint (its lines decoded, the marks in the decoded text's positions).
 //
 //     dirsift_word_marks [--benchmark_repetitions=N ...]
 
 #include "linediff/BlockMarks.h"
+#include "ui/viewer/WordMarkCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +59,29 @@ void MarkParagraph(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(marked), benchmark::Counter::kAvgIterations);
 }
 
+// A common line before and after the paragraph, as in a file; every line of both sides
+// asked for, from a cache made afresh.
+void MarkParagraphInTheViewer(benchmark::State& state) {
+    std::vector<std::string> newText = Paragraph(true);
+    std::vector<std::string> oldText = Paragraph(false);
+    for (auto* text : {&newText, &oldText}) {
+        text->insert(text->begin(), "before");
+        text->push_back("after");
+    }
+    const std::shared_ptr<const viewer::DiffData> data =
+        viewer::DiffDataOfLines(viewer::ViewMode::Difference, newText, oldText);
+    size_t marked = 0;
+    for (auto _ : state) {
+        viewer::WordMarkCache cache(data);
+        for (uint32_t line = 1; line <= 20; ++line) {
+            marked += cache.Marks(true, line).size() + cache.Marks(false, line).size();
+        }
+        benchmark::DoNotOptimize(marked);
+    }
+}
+
 } // namespace
 
 BENCHMARK(MarkParagraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkParagraphInTheViewer)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -55,7 +55,8 @@ TEST_F(DiffCommandTest, ColoursRunsOnATerminal) {
 
 // Written by a build that still drew the text's markers for the colours: the output of
 // a real example and of a generated pair (changes at both ends, CR LF, a Latin-1 byte,
-// no final line feed) stays the same byte for byte.
+// no final line feed) stays the same byte for byte. The terminal's copies were written
+// again when the changed words got their marks; without those marks they are the same.
 TEST_F(DiffCommandTest, OutputOfKnownPairsIsUnchanged) {
     const std::string source = DIRSIFT_SOURCE_DIR;
     const std::string data = source + "/tests/cli/data/";

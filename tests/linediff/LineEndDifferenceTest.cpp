@@ -23,10 +23,10 @@ TEST(LineEndDifferenceTest, NamesWhatTheLineEndsAloneChange) {
         {"a\nb", "a\nb\n", D::FinalLineFeed},
         {"a\nb\r\n", "a\nb", D::FinalLineFeed},
         {"a\r\nb", "a\nb\n", D::LineEndsAndFinalLineFeed},
-        {"a\nb\n", "a\nb\n\n", D::Lines},       // an empty line more
-        {"", "\n", D::Lines},                   // one empty line against none
-        {"a\r\n", "a\r\r\n", D::Lines},         // the first CR is the line's
-        {"a\r", "a\r\n", D::Lines},             // a CR without LF is the line's
+        {"a\nb\n", "a\nb\n\n", D::Lines}, // an empty line more
+        {"", "\n", D::Lines},             // one empty line against none
+        {"a\r\n", "a\r\r\n", D::Lines},   // the first CR is the line's
+        {"a\r", "a\r\n", D::Lines},       // a CR without LF is the line's
         {"a\rb\n", "a\nb\n", D::Lines},
         {"a\nb\n", "a\nc\n", D::Lines},
     };

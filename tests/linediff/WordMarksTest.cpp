@@ -141,7 +141,9 @@ TEST(LinePairing, LargeBlocksPairByPosition) {
     oldText.push_back("an extra line");
     const std::vector<std::string_view> newLines(newText.begin(), newText.end());
     const std::vector<std::string_view> oldLines(oldText.begin(), oldText.end());
-    ASSERT_TRUE(PairsByPosition(newLines.size(), oldLines.size()));
+    ASSERT_TRUE(PairsByPosition(newLines.size(), 0, oldLines.size(), 0));
+    EXPECT_FALSE(PairsByPosition(20, 20 * 80, 20, 20 * 80)) << "a paragraph";
+    EXPECT_TRUE(PairsByPosition(20, 20 * 60000, 20, 20 * 60000)) << "a paragraph of long lines";
     const std::vector<uint32_t> partners = PairLines(newLines, oldLines);
     for (uint32_t i = 0; i < partners.size(); ++i) {
         EXPECT_EQ(partners[i], i) << "by likeness line i would go with old line i - 1";

@@ -84,7 +84,8 @@ TEST(TextEncodingTest, TheWholeFileDecides) {
          TextEncoding::ShiftJis},
         {"UTF-16 LE without BOM", Utf16(u"abc\r\n日本語\n", true), TextEncoding::Utf16Le},
         {"UTF-16 BE without BOM", Utf16(u"abc\r\n日本語\n", false), TextEncoding::Utf16Be},
-        {"UTF-16 LE Japanese alone", Utf16(u"日本語のテキスト\n漢字\n", true), TextEncoding::Utf16Le},
+        {"UTF-16 LE Japanese alone", Utf16(u"日本語のテキスト\n漢字\n", true),
+         TextEncoding::Utf16Le},
         {"an ELF header's NUL bytes are no UTF-16",
          std::string("\x7F"
                      "ELF\x02\x01\x01\0\0\0\0\0\x03\0\x3E\0",

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 
 namespace ui {
 
@@ -147,11 +148,13 @@ void AnchorLayout::setGeometry(const QRect& rect) {
     for (const Entry& entry : m_entries) {
         placed.push_back(Anchored(entry, rect.size()).translated(rect.topLeft()));
     }
+    const std::vector<QRect> anchored = placed;
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].fitText && m_entries[i].item->widget() != nullptr) {
             FitText(i, placed);
         }
     }
+    AlignColumns(anchored, placed);
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (QWidget* widget = m_entries[i].item->widget()) {
             widget->setGeometry(placed[i]);
@@ -185,8 +188,8 @@ void AnchorLayout::FitText(size_t index, std::vector<QRect>& placed) const {
         if (j == index || !Overlap(fitted.top(), fitted.bottom(), other.top(), other.bottom())) {
             continue;
         }
-        const bool stretches = (m_entries[j].anchors & res::kAnchorLeft) &&
-                               (m_entries[j].anchors & res::kAnchorRight);
+        const bool stretches =
+            (m_entries[j].anchors & res::kAnchorLeft) && (m_entries[j].anchors & res::kAnchorRight);
         if (!leftwards && other.left() > before.right() && other.left() <= fitted.right() + gap) {
             const int left = fitted.right() + 1 + gap;
             stretches ? other.setLeft(std::min(left, other.right())) : other.moveLeft(left);
@@ -194,6 +197,29 @@ void AnchorLayout::FitText(size_t index, std::vector<QRect>& placed) const {
                    other.right() >= fitted.left() - gap) {
             const int right = fitted.left() - 1 - gap;
             stretches ? other.setRight(std::max(right, other.left())) : other.moveRight(right);
+        }
+    }
+}
+
+// Stretching fields that begin in one column in the template still do when a text pushed
+// one of them: the others begin where the pushed one does.
+void AnchorLayout::AlignColumns(const std::vector<QRect>& anchored,
+                                std::vector<QRect>& placed) const {
+    std::map<int, int> columns; // the template's left edge: the left edge pushed to
+    const auto stretches = [this](size_t i) {
+        return (m_entries[i].anchors & res::kAnchorLeft) &&
+               (m_entries[i].anchors & res::kAnchorRight);
+    };
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (stretches(i) && placed[i].left() > anchored[i].left()) {
+            int& left = columns[m_entries[i].baseRect.left()];
+            left = std::max(left, placed[i].left());
+        }
+    }
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const auto column = columns.find(m_entries[i].baseRect.left());
+        if (stretches(i) && column != columns.end() && placed[i].left() < column->second) {
+            placed[i].setLeft(std::min(column->second, placed[i].right()));
         }
     }
 }

@@ -15,7 +15,7 @@ namespace ui {
 //
 // A control marked to fit its text is widened to it (to the left when it keeps to the
 // right edge alone), and what lies in the room it took gives way: a longer translation
-// never runs into the field beside it.
+// never runs into the field beside it, and fields that begin in one column still do.
 class AnchorLayout : public QLayout {
 public:
     // base: the template's size in pixels.
@@ -52,6 +52,7 @@ private:
 
     QRect Anchored(const Entry& entry, QSize size) const;
     void FitText(size_t index, std::vector<QRect>& placed) const;
+    void AlignColumns(const std::vector<QRect>& anchored, std::vector<QRect>& placed) const;
     static int TextWidth(const QWidget& widget);
 
     QSize m_base;

@@ -15,6 +15,9 @@ namespace ui {
 // The caption of every message box that has none of its own.
 inline constexpr const char* kAppName = "DirSift";
 
+// What a window manager's title bar takes beside the title: the icon and the buttons.
+inline constexpr int kTitleBarButtonsWidth = 120;
+
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No, Retry };

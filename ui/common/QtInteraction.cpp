@@ -2,7 +2,9 @@
 
 #include "ui/common/TextConversion.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -60,12 +62,29 @@ MessageAnswer FromQt(int pressed, MessageButtons buttons) {
     }
 }
 
+// A box as narrow as a short text would cut its own caption; the box is made as wide as
+// the caption needs in the title bar.
+void KeepCaptionInView(QMessageBox& box, const QString& caption) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    const int width =
+        QFontMetrics(QApplication::font()).horizontalAdvance(caption) + kTitleBarButtonsWidth;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
+// A message box has nothing to minimise or maximise: only its close box.
 MessageAnswer QtInteraction::Message(QWidget* parent, const QString& text, const QString& caption,
                                      MessageIcon icon, MessageButtons buttons) {
-    QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), parent);
+    QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), parent,
+                    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
+    KeepCaptionInView(box, caption);
     return FromQt(box.exec(), buttons);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/main/CCompareDlg.h"
 #include "ui/main/QuitRequest.h"
 #include "ui/viewer/CDiffViewDlg.h"
+#include "ui/viewer/DiffDocument.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -103,7 +104,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
                 const std::string& path = dlg.UnreadablePath();
                 std::fprintf(stderr, "dirsift: cannot read %s: %s\n",
                              platform::ForDescriptor(STDERR_FILENO, path).c_str(),
-                             platform::WhyNotRead(path).c_str());
+                             qUtf8Printable(viewer::ReadFailureText(platform::WhyNotRead(path))));
                 status = kUnreadableExit;
             }
             dlg.close();

@@ -8,6 +8,7 @@
 #include "res/ResourceIds.h"
 #include "ui/common/DataExchange.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
@@ -33,9 +34,6 @@ namespace {
 // The name under which the window's size and place are kept.
 constexpr const char* kPlacementName = "main";
 
-// What a title bar takes beside the title: the icon and the window's buttons.
-constexpr int kTitleBarButtonsWidth = 120;
-
 } // namespace
 
 QIcon CCompareDlg::ProgramIcon() {
@@ -58,7 +56,11 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_mergeCombo = ui::control<QComboBox>(*this, res::IDC_MERGE_DIR);
     m_oldCombo = ui::control<QComboBox>(*this, res::IDC_OLD_DIR);
     m_newCombo = ui::control<QComboBox>(*this, res::IDC_NEW_DIR);
+    for (QComboBox* combo : {m_newCombo, m_oldCombo, m_mergeCombo}) {
+        ui::ShowPathsWithBackslashes(*combo);
+    }
     m_resultList = ui::control<QListView>(*this, res::IDC_RESULT_LIST);
+    ui::ShowPathsWithBackslashes(*m_resultList);
     // A path longer than the list is scrolled to, not cut.
     m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_resultList->setTextElideMode(Qt::ElideNone);
@@ -233,7 +235,7 @@ void CCompareDlg::ShowRootsInTitle() {
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = width() - kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
+    const int room = width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
     const auto shown = [&](const std::string& root) {
         return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
                                   std::max(0, room / 2));

@@ -11,11 +11,11 @@ QString ProgressText(const Progress& progress) {
     case RunPass::Starting:
         break;
     case RunPass::Scan:
-        return QCoreApplication::translate("RunTexts", "Pass 1: ディレクトリ検索\n") + DisplayText(progress.path);
+        return QCoreApplication::translate("RunTexts", "Pass 1: ディレクトリ検索\n") + NameDisplayText(progress.path);
     case RunPass::NewAndChanged:
-        return QCoreApplication::translate("RunTexts", "Pass 2: 新規・更新ファイル検索\n ") + DisplayText(progress.path);
+        return QCoreApplication::translate("RunTexts", "Pass 2: 新規・更新ファイル検索\n ") + NameDisplayText(progress.path);
     case RunPass::Deleted:
-        return QCoreApplication::translate("RunTexts", "Pass 3: 削除ファイル検索\n ") + DisplayText(progress.path);
+        return QCoreApplication::translate("RunTexts", "Pass 3: 削除ファイル検索\n ") + NameDisplayText(progress.path);
     }
     return QString();
 }

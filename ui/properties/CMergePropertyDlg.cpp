@@ -1,6 +1,6 @@
 #include "ui/properties/CMergePropertyDlg.h"
 
-#include "platform/MergeCopy.h"
+#include "platform/BackgroundMergeCopy.h"
 #include "res/PropertyDlgTemplate.h"
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
@@ -10,9 +10,18 @@
 #include "ui/properties/MergeMessages.h"
 #include "ui/viewer/CDiffViewDlg.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPushButton>
 
 #include <sys/stat.h>
+
+namespace {
+
+constexpr int kButtons[] = {res::IDOK, res::IDC_COPY_TO_MERGE, res::IDC_COMPARE_NEW_MERGE,
+                            res::IDC_COMPARE_OLD_MERGE};
+
+} // namespace
 
 CMergePropertyDlg::CMergePropertyDlg(QWidget* parent) : QDialog(parent) {
     ui::BuildDialog(*this, res::MergePropertyDlgTemplate());
@@ -48,10 +57,8 @@ void CMergePropertyDlg::OnInitDialog() {
     }
     m_mergeFileFound =
         properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_relPath);
-    if (m_mergeFileFound) {
-        m_copyButton->setText(QStringLiteral("上書き"));
-    } else {
-        m_copyButton->setText(QStringLiteral("コピー"));
+    m_copyButton->setText(CopyVerb());
+    if (!m_mergeFileFound) {
         disable(res::IDC_COMPARE_NEW_MERGE);
         disable(res::IDC_COMPARE_OLD_MERGE);
     }
@@ -62,14 +69,16 @@ void CMergePropertyDlg::OnCopyToMerge() {
     const std::string target = m_mergeRoot + m_relPath;
     // One file under two names would be replaced by a copy of itself.
     if (source == target || platform::NameSameFile(source, target)) {
-        ui::ShowMessageBox(this, QStringLiteral("新ディレクトリとマージディレクトリが同じです"),
+        ui::ShowMessageBox(this,
+                           QCoreApplication::translate(
+                               "CMergePropertyDlg", "新ディレクトリとマージディレクトリが同じです"),
                            ui::MessageIcon::Warning, ui::MessageButtons::Ok,
-                           QStringLiteral("上書き"));
+                           QCoreApplication::translate("CMergePropertyDlg", "上書き"));
         return;
     }
-    const QString verb = m_mergeFileFound ? QStringLiteral("上書き") : QStringLiteral("コピー");
+    const QString verb = CopyVerb();
     const QString question =
-        QStringLiteral("%1 を\n%2 に\n%3してもよろしいですか")
+        QCoreApplication::translate("CMergePropertyDlg", "%1 を\n%2 に\n%3してもよろしいですか")
             .arg(ui::NameDisplayText(source), ui::NameDisplayText(target), verb);
     if (ui::ShowMessageBox(this, question, ui::MessageIcon::Question, ui::MessageButtons::YesNo,
                            verb) != ui::MessageAnswer::Yes) {
@@ -80,33 +89,94 @@ void CMergePropertyDlg::OnCopyToMerge() {
     if (!createLevels) {
         return;
     }
-    platform::MergeCopyCalls calls;
-    calls.replaceWithoutBackup = [this](int reason) {
-        return ui::ShowMessageBox(this, properties::ReplaceWithoutBackupQuestion(reason),
-                                  ui::MessageIcon::Warning, ui::MessageButtons::YesNo,
-                                  QStringLiteral("上書き")) == ui::MessageAnswer::Yes;
-    };
-    const platform::MergeResult result =
-        platform::CopyToMerge(source, m_mergeRoot, m_relPath, *createLevels, calls);
+    const platform::MergeResult result = CopyWhileServing(source, *createLevels);
     if (const auto message = properties::MergeResultMessage(result, target)) {
         ui::ShowMessageBox(this, message->text, message->icon, ui::MessageButtons::Ok,
                            message->caption);
-        if (message->dialogStaysOpen) {
+        if (message->dialogStaysOpen && !m_closeAfterCopy) {
             return;
         }
     }
-    accept();
+    done(m_closeAfterCopy.value_or(QDialog::Accepted));
+}
+
+// A multi-gigabyte copy takes minutes: meanwhile the dialog repaints and answers, as the
+// main window does during a run. The copy's question comes back to this thread.
+platform::MergeResult CMergePropertyDlg::CopyWhileServing(const std::string& source,
+                                                          bool createLevels) {
+    ShowCopying(true);
+    QEventLoop loop;
+    platform::MergeCopyCalls calls;
+    calls.atStep = m_copyStep;
+    platform::BackgroundMergeCopy copy(
+        source, m_mergeRoot, m_relPath, createLevels, calls, [this, &loop, &copy](int reason) {
+            QMetaObject::invokeMethod(
+                &loop, [this, &copy, reason] { copy.Answer(AskReplaceWithoutBackup(reason)); },
+                Qt::QueuedConnection);
+        });
+    copy.OnFinished(
+        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+    // A quit that ends every event loop ends this one early too: the copy still goes to
+    // its end, with its question, if not asked yet, answered no.
+    loop.exec();
+    const platform::MergeResult result = copy.Finish();
+    ShowCopying(false);
+    return result;
+}
+
+bool CMergePropertyDlg::AskReplaceWithoutBackup(int reason) {
+    return ui::ShowMessageBox(this, properties::ReplaceWithoutBackupQuestion(reason),
+                              ui::MessageIcon::Warning, ui::MessageButtons::YesNo,
+                              QCoreApplication::translate("CMergePropertyDlg", "上書き")) ==
+           ui::MessageAnswer::Yes;
+}
+
+void CMergePropertyDlg::ShowCopying(bool copying) {
+    m_copying = copying;
+    if (copying) {
+        m_closeAfterCopy.reset();
+        m_enabledBeforeCopy.clear();
+    }
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        QWidget* button = ui::FindControl(*this, kButtons[i]);
+        if (copying) {
+            m_enabledBeforeCopy.push_back(button->isEnabled());
+        }
+        button->setEnabled(!copying && m_enabledBeforeCopy[i]);
+    }
+    m_copyButton->setText(copying ? QCoreApplication::translate("CMergePropertyDlg", "コピー中…")
+                                  : CopyVerb());
+    if (copying) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+QString CMergePropertyDlg::CopyVerb() const {
+    return m_mergeFileFound ? QCoreApplication::translate("CMergePropertyDlg", "上書き")
+                            : QCoreApplication::translate("CMergePropertyDlg", "コピー");
+}
+
+void CMergePropertyDlg::done(int result) {
+    if (m_copying) {
+        m_closeAfterCopy = result;
+        return;
+    }
+    QDialog::done(result);
 }
 
 std::optional<bool> CMergePropertyDlg::PrepareTargetDirectory() {
     const size_t slash = m_relPath.rfind('/');
     const std::string directory =
         m_mergeRoot + (slash == std::string::npos ? std::string() : m_relPath.substr(0, slash));
-    const QString caption = QStringLiteral("ディレクトリ作成");
+    const QString caption = QCoreApplication::translate("CMergePropertyDlg", "ディレクトリ作成");
     struct stat st;
     if (::stat(directory.c_str(), &st) != 0) {
-        const QString question = ui::NameDisplayText(directory) +
-                                 QStringLiteral("\nは存在しません。作成してもよろしいですか");
+        const QString question =
+            ui::NameDisplayText(directory) +
+            QCoreApplication::translate("CMergePropertyDlg",
+                                        "\nは存在しません。作成してもよろしいですか");
         if (ui::ShowMessageBox(this, question, ui::MessageIcon::Question, ui::MessageButtons::YesNo,
                                caption) != ui::MessageAnswer::Yes) {
             return std::nullopt;
@@ -114,8 +184,9 @@ std::optional<bool> CMergePropertyDlg::PrepareTargetDirectory() {
         return true;
     }
     if (!S_ISDIR(st.st_mode)) {
-        ui::ShowMessageBox(this, QStringLiteral("ディレクトリが掘れません\n"),
-                           ui::MessageIcon::Error, ui::MessageButtons::Ok, caption);
+        ui::ShowMessageBox(
+            this, QCoreApplication::translate("CMergePropertyDlg", "ディレクトリが掘れません\n"),
+            ui::MessageIcon::Error, ui::MessageButtons::Ok, caption);
         return std::nullopt;
     }
     return false;

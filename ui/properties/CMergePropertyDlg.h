@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/MergeCopy.h"
+
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPushButton;
 
@@ -23,12 +27,20 @@ public:
     std::string m_newRoot;
     std::string m_oldRoot;
     std::string m_mergeRoot;
+    // A seam for tests: runs at each step of the copy, on the copy's thread.
+    std::function<int(platform::MergeStep)> m_copyStep;
 
+    // The copy runs on a thread of its own while the dialog serves its window; it returns
+    // when the copy has ended and its result has been shown.
     void OnCopyToMerge();
     // The viewer on the new (1033) or the old (1034) file against the merge file, which
     // takes the old side; the dialog waits under it.
     void OnCompareNewMerge();
     void OnCompareOldMerge();
+
+    // A close during a copy waits for the copy's end and its message; so does a quit,
+    // whose request to close the windows the dialog refuses meanwhile.
+    void done(int result) override;
 
 protected:
     // The members are set after construction; the dialog is filled when it first shows.
@@ -39,6 +51,13 @@ private:
     // Asks about a missing target directory: whether the copy makes its levels, or nothing
     // when the copy must not go on.
     std::optional<bool> PrepareTargetDirectory();
+    platform::MergeResult CopyWhileServing(const std::string& source, bool createLevels);
+    bool AskReplaceWithoutBackup(int reason);
+    // While a copy runs the buttons are disabled and the copy button says so; after it
+    // they are as they were.
+    void ShowCopying(bool copying);
+    // "上書き" when the merge file opened, else "コピー".
+    QString CopyVerb() const;
     void CompareWithMerge(const std::string& root);
 
     QPushButton* m_copyButton;
@@ -46,4 +65,8 @@ private:
     // "上書き", else "コピー", as the button shows.
     bool m_mergeFileFound = false;
     bool m_initialized = false;
+    bool m_copying = false;
+    std::vector<bool> m_enabledBeforeCopy;
+    // The result of a close asked for during the copy.
+    std::optional<int> m_closeAfterCopy;
 };

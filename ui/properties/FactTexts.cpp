@@ -14,8 +14,14 @@ QString FormatSizeText(int64_t size) {
         value *= 1.0 / 1024;
         ++unit;
     }
+    // Plain bytes have a text of their own (the value is the count), which a translation
+    // may shorten.
+    if (unit == 0) {
+        return QCoreApplication::translate("FactTexts", "%1 byte (%1.00  byte)").arg(size);
+    }
     return QCoreApplication::translate("FactTexts", "%1 byte (%2 %3byte)")
-        .arg(QString::number(size), QString::number(value, 'f', 2), QString(QChar(" KMGT"[unit])));
+        .arg(QString::number(size), QString::number(value, 'f', 2),
+             QString(QChar(" KMGT"[unit])));
 }
 
 // The date's numbers in a translated pattern (QDateTime's letters, %1 for the weekday).

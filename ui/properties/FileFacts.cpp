@@ -4,6 +4,7 @@
 
 #include "platform/FileInfo.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/TextConversion.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ QString PropertiesTitle(const std::string& relPath) {
 
 bool ShowFileFacts(QWidget& dialog, const FactControls& controls, const std::string& fullPath) {
     auto* edit = ui::control<QLineEdit>(dialog, controls.path);
+    ui::ShowPathsWithBackslashes(*edit);
     edit->setText(ui::NameDisplayText(fullPath));
     edit->setCursorPosition(0);
     const std::optional<platform::FileInfo> info = platform::GetFileInfo(fullPath);

@@ -1,6 +1,7 @@
 #include "ui/properties/MergeMessages.h"
 
 #include "ui/common/TextConversion.h"
+#include <QCoreApplication>
 
 #include <cstring>
 
@@ -18,24 +19,24 @@ QString Reason(int error) {
 QString KindName(EntryKind kind) {
     switch (kind) {
     case EntryKind::Directory:
-        return QStringLiteral("ディレクトリ");
+        return QCoreApplication::translate("MergeMessages", "ディレクトリ");
     case EntryKind::Fifo:
-        return QStringLiteral("名前付きパイプ (FIFO)");
+        return QCoreApplication::translate("MergeMessages", "名前付きパイプ (FIFO)");
     case EntryKind::Socket:
-        return QStringLiteral("ソケット");
+        return QCoreApplication::translate("MergeMessages", "ソケット");
     case EntryKind::CharacterDevice:
-        return QStringLiteral("キャラクタデバイス");
+        return QCoreApplication::translate("MergeMessages", "キャラクタデバイス");
     case EntryKind::BlockDevice:
-        return QStringLiteral("ブロックデバイス");
+        return QCoreApplication::translate("MergeMessages", "ブロックデバイス");
     default:
-        return QStringLiteral("ファイル");
+        return QCoreApplication::translate("MergeMessages", "ファイル");
     }
 }
 
 MergeMessage CopyFailed(const QString& why) {
     // The reason follows the message, so a full disk is not taken for a wrong path.
-    return {QStringLiteral("コピーに失敗しました\n") + why, QStringLiteral("コピー"),
-            ui::MessageIcon::Error, false};
+    return {QCoreApplication::translate("MergeMessages", "コピーに失敗しました\n") + why,
+            QCoreApplication::translate("MergeMessages", "コピー"), ui::MessageIcon::Error, false};
 }
 
 } // namespace
@@ -45,30 +46,35 @@ std::optional<MergeMessage> MergeResultMessage(const platform::MergeResult& resu
     switch (result.outcome) {
     case MergeOutcome::Copied:
         return MergeMessage{result.attributesKept
-                                ? QStringLiteral("コピーしました\n")
-                                : QStringLiteral("コピーしました\n(このファイルシステムはアク"
-                                                 "セス権または更新日時を保持できません)"),
+                                ? QCoreApplication::translate("MergeMessages", "コピーしました\n")
+                                : QCoreApplication::translate(
+                                      "MergeMessages", "コピーしました\n(このファイルシステムはアク"
+                                                       "セス権または更新日時を保持できません)"),
                             QString(), ui::MessageIcon::None, false};
     case MergeOutcome::Declined:
         return std::nullopt;
     case MergeOutcome::NotADirectory:
-        return MergeMessage{QStringLiteral("ディレクトリが掘れません\n") +
-                                ui::NameDisplayText(result.path) +
-                                QStringLiteral(" はディレクトリではありません"),
-                            QStringLiteral("ディレクトリ作成"), ui::MessageIcon::Error, true};
+        return MergeMessage{
+            QCoreApplication::translate("MergeMessages", "ディレクトリが掘れません\n") +
+                ui::NameDisplayText(result.path) +
+                QCoreApplication::translate("MergeMessages", " はディレクトリではありません"),
+            QCoreApplication::translate("MergeMessages", "ディレクトリ作成"),
+            ui::MessageIcon::Error, true};
     case MergeOutcome::LevelUnavailable:
         return CopyFailed(ui::NameDisplayText(result.path) + QStringLiteral(": ") +
                           Reason(result.error));
     case MergeOutcome::TargetNotAFile:
-        return CopyFailed(ui::NameDisplayText(target) + QStringLiteral(" は") +
-                          KindName(result.kind) + QStringLiteral("です"));
-    case MergeOutcome::SourceChanged:
         return CopyFailed(
-            QStringLiteral("新ファイルがコピー中に変更されました。マージファイルは元の"
-                           "ままです"));
+            ui::NameDisplayText(target) + QCoreApplication::translate("MergeMessages", " は") +
+            KindName(result.kind) + QCoreApplication::translate("MergeMessages", "です"));
+    case MergeOutcome::SourceChanged:
+        return CopyFailed(QCoreApplication::translate(
+            "MergeMessages", "新ファイルがコピー中に変更されました。マージファイルは元の"
+                             "ままです"));
     case MergeOutcome::DirectoryMoved:
-        return CopyFailed(QStringLiteral("コピー中にマージディレクトリが移動されました。マージファ"
-                                         "イルは元のままです"));
+        return CopyFailed(QCoreApplication::translate(
+            "MergeMessages", "コピー中にマージディレクトリが移動されました。マージファ"
+                             "イルは元のままです"));
     case MergeOutcome::SourceUnreadable:
     case MergeOutcome::Failed:
         break;
@@ -77,7 +83,9 @@ std::optional<MergeMessage> MergeResultMessage(const platform::MergeResult& resu
 }
 
 QString ReplaceWithoutBackupQuestion(int reason) {
-    return QStringLiteral("ゴミ箱に移せません (%1)。バックアップなしで上書きしてもよろしいですか")
+    return QCoreApplication::translate(
+               "MergeMessages",
+               "ゴミ箱に移せません (%1)。バックアップなしで上書きしてもよろしいですか")
         .arg(Reason(reason));
 }
 

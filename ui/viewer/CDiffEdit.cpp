@@ -1,9 +1,11 @@
 #include "ui/viewer/CDiffEdit.h"
 
 #include "res/ResourceIds.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/viewer/CaretMotion.h"
+#include "ui/viewer/LinePainter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -36,35 +39,14 @@ namespace {
 constexpr int kTextMargin = 2;
 constexpr int kPixelLimit = INT_MAX / 4;
 
-// The fixed-pitch font of the text, 14 pixels high: "Terminal" where it exists, else the
-// system's, with the Japanese glyphs from IPA Gothic. IPA Gothic does not come first: it
-// draws the backslash as a yen sign, which would hide a difference between the two.
+// The fixed-pitch font of the text, by the family the system's fixed font resolves to: a
+// generic name such as "monospace" in a list of families would be passed over.
 QFont TextFont() {
-    QFont font;
-    // The system's fixed font by the family it resolves to: a generic name such as
-    // "monospace" in a list of families would be passed over.
-    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
-    font.setFamilies({QStringLiteral("Terminal"), fixed, QStringLiteral("IPAGothic")});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(14);
-    return font;
+    return ui::TextFont(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
 }
 
 TextRange Ordered(TextPos a, TextPos b) {
     return a < b ? TextRange{a, b} : TextRange{b, a};
-}
-
-// The part of [from, to) that falls in a segment, in the segment's positions.
-std::optional<QTextLayout::FormatRange> InSegment(qsizetype from, qsizetype to,
-                                                  const viewer::LineGeometry::Segment& segment,
-                                                  const QTextCharFormat& format) {
-    const qsizetype length = segment.text.size();
-    from = std::clamp<qsizetype>(from - segment.start, 0, length);
-    to = std::clamp<qsizetype>(to - segment.start, 0, length);
-    if (to <= from) {
-        return std::nullopt;
-    }
-    return QTextLayout::FormatRange{static_cast<int>(from), static_cast<int>(to - from), format};
 }
 
 } // namespace
@@ -92,6 +74,34 @@ CDiffEdit::CDiffEdit(QWidget* parent)
 
 CDiffEdit::~CDiffEdit() = default;
 
+template <class Command> void CDiffEdit::Guarded(Command command) {
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+    }
+}
+
+// Said after the event that met it, so that no box opens inside a paint.
+void CDiffEdit::ReportOutOfMemory() {
+    if (!m_memoryReported) {
+        m_memoryReported = true;
+        QTimer::singleShot(0, this, &CDiffEdit::OutOfMemory);
+    }
+}
+
+bool CDiffEdit::event(QEvent* event) {
+    bool handled = true;
+    Guarded([&] { handled = QAbstractScrollArea::event(event); });
+    return handled;
+}
+
+bool CDiffEdit::viewportEvent(QEvent* event) {
+    bool handled = true;
+    Guarded([&] { handled = QAbstractScrollArea::viewportEvent(event); });
+    return handled;
+}
+
 // The commands of menu 129 popup 0 with the edit's own shortcuts: Ctrl+C is the region
 // copy. Select all has no menu item.
 void CDiffEdit::CreateActions() {
@@ -112,7 +122,7 @@ void CDiffEdit::CreateActions() {
     auto* selectAll = new QAction(this);
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, this,
-            [this] { SetSel(viewer::WholeText(m_document)); });
+            [this] { Guarded([this] { SetSel(viewer::WholeText(m_document)); }); });
     m_actions.push_back(selectAll);
     for (QAction* action : m_actions) {
         action->setShortcutContext(Qt::WidgetShortcut);
@@ -144,6 +154,7 @@ void CDiffEdit::SetDocument(viewer::DiffDocument document,
     m_anchor = m_caret = TextPos{};
     m_goalColumn = 0;
     m_widestPixels = 0;
+    m_memoryReported = false;
     UpdateActions();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -160,7 +171,7 @@ void CDiffEdit::SetDocument(std::shared_ptr<const viewer::DiffData> data) {
 }
 
 QString CDiffEdit::GetLine(int line) const {
-    return m_geometry->Text(line);
+    return m_document.Text(line);
 }
 
 TextRange CDiffEdit::GetSel() const {
@@ -319,58 +330,35 @@ void CDiffEdit::paintEvent(QPaintEvent*) {
 }
 
 int CDiffEdit::PaintLine(QPainter& painter, int line, int y) const {
-    const int lineHeight = LineHeight();
-    const viewer::RowKind kind = m_document.Kind(line);
-    const bool added = kind == viewer::RowKind::Added;
-    if (added || kind == viewer::RowKind::Deleted || kind == viewer::RowKind::Filler) {
-        painter.fillRect(0, y, viewport()->width(), lineHeight,
-                         added                             ? kAddedBackground
-                         : kind == viewer::RowKind::Filler ? kFillerBackground
-                                                           : kDeletedBackground);
-    }
+    static const viewer::LineColours colours{kAddedBackground, kDeletedBackground,
+                                             kAddedWordBackground, kDeletedWordBackground,
+                                             kFillerBackground};
     const viewer::LineGeometry::LaidOut& laidOut = m_geometry->Line(line);
-    const viewer::LineGeometry::Segment& segment = laidOut.segment;
-    const double originX = kTextMargin + segment.x - horizontalScrollBar()->value();
-    const QTextLine textLine = laidOut.layout.lineAt(0);
-    const bool active = hasFocus();
-    const QPalette::ColorGroup group = active ? QPalette::Active : QPalette::Inactive;
-
-    QList<QTextLayout::FormatRange> formats;
-    QTextCharFormat markFormat;
-    markFormat.setBackground(added ? kAddedWordBackground : kDeletedWordBackground);
-    markFormat.setForeground(added ? QColor(Qt::black) : QColor(Qt::white));
-    for (const viewer::MarkSpan& mark : LineMarks(line)) {
-        if (auto range = InSegment(mark.begin, mark.end, segment, markFormat)) {
-            formats.append(*range);
-        }
-    }
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    viewer::LinePaint paint{m_document.Kind(line),
+                            laidOut,
+                            kTextMargin + laidOut.segment.x - horizontalScrollBar()->value(),
+                            y,
+                            viewport()->width(),
+                            LineHeight(),
+                            m_geometry->CellWidth(),
+                            LineMarks(line),
+                            std::nullopt,
+                            false,
+                            std::nullopt,
+                            palette().brush(group, QPalette::Highlight),
+                            palette().brush(group, QPalette::HighlightedText)};
     const TextRange selection = GetSel();
     if (!selection.IsEmpty() && line >= selection.start.line && line <= selection.end.line) {
-        QTextCharFormat format;
-        format.setBackground(palette().brush(group, QPalette::Highlight));
-        format.setForeground(palette().brush(group, QPalette::HighlightedText));
         const qsizetype from = line == selection.start.line ? selection.start.column : 0;
         const qsizetype to = line == selection.end.line ? selection.end.column : LLONG_MAX / 2;
-        if (auto range = InSegment(from, to, segment, format)) {
-            formats.append(*range);
-        }
-        if (line < selection.end.line && segment.reachesEnd) {
-            // The line feed is selected too.
-            painter.fillRect(QRectF(originX + textLine.naturalTextWidth(), y,
-                                    m_geometry->CellWidth(), lineHeight),
-                             format.background());
-        }
+        paint.selected = std::pair(from, to);
+        paint.lineFeedSelected = line < selection.end.line;
     }
-    painter.setPen(Qt::black);
-    laidOut.layout.draw(&painter, QPointF(originX, y), formats);
-    if (active && line == m_caret.line) {
-        const qsizetype column = m_caret.column - segment.start;
-        if (column >= 0 && column <= segment.text.size()) {
-            const double x = originX + textLine.cursorToX(static_cast<int>(column));
-            painter.fillRect(QRectF(x, y, 1, lineHeight), Qt::black);
-        }
+    if (hasFocus() && line == m_caret.line) {
+        paint.caret = m_caret.column;
     }
-    return segment.reachesEnd ? static_cast<int>(segment.x + textLine.naturalTextWidth()) : 0;
+    return viewer::PaintLine(painter, paint, colours);
 }
 
 void CDiffEdit::keyPressEvent(QKeyEvent* event) {
@@ -463,13 +451,16 @@ void CDiffEdit::OnRButtonDown(const QPoint& globalPos) {
 }
 
 void CDiffEdit::OnCopyLines() {
-    QApplication::clipboard()->setText(viewer::CopiedLines(m_document, GetSel()));
+    Guarded(
+        [this] { QApplication::clipboard()->setText(viewer::CopiedLines(m_document, GetSel())); });
 }
 
 void CDiffEdit::OnCopyRegion() {
     const TextRange selection = GetSel();
     if (!selection.IsEmpty()) {
-        QApplication::clipboard()->setText(viewer::SelectedText(m_document, selection));
+        Guarded([&] {
+            QApplication::clipboard()->setText(viewer::SelectedText(m_document, selection));
+        });
     }
 }
 
@@ -479,33 +470,35 @@ void CDiffEdit::Jump(std::optional<int> line, bool next) {
         return;
     }
     const TextRange head = viewer::LineHead(m_document, *line);
+    ShowInContext(head, true);
     m_anchor = head.start;
     m_caret = head.end;
-    ShowInContext(head, true);
     UpdateActions();
     viewport()->update();
 }
 
 void CDiffEdit::OnNextChange() {
-    Jump(viewer::NextChangeLine(m_document, GetSel().start.line), true);
+    Guarded([this] { Jump(viewer::NextChangeLine(m_document, GetSel().start.line), true); });
 }
 
 void CDiffEdit::OnPrevChange() {
-    Jump(viewer::PrevChangeLine(m_document, GetSel().start.line), false);
+    Guarded([this] { Jump(viewer::PrevChangeLine(m_document, GetSel().start.line), false); });
 }
 
 void CDiffEdit::SearchText(const QString& text, bool forward) {
     if (text.isEmpty()) {
         return;
     }
-    const auto found = viewer::FindText(m_document, text, GetSel(), forward);
-    if (!found) {
-        emit TextNotFound();
-        return;
-    }
-    m_anchor = found->start;
-    m_caret = found->end;
-    ShowInContext(*found, false);
-    UpdateActions();
-    viewport()->update();
+    Guarded([&] {
+        const auto found = viewer::FindText(m_document, text, GetSel(), forward);
+        if (!found) {
+            emit TextNotFound();
+            return;
+        }
+        ShowInContext(*found, false);
+        m_anchor = found->start;
+        m_caret = found->end;
+        UpdateActions();
+        viewport()->update();
+    });
 }

@@ -74,8 +74,15 @@ signals:
     void NoMoreChanges(bool next);
     void TextNotFound();
     void FocusEntered();
+    // Memory ran out while the text was painted or a command ran: what it was doing is
+    // left undone. Once for each text, after the event that met it.
+    void OutOfMemory();
 
 protected:
+    // Every event of the text and of its viewport: a failed allocation ends the event's
+    // work, not the program.
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -102,6 +109,9 @@ private:
     // Paints one line; the right end of its text when the whole line was laid out.
     int PaintLine(QPainter& painter, int line, int y) const;
     void Jump(std::optional<int> line, bool next);
+    // Runs a command; memory running out ends it with OutOfMemory.
+    template <class Command> void Guarded(Command command);
+    void ReportOutOfMemory();
 
     viewer::DiffDocument m_document;
     std::shared_ptr<viewer::WordMarkCache> m_marks;
@@ -111,5 +121,6 @@ private:
     int m_goalColumn = 0;
     int m_widestPixels = 0;
     bool m_paintPending = false;
+    bool m_memoryReported = false;
     std::vector<QAction*> m_actions;
 };

@@ -4,6 +4,7 @@
 #include "res/ResourceIds.h"
 #include "ui/common/AnchorLayout.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
 #include "ui/common/WindowPlacement.h"
@@ -12,6 +13,7 @@
 #include "ui/viewer/WordMarkCache.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +58,14 @@ QString Title(const std::string& relPath, const std::string& newRoot, const std:
     return ui::NameDisplayText(newRoot) + QStringLiteral(" ⇔ ") + ui::NameDisplayText(oldRoot);
 }
 
+// Memory ran out while the text was made or painted, or while a command ran.
+void ShowMessageOfNoMemory(CDiffEdit* edit) {
+    ui::ShowMessageBox(
+        edit,
+        QCoreApplication::translate("CDiffViewDlg", "メモリが足りないため、続けられませんでした"),
+        ui::MessageIcon::Warning);
+}
+
 } // namespace
 
 CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
@@ -79,6 +89,8 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     m_searchEdit = ui::control<QLineEdit>(*this, res::IDC_SEARCH_TEXT);
     m_newRootEdit = ui::control<QLineEdit>(*this, res::IDC_NEW_ROOT);
     m_oldRootEdit = ui::control<QLineEdit>(*this, res::IDC_OLD_ROOT);
+    ui::ShowPathsWithBackslashes(*m_newRootEdit);
+    ui::ShowPathsWithBackslashes(*m_oldRootEdit);
     m_newEncoding = ui::control<QLabel>(*this, res::IDC_NEW_ENCODING);
     m_oldEncoding = ui::control<QLabel>(*this, res::IDC_OLD_ENCODING);
     m_notice = new QLabel(this);
@@ -138,24 +150,31 @@ void CDiffViewDlg::ConnectControls() {
 // One vertical scroll bar, the right pane's, moves both; the commands go to the pane
 // that had the focus last.
 void CDiffViewDlg::ConnectPanes() {
-    QScrollBar* left = m_diffEdit->verticalScrollBar();
-    QScrollBar* right = m_oldEdit->verticalScrollBar();
-    connect(right, &QScrollBar::valueChanged, left, [this, left](int value) {
-        if (m_sideBySide) {
-            left->setValue(value);
-        }
-    });
-    connect(left, &QScrollBar::valueChanged, right, [this, right](int value) {
-        if (m_sideBySide) {
-            right->setValue(value);
-        }
-    });
-    // A pane's range may be set later than the other's (a resize held back while hidden).
-    connect(right, &QScrollBar::rangeChanged, right, [this, left, right] {
-        if (m_sideBySide) {
-            right->setValue(left->value());
-        }
-    });
+    // Across, too, both panes move together, so that lines facing each other show the
+    // same columns.
+    const std::pair<QScrollBar*, QScrollBar*> bars[] = {
+        {m_diffEdit->verticalScrollBar(), m_oldEdit->verticalScrollBar()},
+        {m_diffEdit->horizontalScrollBar(), m_oldEdit->horizontalScrollBar()},
+    };
+    for (const auto& [left, right] : bars) {
+        connect(right, &QScrollBar::valueChanged, left, [this, left](int value) {
+            if (m_sideBySide) {
+                left->setValue(value);
+            }
+        });
+        connect(left, &QScrollBar::valueChanged, right, [this, right](int value) {
+            if (m_sideBySide) {
+                right->setValue(value);
+            }
+        });
+        // A pane's range may be set later than the other's (a resize held back while
+        // hidden, a wider line first seen).
+        connect(right, &QScrollBar::rangeChanged, right, [this, left, right] {
+            if (m_sideBySide) {
+                right->setValue(left->value());
+            }
+        });
+    }
     for (CDiffEdit* edit : {m_diffEdit, m_oldEdit}) {
         connect(edit, &CDiffEdit::FocusEntered, this, [this, edit] { m_activeEdit = edit; });
     }
@@ -165,11 +184,14 @@ void CDiffViewDlg::ConnectPanes() {
 // What the text could not do, said in a box owned by the text.
 void CDiffViewDlg::ConnectMessages(CDiffEdit* edit) {
     connect(edit, &CDiffEdit::NoMoreChanges, this, [edit](bool next) {
-        ui::ShowMessageBox(edit, next ? QStringLiteral("次はありません")
-                                      : QStringLiteral("前はありません"));
+        ui::ShowMessageBox(edit,
+                           next ? QCoreApplication::translate("CDiffViewDlg", "次はありません")
+                                : QCoreApplication::translate("CDiffViewDlg", "前はありません"));
     });
-    connect(edit, &CDiffEdit::TextNotFound, this,
-            [edit] { ui::ShowMessageBox(edit, QStringLiteral("見つかりません")); });
+    connect(edit, &CDiffEdit::TextNotFound, this, [edit] {
+        ui::ShowMessageBox(edit, QCoreApplication::translate("CDiffViewDlg", "見つかりません"));
+    });
+    connect(edit, &CDiffEdit::OutOfMemory, this, [edit] { ShowMessageOfNoMemory(edit); });
 }
 
 // The opener sets the inputs between construction and exec, so the window takes them
@@ -230,7 +252,15 @@ void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
     m_marks = m_data && m_data->mode == viewer::ViewMode::Difference
                   ? std::make_shared<viewer::WordMarkCache>(m_data)
                   : nullptr;
-    ShowDocuments();
+    try {
+        ShowDocuments();
+    } catch (const std::bad_alloc&) {
+        // The text stays empty; the window, its roots and its notice remain.
+        m_data.reset();
+        m_marks.reset();
+        ShowDocuments();
+        ShowMessageOfNoMemory(m_diffEdit);
+    }
     ShowEncodings();
     ShowNotice();
 }
@@ -260,6 +290,7 @@ void CDiffViewDlg::ShowDocuments() {
     using viewer::DocumentLayout;
     const DiffDocument& before = m_diffEdit->Document();
     const auto place = before.PlaceOf(m_diffEdit->FirstVisibleLine());
+    const auto caret = m_activeEdit->Document().PlaceOf(m_activeEdit->GetSel().start.line);
     const bool difference = m_data && m_data->mode == viewer::ViewMode::Difference;
     const bool panes = m_sideBySide && difference;
     m_oldEdit->setVisible(panes);
@@ -275,6 +306,13 @@ void CDiffViewDlg::ShowDocuments() {
     m_diffEdit->setVerticalScrollBarPolicy(panes ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     m_columnsButton->setText(m_sideBySide ? tr("1列表示") : tr("並べて表示"));
     m_columnsButton->setEnabled(difference);
+    // The caret goes to the start of its file line, in the pane of that line's file.
+    CDiffEdit* caretEdit = panes && caret && !caret->newSide ? m_oldEdit : m_diffEdit;
+    if (caret) {
+        const int line = caretEdit->Document().LineOf(*caret);
+        caretEdit->SetSel(viewer::TextPos{line, 0}, viewer::TextPos{line, 0});
+        m_activeEdit = caretEdit;
+    }
     if (place) {
         m_diffEdit->verticalScrollBar()->setValue(m_diffEdit->Document().LineOf(*place));
     }

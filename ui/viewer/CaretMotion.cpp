@@ -9,7 +9,13 @@ namespace viewer {
 namespace {
 
 int Length(const DiffDocument& document, int line) {
-    return static_cast<int>(document.Text(line).size());
+    return static_cast<int>(document.Length(line));
+}
+
+// The character at a position of a line, of a long line decoded only around it.
+QChar CharAt(const DiffDocument& document, int line, int column) {
+    const DiffDocument::Part part = document.TextPart(line, column, column + 1);
+    return part.text.at(column - part.start);
 }
 
 bool IsWordCharacter(QChar c) {
@@ -18,17 +24,17 @@ bool IsWordCharacter(QChar c) {
 
 TextPos Left(const DiffDocument& document, TextPos pos) {
     if (pos.column > 0) {
-        const QString text = document.Text(pos.line);
-        pos.column -= pos.column >= 2 && text[pos.column - 1].isLowSurrogate() ? 2 : 1;
+        const bool pair =
+            pos.column >= 2 && CharAt(document, pos.line, pos.column - 1).isLowSurrogate();
+        pos.column -= pair ? 2 : 1;
         return pos;
     }
     return pos.line > 0 ? TextPos{pos.line - 1, Length(document, pos.line - 1)} : pos;
 }
 
 TextPos Right(const DiffDocument& document, TextPos pos) {
-    const QString text = document.Text(pos.line);
-    if (pos.column < text.size()) {
-        pos.column += text[pos.column].isHighSurrogate() ? 2 : 1;
+    if (pos.column < Length(document, pos.line)) {
+        pos.column += CharAt(document, pos.line, pos.column).isHighSurrogate() ? 2 : 1;
         return pos;
     }
     return pos.line < document.LineCount() - 1 ? TextPos{pos.line + 1, 0} : pos;
@@ -103,17 +109,21 @@ TextPos ClampedPos(const DiffDocument& document, TextPos pos) {
     return pos;
 }
 
+// In a long line the word ends where the decoded part around pos ends.
 TextRange WordAt(const DiffDocument& document, TextPos pos) {
-    const QString text = document.Text(pos.line);
-    int from = std::min(pos.column, static_cast<int>(text.size()));
-    int to = from;
+    const int column = std::min(pos.column, Length(document, pos.line));
+    const DiffDocument::Part part = document.TextPart(pos.line, column - 1, column + 1);
+    const QString& text = part.text;
+    auto from = static_cast<qsizetype>(column) - part.start;
+    qsizetype to = from;
     while (from > 0 && IsWordCharacter(text[from - 1])) {
         --from;
     }
     while (to < text.size() && IsWordCharacter(text[to])) {
         ++to;
     }
-    return {{pos.line, from}, {pos.line, to}};
+    return {{pos.line, static_cast<int>(part.start + from)},
+            {pos.line, static_cast<int>(part.start + to)}};
 }
 
 TextRange WholeText(const DiffDocument& document) {

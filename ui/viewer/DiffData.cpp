@@ -49,8 +49,8 @@ uint32_t WidestLine(const CLineList& lines, platform::TextEncoding encoding) {
         const size_t bound = line.size() + tabs * (kTabColumns - 1);
         if (bound > widest) {
             // A byte that is no UTF-8 shows as U+FFFD, one column.
-            widest = std::max(widest, utf8 && platform::IsValidUtf8(line) ? Utf8Columns(line)
-                                                                         : bound);
+            widest =
+                std::max(widest, utf8 && platform::IsValidUtf8(line) ? Utf8Columns(line) : bound);
         }
     }
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));

@@ -3,6 +3,7 @@
 #include "linediff/CLineDiff.h"
 #include "linediff/DiffRuns.h"
 #include "linediff/LineEndDifference.h"
+#include "platform/ReadFailure.h"
 #include "ui/viewer/SideDecoder.h"
 
 #include <memory>
@@ -43,8 +44,8 @@ struct BinarySide {
 struct DiffData {
     ViewMode mode = ViewMode::None;
     bool readOk = true;
-    std::string unreadablePath;   // the first file that could not be read
-    std::string unreadableReason; // and why, as strerror words it
+    std::string unreadablePath;             // the first file that could not be read
+    platform::ReadFailure unreadableReason; // and why
     BinarySide newBinary;
     BinarySide oldBinary;
     // In the difference mode: whether the bytes are equal (of binary files too), and

@@ -2,6 +2,9 @@
 
 #include "linediff/CLineColumns.h"
 #include "ui/common/TextConversion.h"
+#include <QCoreApplication>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -24,7 +27,7 @@ QString SizeText(uint64_t size) {
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
         digits.insert(at, u',');
     }
-    return digits + QStringLiteral(" バイト");
+    return digits + QCoreApplication::translate("DiffDocument", " バイト");
 }
 
 QString BinaryNotice(const DiffData& data) {
@@ -32,28 +35,35 @@ QString BinaryNotice(const DiffData& data) {
     const BinarySide& oldSide = data.oldBinary;
     if (data.mode != ViewMode::Difference) {
         const BinarySide& side = data.mode == ViewMode::NewOnly ? newSide : oldSide;
-        return QStringLiteral("バイナリファイルです (%1)").arg(SizeText(side.size));
+        return QCoreApplication::translate("DiffDocument", "バイナリファイルです (%1)")
+            .arg(SizeText(side.size));
     }
-    const QString verdict = data.bytesEqual ? QStringLiteral("内容は同じです")
-                                            : QStringLiteral("内容が異なります");
+    const QString verdict = data.bytesEqual
+                                ? QCoreApplication::translate("DiffDocument", "内容は同じです")
+                                : QCoreApplication::translate("DiffDocument", "内容が異なります");
     if (newSide.binary && oldSide.binary) {
-        return QStringLiteral("どちらもバイナリファイルです (新 %1、旧 %2)。%3")
+        return QCoreApplication::translate("DiffDocument",
+                                           "どちらもバイナリファイルです (新 %1、旧 %2)。%3")
             .arg(SizeText(newSide.size), SizeText(oldSide.size), verdict);
     }
     const BinarySide& binary = newSide.binary ? newSide : oldSide;
-    return QStringLiteral("%1ファイルはバイナリファイルです (%2)。%3")
-        .arg(newSide.binary ? QStringLiteral("新しい") : QStringLiteral("古い"),
+    return QCoreApplication::translate("DiffDocument", "%1ファイルはバイナリファイルです (%2)。%3")
+        .arg(newSide.binary ? QCoreApplication::translate("DiffDocument", "新しい")
+                            : QCoreApplication::translate("DiffDocument", "古い"),
              SizeText(binary.size), verdict);
 }
 
 QString LineEndNotice(LineEndDifference difference) {
     switch (difference) {
     case LineEndDifference::LineEnds:
-        return QStringLiteral("行末 (CR LF と LF) だけが異なります。行はすべて同じです");
+        return QCoreApplication::translate(
+            "DiffDocument", "行末 (CR LF と LF) だけが異なります。行はすべて同じです");
     case LineEndDifference::FinalLineFeed:
-        return QStringLiteral("最後の行末の有無だけが異なります。行はすべて同じです");
+        return QCoreApplication::translate("DiffDocument",
+                                           "最後の行末の有無だけが異なります。行はすべて同じです");
     case LineEndDifference::LineEndsAndFinalLineFeed:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "DiffDocument",
             "行末 (CR LF と LF) と最後の行末の有無だけが異なります。行はすべて同じです");
     case LineEndDifference::None:
     case LineEndDifference::Lines:
@@ -64,8 +74,26 @@ QString LineEndNotice(LineEndDifference difference) {
 
 } // namespace
 
+QString ReadFailureText(const platform::ReadFailure& failure) {
+    using Kind = platform::ReadFailure::Kind;
+    switch (failure.kind) {
+    case Kind::Error:
+        break;
+    case Kind::Fifo:
+        return QCoreApplication::translate("DiffDocument", "名前付きパイプ (FIFO) です");
+    case Kind::Socket:
+        return QCoreApplication::translate("DiffDocument", "ソケットです");
+    case Kind::Device:
+        return QCoreApplication::translate("DiffDocument", "デバイスです");
+    case Kind::TooLarge:
+        return QCoreApplication::translate("DiffDocument", "大きすぎてメモリに収まりません");
+    }
+    return QString::fromLocal8Bit(std::strerror(failure.error));
+}
+
 DiffDocument::DiffDocument(std::shared_ptr<const DiffData> data, DocumentLayout layout)
-    : m_data(std::move(data)), m_layout(layout) {
+    : m_data(std::move(data)), m_layout(layout),
+      m_pieces(std::make_shared<std::unordered_map<uint64_t, LinePieces>>()) {
     if (InPanes()) {
         m_paneRows = std::make_shared<const PaneRows>(m_data->runs);
     }
@@ -186,6 +214,10 @@ std::string_view DiffDocument::FileLine(const FilePlace& place, const SideDecode
                          : m_data->diff.OldLines()[place.line];
 }
 
+QString DiffDocument::Decoded(const SideDecoder& decoder, std::string_view bytes) const {
+    return m_decoding ? m_decoding(decoder, bytes) : decoder.Decode(bytes);
+}
+
 QString DiffDocument::Text(int line) const {
     return LineText(line, true);
 }
@@ -203,11 +235,105 @@ QString DiffDocument::LineText(int line, bool pictures) const {
     const qsizetype columns = text.size();
     const SideDecoder* decoder = nullptr;
     const std::string_view bytes = FileLine(*place, decoder);
-    text += decoder->Decode(bytes);
+    text += Decoded(*decoder, bytes);
     if (pictures) {
         ShowControls(text, columns);
     }
     return text;
+}
+
+const LinePieces* DiffDocument::Pieces(int line) const {
+    const std::optional<FilePlace> place = PlaceOf(line);
+    if (!place) {
+        return nullptr;
+    }
+    const SideDecoder* decoder = nullptr;
+    const std::string_view bytes = FileLine(*place, decoder);
+    if (bytes.size() <= LinePieces::kPieceBytes || !m_pieces) {
+        return nullptr;
+    }
+    const uint64_t key = uint64_t(place->line) << 1 | (place->newSide ? 1 : 0);
+    auto found = m_pieces->find(key);
+    if (found == m_pieces->end()) {
+        found = m_pieces->emplace(key, LinePieces(bytes, *decoder)).first;
+    }
+    return &found->second;
+}
+
+qsizetype DiffDocument::Length(int line) const {
+    if (const LinePieces* pieces = Pieces(line)) {
+        return static_cast<qsizetype>(Columns(line).size()) + pieces->Length();
+    }
+    return Text(line).size();
+}
+
+DiffDocument::Part DiffDocument::LinePart(int line, qsizetype from, qsizetype to,
+                                          bool pictures) const {
+    const LinePieces* pieces = Pieces(line);
+    if (!pieces) {
+        return {0, LineText(line, pictures)};
+    }
+    const std::string columns = Columns(line);
+    const auto columnCount = static_cast<qsizetype>(columns.size());
+    const qsizetype length = pieces->Length();
+    const size_t first = pieces->PieceAt(std::clamp<qsizetype>(from - columnCount, 0, length));
+    const size_t last = pieces->PieceAt(std::clamp<qsizetype>(to - columnCount - 1, 0, length));
+    const SideDecoder* decoder = nullptr;
+    const std::string_view bytes = FileLine(*PlaceOf(line), decoder);
+    QString text = Decoded(*decoder, pieces->Bytes(bytes, first, std::max(first, last)));
+    if (pictures) {
+        ShowControls(text, 0);
+    }
+    if (first == 0) {
+        return {0, QString::fromLatin1(columns) + text};
+    }
+    return {columnCount + pieces->PositionOf(first), text};
+}
+
+DiffDocument::Part DiffDocument::TextPart(int line, qsizetype from, qsizetype to) const {
+    return LinePart(line, from, to, true);
+}
+
+QString DiffDocument::CopyPart(int line, qsizetype from, qsizetype to) const {
+    const Part part = LinePart(line, from, to, false);
+    return part.text.mid(from - part.start, to - from);
+}
+
+// A long line is searched a piece at a time, each with the start of the next one, so that
+// an occurrence across two pieces is found too.
+qsizetype DiffDocument::IndexOf(int line, const QString& text, qsizetype from) const {
+    const LinePieces* pieces = Pieces(line);
+    if (!pieces) {
+        return Text(line).indexOf(text, from);
+    }
+    const qsizetype length = Length(line);
+    for (qsizetype at = std::max<qsizetype>(from, 0); at < length;) {
+        const Part part = TextPart(line, at, at + 1);
+        const qsizetype end = part.start + part.text.size();
+        const Part window = TextPart(line, at, std::min(length, end + text.size()));
+        if (const qsizetype found = window.text.indexOf(text, at - window.start); found >= 0) {
+            return window.start + found;
+        }
+        at = end;
+    }
+    return -1;
+}
+
+qsizetype DiffDocument::LastIndexOf(int line, const QString& text, qsizetype from) const {
+    const LinePieces* pieces = Pieces(line);
+    if (!pieces) {
+        return Text(line).lastIndexOf(text, from);
+    }
+    const qsizetype length = Length(line);
+    for (qsizetype at = from < 0 ? length - 1 : std::min(from, length - 1); at >= 0;) {
+        const Part part = TextPart(line, at, at + 1);
+        const Part window = TextPart(line, part.start, std::min(length, at + text.size()));
+        if (const qsizetype found = window.text.lastIndexOf(text, at - window.start); found >= 0) {
+            return window.start + found;
+        }
+        at = part.start - 1;
+    }
+    return -1;
 }
 
 int DiffDocument::WidestColumns() const {
@@ -224,7 +350,7 @@ QString DiffDocument::EncodingName(bool newSide) const {
         return QString();
     }
     if ((newSide ? m_data->newBinary : m_data->oldBinary).binary) {
-        return QStringLiteral("バイナリ");
+        return QCoreApplication::translate("DiffDocument", "バイナリ");
     }
     return newSide ? m_data->newDecoder.EncodingName() : m_data->oldDecoder.EncodingName();
 }
@@ -234,15 +360,16 @@ QString DiffDocument::Notice() const {
         return QString();
     }
     if (!m_data->readOk) {
-        return QStringLiteral("読めないファイルです: %1 (%2)")
+        return QCoreApplication::translate("DiffDocument", "読めないファイルです: %1 (%2)")
             .arg(ui::NameDisplayText(m_data->unreadablePath),
-                 QString::fromLocal8Bit(m_data->unreadableReason));
+                 ReadFailureText(m_data->unreadableReason));
     }
     if (m_data->AnyBinary()) {
         return BinaryNotice(*m_data);
     }
     if (m_data->sameTextOtherEncoding) {
-        return QStringLiteral("文字コード (%1 と %2) だけが異なります。文字はすべて同じです")
+        return QCoreApplication::translate(
+                   "DiffDocument", "文字コード (%1 と %2) だけが異なります。文字はすべて同じです")
             .arg(EncodingName(true), EncodingName(false));
     }
     return LineEndNotice(m_data->lineEnds);

@@ -1,14 +1,21 @@
 #pragma once
 
 #include "ui/viewer/DiffData.h"
+#include "ui/viewer/LinePieces.h"
 #include "ui/viewer/PaneRows.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace viewer {
+
+// Why a file could not be read, in the language shown: "名前付きパイプ (FIFO) です", or
+// the system's words for an error.
+QString ReadFailureText(const platform::ReadFailure& failure);
 
 // Which lines a document shows of a difference: all of them, one line per row of the
 // difference text, or one side of the two-column view (PaneRows). Listings show their
@@ -53,6 +60,24 @@ public:
     // the same length, so a position in one is the same in the other.
     QString CopyText(int line) const;
 
+    // A line's length as shown, and parts of it: a long line (LinePieces) is decoded
+    // only around the part asked for, so that the viewer never holds a huge line's text.
+    qsizetype Length(int line) const;
+    struct Part {
+        qsizetype start; // where text begins in the line
+        QString text;
+    };
+    // Text that holds [from, to) of the line as shown (Text), beginning at start.
+    Part TextPart(int line, qsizetype from, qsizetype to) const;
+    // Exactly [from, to) of the line, with the control characters themselves (CopyText).
+    QString CopyPart(int line, qsizetype from, qsizetype to) const;
+    // The first occurrence in the shown line that begins at or after from, or the last one
+    // that begins at or before it; -1 for none.
+    qsizetype IndexOf(int line, const QString& text, qsizetype from) const;
+    qsizetype LastIndexOf(int line, const QString& text, qsizetype from) const;
+    // The pieces of a long line; null for a line short enough to be decoded whole.
+    const LinePieces* Pieces(int line) const;
+
     // At least as many columns as the widest line takes.
     int WidestColumns() const;
     // The encoding each file's lines were read in; empty for a side not shown.
@@ -64,14 +89,24 @@ public:
 
     const std::shared_ptr<const DiffData>& Data() const { return m_data; }
 
+    // How the shown lines are decoded: by their side's decoder unless another way is put
+    // in its place (a test's, that fails as a machine short of memory would).
+    using LineDecoding = std::function<QString(const SideDecoder&, std::string_view)>;
+    void SetLineDecoding(LineDecoding decoding) { m_decoding = std::move(decoding); }
+
 private:
     bool InPanes() const;
     std::string_view FileLine(const FilePlace& place, const SideDecoder*& decoder) const;
     QString LineText(int line, bool pictures) const;
+    Part LinePart(int line, qsizetype from, qsizetype to, bool pictures) const;
+    QString Decoded(const SideDecoder& decoder, std::string_view bytes) const;
 
     std::shared_ptr<const DiffData> m_data;
     DocumentLayout m_layout = DocumentLayout::Unified;
     std::shared_ptr<const PaneRows> m_paneRows;
+    // Found when a long line is first asked for, by side and line of its file.
+    std::shared_ptr<std::unordered_map<uint64_t, LinePieces>> m_pieces;
+    LineDecoding m_decoding;
 };
 
 } // namespace viewer

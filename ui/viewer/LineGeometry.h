@@ -17,7 +17,8 @@ class DiffDocument;
 // Where the characters of the viewer's lines stand, in pixels from a line's start, in the
 // text's fixed-pitch font: Japanese characters take the width of its wide glyphs, tabs go
 // to stops 8 digits apart. A line is laid out (QTextLayout) once while it stays in sight;
-// of a long line only the part in sight is laid out, the columns before it counted.
+// of a long line only the part in sight is laid out, the columns before it counted, and of
+// a line the document decodes in pieces (LinePieces) only the pieces in sight are decoded.
 class LineGeometry {
 public:
     // The part of a line that is laid out: all of a short line, the part in sight of a
@@ -43,13 +44,10 @@ public:
     void SetView(int scrollX, int width);
 
     const LaidOut& Line(int line) const;
-    // A line's text; a long one is kept while it is in sight, as it is cut into its
-    // visible part on every paint.
-    QString Text(int line) const;
     double ColumnX(int line, int column) const;
     // The column whose left edge is nearest to x.
     int ColumnAt(int line, double x) const;
-    // Forgets the layouts and texts of the lines outside first..last but the line keep.
+    // Forgets the layouts of the lines outside first..last but the line keep.
     void KeepOnly(int first, int last, int keep);
 
     double NarrowWidth() const { return m_narrowWidth; }
@@ -58,9 +56,14 @@ public:
     int LineHeight() const { return m_lineHeight; }
 
 private:
-    double Advance(double x, QChar c) const;
+    double Advance(double x, const QString& text, qsizetype i) const;
     double WideWidth() const;
     Segment SegmentOf(int line) const;
+    // Of a line decoded in pieces: the x of a piece's start, measured up to it when first
+    // asked for; past the last piece, where the line ends.
+    double PieceX(int line, size_t piece) const;
+    // The last piece that starts at or before x.
+    size_t PieceAtX(int line, double x) const;
 
     QFont m_font;
     const DiffDocument* m_document = nullptr;
@@ -71,7 +74,8 @@ private:
     int m_cellWidth = 1;
     int m_lineHeight = 1;
     mutable std::unordered_map<int, std::unique_ptr<LaidOut>> m_laidOut;
-    mutable std::vector<std::pair<int, QString>> m_longLines;
+    // The x of the pieces' starts measured so far, and of the end of the last one measured.
+    mutable std::unordered_map<int, std::vector<double>> m_pieceX;
 };
 
 } // namespace viewer

@@ -48,13 +48,13 @@ std::optional<TextRange> FindForward(const DiffDocument& document, const QString
     const TextPos& start = selection.start;
     for (int line = start.line; line < document.LineCount(); ++line) {
         const qsizetype from = line == start.line ? start.column + 1 : 0;
-        if (qsizetype at = document.Text(line).indexOf(text, from); at >= 0) {
+        if (qsizetype at = document.IndexOf(line, text, from); at >= 0) {
             return Found(line, at, text);
         }
     }
     const TextPos& end = selection.end;
     for (int line = 0; line <= end.line && line < document.LineCount(); ++line) {
-        const qsizetype at = document.Text(line).indexOf(text);
+        const qsizetype at = document.IndexOf(line, text, 0);
         if (at >= 0 && (line < end.line || at <= end.column)) {
             return Found(line, at, text);
         }
@@ -70,12 +70,12 @@ std::optional<TextRange> FindBackward(const DiffDocument& document, const QStrin
             continue;
         }
         const qsizetype from = line == start.line ? start.column - 1 : -1;
-        if (qsizetype at = document.Text(line).lastIndexOf(text, from); at >= 0) {
+        if (qsizetype at = document.LastIndexOf(line, text, from); at >= 0) {
             return Found(line, at, text);
         }
     }
     for (int line = document.LineCount() - 1; line >= start.line; --line) {
-        const qsizetype at = document.Text(line).lastIndexOf(text);
+        const qsizetype at = document.LastIndexOf(line, text, -1);
         if (at >= 0 && (line > start.line || at >= start.column)) {
             return Found(line, at, text);
         }
@@ -113,7 +113,7 @@ QString CopiedLines(const DiffDocument& document, const TextRange& selection) {
             continue;
         }
         const auto columns = static_cast<qsizetype>(document.Columns(line).size());
-        text += QStringView(document.CopyText(line)).mid(columns);
+        text += document.CopyPart(line, columns, document.Length(line));
         text += u'\n';
     }
     return text;
@@ -127,10 +127,9 @@ QString SelectedText(const DiffDocument& document, const TextRange& selection) {
     }
     QString text;
     for (int line = start.line; line <= end.line; ++line) {
-        const QString shown = document.CopyText(line);
         const qsizetype from = line == start.line ? start.column : 0;
-        const qsizetype to = line == end.line ? end.column : shown.size();
-        text += QStringView(shown).mid(from, to - from);
+        const qsizetype to = line == end.line ? end.column : document.Length(line);
+        text += document.CopyPart(line, from, to);
         if (line != end.line) {
             text += u'\n';
         }

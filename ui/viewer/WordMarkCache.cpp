@@ -58,6 +58,17 @@ std::optional<std::string> WordMarkCache::Comparable(bool newSide, uint32_t line
     return decoder.Decode(bytes).toStdString();
 }
 
+uint64_t WordMarkCache::Bytes(bool newSide, const ChangeBlock& block) const {
+    const CLineList& lines = newSide ? m_data->diff.NewLines() : m_data->diff.OldLines();
+    const uint32_t first = newSide ? block.firstNew : block.firstOld;
+    const uint32_t count = newSide ? block.newCount : block.oldCount;
+    uint64_t bytes = 0;
+    for (uint32_t i = first; i < first + count; ++i) {
+        bytes += lines[i].size();
+    }
+    return bytes;
+}
+
 const WordMarkCache::Block& WordMarkCache::Paired(const ChangeBlock& block) {
     if (const auto found = m_paired.find(&block); found != m_paired.end()) {
         return found->second;
@@ -66,7 +77,10 @@ const WordMarkCache::Block& WordMarkCache::Paired(const ChangeBlock& block) {
         m_paired.clear();
     }
     Block& paired = m_paired[&block];
-    if (PairsByPosition(block.newCount, block.oldCount)) {
+    paired.byPosition =
+        block.newCount * block.oldCount > kPairingCells ||
+        PairsByPosition(block.newCount, Bytes(true, block), block.oldCount, Bytes(false, block));
+    if (paired.byPosition) {
         return paired;
     }
     // A line too long to compare is paired with none: it has no words.
@@ -91,7 +105,7 @@ const WordMarkCache::Block& WordMarkCache::Paired(const ChangeBlock& block) {
 
 uint32_t WordMarkCache::Partner(const ChangeBlock& block, bool newSide, uint32_t index) {
     const Block& paired = Paired(block);
-    if (!PairsByPosition(block.newCount, block.oldCount)) {
+    if (!paired.byPosition) {
         return (newSide ? paired.newPartners : paired.oldPartners)[index];
     }
     if (index >= (newSide ? block.oldCount : block.newCount)) {

@@ -35,6 +35,7 @@ public:
 
 private:
     struct Block {
+        bool byPosition = false;
         // Within the block, each new line's old partner and each old line's new one;
         // empty for a block paired by position.
         std::vector<uint32_t> newPartners;
@@ -44,6 +45,8 @@ private:
     // The block of a changed line, or nothing.
     const ChangeBlock* BlockOf(bool newSide, uint32_t line) const;
     const Block& Paired(const ChangeBlock& block);
+    // The bytes of a block's lines of one side.
+    uint64_t Bytes(bool newSide, const ChangeBlock& block) const;
     uint32_t Partner(const ChangeBlock& block, bool newSide, uint32_t index);
     // A line decoded and coded again as UTF-8; nothing for one too long to compare.
     std::optional<std::string> Comparable(bool newSide, uint32_t line) const;

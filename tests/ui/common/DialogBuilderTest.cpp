@@ -166,3 +166,54 @@ TEST_F(DialogBuilderTest, ControlsTakeClicksOnTheirWholeRectangle) {
         }
     }
 }
+
+// The anchors: both edges stretch, the far edge alone moves, none keeps the centre; the
+// window grows only where some control follows, and never below the template. A text
+// widened past its rectangle pushes what begins in the room it took (to the right), or,
+// when it keeps to the right edge alone, grows to the left and ends the stretching field
+// before it.
+TEST_F(DialogBuilderTest, ControlsFollowTheirAnchorsAndWidenedTextsMakeRoom) {
+    using K = res::ControlKind;
+    const QString longText(8, u'W');
+    const res::DialogTemplate grows{
+        501,
+        "試験",
+        200,
+        100,
+        res::kDialogFontFamilies,
+        res::kDialogPointSize,
+        {
+            {res::IDC_STATIC, K::Static, longText.toStdString(), 2, 2, 10, 8},
+            {10, K::Edit, "", 14, 2, 100, 12, 0, res::kStretchAcross},
+            {11, K::Edit, "", 2, 20, 150, 12, 0, res::kStretchAcross},
+            {12, K::PushButton, longText.toStdString(), 160, 20, 30, 14, 0, res::kAnchorTopRight},
+            {13, K::ListBox, "", 2, 40, 196, 40, 0, res::kStretchBoth},
+            {14, K::PushButton, "x", 90, 84, 20, 14, 0, res::kAnchorBottom},
+        }};
+    QDialog dialog;
+    ui::BuildDialog(dialog, grows);
+    dialog.show();
+    const QSize base = dialog.size();
+    EXPECT_EQ(dialog.minimumSize(), base);
+    EXPECT_GT(dialog.maximumWidth(), 10 * base.width());
+    EXPECT_GT(dialog.maximumHeight(), 10 * base.height());
+    const auto at = [&dialog](int id) { return ui::FindControl(dialog, id)->geometry(); };
+    const QRect label = dialog.findChild<QLabel*>()->geometry();
+    EXPECT_GT(at(10).left(), label.right()) << "pushed by the widened label";
+    EXPECT_GE(label.width(), dialog.findChild<QLabel*>()->sizeHint().width());
+    EXPECT_LT(at(11).right(), at(12).left()) << "ends before the button that grew leftwards";
+    EXPECT_EQ(at(12).right(), ui::DialogUnits::Of(dialog.font()).X(190) - 1);
+    const QRect field = at(10), wide = at(11), button = at(12), list = at(13), centred = at(14);
+
+    dialog.resize(base + QSize(100, 60));
+    EXPECT_EQ(at(10), field.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(at(11), wide.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(at(12), button.translated(100, 0));
+    EXPECT_EQ(at(13), list.adjusted(0, 0, 100, 60));
+    EXPECT_EQ(at(14), centred.translated(50, 60));
+
+    // Fixed where nothing follows the far edges: the pattern dialog.
+    QDialog fixed;
+    ui::BuildDialog(fixed, res::PatternDlgTemplate());
+    EXPECT_EQ(fixed.minimumSize(), fixed.maximumSize());
+}

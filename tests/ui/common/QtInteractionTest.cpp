@@ -1,9 +1,11 @@
 #include "ui/common/QtInteraction.h"
+#include "ui/common/Interaction.h"
 #include "tests/support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -64,6 +66,25 @@ TEST(QtInteraction, MessageBoxAnswersThePressedButton) {
         EXPECT_EQ(caption, "DirSift");
         EXPECT_EQ(text, "<b>本文</b>");
     }
+}
+
+// A one-word message under a long caption: the box is wide enough for the caption beside
+// the title bar's buttons, and has no minimise or maximise button.
+TEST(QtInteraction, MessageBoxFitsItsCaptionAndOffersOnlyClosing) {
+    const QString caption = QStringLiteral("新ディレクトリとマージディレクトリが同じです — 上書き");
+    int width = 0;
+    Qt::WindowFlags flags;
+    WhenModalShows([&](QWidget& modal) {
+        width = modal.width();
+        flags = modal.windowFlags();
+        modal.close();
+    });
+    ui::QtInteraction qt;
+    qt.Message(nullptr, "OK?", caption, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) +
+                         ui::kTitleBarButtonsWidth);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
 }
 
 TEST(QtInteraction, FolderPickerStartsInTheFolderAndGivesTheChoiceAsBytes) {

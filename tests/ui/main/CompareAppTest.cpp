@@ -271,6 +271,12 @@ TEST_F(CompareAppTest, QuitWhenDoneOnTwoFilesShowsTheirDifferenceAndEnds) {
     ASSERT_TRUE(m_process.waitForFinished(60000));
     EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_process.exitCode(), 0);
+    Start({"--quit-when-done", "--side-by-side", QString::fromStdString(m_temp / "new/a.txt"),
+           QString::fromStdString(m_temp / "old/a.txt")});
+    ASSERT_TRUE(m_process.waitForFinished(60000));
+    EXPECT_EQ(m_process.exitCode(), 0) << "in two columns";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_temp / "settings/dirsift.ini")))
+        << "the option is for this viewer: the user's choice stays as it was";
 
     const QString missing = QString::fromStdString(m_temp / "old/missing.txt");
     Start({"--quit-when-done", QString::fromStdString(m_temp / "new/a.txt"), missing});

@@ -1,7 +1,8 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
-#include "ui/common/HistoryCombo.h"
 #include "res/ResourceIds.h"
+#include "ui/common/Fonts.h"
+#include "ui/common/HistoryCombo.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -96,6 +97,14 @@ TEST_F(MainWindowTest, PromotionMovesReplacesAndGrowsTheList) {
     // The next start loads only keys 0 to 4.
     Open();
     EXPECT_EQ(ComboEntries(res::IDC_OLD_DIR), (Entries{" /new", " /p3", " /p0", " /p1", " /p2"}));
+}
+
+TEST_F(MainWindowTest, PathsShowTheirBackslashesInTheDirectoryInputs) {
+    Open();
+    for (const int id : {res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_MERGE_DIR}) {
+        EXPECT_TRUE(ui::DrawsBackslash(Combo(id)->font())) << id;
+        EXPECT_EQ(Combo(id)->font().pointSize(), m_dlg->font().pointSize());
+    }
 }
 
 TEST_F(MainWindowTest, ChoosingAnEntryBindsItsTextAndShowsThatVeryEntry) {

@@ -1,11 +1,14 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "res/ResourceIds.h"
+#include "ui/common/Translations.h"
 
 #include <QApplication>
 #include <QListView>
 #include <QTimer>
 
+#include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 class ReportTest : public MainWindowTest {
@@ -107,4 +110,40 @@ TEST_F(MainWindowTest, SettingsOpensThePatternDialogModally) {
     EXPECT_EQ(caption, "拡張子登録");
     EXPECT_EQ(dlg.m_patterns, std::vector<std::string>{"*"}) << "cancelled: nothing changed";
     EXPECT_TRUE(dlg.isVisible());
+}
+
+// Without one folder for everything, the report is state, not a setting: it goes to
+// $XDG_STATE_HOME/dirsift, and a report an earlier version left among the settings moves
+// there when the window opens. Its text is a file format: the same in every language.
+TEST_F(ReportTest, TheReportLivesInTheStateDirectoryWhateverTheLanguage) {
+    MakeTrees();
+    ::unsetenv("DIRSIFT_CONFIG_DIR");
+    const std::string state = m_temp / "state";
+    const std::string config = m_temp / "config";
+    const char* savedState = std::getenv("XDG_STATE_HOME");
+    const std::string previousState = savedState ? savedState : "";
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    makeFile(config + "/dirsift/Result.txt", "the last report\n");
+    ::setenv("DIRSIFT_LANG", "en", 1);
+    {
+        ui::InterfaceLanguage english(*qApp, ui::InterfaceLocale(), DIRSIFT_TRANSLATIONS_DIR);
+        TestCompareDlg& dlg = Open();
+        EXPECT_EQ(dlg.m_reportFile, state + "/dirsift/Result.txt");
+        EXPECT_EQ(readFile(state + "/dirsift/Result.txt"), "the last report\n");
+        EXPECT_FALSE(std::filesystem::exists(config + "/dirsift/Result.txt"));
+        Run(m_new, m_old);
+        Click(res::IDC_REPORT);
+        EXPECT_EQ(readFile(state + "/dirsift/Result.txt"),
+                  "新ディレクトリ : " + m_new + "\n旧ディレクトリ : " + m_old +
+                      "\n\n[変更]\n\n/sub/changed.c\n\n[追加]\n\n/added.txt\n\n[削除]\n\n"
+                      "/deleted.txt\n");
+        EXPECT_EQ(m_interaction.OpenedFiles(),
+                  std::vector<std::string>{state + "/dirsift/Result.txt"});
+        EXPECT_FALSE(std::filesystem::exists(config + "/dirsift/Result.txt"));
+        m_dlg.reset();
+    }
+    ::unsetenv("DIRSIFT_LANG");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("XDG_STATE_HOME", previousState.c_str(), 1);
 }

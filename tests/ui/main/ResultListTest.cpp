@@ -1,6 +1,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "res/ResourceIds.h"
+#include "ui/common/Fonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,6 +87,20 @@ TEST_F(ResultListTest, ControlsInNamesShowEscapedAndTheBytesStay) {
     const std::string report = readFile(Settings("Result.txt"));
     EXPECT_NE(report.find("\n" + rlo + "\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\n\"/x\\n/passwd\"\n"), std::string::npos) << report;
+}
+
+// The dialog's Japanese font draws a backslash as a yen sign, which would hide a name's
+// own backslash; the list keeps the dialog's size and its Japanese glyphs.
+TEST_F(ResultListTest, BackslashesInNamesShowAsBackslashes) {
+    makeFile(m_new + "/a\\b.txt", "x");
+    makeDir(m_old);
+    Open();
+    Run();
+    ASSERT_EQ(ListEntries(), std::vector<std::string>{"[追加] /a\\b.txt"});
+    const QFont font = List()->font();
+    EXPECT_TRUE(ui::DrawsBackslash(font));
+    EXPECT_EQ(font.pointSize(), m_dlg->font().pointSize());
+    EXPECT_EQ(font.families().mid(1), m_dlg->font().families());
 }
 
 // Among many entries with more characters, the widest is one of fewer but wider ones: the

@@ -271,7 +271,11 @@ TEST(RunTextsTest, StatusLineWordsEachPass) {
         {{RunPass::Starting, ""}, ""},
         {{RunPass::Scan, "/new/sub"}, "Pass 1: ディレクトリ検索\n/new/sub"},
         {{RunPass::NewAndChanged, "/sub/a.c"}, "Pass 2: 新規・更新ファイル検索\n /sub/a.c"},
-        {{RunPass::Deleted, "/\xff.c"}, "Pass 3: 削除ファイル検索\n /\xff.c"},
+        // As the result list shows them: a byte that is no character, a line feed that
+        // would push the rest of the name out of the two-line label, a bidi control.
+        {{RunPass::Deleted, "/\xff.c"}, "Pass 3: 削除ファイル検索\n /\\xff.c"},
+        {{RunPass::NewAndChanged, "/x\ny.c"}, "Pass 2: 新規・更新ファイル検索\n /x\\ny.c"},
+        {{RunPass::Scan, "/new/\u202Ec.exe"}, "Pass 1: ディレクトリ検索\n/new/\\u202Ec.exe"},
     };
     for (const auto& c : cases) {
         const QString shown = ui::ProgressText(c.progress);

@@ -1,4 +1,7 @@
 #include "ui/properties/FactTexts.h"
+#include "ui/common/Translations.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,16 @@ TEST(FactTextsTest, TimeTextsAreLocalTime) {
         TimeZone zone(c.zone);
         EXPECT_EQ(FormatTimeText(c.time), QString::fromUtf8(c.text)) << c.zone;
     }
+}
+
+// In English the same facts, plainly: no unit for plain bytes, the date as ISO writes it.
+TEST(FactTextsTest, EnglishTexts) {
+    ui::InterfaceLanguage english(*qApp, QLocale(QLocale::English), DIRSIFT_TRANSLATIONS_DIR);
+    EXPECT_EQ(FormatSizeText(1023), "1023 bytes");
+    EXPECT_EQ(FormatSizeText(1536), "1536 bytes (1.50 KB)");
+    EXPECT_EQ(FormatSizeText(1048576), "1048576 bytes (1.00 MB)");
+    TimeZone zone("JST-9");
+    EXPECT_EQ(FormatTimeText(1078617903), "Sun 2004-03-07 09:05:03");
 }
 
 } // namespace

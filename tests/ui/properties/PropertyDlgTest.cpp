@@ -2,6 +2,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/ScriptedInteraction.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 #include "ui/viewer/CDiffEdit.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,7 +21,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -160,6 +164,9 @@ TEST_F(PropertyDlgTest, TitlesAndPlacesOfOddNames) {
     makeFile(m_old + "/\x83\x65\x83\x58\x83\x67.txt", "x"); // テスト in Shift_JIS
     CPropertyDlg& top = OpenTwoFiles("/a\\b.txt");
     EXPECT_EQ(top.windowTitle(), QStringLiteral("\"a\\b.txt\" のプロパティ"));
+    for (const int id : {res::IDC_NEW_PATH, res::IDC_OLD_PATH}) {
+        EXPECT_TRUE(ui::DrawsBackslash(ui::control<QLineEdit>(top, id)->font())) << id;
+    }
     EXPECT_EQ(Text(top, res::IDC_OLD_SIZE), QStringLiteral("1 byte (1.00  byte)"));
     CPropertyDlg& sjis = OpenTwoFiles("/\x83\x65\x83\x58\x83\x67.txt");
     EXPECT_EQ(sjis.windowTitle(), QStringLiteral("\"テスト.txt\" のプロパティ"));
@@ -381,6 +388,66 @@ TEST_F(PropertyDlgTest, NamesWithControlsShowEscapedInTitlesPlacesAndQuestions) 
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     EXPECT_EQ(m_interaction.Messages()[0].text.count(QLatin1Char('\n')), 2);
     EXPECT_EQ(readFile(m_merge + relPath), "new");
+}
+
+// Calls painted at the next paint of the widget it watches.
+class PaintWatch : public QObject {
+public:
+    std::function<void()> painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painted) {
+            std::exchange(painted, nullptr)();
+        }
+        return false;
+    }
+};
+
+// The copy is held after its data is written, until the dialog has shown it busy,
+// refused to close and repainted: the window is served while the copy runs.
+TEST_F(PropertyDlgTest, TheDialogIsServedWhileTheCopyRunsAndClosesAfterIt) {
+    MakeFile(m_new + "/a.c", "new");
+    MakeFile(m_merge + "/a.c", "merged");
+    CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    PaintWatch paints;
+    std::string busyStates, mergeFileMeanwhile;
+    bool visibleAfterClose = false;
+    dlg.m_copyStep = [&](platform::MergeStep step) {
+        if (step != platform::MergeStep::DataWritten) {
+            return 0;
+        }
+        if (QThread::currentThread() == dlg.thread()) {
+            ADD_FAILURE() << "the copy runs on the window's thread";
+            return 0;
+        }
+        QMetaObject::invokeMethod(
+            &dlg,
+            [&] {
+                busyStates = ButtonStates(dlg) + (Button(dlg, res::IDOK)->isEnabled() ? "1" : "0");
+                mergeFileMeanwhile = readFile(m_merge + "/a.c");
+                dlg.close();
+                visibleAfterClose = dlg.isVisible();
+                // Released once the window has painted while the copy waits.
+                dlg.installEventFilter(&paints);
+                paints.painted = [&] { release.set_value(); };
+                dlg.update();
+            },
+            Qt::QueuedConnection);
+        released.wait();
+        return 0;
+    };
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+
+    EXPECT_EQ(busyStates, "コピー中… 0000");
+    EXPECT_EQ(mergeFileMeanwhile, "merged");
+    EXPECT_TRUE(visibleAfterClose) << "a close waits for the copy";
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[1].text, QStringLiteral("コピーしました\n"));
+    EXPECT_EQ(readFile(m_merge + "/a.c"), "new");
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected) << "closed as asked, after the copy";
 }
 
 // What the viewer that a comparison button opened was given and showed, read once its

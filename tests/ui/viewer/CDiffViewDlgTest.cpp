@@ -3,12 +3,14 @@
 #include "res/ResourceIds.h"
 #include "tests/ui/viewer/ViewerFixture.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Fonts.h"
 #include "ui/viewer/DiffComputation.h"
 #include "ui/viewer/ViewerRules.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -85,28 +87,47 @@ TEST_F(ViewerTest, EachModeShowsItsText) {
 }
 
 TEST_F(ViewerTest, AddedRunsAreYellowDeletedRunsLightRedCommonLinesWhite) {
-    OpenPair("/f", kNewSample, kOldSample);
-    CDiffEdit& edit = Edit();
-    edit.resize(600, 400);
-    const QImage image = edit.viewport()->grab().toImage();
-    const QColor yellow(255, 255, 0), red(255, 80, 80), white(255, 255, 255);
-    const QColor expected[] = {white, yellow, red,    white, white, yellow, yellow,
-                               white, white,  yellow, white, red,   white,  white};
-    for (int line = 0; line < 14; ++line) {
-        const int y = line * edit.LineHeight() + edit.LineHeight() / 2;
-        EXPECT_EQ(image.pixelColor(image.width() - 3, y), expected[line]) << "line " << line;
-        EXPECT_EQ(image.pixelColor(1, y), expected[line]) << "line " << line;
+    // Also on a dark desktop: the text keeps its own colours.
+    QPalette dark;
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        dark.setColor(role, QColor(30, 30, 30));
     }
-    // The text itself is black on every kind of line.
-    const int y = 1 * edit.LineHeight();
-    bool black = false;
-    for (int x = 0; x < 60 && !black; ++x) {
-        for (int dy = 0; dy < edit.LineHeight() && !black; ++dy) {
-            black = image.pixelColor(x, y + dy) == QColor(Qt::black);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(role, QColor(230, 230, 230));
+    }
+    const QPalette desktop = QApplication::palette();
+    // Dark before the window opens, and a desktop that turns dark while it is open.
+    for (const bool turnsDark : {false, true}) {
+        QApplication::setPalette(turnsDark ? desktop : dark);
+        OpenPair("/f", kNewSample, kOldSample);
+        QApplication::setPalette(dark);
+        CDiffEdit& edit = Edit();
+        edit.resize(600, 400);
+        const QImage image = edit.viewport()->grab().toImage();
+        const QColor yellow(255, 255, 0), red(255, 80, 80), white(255, 255, 255);
+        const QColor expected[] = {white, yellow, red,    white, white, yellow, yellow,
+                                   white, white,  yellow, white, red,   white,  white};
+        for (int line = 0; line < 14; ++line) {
+            const int y = line * edit.LineHeight() + edit.LineHeight() / 2;
+            EXPECT_EQ(image.pixelColor(image.width() - 3, y), expected[line]) << "line " << line;
+            EXPECT_EQ(image.pixelColor(1, y), expected[line]) << "line " << line;
         }
+        // The text itself is black on every kind of line.
+        for (int line = 0; line < 3; ++line) {
+            const int y = line * edit.LineHeight();
+            bool black = false;
+            for (int x = 0; x < 60 && !black; ++x) {
+                for (int dy = 0; dy < edit.LineHeight() && !black; ++dy) {
+                    black = image.pixelColor(x, y + dy) == QColor(Qt::black);
+                }
+            }
+            EXPECT_TRUE(black) << "line " << line;
+        }
+        EXPECT_EQ(edit.font().pixelSize(), 14);
+        EXPECT_TRUE(QFontInfo(edit.font()).fixedPitch());
     }
-    EXPECT_TRUE(black);
-    EXPECT_EQ(edit.font().pixelSize(), 14);
+    QApplication::setPalette(desktop);
 }
 
 TEST_F(ViewerTest, TitleAndRootEditsNameTheFiles) {
@@ -352,9 +373,9 @@ TEST_F(ViewerTest, AnUnreadableFileIsNamedWithItsReason) {
     const Case cases[] = {
         {n, o, "/missing", n + "/missing", "No such file or directory"},
         {n, o, "/only", o + "/only", "No such file or directory"},
-        {n, o, "/fifo", n + "/fifo", "Is a FIFO"},
+        {n, o, "/fifo", n + "/fifo", "名前付きパイプ (FIFO) です"},
         {n, o, "/dir", n + "/dir", "Is a directory"},
-        {n, "", "/fifo", n + "/fifo", "Is a FIFO"},
+        {n, "", "/fifo", n + "/fifo", "名前付きパイプ (FIFO) です"},
         {"", o, "/dir", o + "/dir", "Is a directory"},
         {"", o, "/only", o + "/only", "No such file or directory"},
     };
@@ -394,7 +415,9 @@ TEST_F(ViewerTest, FilesWhoseLineEndsAloneDifferShowEveryLineAsCommonAndSaySo) {
 
 TEST_F(ViewerTest, BinaryFilesAreShownByTheirSizesNotAsText) {
     using namespace std::string_literals;
-    const std::string binary = "\x7F" "ELF\x02\x01\x01\0\0\0\0\0\x03\0\x3E\0"s + "rest\n";
+    const std::string binary = "\x7F"
+                               "ELF\x02\x01\x01\0\0\0\0\0\x03\0\x3E\0"s +
+                               "rest\n";
     // Its NUL byte is the last one of the first 8 KiB.
     const std::string other = std::string(8191, 'x') + "\0"s + binary;
     struct Case {
@@ -402,7 +425,8 @@ TEST_F(ViewerTest, BinaryFilesAreShownByTheirSizesNotAsText) {
         QString notice;
     };
     const Case cases[] = {
-        {binary, binary, "どちらもバイナリファイルです (新 21 バイト、旧 21 バイト)。内容は同じです"},
+        {binary, binary,
+         "どちらもバイナリファイルです (新 21 バイト、旧 21 バイト)。内容は同じです"},
         {binary, other,
          "どちらもバイナリファイルです (新 21 バイト、旧 8,213 バイト)。内容が異なります"},
         {binary, "text\n", "新しいファイルはバイナリファイルです (21 バイト)。内容が異なります"},
@@ -475,8 +499,9 @@ TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
     makeFile(m_temp / "old/f", "b\n");
     // The computation goes on until the test lets it.
     std::promise<void> release;
-    auto computation = viewer::DiffComputation::Start(
-        [held = release.get_future().share(), newPath = m_temp / "new/f", oldPath = m_temp / "old/f"] {
+    auto computation =
+        viewer::DiffComputation::Start([held = release.get_future().share(),
+                                        newPath = m_temp / "new/f", oldPath = m_temp / "old/f"] {
             held.wait();
             return viewer::LoadDiffData(viewer::ViewMode::Difference, newPath, oldPath);
         });
@@ -574,6 +599,9 @@ TEST_F(ViewerTest, ABackslashIsDrawnAsABackslash) {
     };
     EXPECT_GT(lean(0), 1.5) << "a backslash runs from top left to bottom right";
     EXPECT_LT(std::abs(lean(1)), 1.5) << "a yen sign stands upright";
+    for (const int id : {res::IDC_NEW_ROOT, res::IDC_OLD_ROOT}) {
+        EXPECT_TRUE(ui::DrawsBackslash(ui::control<QLineEdit>(*m_dlg, id)->font())) << id;
+    }
 }
 
 TEST_F(ViewerTest, TheHorizontalScrollReachesLittleBeyondTheWidestLine) {

@@ -1,6 +1,6 @@
 #include "ui/viewer/DiffData.h"
-#include "ui/viewer/DiffDocument.h"
 #include "tests/support/TempDir.h"
+#include "ui/viewer/DiffDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -84,7 +84,7 @@ TEST_F(ViewerTest, TheButtonShowsTheFilesInTwoColumnsAndIsKept) {
 TEST_F(ViewerTest, OneScrollBarMovesBothPanes) {
     std::string newText, oldText;
     for (int i = 0; i < 300; ++i) {
-        newText += "line " + std::to_string(i) + "\n";
+        newText += "line " + std::to_string(i) + std::string(i == 3 ? 200 : 0, '-') + "\n";
         oldText += (i % 50 == 7 ? "changed " : "line ") + std::to_string(i) + "\n";
     }
     OpenPair("/f", newText, oldText);
@@ -93,9 +93,21 @@ TEST_F(ViewerTest, OneScrollBarMovesBothPanes) {
     QApplication::processEvents();
     OldEdit().verticalScrollBar()->setValue(120);
     EXPECT_EQ(Edit().FirstVisibleLine(), 120);
+    Edit().horizontalScrollBar()->setValue(5);
+    EXPECT_EQ(OldEdit().horizontalScrollBar()->value(), 5) << "across too";
     Edit().setFocus();
     QTest::keyClick(&Edit(), Qt::Key_PageDown);
     EXPECT_EQ(OldEdit().FirstVisibleLine(), Edit().FirstVisibleLine());
+
+    // Back in one column the same line is first in sight, the caret on its file's line.
+    const auto fileText = [](const QString& line) {
+        return line.mid(line.indexOf(u'|')).toStdString();
+    };
+    const std::string first = fileText(Edit().GetLine(Edit().FirstVisibleLine()));
+    const std::string caret = fileText(Edit().GetLine(Edit().GetSel().start.line));
+    m_dlg->SetSideBySide(false);
+    EXPECT_EQ(fileText(Edit().GetLine(Edit().FirstVisibleLine())), first);
+    EXPECT_EQ(fileText(Edit().GetLine(Edit().GetSel().start.line)), caret);
 }
 
 TEST_F(ViewerTest, JumpsSearchAndCopiesWorkInThePaneWithTheFocus) {

@@ -1,0 +1,22 @@
+#include "cli/ChangedWords.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::vector<std::string_view> Views(const CLineList& lines, uint32_t first, uint32_t count) {
+    std::vector<std::string_view> views;
+    views.reserve(count);
+    for (uint32_t i = first; i < first + count; ++i) {
+        views.push_back(lines[i]);
+    }
+    return views;
+}
+
+} // namespace
+
+BlockMarks MarkChangedWords(const CLineDiff& diff, const ChangeBlock& block) {
+    return MarkBlock(Views(diff.NewLines(), block.firstNew, block.newCount),
+                     Views(diff.OldLines(), block.firstOld, block.oldCount));
+}

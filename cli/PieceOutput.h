@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Standard output in pieces of about kPieceBytes: few writes, and the text never whole.
+// A long line goes out as it is, never copied.
+class PieceOutput {
+public:
+    // On a terminal the file's lines cannot drive it: PutText shows their control bytes
+    // escaped, tabs excepted. Into a file or a pipe every byte stays as it is.
+    explicit PieceOutput(bool terminal);
+
+    void Put(std::string_view bytes);
+    // Bytes of a file (a line, a name): escaped on a terminal.
+    void PutText(std::string_view text);
+    bool OnTerminal() const { return m_terminal; }
+
+    // Everything put so far written out. False, said on standard error, when some of it
+    // did not arrive (a full disk, a closed pipe): the status must not then tell a script
+    // that the files are the same.
+    bool Finish();
+
+private:
+    void Flush();
+
+    static constexpr size_t kPieceBytes = 64 * 1024;
+    bool m_terminal;
+    std::string m_piece;
+};

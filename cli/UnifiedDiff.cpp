@@ -1,0 +1,247 @@
+#include "cli/UnifiedDiff.h"
+
+#include "cli/ChangedWords.h"
+#include "linediff/DiffRuns.h"
+#include "platform/NameEscape.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// git's colours: the file names bold, the hunk headers cyan, old lines red, new lines
+// green, their changed words in reverse video.
+constexpr std::string_view kNamesColour = "\x1b[1m";
+constexpr std::string_view kHunkColour = "\x1b[36m";
+constexpr std::string_view kOldColour = "\x1b[31m";
+constexpr std::string_view kNewColour = "\x1b[32m";
+constexpr std::string_view kWordOn = "\x1b[7m";
+constexpr std::string_view kWordOff = "\x1b[27m";
+constexpr std::string_view kPlain = "\x1b[m";
+
+// What ends line i as read: "\r\n", "\n", or nothing for a last line without a line feed.
+std::string_view LineEnd(const CLineList& lines, uint32_t i) {
+    const std::string_view bytes = lines.Bytes();
+    const std::string_view line = lines[i];
+    const auto end = static_cast<size_t>(line.data() + line.size() - bytes.data());
+    const size_t next = i + 1 < lines.Count()
+                            ? static_cast<size_t>(lines[i + 1].data() - bytes.data())
+                            : bytes.size();
+    return bytes.substr(end, next - end);
+}
+
+// Whether the line ends differ as the options compare them.
+bool LineEndsDiffer(std::string_view newEnd, std::string_view oldEnd, bool raw) {
+    return raw ? newEnd != oldEnd : newEnd.empty() != oldEnd.empty();
+}
+
+// The runs with every common line whose line end differs between the files made an old
+// and a new line: a patch must change it.
+std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const CLineList& newLines,
+                             const CLineList& oldLines, bool rawLineEnds) {
+    std::vector<DiffRun> raw;
+    raw.reserve(runs.size());
+    for (const DiffRun& run : runs) {
+        if (run.kind != RunKind::Common) {
+            raw.push_back(run);
+            continue;
+        }
+        uint32_t start = 0;
+        for (uint32_t k = 0; k < run.count; ++k) {
+            const uint32_t n = run.firstNew + k;
+            const uint32_t o = run.firstOld + k;
+            if (!LineEndsDiffer(LineEnd(newLines, n), LineEnd(oldLines, o), rawLineEnds)) {
+                continue;
+            }
+            if (k > start) {
+                raw.push_back(
+                    {RunKind::Common, run.firstNew + start, run.firstOld + start, k - start});
+            }
+            raw.push_back({RunKind::Deleted, n, o, 1});
+            raw.push_back({RunKind::Added, n, o + 1, 1});
+            start = k + 1;
+        }
+        if (run.count > start) {
+            raw.push_back(
+                {RunKind::Common, run.firstNew + start, run.firstOld + start, run.count - start});
+        }
+    }
+    return raw;
+}
+
+// The blocks of changes that get a hunk: not those that the options leave out whole.
+std::vector<ChangeBlock> RawBlocks(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+                                   const UnifiedOptions& options) {
+    const std::vector<DiffRun> raw =
+        RawRuns(runs, diff.NewLines(), diff.OldLines(), options.rawLineEnds);
+    std::vector<ChangeBlock> blocks = ChangeBlocks(raw);
+    std::erase_if(blocks, [&raw](const ChangeBlock& block) {
+        return std::all_of(raw.begin() + block.firstRun,
+                           raw.begin() + block.firstRun + block.runCount,
+                           [](const DiffRun& run) { return run.ignored; });
+    });
+    return blocks;
+}
+
+// A hunk's range of one file: "start,count", the start alone for one line, and for none
+// the line before it, as diff writes them.
+std::string Range(uint32_t begin, uint32_t end) {
+    const uint32_t count = end - begin;
+    const std::string start = std::to_string(count == 0 ? begin : begin + 1);
+    return count == 1 ? start : start + "," + std::to_string(count);
+}
+
+class UnifiedWriter {
+public:
+    UnifiedWriter(const CLineDiff& diff, const UnifiedOptions& options, PieceOutput& out)
+        : m_diff(diff), m_options(options), m_out(out) {}
+
+    void Names() {
+        for (const auto& [marker, label] :
+             {std::pair{"--- ", &m_options.oldLabel}, std::pair{"+++ ", &m_options.newLabel}}) {
+            Colour(kNamesColour);
+            m_out.Put(marker);
+            m_out.PutText(*label);
+            EndLine();
+        }
+    }
+
+    // The hunk of blocks [first, last], with their context.
+    void Hunk(const std::vector<ChangeBlock>& blocks, size_t first, size_t last) {
+        const uint32_t context = m_options.context;
+        const ChangeBlock& head = blocks[first];
+        const ChangeBlock& tail = blocks[last];
+        // Only common lines lie before the first block and after the last one of a hunk,
+        // as many on either side.
+        const uint32_t lead = std::min(context, head.firstOld);
+        const uint32_t tailEnd = tail.firstOld + tail.oldCount;
+        const uint32_t trail = std::min(context, m_diff.OldCount() - tailEnd);
+        Colour(kHunkColour);
+        m_out.Put("@@ -" + Range(head.firstOld - lead, tailEnd + trail) + " +" +
+                  Range(head.firstNew - lead, tail.firstNew + tail.newCount + trail) + " @@");
+        EndLine();
+        uint32_t old = head.firstOld - lead;
+        for (size_t b = first; b <= last; ++b) {
+            Common(old, blocks[b].firstOld);
+            Block(blocks[b]);
+            old = blocks[b].firstOld + blocks[b].oldCount;
+        }
+        Common(old, tailEnd + trail);
+    }
+
+private:
+    void Common(uint32_t first, uint32_t end) {
+        for (uint32_t i = first; i < end; ++i) {
+            Line(' ', m_diff.OldLines(), i, {});
+        }
+    }
+
+    void Block(const ChangeBlock& block) {
+        const BlockMarks marks = m_options.colour ? MarkChangedWords(m_diff, block) : BlockMarks();
+        for (uint32_t i = 0; i < block.oldCount; ++i) {
+            Line('-', m_diff.OldLines(), block.firstOld + i,
+                 marks.oldMarks.empty() ? std::span<const ByteSpan>() : marks.oldMarks[i]);
+        }
+        for (uint32_t i = 0; i < block.newCount; ++i) {
+            Line('+', m_diff.NewLines(), block.firstNew + i,
+                 marks.newMarks.empty() ? std::span<const ByteSpan>() : marks.newMarks[i]);
+        }
+    }
+
+    // One line of a file with its CR, the words of spans marked.
+    void Line(char marker, const CLineList& lines, uint32_t i, std::span<const ByteSpan> spans) {
+        Colour(marker == '-' ? kOldColour : marker == '+' ? kNewColour : std::string_view());
+        m_out.Put(std::string_view(&marker, 1));
+        const std::string_view line = lines[i];
+        uint32_t done = 0;
+        for (const ByteSpan& span : spans) {
+            m_out.PutText(line.substr(done, span.begin - done));
+            m_out.Put(kWordOn);
+            m_out.PutText(line.substr(span.begin, span.end - span.begin));
+            m_out.Put(kWordOff);
+            done = span.end;
+        }
+        m_out.PutText(line.substr(done));
+        const std::string_view end = LineEnd(lines, i);
+        if (end.size() == 2) {
+            m_out.PutText("\r");
+        }
+        EndLine();
+        if (end.empty()) {
+            m_out.Put("\\ No newline at end of file\n");
+        }
+    }
+
+    void Colour(std::string_view colour) {
+        m_coloured = m_options.colour && !colour.empty();
+        if (m_coloured) {
+            m_out.Put(colour);
+        }
+    }
+
+    void EndLine() {
+        if (m_coloured) {
+            m_out.Put(kPlain);
+        }
+        m_out.Put("\n");
+        m_coloured = false;
+    }
+
+    const CLineDiff& m_diff;
+    const UnifiedOptions& m_options;
+    PieceOutput& m_out;
+    bool m_coloured = false;
+};
+
+} // namespace
+
+bool UnifiedDiffers(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+                    const UnifiedOptions& options) {
+    return !RawBlocks(diff, runs, options).empty();
+}
+
+bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+                      const UnifiedOptions& options, PieceOutput& out) {
+    const std::vector<ChangeBlock> blocks = RawBlocks(diff, runs, options);
+    if (blocks.empty()) {
+        return false;
+    }
+    UnifiedWriter writer(diff, options, out);
+    writer.Names();
+    // Blocks whose contexts would meet or overlap share a hunk.
+    const uint64_t joined = 2 * uint64_t(options.context);
+    for (size_t first = 0; first < blocks.size();) {
+        size_t last = first;
+        while (last + 1 < blocks.size() &&
+               blocks[last + 1].firstOld - (blocks[last].firstOld + blocks[last].oldCount) <=
+                   joined) {
+            ++last;
+        }
+        writer.Hunk(blocks, first, last);
+        first = last + 1;
+    }
+    return true;
+}
+
+std::string UnifiedLabel(const std::string& path) {
+    std::string label = platform::EscapeName(path, platform::NameEscape::DiffHeader);
+    struct stat status;
+    struct tm local;
+    if (::stat(path.c_str(), &status) != 0 || !::localtime_r(&status.st_mtim.tv_sec, &local)) {
+        return label;
+    }
+    char when[64];
+    const size_t seconds = std::strftime(when, sizeof when, "\t%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(when + seconds, sizeof when - seconds, ".%09ld",
+                  static_cast<long>(status.st_mtim.tv_nsec));
+    const size_t withNanos = seconds + 10;
+    std::strftime(when + withNanos, sizeof when - withNanos, " %z", &local);
+    return label + when;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cli/PieceOutput.h"
+#include "linediff/CLineDiff.h"
+
+#include <string>
+#include <vector>
+
+struct UnifiedOptions {
+    std::string oldLabel; // what follows "--- ": UnifiedLabel of the old file
+    std::string newLabel; // what follows "+++ "
+    unsigned context = 3; // common lines around each change
+    bool colour = false;  // as git colours it, changed words marked
+    // Whether a line end is part of the line: CR LF against LF is a change. Else only the
+    // final line feed is.
+    bool rawLineEnds = true;
+};
+
+// The unified difference of the computed diff's runs, as diff -u writes it, so that patch
+// turns the old file into the new one byte for byte: hunks of context lines (" "), old
+// lines ("-") and new lines ("+"), "\ No newline at end of file" after a last line
+// without one. Lines are compared raw: the engine's runs of text-mode lines (where CR LF
+// is LF), with each of their common lines that differs in its line end (CR LF against LF,
+// or the final line feed) made a changed line. A block of changes that the options leave
+// out (-B) gets no hunk of its own. Writes nothing when the files are equal so; returns
+// whether they differ.
+bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+                      const UnifiedOptions& options, PieceOutput& out);
+
+// Whether WriteUnifiedDiff would write a difference.
+bool UnifiedDiffers(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+                    const UnifiedOptions& options);
+
+// A file for the header: its name, in C quotes as diff writes one that holds a control, a
+// quote or a backslash, then a tab and its modification time as diff shows it
+// ("2024-03-07 09:05:03.123456789 +0100"), left out when the file has none.
+std::string UnifiedLabel(const std::string& path);

@@ -1,0 +1,199 @@
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Python's own parsers read the document back; each prints every name as its bytes,
+// "kind NUL bytes NUL", the roots first as kind "root".
+constexpr const char* kReadJson = R"(
+import base64, json, sys
+out = sys.stdout.buffer
+def name(o):
+    return base64.b64decode(o['path_bytes'], validate=True) if 'path_bytes' in o else o['path'].encode()
+with open(sys.argv[1], 'rb') as f:
+    doc = json.loads(f.read().decode('utf-8', 'strict'))
+assert set(doc) == {'roots', 'entries'}
+for root in (doc['roots']['new'], doc['roots']['old']):
+    out.write(b'root\0' + name(root) + b'\0')
+for entry in doc['entries']:
+    out.write(entry['kind'].encode() + b'\0' + name(entry) + b'\0')
+)";
+
+constexpr const char* kReadCsv = R"(
+import base64, csv, sys
+out = sys.stdout.buffer
+with open(sys.argv[1], newline='', encoding='utf-8', errors='strict') as f:
+    rows = list(csv.reader(f, strict=True))
+assert rows[0] == ['kind', 'path', 'path_bytes'], rows[0]
+for kind, path, path_bytes in rows[1:]:
+    raw = base64.b64decode(path_bytes, validate=True) if path_bytes else path.encode()
+    out.write(kind.encode() + b'\0' + raw + b'\0')
+)";
+
+using Entries = std::vector<std::pair<std::string, std::string>>; // kind, name
+
+Entries Split(const std::string& fields) {
+    Entries entries;
+    for (size_t pos = 0; pos < fields.size();) {
+        const size_t kindEnd = fields.find('\0', pos);
+        const size_t nameEnd = fields.find('\0', kindEnd + 1);
+        entries.emplace_back(fields.substr(pos, kindEnd - pos),
+                             fields.substr(kindEnd + 1, nameEnd - kindEnd - 1));
+        pos = nameEnd + 1;
+    }
+    return entries;
+}
+
+class ReportFormatsTest : public testing::Test {
+protected:
+    ReportFormatsTest() {
+        for (const std::string& name : m_added) {
+            makeFile(m_dir / ("new" + name), "a");
+        }
+        makeFile(m_dir / "new/same", "s");
+        makeFile(m_dir / "old/same", "s");
+        makeFile(m_dir / "new/com,ma", "1");
+        makeFile(m_dir / "old/com,ma", "2");
+        makeFile(m_dir / "old/gone\xe9", "g");
+    }
+
+    ProgramRun Report(std::vector<std::string> options) {
+        options.insert(options.begin(), "--report");
+        options.push_back(m_dir / "new");
+        options.push_back(m_dir / "old");
+        return RunProgram({options, m_dir / "config"});
+    }
+
+    // The document that the options print, read back by the script.
+    Entries ReadBack(const std::vector<std::string>& options, const char* script) {
+        ProgramRun report = Report(options);
+        EXPECT_EQ(report.exitCode, 1) << report.err;
+        makeFile(m_dir / "report", report.out);
+        ProgramRun read =
+            RunProgram({.args = {"-c", script, m_dir / "report"}, .program = "/usr/bin/python3"});
+        EXPECT_EQ(read.exitCode, 0) << read.err << report.out;
+        return Split(read.out);
+    }
+
+    // Every name of the tree as the run must list it; the order within a group is the
+    // file system's, so each group is compared sorted.
+    void ExpectNames(Entries entries) {
+        std::vector<std::string> added;
+        for (const auto& [kind, name] : entries) {
+            if (kind == "added") {
+                added.push_back(name);
+            }
+        }
+        std::vector<std::string> wanted = m_added;
+        std::sort(added.begin(), added.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(added, wanted);
+        ASSERT_EQ(entries.size(), m_added.size() + 2);
+        EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>("changed", "/com,ma")));
+        EXPECT_EQ(entries.back(), (std::pair<std::string, std::string>("deleted", "/gone\xe9")));
+        // In the text report's order: the same as the paths of -z.
+        std::string nulList;
+        for (const auto& entry : entries) {
+            nulList += entry.second + '\0';
+        }
+        EXPECT_EQ(Report({"-z"}).out, nulList);
+    }
+
+    TempDir m_dir;
+    const std::vector<std::string> m_added = {"/line\nfeed",
+                                              "/quo\"te",
+                                              "/back\\slash",
+                                              "/\xff\xfe bytes",
+                                              "/tab\tand\x1b[2Jesc",
+                                              "/sub/\xc3\xbcn\xc3\xaf",
+                                              "/c1\xc2\x9b"
+                                              "1m",
+                                              "/cr\r",
+                                              "/U+FFFD \xef\xbf\xbd itself"};
+};
+
+TEST_F(ReportFormatsTest, JsonRoundTripsEveryName) {
+    Entries entries = ReadBack({"--format=json"}, kReadJson);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>("root", m_dir / "new")));
+    EXPECT_EQ(entries[1], (std::pair<std::string, std::string>("root", m_dir / "old")));
+    ExpectNames(Entries(entries.begin() + 2, entries.end()));
+    const std::string json = Report({"--format", "json"}).out;
+    // A name that is not UTF-8 shows U+FFFD for each bad byte beside its bytes.
+    EXPECT_NE(
+        json.find(
+            "\"path\": \"/\xef\xbf\xbd\xef\xbf\xbd bytes\", \"path_bytes\": \"L//+IGJ5dGVz\""),
+        std::string::npos)
+        << json;
+    EXPECT_EQ(json.find("\x1b"), std::string::npos) << "controls are escaped";
+    EXPECT_EQ(json.find("\xc2\x9b"), std::string::npos) << "C1 controls too";
+}
+
+// The table has the entries alone: the roots are the command line's.
+TEST_F(ReportFormatsTest, CsvRoundTripsEveryName) {
+    ExpectNames(ReadBack({"--format=csv"}, kReadCsv));
+    const std::string csv = Report({"--format=csv"}).out;
+    EXPECT_EQ(csv.rfind("kind,path,path_bytes\r\nchanged,\"/com,ma\",\r\n", 0), 0u) << csv;
+    EXPECT_NE(csv.find("added,\"/quo\"\"te\",\r\n"), std::string::npos) << csv;
+}
+
+// A script that wants the status alone, and the text report unchanged beside the others.
+TEST_F(ReportFormatsTest, BriefPrintsNothingAndEveryFormatExitsAlike) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-q"}, {"--brief"}, {"-q", "--format=json"}}) {
+        ProgramRun brief = Report(options);
+        EXPECT_EQ(brief.exitCode, 1) << options[0];
+        EXPECT_EQ(brief.out, "") << options[0];
+        EXPECT_EQ(brief.err, "") << options[0];
+    }
+    makeFile(m_dir / "config/dirsift.exp", "same\n");
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-q"}, {"--format=json"}, {"--format=csv"}, {"-z"}, {}}) {
+        EXPECT_EQ(Report(options).exitCode, 0) << (options.empty() ? "text" : options[0]);
+    }
+    EXPECT_EQ(Report({"--format=json"}).out, "{\"roots\": {\"new\": {\"path\": \"" +
+                                                 (m_dir / "new") + "\"}, \"old\": {\"path\": \"" +
+                                                 (m_dir / "old") + "\"}},\n\"entries\": [\n]}\n");
+    EXPECT_EQ(Report({"--format=csv"}).out, "kind,path,path_bytes\r\n");
+    EXPECT_EQ(Report({"-z"}).out, "");
+}
+
+// On a terminal the CSV and the paths of -z show a name's controls escaped, as the text
+// report does; JSON escapes them itself and is the same as into a pipe.
+TEST_F(ReportFormatsTest, OnATerminalNoNameDrivesIt) {
+    const auto onTerminal = [&](const std::string& option) {
+        return RunProgram({{"--report", option, m_dir / "new", m_dir / "old"},
+                           m_dir / "config",
+                           ProgramLaunch::Terminal::Stdout})
+            .out;
+    };
+    for (const char* option : {"--format=csv", "-z"}) {
+        const std::string shown = onTerminal(option);
+        EXPECT_EQ(shown.find('\x1b'), std::string::npos) << option;
+        EXPECT_NE(shown.find("/tab\\tand\\033[2Jesc"), std::string::npos) << option << shown;
+    }
+    EXPECT_EQ(onTerminal("--format=json"), Report({"--format=json"}).out);
+}
+
+TEST_F(ReportFormatsTest, WrongFormatsAreUsageErrors) {
+    const std::map<std::vector<std::string>, std::string> cases = {
+        {{"--format=xml"}, "dirsift: --format is text, json or csv\n"},
+        {{"--format=json", "-z"}, "dirsift: --null is only for the text report\n"},
+    };
+    for (const auto& [options, error] : cases) {
+        ProgramRun run = Report(options);
+        EXPECT_EQ(run.exitCode, 2) << options[0];
+        EXPECT_EQ(run.err, error + "Try 'dirsift --help'.\n") << options[0];
+    }
+    ProgramRun diff = RunProgram({{"--diff", "-z", "a", "b"}, m_dir / "config"});
+    EXPECT_EQ(diff.err, "dirsift: --null is only for --report\nTry 'dirsift --help'.\n");
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "tests/ui/main/MainWindowFixture.h"
+
+#include "res/ResourceIds.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/properties/CPropertyDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+// The geometry of every control of a window with a resource number, by number (the
+// labels, which share -1, are left out).
+std::map<int, QRect> Geometries(const QWidget& dialog) {
+    std::map<int, QRect> geometries;
+    for (const QWidget* widget : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant id = widget->property(ui::kResourceIdProperty);
+        if (id.isValid() && id.toInt() != res::IDC_STATIC) {
+            geometries[id.toInt()] = widget->geometry();
+        }
+    }
+    return geometries;
+}
+
+} // namespace
+
+// The template's size is the first and the smallest; what a user gains by growing the
+// window goes to the result list, across and down, and to the directory fields across;
+// the buttons at the right keep to the right edge, the report button stays centred below.
+TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
+    TestCompareDlg& dlg = Open();
+    const QSize base = dlg.size();
+    EXPECT_EQ(dlg.minimumSize(), base);
+    const std::map<int, QRect> before = Geometries(dlg);
+
+    dlg.resize(base + QSize(300, 200));
+    ASSERT_EQ(dlg.size(), base + QSize(300, 200));
+    std::map<int, QRect> expected = before;
+    expected[res::IDC_RESULT_LIST].adjust(0, 0, 300, 200);
+    for (int id : {res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_MERGE_DIR, res::IDC_STATUS}) {
+        expected[id].adjust(0, 0, 300, 0);
+    }
+    for (int id : {res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD, res::IDC_BROWSE_MERGE,
+                   res::IDC_SETTINGS, res::IDC_START, res::IDC_STOP, res::IDC_IGNORE_LINE_ENDS}) {
+        expected[id].translate(300, 0);
+    }
+    expected[res::IDC_REPORT].translate(150, 200);
+    EXPECT_EQ(Geometries(dlg), expected);
+
+    dlg.resize(base - QSize(50, 50));
+    EXPECT_EQ(dlg.size(), base) << "never smaller than the template";
+    EXPECT_EQ(Geometries(dlg), before);
+}
+
+// The size and the place the window had when it closed are the ones it opens with; a
+// size saved below the smallest is raised to it.
+TEST_F(MainWindowTest, TheWindowOpensAtTheSizeAndPlaceItClosedWith) {
+    TestCompareDlg& first = Open();
+    const QSize base = first.size();
+    first.resize(base + QSize(120, 80));
+    first.move(40, 30);
+    first.close();
+    TestCompareDlg& second = Open();
+    EXPECT_EQ(second.size(), base + QSize(120, 80));
+    EXPECT_EQ(second.pos(), QPoint(40, 30));
+    EXPECT_EQ(second.property(ui::kResourceIdProperty).toInt(), res::IDD_COMPARE_DIALOG);
+
+    second.setMinimumSize(0, 0); // as if the template had been larger the last time
+    second.resize(base - QSize(40, 40));
+    second.close();
+    EXPECT_EQ(Open().size(), base);
+}
+
+// Once a run has listed its results, the title names the two trees, each shortened in
+// its middle when the title bar is too narrow for it; a new run takes them away again
+// until it has listed its own.
+TEST_F(MainWindowTest, TheTitleNamesTheTreesOfTheListedResults) {
+    MakeTrees();
+    TestCompareDlg& dlg = Open();
+    EXPECT_EQ(dlg.windowTitle(), "DirSift");
+    dlg.resize(1400, dlg.height());
+    Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+    Click(res::IDC_START);
+    EXPECT_EQ(dlg.windowTitle().toStdString(), "DirSift — " + m_new + " ↔ " + m_old);
+
+    const std::string deep = m_temp / "a folder with a long name/and another one below it/new";
+    makeFile(deep + "/added.txt", "x\n");
+    dlg.resize(dlg.minimumSize());
+    Type(res::IDC_NEW_DIR, QString::fromStdString(deep));
+    dlg.onProgress = [&dlg](const Progress&) { EXPECT_EQ(dlg.windowTitle(), "DirSift"); };
+    Click(res::IDC_START);
+    const QString title = dlg.windowTitle();
+    EXPECT_TRUE(title.startsWith("DirSift — ") && title.contains("…") && title.contains(" ↔ "))
+        << title.toStdString();
+    EXPECT_TRUE(title.endsWith("/old") || title.endsWith("old")) << title.toStdString();
+}
+
+// Alt and a button's or check box's access key presses it, as its underlined letter
+// says; Enter and Escape keep their meaning (the other tests of the window).
+TEST_F(MainWindowTest, AccessKeysPressTheirControls) {
+    TestCompareDlg& dlg = Open();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &dlg;
+    QTest::keyClick(focus, Qt::Key_U, Qt::AltModifier);
+    // A key's press shows as a click, which ends a moment later.
+    auto* check = qobject_cast<QCheckBox*>(Control(res::IDC_USE_MERGE));
+    EXPECT_TRUE(QTest::qWaitFor([check] { return check->isChecked(); }));
+    EXPECT_TRUE(Control(res::IDC_MERGE_DIR)->isEnabled()) << "as a click on it does";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_interaction.Messages().size() == 1; }))
+        << "Start refused the empty entries";
+}
+
+// The properties dialogs grow across only, and their path fields take the room.
+TEST_F(MainWindowTest, ThePropertiesDialogsGrowTheirPathFields) {
+    CPropertyDlg dlg;
+    dlg.m_relPath = "/a.txt";
+    dlg.show();
+    const QSize base = dlg.size();
+    EXPECT_EQ(dlg.minimumSize(), base);
+    EXPECT_EQ(dlg.maximumHeight(), base.height());
+    const std::map<int, QRect> before = Geometries(dlg);
+    dlg.resize(base.width() + 400, base.height());
+    std::map<int, QRect> after = Geometries(dlg);
+    for (int id : {res::IDC_NEW_PATH, res::IDC_OLD_PATH, res::IDC_NEW_SIZE, res::IDC_OLD_SIZE}) {
+        EXPECT_EQ(after[id], before.at(id).adjusted(0, 0, 400, 0)) << id;
+    }
+    EXPECT_EQ(after[res::IDOK], before.at(res::IDOK).translated(400, 0));
+}
