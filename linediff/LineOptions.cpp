@@ -1,5 +1,6 @@
 #include "linediff/LineOptions.h"
 
+#include "linediff/SpaceFree.h"
 #include "platform/HugePages.h"
 
 #include <vector>
@@ -39,13 +40,10 @@ template <bool kFold> char Folded(char c) {
 // One mode of the options, its loops free of their tests: this runs over every byte of
 // both files.
 template <bool kAllSpace, bool kSpaceChange, bool kFold>
-size_t WriteForm(std::string_view line, char* out) {
+size_t WriteForm(std::string_view line, const char* readable, char* out) {
     char* const start = out;
     if constexpr (kAllSpace) {
-        for (char c : line) {
-            *out = Folded<kFold>(c);
-            out += Space(c) ? 0 : 1;
-        }
+        out += WriteWithoutSpace(line, readable, out, kFold);
     } else if constexpr (kSpaceChange) {
         // A run of white space inside the line stands for one space; one at its end for
         // none.
@@ -71,9 +69,10 @@ size_t WriteForm(std::string_view line, char* out) {
 
 template <bool kAllSpace, bool kSpaceChange, bool kFold>
 size_t WriteForms(const CLineList& lines, char* out, std::vector<size_t>& lengths) {
+    const char* const readable = lines.Bytes().data() + lines.Bytes().size();
     size_t used = 0;
     for (uint32_t i = 0; i < lines.Count(); ++i) {
-        lengths[i] = WriteForm<kAllSpace, kSpaceChange, kFold>(lines[i], out + used);
+        lengths[i] = WriteForm<kAllSpace, kSpaceChange, kFold>(lines[i], readable, out + used);
         used += lengths[i];
     }
     return used;
@@ -108,9 +107,11 @@ bool IsBlankLine(std::string_view line, const LineOptions& options) {
 
 void ComparedForms(const CLineList& lines, const LineOptions& options, CLineList& forms) {
     // Fresh megabytes cost more in page faults than in writes.
+    // WriteWithoutSpace may write 16 bytes past a line's form.
+    constexpr size_t kSlack = 16;
     std::string bytes;
-    platform::ReserveLarge(bytes, lines.Bytes().size());
-    bytes.resize(lines.Bytes().size());
+    platform::ReserveLarge(bytes, lines.Bytes().size() + kSlack);
+    bytes.resize(lines.Bytes().size() + kSlack);
     std::vector<size_t> lengths;
     platform::ReserveLarge(lengths, lines.Count());
     lengths.resize(lines.Count());
