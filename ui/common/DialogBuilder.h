@@ -25,15 +25,16 @@ inline constexpr const char* kTemplateStyleProperty = "templateStyle";
 // below the template's size; the text view is the dialog's to place). Texts are the
 // translations in the template's context. Returns the base units used.
 //
-// Controls: Static -> QLabel (plain text; a label or check box is widened to its text when
-// the font here is wider than the Windows one, so nothing is clipped), PushButton ->
+// Controls: Static -> QLabel (plain text; a label, button or check box is widened to its
+// text when the font here or the translation is wider, so nothing is clipped), PushButton ->
 // QPushButton, CheckBox -> QCheckBox, ComboDropDown -> editable QComboBox (closed height
 // from the style; no automatic insertion, no completion; typing never selects an entry),
 // ListBox -> QListWidget (single selection; sorted insertion is ListBoxAddString's), or
 // the list view that makeList returns for it (a view over a model of the dialog's own),
 // set up alike,
 // Edit -> QLineEdit (read-only with kReadOnly), GroupBox -> QGroupBox, TextView -> what
-// makeView returns for it (the dialog's own view class), placed like every other control.
+// makeView returns for it (the dialog's own view class), placed at first like every other
+// control and then by the dialog.
 // kAcceptFiles and kNotify are left to the dialog (its drop handling, its signals).
 // In a template without a default button, no push button becomes default on Enter (Qt
 // would promote the first auto-default one when the dialog is shown).
@@ -42,8 +43,8 @@ using ListFactory = std::function<QListView*(const res::ControlTemplate&, QWidge
 DialogUnits BuildDialog(QDialog& dialog, const res::DialogTemplate& dialogTemplate,
                         const ViewFactory& makeView = {}, const ListFactory& makeList = {});
 
-// Widens a label or check box to its text, never narrowing it: what the builder does for
-// the template's texts, for a text that a dialog sets later (also the later ones).
+// Widens a label to its text, never narrowing it, from now on: what the builder does for
+// the template's texts, for the texts that a dialog sets in it.
 void WidenToText(QWidget& widget);
 
 // A template's text in the language shown: its translation in the context, else the text

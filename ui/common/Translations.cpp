@@ -23,8 +23,10 @@ std::unique_ptr<QTranslator> ProgramTranslation(const QLocale& locale, const QSt
 
 } // namespace
 
+// The variables in the order they decide the language of messages (as gettext reads them,
+// LANGUAGE first, and ours before all).
 QLocale InterfaceLocale() {
-    for (const char* variable : {"DIRSIFT_LANG", "LANGUAGE"}) {
+    for (const char* variable : {"DIRSIFT_LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QString value = qEnvironmentVariable(variable).section(u':', 0, 0);
         if (!value.isEmpty()) {
             return FromEnvironment(value);

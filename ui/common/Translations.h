@@ -11,7 +11,7 @@ class QTranslator;
 namespace ui {
 
 // The locale whose language the windows speak: $DIRSIFT_LANG, else the first language of
-// $LANGUAGE, else the desktop's locale (LC_ALL, LC_MESSAGES, LANG).
+// $LANGUAGE, else the locale of messages ($LC_ALL, $LC_MESSAGES, $LANG), else the system's.
 QLocale InterfaceLocale();
 
 // Where the installed program keeps its translations: beside the program, as

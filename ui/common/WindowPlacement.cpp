@@ -30,9 +30,14 @@ void RestorePlacement(QWidget& window, const char* name) {
     if (size.isEmpty()) {
         return;
     }
-    window.resize(size.expandedTo(window.minimumSize()).boundedTo(window.maximumSize()));
     const QPoint place(Number(file, name, "x", 0), Number(file, name, "y", 0));
-    if (QGuiApplication::screenAt(place) != nullptr) {
+    const QScreen* screen = QGuiApplication::screenAt(place);
+    // A size kept from a larger screen is cut to the one the window opens on.
+    const QScreen* shownOn = screen ? screen : QGuiApplication::primaryScreen();
+    const QSize room = shownOn ? shownOn->availableSize() : size;
+    window.resize(
+        size.boundedTo(room).expandedTo(window.minimumSize()).boundedTo(window.maximumSize()));
+    if (screen != nullptr) {
         window.move(place);
     }
     if (Number(file, name, "maximized", 0) != 0) {

@@ -116,8 +116,8 @@ platform::MergeResult CMergePropertyDlg::CopyWhileServing(const std::string& sou
         });
     copy.OnFinished(
         [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
-    // A quit that ends every event loop ends this one early too: the copy still goes to
-    // its end, with its question, if not asked yet, answered no.
+    // An exit that ends every event loop ends this one early too: Finish still waits for
+    // the copy's end, its question answered no if nobody has answered it by then.
     loop.exec();
     const platform::MergeResult result = copy.Finish();
     ShowCopying(false);

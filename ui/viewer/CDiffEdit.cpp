@@ -241,11 +241,16 @@ void CDiffEdit::EnsureVisible(TextPos pos) {
     if (x < horizontal->value()) {
         horizontal->setValue(std::max(0, x - width / 4));
     } else if (x > horizontal->value() + width - m_geometry->CellWidth()) {
-        if (x > horizontal->maximum()) {
-            m_widestPixels = std::max(m_widestPixels, x + m_geometry->CellWidth());
-            UpdateScrollBars();
-        }
+        WidenTo(x);
         horizontal->setValue(x - width + width / 4);
+    }
+}
+
+// A place past the scrolled range (a line wider than its bytes told) widens it.
+void CDiffEdit::WidenTo(int x) {
+    if (x > horizontalScrollBar()->maximum()) {
+        m_widestPixels = std::max(m_widestPixels, x + m_geometry->CellWidth());
+        UpdateScrollBars();
     }
 }
 
@@ -273,10 +278,7 @@ void CDiffEdit::ScrollAcrossTo(int line, int column) {
     if (x >= horizontal->value() && x <= horizontal->value() + width - m_geometry->CellWidth()) {
         return;
     }
-    if (x > horizontal->maximum()) {
-        m_widestPixels = std::max(m_widestPixels, x + m_geometry->CellWidth());
-        UpdateScrollBars();
-    }
+    WidenTo(x);
     horizontal->setValue(x < width ? 0 : x - width / 4);
 }
 

@@ -105,6 +105,7 @@ private:
     // characters (or the hit) in sight across.
     void ShowInContext(const viewer::TextRange& range, bool toFirstMark);
     void ScrollAcrossTo(int line, int column);
+    void WidenTo(int x);
     void UpdateScrollBars();
     // Paints one line; the right end of its text when the whole line was laid out.
     int PaintLine(QPainter& painter, int line, int y) const;

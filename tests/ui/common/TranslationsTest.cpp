@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,39 +33,54 @@ TEST(QtTranslations, AJapaneseDesktopGetsJapaneseStandardButtons) {
     EXPECT_EQ(ButtonText(QMessageBox::Yes), "&Yes");
 }
 
-// Sets the variables for one test and unsets them again.
+// Sets the variables for one test and puts the old values back.
 class Environment {
 public:
     Environment(std::initializer_list<std::pair<const char*, const char*>> values) {
         for (const auto& [name, value] : values) {
-            m_names.push_back(name);
+            const char* old = std::getenv(name);
+            m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
             ::setenv(name, value, 1);
         }
     }
     ~Environment() {
-        for (const char* name : m_names) {
-            ::unsetenv(name);
+        for (const auto& [name, value] : m_saved) {
+            value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
         }
     }
 
 private:
-    std::vector<const char*> m_names;
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
 };
 
+// DIRSIFT_LANG, then LANGUAGE, then the locale of messages: LC_ALL, LC_MESSAGES, LANG
+// (not the locale of numbers, which Qt's system locale follows).
 TEST(InterfaceLanguage, DirsiftLangThenLanguageChooseOverTheLocale) {
     const struct {
         const char* dirsiftLang;
         const char* language;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
         QLocale::Language expected;
     } cases[] = {
-        {"ja_JP.UTF-8", "en_US:en", QLocale::Japanese},
-        {"", "ja:en", QLocale::Japanese},
-        {"C.UTF-8", "ja", QLocale::C},
-        {"de_DE@euro", "", QLocale::German},
+        {"ja_JP.UTF-8", "en_US:en", "", "", "en_US.UTF-8", QLocale::Japanese},
+        {"", "ja:en", "", "", "C.UTF-8", QLocale::Japanese},
+        {"C.UTF-8", "ja", "", "", "ja_JP.UTF-8", QLocale::C},
+        {"de_DE@euro", "", "", "", "", QLocale::German},
+        {"", "", "", "ja_JP.UTF-8", "en_US.UTF-8", QLocale::Japanese},
+        {"", "", "en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", QLocale::English},
+        {"", "", "", "", "ja_JP.UTF-8", QLocale::Japanese},
     };
     for (const auto& c : cases) {
-        Environment env{{"DIRSIFT_LANG", c.dirsiftLang}, {"LANGUAGE", c.language}};
-        EXPECT_EQ(ui::InterfaceLocale().language(), c.expected) << c.dirsiftLang << c.language;
+        Environment env{{"DIRSIFT_LANG", c.dirsiftLang},
+                        {"LANGUAGE", c.language},
+                        {"LC_ALL", c.lcAll},
+                        {"LC_MESSAGES", c.lcMessages},
+                        {"LANG", c.lang}};
+        EXPECT_EQ(ui::InterfaceLocale().language(), c.expected)
+            << c.dirsiftLang << "|" << c.language << "|" << c.lcAll << "|" << c.lcMessages << "|"
+            << c.lang;
     }
 }
 

@@ -104,28 +104,40 @@ TEST_F(CompareAppTest, TheHistoryKeepsAbsolutePaths) {
               "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
 }
 
-// In the user's language: DIRSIFT_LANG chooses it over the locale, which is English here
-// (C.UTF-8, or whatever the test runs under when it is set).
+// In the user's language: the locale's (LANG), or DIRSIFT_LANG's over it.
 TEST_F(CompareAppTest, QuitWhenDoneEndsARefusedRunWithItsMessage) {
     const QString newDir = QString::fromStdString(m_temp / "new");
     struct Case {
-        const char* language;
+        const char* dirsiftLang; // "": not set
+        const char* lang;
         QStringList dirs;
         QString message;
     };
     const QString missing = QString::fromStdString(m_temp / "missing");
     const Case cases[] = {
-        {"ja_JP.UTF-8", {newDir, missing}, "ディレクトリを指定してください"},
-        {"ja", {newDir, newDir}, "新旧ディレクトリが同じです"},
-        {"ja", {newDir, QString(5000, QLatin1Char('x'))}, "4096 バイト以内"},
-        {"en_GB.UTF-8", {newDir, missing}, "Choose an existing new and old folder."},
-        {"C", {newDir, newDir}, "The new and the old folder are the same."},
-        {"de", {newDir, QString(5000, QLatin1Char('x'))}, "Enter at most 4096 bytes."},
+        {"", "ja_JP.UTF-8", {newDir, missing}, "ディレクトリを指定してください"},
+        {"ja", "C.UTF-8", {newDir, newDir}, "新旧ディレクトリが同じです"},
+        {"ja", "C.UTF-8", {newDir, QString(5000, QLatin1Char('x'))}, "4096 バイト以内"},
+        {"", "C.UTF-8", {newDir, missing}, "Choose an existing new and old folder."},
+        {"en_GB.UTF-8",
+         "ja_JP.UTF-8",
+         {newDir, newDir},
+         "The new and the old folder are the same."},
+        {"de",
+         "ja_JP.UTF-8",
+         {newDir, QString(5000, QLatin1Char('x'))},
+         "Enter at most 4096 bytes."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(std::string(c.dirsiftLang) + " " + c.lang);
         QProcessEnvironment env = m_process.processEnvironment();
-        env.insert("DIRSIFT_LANG", c.language);
+        for (const char* name : {"DIRSIFT_LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+            env.remove(name);
+        }
+        if (*c.dirsiftLang != '\0') {
+            env.insert("DIRSIFT_LANG", c.dirsiftLang);
+        }
+        env.insert("LANG", c.lang);
         m_process.setProcessEnvironment(env);
         Start(QStringList{"--quit-when-done"} + c.dirs);
         ASSERT_TRUE(m_process.waitForFinished(60000)) << "a refusal must not wait for anyone";

@@ -5,6 +5,8 @@
 #include "ui/properties/CPropertyDlg.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -74,6 +76,15 @@ TEST_F(MainWindowTest, TheWindowOpensAtTheSizeAndPlaceItClosedWith) {
     second.setMinimumSize(0, 0); // as if the template had been larger the last time
     second.resize(base - QSize(40, 40));
     second.close();
+    EXPECT_EQ(Open().size(), base);
+
+    // Kept on a larger screen, at a place no screen shows now; or written by hand.
+    m_dlg.reset();
+    makeFile(Settings("windows.ini"), "[main]\nx=-90000\ny=-90000\nwidth=90000\nheight=90000\n");
+    const QSize screen = QGuiApplication::primaryScreen()->availableSize();
+    EXPECT_EQ(Open().size(), screen.expandedTo(base));
+    m_dlg.reset();
+    makeFile(Settings("windows.ini"), "[main]\nwidth=wide\nheight=\n");
     EXPECT_EQ(Open().size(), base);
 }
 

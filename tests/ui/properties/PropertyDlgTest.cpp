@@ -45,14 +45,16 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Three trees in a fresh directory, the clock of Japan, the trash inside the directory
-// and scripted answers for every question.
+// Three trees in a fresh directory, the clock of Japan, the trash and the settings (the
+// viewer's choice of columns) inside the directory and scripted answers for every
+// question.
 class PropertyDlgTest : public ::testing::Test {
 protected:
     PropertyDlgTest() {
         ::setenv("TZ", "JST-9", 1);
         ::tzset();
         ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        ::setenv("DIRSIFT_CONFIG_DIR", (m_dir / "settings").c_str(), 1);
         m_new = m_dir / "new";
         m_old = m_dir / "old";
         m_merge = m_dir / "merge";
@@ -61,6 +63,7 @@ protected:
         ::unsetenv("TZ");
         ::tzset();
         ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("DIRSIFT_CONFIG_DIR");
     }
 
     void MakeFile(const std::string& path, std::string_view bytes) {
@@ -448,6 +451,43 @@ TEST_F(PropertyDlgTest, TheDialogIsServedWhileTheCopyRunsAndClosesAfterIt) {
     EXPECT_EQ(readFile(m_merge + "/a.c"), "new");
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected) << "closed as asked, after the copy";
+}
+
+// The program quits when asked to (a signal, the session's end) by asking every window to
+// close: during a copy the dialog refuses, the copy goes to its end and is said, and the
+// program ends once the dialog has closed.
+TEST_F(PropertyDlgTest, AQuitDuringTheCopyLetsItFinish) {
+    MakeFile(m_new + "/a.c", "new");
+    MakeFile(m_merge + "/a.c", "merged");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool visibleAfterQuit = false;
+    QTimer::singleShot(0, [&] {
+        CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
+        dlg.m_copyStep = [&](platform::MergeStep step) {
+            if (step == platform::MergeStep::DataWritten) {
+                QMetaObject::invokeMethod(
+                    &dlg,
+                    [&] {
+                        QCoreApplication::quit();
+                        visibleAfterQuit = dlg.isVisible();
+                        release.set_value();
+                    },
+                    Qt::QueuedConnection);
+                released.wait();
+            }
+            return 0;
+        };
+        m_interaction.AnswerMessage(Answer::Yes);
+        QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(visibleAfterQuit);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[1].text, QStringLiteral("コピーしました\n"));
+    EXPECT_EQ(readFile(m_merge + "/a.c"), "new");
+    EXPECT_EQ(readFile(m_dir / "data/Trash/files/a.c"), "merged");
+    EXPECT_FALSE(m_three->isVisible());
 }
 
 // What the viewer that a comparison button opened was given and showed, read once its

@@ -138,3 +138,22 @@ TEST_F(ViewerTest, MemoryRunningOutInThePaintOrACommandIsSaidNotFatal) {
     QTest::keyClick(&Edit(), Qt::Key_F8);
     EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), 1));
 }
+
+TEST_F(ViewerTest, ALargeBlockIsPairedLineByLineWherePainted) {
+    // 120 changed lines against 121: past the pairing's cells, line i goes with line i,
+    // although new line i has more words of old line i - 1.
+    std::string newText = "same\n", oldText = "same\n";
+    for (int i = 0; i < 120; ++i) {
+        newText += "entry " + std::to_string(i) + " holds red\n";
+        oldText += "entry " + std::to_string(i + 1) + " holds blue\n";
+    }
+    oldText += "one more\n";
+    OpenPair("/f", newText + "end\n", oldText + "end\n");
+    ASSERT_EQ(Lines()[101], "   102 >>>>> | entry 100 holds red");
+    const int firstOld = 1 + 120;
+    ASSERT_EQ(Lines()[firstOld + 100], " <<<<<   102 | entry 101 holds blue");
+    EXPECT_EQ(Edit().LineMarks(101), (std::vector<viewer::MarkSpan>{{21, 24}, {31, 34}}));
+    EXPECT_EQ(Edit().LineMarks(firstOld + 100),
+              (std::vector<viewer::MarkSpan>{{21, 24}, {31, 35}}));
+    EXPECT_TRUE(Edit().LineMarks(firstOld + 120).empty()) << "the extra old line has none";
+}

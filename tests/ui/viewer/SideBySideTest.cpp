@@ -147,3 +147,36 @@ TEST_F(ViewerTest, JumpsSearchAndCopiesWorkInThePaneWithTheFocus) {
     QTest::keyClick(&Edit(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "     9 | y\n    10");
 }
+
+TEST_F(ViewerTest, TwoColumnsTakeOddPairsInStride) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string newBytes, oldBytes;
+        int lines; // of each pane, the empty last one included
+    };
+    const Case cases[] = {
+        {"both empty", "", "", 1},
+        {"all added", "a\nb\n", "", 3},
+        {"all deleted", "", "a\nb\nc\n", 4},
+        {"the same", "a\nb\n", "a\nb\n", 3},
+        {"no final line feed", "a\nb", "a\nc", 3},
+        {"binary", "a\0b\n"s, "a\0c\n"s, -1},
+    };
+    for (const Case& c : cases) {
+        OpenPair("/f", c.newBytes, c.oldBytes);
+        m_dlg->SetSideBySide(true);
+        QApplication::processEvents();
+        EXPECT_EQ(Edit().GetLineCount(), OldEdit().GetLineCount()) << c.name;
+        if (c.lines >= 0) {
+            EXPECT_EQ(Edit().GetLineCount(), c.lines) << c.name;
+        }
+        Edit().grab();
+        OldEdit().grab();
+        QTest::keyClick(&OldEdit(), Qt::Key_F8);
+        QTest::keyClick(&OldEdit(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&Edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&Edit(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(m_dlg->isVisible()) << c.name;
+    }
+}
