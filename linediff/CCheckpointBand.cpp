@@ -17,16 +17,17 @@ uint32_t WidestRow(const BandReach& reach, uint32_t W) {
     return static_cast<uint32_t>(std::min<uint64_t>(W, reach.below + reach.above + 1));
 }
 
-// The row being filled and the row above it, in two buffers in turn.
+// The row being filled and the row above it, in two buffers in turn; the turn flips,
+// nothing is copied.
 class CRollingRows {
 public:
     // Row 0: no common line, so no increment.
     CRollingRows(uint32_t start, uint32_t end) {
         m_words[1].assign(BandWords(end - start), 0);
-        m_above = BandRow{start, end, 0, m_words[1].data()};
+        m_rows[1] = BandRow{start, end, 0, m_words[1].data()};
     }
 
-    const BandRow& Above() const { return m_above; }
+    const BandRow& Above() const { return m_rows[m_turn ^ 1]; }
 
     // Row r over columns start to end, from the row above.
     BandRow& Step(const BandProblem& problem, uint32_t r, uint32_t start, uint32_t end) {
@@ -35,38 +36,37 @@ public:
         if (m_match.size() < words) {
             m_match.resize(words);
         }
-        m_row = BandRow{start, end, 0, m_words[m_turn].data()};
-        StepBandRow(problem, 0, problem.rows[r - 1], m_above, m_row, m_match.data());
-        return m_row;
+        BandRow& row = m_rows[m_turn];
+        row = BandRow{start, end, 0, m_words[m_turn].data()};
+        StepBandRow(problem, 0, problem.rows[r - 1], Above(), row, m_match.data());
+        return row;
     }
 
     // The row goes on to column end without a common line: beyond the row above, each
     // cell is its left neighbour's plus one.
     void Widen(uint32_t end) {
-        m_words[m_turn].resize(BandWords(end - m_row.start), 0);
-        m_row.bits = m_words[m_turn].data();
-        m_row.end = end;
+        BandRow& row = m_rows[m_turn];
+        m_words[m_turn].resize(BandWords(end - row.start), 0);
+        row.bits = m_words[m_turn].data();
+        row.end = end;
     }
 
     // The row ends at column end; the increments after it are dropped.
     void Cut(uint32_t end) {
-        m_row.end = end;
-        const uint32_t width = end - m_row.start;
+        BandRow& row = m_rows[m_turn];
+        row.end = end;
+        const uint32_t width = end - row.start;
         if (width % 64 != 0) {
-            m_row.bits[width / 64] &= LowBits(width % 64);
+            row.bits[width / 64] &= LowBits(width % 64);
         }
     }
 
-    void Advance() {
-        m_above = m_row;
-        m_turn ^= 1;
-    }
+    void Advance() { m_turn ^= 1; }
 
 private:
     std::vector<uint64_t> m_words[2];
     std::vector<uint64_t> m_match;
-    BandRow m_above;
-    BandRow m_row;
+    BandRow m_rows[2];
     int m_turn = 0;
 };
 
@@ -224,7 +224,9 @@ void CCheckpointBand::Fill(const BandProblem& problem, uint32_t A, uint32_t B, u
     for (uint32_t r = 1; r <= m_rows; ++r) {
         m_spanStart[r] = reach.Start(r);
         m_spanEnd[r] = reach.End(r, m_columns);
-        words += IsCheckpointRow(r) ? BandWords(m_spanEnd[r] - m_spanStart[r]) : 0;
+    }
+    for (uint32_t c = 1; c < CheckpointCount(); ++c) {
+        words += BandWords(m_spanEnd[CheckpointRow(c)] - m_spanStart[CheckpointRow(c)]);
     }
     m_bits.reserve(words);
     m_offset.reserve(CheckpointCount());
@@ -234,10 +236,11 @@ void CCheckpointBand::Fill(const BandProblem& problem, uint32_t A, uint32_t B, u
     shifted.rows += P;
     shifted.columnOffset += A;
     CRollingRows rows(0, m_columns);
-    for (uint32_t r = 1; r <= m_rows; ++r) {
+    for (uint32_t r = 1, checkpoint = m_segmentRows; r <= m_rows; ++r) {
         const BandRow& row = rows.Step(shifted, r, m_spanStart[r], m_spanEnd[r]);
-        if (IsCheckpointRow(r)) {
+        if (r == checkpoint || r == m_rows) {
             KeepCheckpoint(r, row);
+            checkpoint += m_segmentRows;
         }
         rows.Advance();
     }
@@ -261,7 +264,7 @@ bool CCheckpointBand::FillWithin(const BandProblem& problem, const CChangesAhead
     CRollingRows rows(0, m_spanEnd[0]);
     KeepCheckpoint(0, rows.Above());
     uint32_t first = 0;
-    for (uint32_t r = 1; r <= m_rows; ++r) {
+    for (uint32_t r = 1, checkpoint = m_segmentRows; r <= m_rows; ++r) {
         const uint32_t end = std::min(m_columns, m_spanEnd[r - 1] + 1);
         BandRow& row = rows.Step(problem, r, first, end);
         first = budget.First(r, row);
@@ -276,8 +279,9 @@ bool CCheckpointBand::FillWithin(const BandProblem& problem, const CChangesAhead
         rows.Cut(last);
         m_spanStart[r] = row.start;
         m_spanEnd[r] = last;
-        if (IsCheckpointRow(r)) {
+        if (r == checkpoint || r == m_rows) {
             KeepCheckpoint(r, row);
+            checkpoint += m_segmentRows;
         }
         rows.Advance();
     }

@@ -48,7 +48,6 @@ private:
 
     uint32_t CheckpointCount() const { return (m_rows + m_segmentRows - 1) / m_segmentRows + 1; }
     uint32_t CheckpointRow(uint32_t c) const { return std::min(c * m_segmentRows, m_rows); }
-    bool IsCheckpointRow(uint32_t r) const { return r % m_segmentRows == 0 || r == m_rows; }
     void Begin(const BandProblem& problem, uint32_t A, uint32_t P, uint32_t rows, uint32_t columns);
     void KeepCheckpoint(uint32_t r, const BandRow& row);
     void ReserveSegment();

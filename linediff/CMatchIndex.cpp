@@ -22,6 +22,22 @@ size_t WordCount(uint32_t bits) {
 void CMatchIndex::Build(const uint32_t* ids, uint32_t count, uint32_t idCount) {
     m_ids = ids;
     m_count = count;
+    m_idCount = idCount;
+    m_tablesMade = false;
+    std::vector<uint32_t>().swap(m_first);
+    std::vector<uint32_t>().swap(m_positions);
+    std::vector<int32_t>().swap(m_denseSlot);
+    std::vector<uint64_t>().swap(m_dense);
+}
+
+void CMatchIndex::MakeTables() const {
+    if (m_tablesMade) {
+        return;
+    }
+    m_tablesMade = true;
+    const uint32_t* ids = m_ids;
+    const uint32_t count = m_count;
+    const uint32_t idCount = m_idCount;
     m_first.assign(size_t(idCount) + 1, 0);
     for (uint32_t i = 0; i < count; ++i) {
         ++m_first[ids[i] + 1];
@@ -55,6 +71,7 @@ void CMatchIndex::MatchBits(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* wor
         CompareIds(id, lo, hi, words);
         return;
     }
+    MakeTables();
     if (id < m_denseSlot.size() && m_denseSlot[id] >= 0) {
         CopyDenseBits(m_dense.data() + size_t(m_denseSlot[id]) * WordCount(m_count), lo, hi, words);
         return;
@@ -102,6 +119,7 @@ void CMatchIndex::CopyDenseBits(const uint64_t* dense, uint32_t lo, uint32_t hi,
 }
 
 uint32_t CMatchIndex::FirstAt(uint32_t id, uint32_t lo, uint32_t hi) const {
+    MakeTables();
     if (id + 1 >= m_first.size()) {
         return hi;
     }
