@@ -5,6 +5,7 @@
 #include "cli/StandardOutput.h"
 #include "engine/BackgroundRun.h"
 #include "engine/DirInput.h"
+#include "platform/CompareSettings.h"
 #include "platform/PatternFile.h"
 #include "platform/QuitSignal.h"
 
@@ -27,6 +28,7 @@ std::unique_ptr<CBackgroundRun> StartEarlyRun(const CommandLine& line) {
         return nullptr;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
+    request.ignoreLineEnds = platform::LoadIgnoreLineEnds();
     return std::make_unique<CBackgroundRun>(std::move(request));
 }
 

@@ -159,6 +159,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
                      const ReportChoices& choices) {
     RunRequest request;
     request.jobs = choices.jobs;
+    request.ignoreLineEnds = choices.ignoreLineEnds;
     if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
         std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;

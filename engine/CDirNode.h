@@ -37,19 +37,24 @@ public:
     std::string GetRelativePath() const;
 
     // Pass 2, on the root of the new tree: files that the old tree lacks go to added,
-    // files whose bytes differ to changed, once per matching pattern that does not
-    // exclude them, in walk order.
+    // files whose bytes differ to changed, files that are there but cannot be read (on
+    // either side) to unreadable, once per matching pattern that does not exclude them,
+    // in walk order.
     // What it learns about which files open goes into known, when given. With more than
     // one reader, that many threads open and compare the files ahead of the walk. Each
-    // file is reported to host, and its stop or quit ends the pass.
+    // file is reported to host, and its stop or quit ends the pass. With ignoreLineEnds,
+    // text files that differ only in CR LF against LF line ends are the same.
     void FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
-                           std::string newRoot, std::string oldRoot,
-                           const platform::PatternList& patterns, CRunHost& host,
-                           KnownPresence* known = nullptr, unsigned readers = 1);
+                           std::vector<std::string>& unreadable, std::string newRoot,
+                           std::string oldRoot, const platform::PatternList& patterns,
+                           CRunHost& host, KnownPresence* known = nullptr, unsigned readers = 1,
+                           bool ignoreLineEnds = false);
 
-    // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted.
+    // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted,
+    // files that are there but cannot be read and that Pass 2 did not find to unreadable.
     // Files that known settles are not opened again.
-    void FindDeleted(std::vector<std::string>& deleted, std::string newRoot, std::string oldRoot,
+    void FindDeleted(std::vector<std::string>& deleted, std::vector<std::string>& unreadable,
+                     std::string newRoot, std::string oldRoot,
                      const platform::PatternList& patterns, CRunHost& host,
                      KnownPresence* known = nullptr, unsigned readers = 1);
 

@@ -55,8 +55,8 @@ struct DirectoryPair {
 
 using Fact = KnownPresence::Fact;
 
-Fact FactOf(bool opens) {
-    return opens ? Fact::Present : Fact::Absent;
+Fact FactOf(bool opens, int trouble) {
+    return opens ? Fact::Present : trouble != 0 ? Fact::Unreadable : Fact::Absent;
 }
 
 // One file found by a pass, and what was found out about it in the two trees.
@@ -91,7 +91,9 @@ bool Opens(Fact known, const PassDirectory& dir, const char* name, int& trouble)
 }
 
 // Pass 2's work on one file: open it in the new tree, then its counterpart in the old
-// tree, and compare the two when both open.
+// tree, and compare the two when both open; with kAcrossLineEnds, text files whose bytes
+// differ are compared again without the CRs of their CR LF line ends.
+template <bool kAcrossLineEnds>
 bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
@@ -110,6 +112,10 @@ bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing)
         return true;
     }
     file.same = SameContents(oldFile, newFile, &file.read, &keepGoing);
+    const bool readFailed = file.read.firstError != 0 || file.read.secondError != 0;
+    if (kAcrossLineEnds && !file.same && !readFailed && !file.read.stopped) {
+        file.same = SameTextAcrossLineEnds(oldFile, newFile, &file.read, &keepGoing);
+    }
     return !file.read.stopped;
 }
 
@@ -333,38 +339,50 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
 
 } // namespace
 
+// A file that is there but cannot be read (in either tree, or while it is compared) is
+// neither added nor changed: it is unreadable.
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
-                                 std::string newRoot, std::string oldRoot,
-                                 const platform::PatternList& patterns, CRunHost& host,
-                                 KnownPresence* known, unsigned readers) {
+                                 std::vector<std::string>& unreadable, std::string newRoot,
+                                 std::string oldRoot, const platform::PatternList& patterns,
+                                 CRunHost& host, KnownPresence* known, unsigned readers,
+                                 bool ignoreLineEnds) {
     const PassRoots roots{newRoot, oldRoot};
     WalkFiles(
-        this, roots, patterns, host, RunPass::NewAndChanged, readers, ProbeNewAndChanged,
+        this, roots, patterns, host, RunPass::NewAndChanged, readers,
+        ignoreLineEnds ? ProbeNewAndChanged<true> : ProbeNewAndChanged<false>,
         [](const FoundFile&) { return true; },
         [&](const FoundFile& file) {
             if (known != nullptr) {
                 known->Record(file.Directory(), file.Name(),
-                              {FactOf(file.walkedOpens),
-                               file.walkedOpens ? FactOf(file.otherOpens) : Fact::Unknown});
+                              {FactOf(file.walkedOpens, file.walkedTrouble),
+                               file.walkedOpens ? FactOf(file.otherOpens, file.otherTrouble)
+                                                : Fact::Unknown});
             }
             NoteTrouble(host, newRoot + file.relativePath, file.walkedTrouble);
             NoteTrouble(host, oldRoot + file.relativePath, file.otherTrouble);
             NoteTrouble(host, oldRoot + file.relativePath, file.read.firstError);
             NoteTrouble(host, newRoot + file.relativePath, file.read.secondError);
+            const bool readFailed = file.read.firstError != 0 || file.read.secondError != 0;
             if (!file.walkedOpens) {
-                return;
-            }
-            if (!file.otherOpens) {
-                added.push_back(file.relativePath);
+                if (file.walkedTrouble != 0) {
+                    unreadable.push_back(file.relativePath);
+                }
+            } else if (!file.otherOpens) {
+                (file.otherTrouble != 0 ? unreadable : added).push_back(file.relativePath);
+            } else if (readFailed) {
+                unreadable.push_back(file.relativePath);
             } else if (!file.same) {
                 changed.push_back(file.relativePath);
             }
         });
 }
 
-void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoot,
-                           std::string oldRoot, const platform::PatternList& patterns,
-                           CRunHost& host, KnownPresence* known, unsigned readers) {
+// A file that is there but cannot be read is unreadable, not deleted; Pass 2 has listed
+// it already when it found it in the new tree.
+void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::vector<std::string>& unreadable,
+                           std::string newRoot, std::string oldRoot,
+                           const platform::PatternList& patterns, CRunHost& host,
+                           KnownPresence* known, unsigned readers) {
     const PassRoots roots{oldRoot, newRoot};
     WalkFiles(
         this, roots, patterns, host, RunPass::Deleted, readers, ProbeDeleted,
@@ -377,8 +395,19 @@ void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::string newRoo
         [&](const FoundFile& file) {
             NoteTrouble(host, oldRoot + file.relativePath, file.walkedTrouble);
             NoteTrouble(host, newRoot + file.relativePath, file.otherTrouble);
-            if (file.walkedOpens && !file.otherOpens) {
+            const bool listed = file.known.newFile != Fact::Unknown;
+            const bool oldUnreadable =
+                file.walkedTrouble != 0 || file.known.oldFile == Fact::Unreadable;
+            const bool newUnreadable =
+                file.otherTrouble != 0 || file.known.newFile == Fact::Unreadable;
+            if (!file.walkedOpens) {
+                if (oldUnreadable && !listed) {
+                    unreadable.push_back(file.relativePath);
+                }
+            } else if (!file.otherOpens && !newUnreadable) {
                 deleted.push_back(file.relativePath);
+            } else if (!file.otherOpens && !listed) {
+                unreadable.push_back(file.relativePath);
             }
         });
 }

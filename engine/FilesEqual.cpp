@@ -1,7 +1,12 @@
 #include "engine/FilesEqual.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -72,6 +77,64 @@ off_t KnownSize(const platform::PresentFile& file) {
     return file.HasBlocks() ? file.Size() : 0;
 }
 
+// diff's test of a binary file: a NUL byte within the first 8 KiB.
+constexpr size_t kBinaryHead = 8 * 1024;
+
+// A file's bytes with each CR that stands directly before an LF left out, a block at a
+// time; a CR at the end of a block waits for the next one.
+class TextReader {
+public:
+    explicit TextReader(platform::PresentFile& file) : m_reader{file, KnownSize(file)} {}
+
+    // The next piece into text (replacing what it held): false at the end, or when a
+    // read fails (error set) or the file turns out to be no text.
+    bool Next(std::string& text, int& error, bool& binary) {
+        text.clear();
+        if (m_ended) {
+            return false;
+        }
+        const ssize_t count = m_reader.Read(m_block, error);
+        if (count < 0) {
+            return false;
+        }
+        if (m_first && std::memchr(m_block, '\0', std::min<size_t>(count, kBinaryHead))) {
+            binary = true;
+            return false;
+        }
+        m_first = false;
+        for (ssize_t i = 0; i < count; ++i) {
+            const char byte = m_block[i];
+            if (m_carriageReturn && byte != '\n') {
+                text += '\r';
+            }
+            m_carriageReturn = byte == '\r';
+            if (!m_carriageReturn) {
+                text += byte;
+            }
+        }
+        m_ended = static_cast<size_t>(count) < kBlockBytes;
+        if (m_ended && m_carriageReturn) {
+            text += '\r';
+        }
+        return true;
+    }
+
+private:
+    BlockReader m_reader;
+    char m_block[kBlockBytes];
+    bool m_first = true;
+    bool m_carriageReturn = false;
+    bool m_ended = false;
+};
+
+bool Rewind(platform::PresentFile& file, int& error) {
+    if (::lseek(file.Descriptor(), 0, SEEK_SET) == 0) {
+        return true;
+    }
+    error = errno;
+    return false;
+}
+
 } // namespace
 
 bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second) {
@@ -89,4 +152,52 @@ bool SameContents(platform::PresentFile& first, platform::PresentFile& second,
     }
     return CompareBlocks({first, firstSize}, {second, secondSize},
                          trouble != nullptr ? *trouble : ignored, keepGoing);
+}
+
+bool SameTextAcrossLineEnds(platform::PresentFile& first, platform::PresentFile& second,
+                            CompareTrouble* trouble, const std::function<bool()>* keepGoing) {
+    CompareTrouble ignored;
+    CompareTrouble& noted = trouble != nullptr ? *trouble : ignored;
+    if (!Rewind(first, noted.firstError) || !Rewind(second, noted.secondError)) {
+        return false;
+    }
+    auto firstText = std::make_unique<TextReader>(first);
+    auto secondText = std::make_unique<TextReader>(second);
+    // What one side has read beyond the other, compared once the other has caught up.
+    std::string firstAhead;
+    std::string secondAhead;
+    std::string piece;
+    bool binary = false;
+    bool firstMore = true;
+    bool secondMore = true;
+    for (bool started = false;; started = true) {
+        if (started && keepGoing != nullptr && !(*keepGoing)()) {
+            noted.stopped = true;
+            return false;
+        }
+        if (firstMore && (firstAhead.size() <= secondAhead.size() || !secondMore)) {
+            firstMore = firstText->Next(piece, noted.firstError, binary);
+            firstAhead += piece;
+        } else if (secondMore) {
+            secondMore = secondText->Next(piece, noted.secondError, binary);
+            secondAhead += piece;
+        }
+        if (binary || noted.firstError != 0 || noted.secondError != 0) {
+            return false;
+        }
+        const size_t common = std::min(firstAhead.size(), secondAhead.size());
+        if (firstAhead.compare(0, common, secondAhead, 0, common) != 0) {
+            return false;
+        }
+        firstAhead.erase(0, common);
+        secondAhead.erase(0, common);
+        if (!firstMore && !secondMore) {
+            return firstAhead.empty() && secondAhead.empty();
+        }
+        // One text has ended where the other still has bytes.
+        if ((!firstMore && firstAhead.empty() && !secondAhead.empty()) ||
+            (!secondMore && secondAhead.empty() && !firstAhead.empty())) {
+            return false;
+        }
+    }
 }

@@ -24,3 +24,11 @@ struct CompareTrouble {
 bool SameContents(platform::PresentFile& first, platform::PresentFile& second,
                   CompareTrouble* trouble = nullptr,
                   const std::function<bool()>* keepGoing = nullptr);
+
+// Whether two files just opened, or read already, hold the same text once every CR that
+// stands directly before an LF is left out (a CR LF line end against an LF one). Both
+// are read again from their starts. A file with a NUL byte within its first 8 KiB is no
+// text, and such a pair is never the same here. keepGoing and trouble as above.
+bool SameTextAcrossLineEnds(platform::PresentFile& first, platform::PresentFile& second,
+                            CompareTrouble* trouble = nullptr,
+                            const std::function<bool()>* keepGoing = nullptr);

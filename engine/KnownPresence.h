@@ -14,7 +14,8 @@
 // is a binary search in a small sorted list rather than a probe of one huge table.
 class KnownPresence {
 public:
-    enum class Fact : unsigned char { Unknown, Present, Absent };
+    // Unreadable: there, but it could not be opened (its trouble is noted already).
+    enum class Fact : unsigned char { Unknown, Present, Absent, Unreadable };
     struct Facts {
         Fact newFile = Fact::Unknown;
         Fact oldFile = Fact::Unknown;

@@ -25,8 +25,11 @@ void AppendSection(std::string& report, ResultKind kind, const std::vector<std::
 std::string FormatReport(const RunResult& result) {
     std::string report = "新ディレクトリ : " + ReportName(result.newRoot) + "\n";
     report += "旧ディレクトリ : " + ReportName(result.oldRoot) + "\n";
+    // Reports without unreadable files stay as they always were.
     for (ResultKind kind : kResultKinds) {
-        AppendSection(report, kind, result.Paths(kind));
+        if (kind != ResultKind::Unreadable || !result.unreadable.empty()) {
+            AppendSection(report, kind, result.Paths(kind));
+        }
     }
     return report;
 }

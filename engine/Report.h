@@ -5,5 +5,6 @@
 #include <string>
 
 // The report of a run: the two roots, then each result group under its heading (its tag
-// without the trailing space), one path per line in set order, LF line ends.
+// without the trailing space), one path per line in set order, LF line ends. The
+// unreadable group and its heading only when it holds a file.
 std::string FormatReport(const RunResult& result);

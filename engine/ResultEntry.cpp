@@ -8,6 +8,8 @@ const char* ResultTag(ResultKind kind) {
         return "[追加] ";
     case ResultKind::Deleted:
         return "[削除] ";
+    case ResultKind::Unreadable:
+        return "[不可] ";
     }
     return "";
 }

@@ -59,10 +59,11 @@ RunResult RunComparison(const RunRequest& request, CRunHost& host) {
     oldTree->ScanTree(request.oldRoot, host, patterns);
     KnownPresence known;
     const unsigned readers = ChooseReaders(request.jobs, request.newRoot, request.oldRoot);
-    newTree->FindNewAndChanged(result.added, result.changed, request.newRoot, request.oldRoot,
-                               patterns, host, &known, readers);
-    oldTree->FindDeleted(result.deleted, request.newRoot, request.oldRoot, patterns, host, &known,
-                         readers);
+    newTree->FindNewAndChanged(result.added, result.changed, result.unreadable, request.newRoot,
+                               request.oldRoot, patterns, host, &known, readers,
+                               request.ignoreLineEnds);
+    oldTree->FindDeleted(result.deleted, result.unreadable, request.newRoot, request.oldRoot,
+                         patterns, host, &known, readers);
     newTree.reset();
     oldTree.reset();
     if (host.m_abort) {

@@ -10,9 +10,11 @@ const std::vector<std::string>& RunResult::Paths(ResultKind kind) const {
     case ResultKind::Added:
         return added;
     case ResultKind::Deleted:
+        return deleted;
+    case ResultKind::Unreadable:
         break;
     }
-    return deleted;
+    return unreadable;
 }
 
 std::vector<std::string>& RunResult::Paths(ResultKind kind) {

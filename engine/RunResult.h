@@ -11,7 +11,7 @@ enum class RunOutcome { Completed, Stopped, Interrupted };
 
 // The result groups in the order in which the list and the report show them.
 inline constexpr ResultKind kResultKinds[] = {ResultKind::Changed, ResultKind::Added,
-                                              ResultKind::Deleted};
+                                              ResultKind::Deleted, ResultKind::Unreadable};
 
 // What a finished run hands over: how it ended, the roots it compared and the relative
 // paths of each result group in walk order (a file matched by several patterns stands
@@ -23,6 +23,7 @@ struct RunResult {
     std::vector<std::string> changed;
     std::vector<std::string> added;
     std::vector<std::string> deleted;
+    std::vector<std::string> unreadable;
 
     const std::vector<std::string>& Paths(ResultKind kind) const;
     std::vector<std::string>& Paths(ResultKind kind);

@@ -1,5 +1,6 @@
 #include "linediff/CLineList.h"
 
+#include "platform/HugePages.h"
 #include "platform/TextFile.h"
 
 void CLineList::Load(std::string bytes) {
@@ -21,7 +22,7 @@ void CLineList::Assign(const std::vector<std::string>& lines) {
 void CLineList::AssignPacked(std::string bytes, const std::vector<size_t>& lengths) {
     m_bytes = std::move(bytes);
     m_lines.clear();
-    m_lines.reserve(lengths.size());
+    platform::ReserveLarge(m_lines, lengths.size());
     size_t pos = 0;
     for (size_t length : lengths) {
         m_lines.push_back(std::string_view(m_bytes).substr(pos, length));

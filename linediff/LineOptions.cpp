@@ -1,56 +1,102 @@
 #include "linediff/LineOptions.h"
 
+#include "linediff/SpaceFree.h"
+#include "platform/HugePages.h"
+
 #include <vector>
 
 namespace {
 
 // The white space of diff's C locale: space, tab, LF, VT, FF and CR.
-bool IsSpace(char c) {
+constexpr bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+struct ByteTables {
+    bool space[256];
+    char folded[256];
+};
+
+constexpr ByteTables MakeTables() {
+    ByteTables tables{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        tables.space[byte] = IsSpace(c);
+        tables.folded[byte] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return tables;
+}
+
+constexpr ByteTables kTables = MakeTables();
+
+bool Space(char c) {
+    return kTables.space[static_cast<unsigned char>(c)];
+}
+
+template <bool kFold> char Folded(char c) {
+    return kFold ? kTables.folded[static_cast<unsigned char>(c)] : c;
+}
+
+// One mode of the options, its loops free of their tests: this runs over every byte of
+// both files.
+template <bool kAllSpace, bool kSpaceChange, bool kFold>
+size_t WriteForm(std::string_view line, const char* readable, char* out) {
+    char* const start = out;
+    if constexpr (kAllSpace) {
+        out += WriteWithoutSpace(line, readable, out, kFold);
+    } else if constexpr (kSpaceChange) {
+        // A run of white space inside the line stands for one space; one at its end for
+        // none.
+        bool inSpace = false;
+        for (char c : line) {
+            if (Space(c)) {
+                inSpace = true;
+                continue;
+            }
+            if (inSpace) {
+                *out++ = ' ';
+            }
+            inSpace = false;
+            *out++ = Folded<kFold>(c);
+        }
+    } else {
+        for (char c : line) {
+            *out++ = Folded<kFold>(c);
+        }
+    }
+    return static_cast<size_t>(out - start);
+}
+
+template <bool kAllSpace, bool kSpaceChange, bool kFold>
+size_t WriteForms(const CLineList& lines, char* out, std::vector<size_t>& lengths) {
+    const char* const readable = lines.Bytes().data() + lines.Bytes().size();
+    size_t used = 0;
+    for (uint32_t i = 0; i < lines.Count(); ++i) {
+        lengths[i] = WriteForm<kAllSpace, kSpaceChange, kFold>(lines[i], readable, out + used);
+        used += lengths[i];
+    }
+    return used;
+}
+
+using FormsWriter = size_t (*)(const CLineList&, char*, std::vector<size_t>&);
+
+// -w makes -b moot.
+FormsWriter WriterFor(const LineOptions& options) {
+    if (options.ignoreAllSpace) {
+        return options.ignoreCase ? WriteForms<true, false, true> : WriteForms<true, false, false>;
+    }
+    if (options.ignoreSpaceChange) {
+        return options.ignoreCase ? WriteForms<false, true, true> : WriteForms<false, true, false>;
+    }
+    return options.ignoreCase ? WriteForms<false, false, true> : WriteForms<false, false, false>;
 }
 
 } // namespace
 
-void AppendComparedForm(std::string_view line, const LineOptions& options, std::string& out) {
-    const bool fold = options.ignoreCase;
-    if (options.ignoreAllSpace) {
-        for (char c : line) {
-            if (!IsSpace(c)) {
-                out += fold ? FoldCase(c) : c;
-            }
-        }
-        return;
-    }
-    if (!options.ignoreSpaceChange) {
-        for (char c : line) {
-            out += fold ? FoldCase(c) : c;
-        }
-        return;
-    }
-    // A run of white space inside the line stands for one space; one at its end for none.
-    for (size_t i = 0; i < line.size();) {
-        if (!IsSpace(line[i])) {
-            out += fold ? FoldCase(line[i]) : line[i];
-            ++i;
-            continue;
-        }
-        while (i < line.size() && IsSpace(line[i])) {
-            ++i;
-        }
-        if (i < line.size()) {
-            out += ' ';
-        }
-    }
-}
-
 bool IsBlankLine(std::string_view line, const LineOptions& options) {
     if (options.ignoreAllSpace || options.ignoreSpaceChange) {
         for (char c : line) {
-            if (!IsSpace(c)) {
+            if (!Space(c)) {
                 return false;
             }
         }
@@ -60,13 +106,15 @@ bool IsBlankLine(std::string_view line, const LineOptions& options) {
 }
 
 void ComparedForms(const CLineList& lines, const LineOptions& options, CLineList& forms) {
+    // Fresh megabytes cost more in page faults than in writes.
+    // WriteWithoutSpace may write 16 bytes past a line's form.
+    constexpr size_t kSlack = 16;
     std::string bytes;
-    bytes.reserve(lines.Bytes().size());
-    std::vector<size_t> lengths(lines.Count());
-    for (uint32_t i = 0; i < lines.Count(); ++i) {
-        const size_t before = bytes.size();
-        AppendComparedForm(lines[i], options, bytes);
-        lengths[i] = bytes.size() - before;
-    }
+    platform::ReserveLarge(bytes, lines.Bytes().size() + kSlack);
+    bytes.resize(lines.Bytes().size() + kSlack);
+    std::vector<size_t> lengths;
+    platform::ReserveLarge(lengths, lines.Count());
+    lengths.resize(lines.Count());
+    bytes.resize(WriterFor(options)(lines, bytes.data(), lengths));
     forms.AssignPacked(std::move(bytes), lengths);
 }

@@ -18,9 +18,6 @@ struct LineOptions {
     bool operator==(const LineOptions&) const = default;
 };
 
-// The line as the options compare it, appended to out.
-void AppendComparedForm(std::string_view line, const LineOptions& options, std::string& out);
-
 // Whether -B leaves the line out of the count: it is empty as the options compare it.
 bool IsBlankLine(std::string_view line, const LineOptions& options);
 

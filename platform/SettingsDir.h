@@ -43,6 +43,9 @@ inline constexpr const char* kMergeHistorySection = "dirsift-c";
 // "IgnoreAllSpace", "IgnoreSpaceChange", "IgnoreCase", "IgnoreBlankLines", 1 for each
 // line comparison option that is on.
 inline constexpr const char* kViewerSection = "dirsift-viewer";
+// The window's folder comparison choices: key "IgnoreLineEnds", 1 when text files that
+// differ only in their line ends count as the same.
+inline constexpr const char* kCompareSection = "dirsift-compare";
 
 // The stand-in for the executable's path from which the data file paths are derived.
 std::string SettingsExecutablePath();

@@ -4,6 +4,10 @@
     <context>
         <name>CCompareDlg</name>
         <message>
+            <source>行末の違いを無視</source>
+            <translation>Ignore &amp;line ends</translation>
+        </message>
+        <message>
             <source>レポートを書き込めません: %1
 %2</source>
             <translation>Cannot write the report: %1
@@ -495,6 +499,10 @@ does not exist. Create it?</translation>
         <message>
             <source>[削除] </source>
             <translation>[Deleted] </translation>
+        </message>
+        <message>
+            <source>[不可] </source>
+            <translation>[Unreadable] </translation>
         </message>
     </context>
     <context>

@@ -121,6 +121,7 @@ def target_pairs(pairs, large):
                   os.path.join(pairs, "100000-1pct", "old"), [
         ("time / minimal", lambda s, m: s["dirsift"] / s["minimal"], 1.5),
         ("peak / minimal", lambda s, m: m["dirsift"] / m["minimal"], 2.0),
+        ("time -w / without", lambda s, m: s["dirsift -w"] / s["dirsift"], 1.2),
     ]))
     found.append(("1000000-5pct", os.path.join(large, "1000000-5pct", "new"),
                   os.path.join(large, "1000000-5pct", "old"), [
@@ -140,6 +141,7 @@ def run_targets(binary, pairs, large, repeat):
     for name, new, old, targets in target_pairs(pairs, large):
         tools = {
             "dirsift": [binary, "--diff", new, old],
+            "dirsift -w": [binary, "--diff", "-w", new, old],
             "minimal": ["diff", "--minimal", old, new],
             "full": ["diff", "--minimal"] + FULL_FORMATS + [old, new],
         }
@@ -159,7 +161,8 @@ def run_targets(binary, pairs, large, repeat):
               f"{seconds['minimal']:8.3f} {seconds['full']:8.3f} | {mib['dirsift']:7.1f} "
               f"{mib['minimal']:7.1f} {mib['full']:8.1f} | "
               f"{ours} {'==' if ours == least else '!='} {least} | {'; '.join(verdicts)}")
-    print("full: diff --minimal with line formats that write every line, as dirsift does; "
+    print("dirsift -w: with diff's -w, its lines compared without white space; "
+          "full: diff --minimal with line formats that write every line, as dirsift does; "
           f"seconds: median of {max(repeat, TARGET_REPEAT)} runs ({LARGE_REPEAT} for the "
           "1,000,000-line pair)")
     return ok

@@ -96,6 +96,41 @@ TEST_F(ReportCommandTest, TheSameTreesGiveTheSameReportInWhateverOrderTheyWereMa
     }
 }
 
+// Files that are there but cannot be read, in either tree, stand under a heading of their
+// own after the other three, never as added or deleted; the reasons go to standard error.
+TEST_F(ReportCommandTest, FilesThatCannotBeReadAreListedUnderTheirOwnHeading) {
+    ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0755), 0);
+    const std::string newRoot = m_dir / "new";
+    const std::string oldRoot = m_dir / "old";
+    for (const char* file : {"/sub/f", "/g", "/same"}) {
+        makeFile(newRoot + file, "x");
+        makeFile(oldRoot + file, "x");
+    }
+    ASSERT_EQ(::chmod((newRoot + "/sub/f").c_str(), 0), 0);
+    ASSERT_EQ(::chmod((oldRoot + "/g").c_str(), 0), 0);
+    ProgramLaunch launch{{"--report", newRoot, oldRoot}, m_dir / "config"};
+    launch.ordinaryUser = true;
+    ProgramRun outcome = RunProgram(launch);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.out, Heading(newRoot, oldRoot) +
+                               "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n\n[不可]\n\n/g\n/sub/f\n");
+    EXPECT_EQ(outcome.err, "dirsift: " + oldRoot + "/g: Permission denied\ndirsift: " + newRoot +
+                               "/sub/f: Permission denied\n");
+}
+
+// --strip-trailing-cr: text files that differ only in their line ends are the same.
+TEST_F(ReportCommandTest, StripTrailingCrMakesLineEndsNoDifference) {
+    makeFile(m_dir / "new/crlf.txt", "a\r\nb\r\n");
+    makeFile(m_dir / "old/crlf.txt", "a\nb\n");
+    const std::string sets = "\n\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n";
+    ProgramRun outcome = RunProgram(
+        {{"--report", "--strip-trailing-cr", m_dir / "new", m_dir / "old"}, m_dir / "config"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out.substr(outcome.out.find("\n\n[")), sets);
+    outcome = Report(m_dir / "new", m_dir / "old");
+    EXPECT_EQ(outcome.exitCode, 1);
+}
+
 // --exclude leaves out what a "!" line of the pattern file would, after that file's own.
 TEST_F(ReportCommandTest, ExcludeLeavesOutFilesAndDirectories) {
     for (const char* file : {"/a.c", "/a.o", "/node_modules/m.c", "/lib/node_modules/n.c"}) {
@@ -351,7 +386,7 @@ TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) 
     TooDeepDirectory deep(newRoot);
 
     const std::string report =
-        Heading(newRoot, oldRoot) + "\n[変更]\n\n/mem\n\n[追加]\n\n\n[削除]\n\n";
+        Heading(newRoot, oldRoot) + "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n\n[不可]\n\n/mem\n";
     const std::string trouble =
         "dirsift: " + newRoot + deep.Relative() + ": File name too long\ndirsift: " + oldRoot +
         "/mem: Input/output error\ndirsift: " + newRoot + "/mem: Input/output error\n";

@@ -50,17 +50,18 @@ TEST(CDirNodeTest, HugeTreesNeedNoDeepStack) {
     }
     EXPECT_EQ(bottom->GetRelativePath(), expected);
 
-    std::vector<std::string> added, changed, deleted;
+    std::vector<std::string> added, changed, deleted, unreadable;
     RecordingHost host;
     for (CDirNode* root : {wide.get(), deep.get()}) {
-        root->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b", {}, host);
-        root->FindDeleted(deleted, "/nonexistent-a", "/nonexistent-b", {}, host);
+        root->FindNewAndChanged(added, changed, unreadable, "/nonexistent-a", "/nonexistent-b", {},
+                                host);
+        root->FindDeleted(deleted, unreadable, "/nonexistent-a", "/nonexistent-b", {}, host);
     }
     // The scan goes only as deep as the tree, whatever the number of siblings.
     deep->ScanTree("/nonexistent-dirsift-root", host);
-    deep->FindNewAndChanged(added, changed, "/nonexistent-a", "/nonexistent-b",
+    deep->FindNewAndChanged(added, changed, unreadable, "/nonexistent-a", "/nonexistent-b",
                             platform::PatternList::FromLines({"*"}), host);
-    EXPECT_TRUE(added.empty() && changed.empty() && deleted.empty());
+    EXPECT_TRUE(added.empty() && changed.empty() && deleted.empty() && unreadable.empty());
     wide.reset();
     deep.reset();
 }

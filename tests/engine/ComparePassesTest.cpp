@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -149,6 +150,90 @@ TEST_F(ComparePassesTest, ExclusionsLeaveOutFilesAndWholeDirectories) {
     }
 }
 
+// The four groups of a run made as the ordinary user nobody, who cannot read files of
+// mode 000 (root reads them all): "changed|added|deleted|unreadable", each a list of
+// paths joined by " ".
+std::string GroupsAsNobody(const RunRequest& request) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string groups = "not nobody";
+        if (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
+            RecordingHost host;
+            const RunResult result = RunComparison(request, host);
+            groups.clear();
+            for (ResultKind kind : kResultKinds) {
+                for (const std::string& path : result.Paths(kind)) {
+                    groups += path + " ";
+                }
+                groups += "|";
+            }
+        }
+        const bool written =
+            ::write(channel[1], groups.data(), groups.size()) == ssize_t(groups.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string groups;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        groups.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return groups;
+}
+
+// A file that is there but cannot be read is neither added, changed nor deleted,
+// whichever side it is on, and so is a file in a directory that cannot be entered.
+TEST_F(ComparePassesTest, FilesThatCannotBeReadAreUnreadable) {
+    ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0755), 0);
+    Both("/changed", "1", "2");
+    Both("/sub/new-locked", "n", "o");
+    Both("/old-locked", "n", "o");
+    Both("/both-locked", "n", "n");
+    Both("/new-dir-locked/f", "n", "n");
+    Both("/old-dir-locked/g", "n", "n");
+    makeFile(New("/only-new-locked"), "n");
+    makeFile(Old("/only-old-locked"), "o");
+    makeFile(New("/added"), "a");
+    makeFile(Old("/deleted"), "d");
+    for (const std::string& path :
+         {New("/sub/new-locked"), Old("/old-locked"), New("/both-locked"), Old("/both-locked"),
+          New("/new-dir-locked"), Old("/old-dir-locked"), New("/only-new-locked"),
+          Old("/only-old-locked")}) {
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0) << path;
+    }
+    const std::string groups =
+        GroupsAsNobody({New(""), Old(""), {"*"}, 1}) + GroupsAsNobody({New(""), Old(""), {"*"}, 4});
+    const std::string once = "/changed |/added |/deleted |/both-locked /old-locked "
+                             "/only-new-locked /old-dir-locked/g /sub/new-locked "
+                             "/only-old-locked /new-dir-locked/f |";
+    EXPECT_EQ(groups, once + once) << "one reader, then four";
+}
+
+// With line ends ignored, text files that differ only in them are the same; the others
+// are compared as before.
+TEST_F(ComparePassesTest, IgnoredLineEndsMakeTextFilesOfOtherLineEndsTheSame) {
+    Both("/crlf.txt", "a\r\nb\r\n", "a\nb\n");
+    Both("/other.txt", "a\r\nb\r\n", "a\nc\n");
+    Both("/binary", std::string("\0\r\n", 3), std::string("\0\n", 2));
+    for (unsigned jobs : {1u, 4u}) {
+        RunRequest request{New(""), Old(""), {"*"}, jobs};
+        request.ignoreLineEnds = true;
+        m_result = RunComparison(request, m_host);
+        std::sort(m_result.changed.begin(), m_result.changed.end());
+        EXPECT_EQ(m_result.changed, Paths({"/binary", "/other.txt"})) << jobs;
+        request.ignoreLineEnds = false;
+        m_result = RunComparison(request, m_host);
+        EXPECT_EQ(m_result.changed.size(), 3u) << jobs;
+    }
+}
+
 TEST_F(ComparePassesTest, AFileThatBecameADirectory) {
     makeFile(New("/x/f.c"), "");
     makeFile(Old("/x"), "was a file");
@@ -187,12 +272,12 @@ TEST_F(ComparePassesTest, LinksToFilesAreComparedByWhatTheyLeadTo) {
     makeDir(Old(""));
     ASSERT_EQ(::symlink((m_dir / "target").c_str(), New("/link").c_str()), 0);
     makeFile(Old("/link"), "t");
-    // Read errors on both sides: a difference, not equal contents.
+    // Read errors on both sides: unreadable, never equal contents.
     ASSERT_EQ(::symlink("/proc/self/mem", New("/mem").c_str()), 0);
     ASSERT_EQ(::symlink("/proc/self/mem", Old("/mem").c_str()), 0);
     Run();
-    EXPECT_EQ(m_result.changed, Paths({"/mem"}));
-    EXPECT_TRUE(m_result.added.empty() && m_result.deleted.empty());
+    EXPECT_EQ(m_result.unreadable, Paths({"/mem"}));
+    EXPECT_TRUE(m_result.changed.empty() && m_result.added.empty() && m_result.deleted.empty());
 }
 
 // Files of /proc and /sys show the size 0 or 4096 whatever they hold: against a copy

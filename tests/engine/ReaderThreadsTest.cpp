@@ -19,9 +19,9 @@ namespace {
 using Paths = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
-// What a run gave, in order: the three sets, the progress reports and the trouble noted.
+// What a run gave, in order: the four sets, the progress reports and the trouble noted.
 struct RunRecord {
-    Paths changed, added, deleted;
+    Paths changed, added, deleted, unreadable;
     std::vector<Progress> statuses;
     Paths trouble;
     bool operator==(const RunRecord&) const = default;
@@ -30,7 +30,8 @@ struct RunRecord {
 RunRecord RunWith(unsigned jobs, const TempDir& dir, const Paths& patterns) {
     RecordingHost host;
     RunResult result = RunComparison({dir / "new", dir / "old", patterns, jobs}, host);
-    return {result.changed, result.added, result.deleted, host.m_statuses, host.m_trouble};
+    return {result.changed,    result.added,    result.deleted,
+            result.unreadable, host.m_statuses, host.m_trouble};
 }
 
 void Link(const std::string& target, const std::string& path) {
@@ -135,12 +136,14 @@ TEST(ReaderThreadsTest, GiveTheSetsStatusTextsAndTroubleOfOneThread) {
     ASSERT_GT(alone.changed.size(), 100u);
     ASSERT_GT(alone.added.size(), 100u);
     ASSERT_GT(alone.deleted.size(), 100u);
-    // Reads that fail are a difference and trouble; FIFOs, sockets and links are not.
-    EXPECT_EQ(std::count(alone.changed.begin(), alone.changed.end(), "/mem"), 1);
-    // A file that cannot be opened is missing: deleted when it is the new one, added when
-    // it is the old one.
-    EXPECT_EQ(std::count(alone.deleted.begin(), alone.deleted.end(), "/d5/unreadable.c"), 2);
-    EXPECT_EQ(std::count(alone.added.begin(), alone.added.end(), "/d6/unreadable.c"), 2);
+    // Files whose reads fail, or that cannot be opened on either side, are unreadable and
+    // trouble; FIFOs, sockets and links are not.
+    EXPECT_EQ(std::count(alone.unreadable.begin(), alone.unreadable.end(), "/mem"), 1);
+    for (const char* path : {"/d5/unreadable.c", "/d6/unreadable.c"}) {
+        EXPECT_EQ(std::count(alone.unreadable.begin(), alone.unreadable.end(), path), 2) << path;
+        EXPECT_EQ(std::count(alone.deleted.begin(), alone.deleted.end(), path), 0) << path;
+        EXPECT_EQ(std::count(alone.added.begin(), alone.added.end(), path), 0) << path;
+    }
     // Trouble is noted at each meeting: the .c files are met once per pattern.
     for (const auto& [line, times] : {std::pair{dir / "old/mem: Input/output error", 1},
                                       {dir / "new/mem: Input/output error", 1},

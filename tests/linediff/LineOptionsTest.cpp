@@ -185,4 +185,38 @@ TEST(LineOptionsTest, BlankBlocksAreLeftOutAsGnuDiffLeavesThemOut) {
     }
 }
 
+// The rewritten lines, sixteen bytes at a time where the machine can, against the plain
+// rule byte by byte: lines of every length around the piece size, white space of every
+// kind, capitals, bytes above 0x7F, and lines that end where the buffer ends.
+TEST(LineOptionsTest, LinesWithoutWhiteSpaceAreExactlyTheOtherBytes) {
+    std::mt19937 random(7);
+    const std::string alphabet = std::string(" \t\n\v\f\r\x08\x0e\x1f!aAzZ@[`{\x80\xff") + '\0';
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> lines(1 + random() % 20);
+        for (std::string& line : lines) {
+            const size_t length = random() % 50;
+            for (size_t i = 0; i < length; ++i) {
+                line += alphabet[random() % alphabet.size()];
+            }
+        }
+        CLineList list;
+        list.Assign(lines);
+        for (bool fold : {false, true}) {
+            CLineList forms;
+            ComparedForms(list, {.ignoreAllSpace = true, .ignoreCase = fold}, forms);
+            ASSERT_EQ(forms.Count(), list.Count());
+            for (uint32_t i = 0; i < list.Count(); ++i) {
+                std::string expected;
+                for (char c : lines[i]) {
+                    if (c == ' ' || (c >= '\t' && c <= '\r')) {
+                        continue;
+                    }
+                    expected += fold && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+                }
+                ASSERT_EQ(forms[i], expected) << "round " << round << " line " << i;
+            }
+        }
+    }
+}
+
 } // namespace

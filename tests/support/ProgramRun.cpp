@@ -70,6 +70,10 @@ bool OpenChannel(int fds[2], bool terminal) {
     ::dup2(err[1], STDERR_FILENO);
     ::close(out[0]);
     ::close(err[0]);
+    // Root reads files of any mode.
+    if (launch.ordinaryUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(126);
+    }
     if (launch.addressSpace != 0) {
         const rlimit limit{rlim_t(launch.addressSpace), rlim_t(launch.addressSpace)};
         ::setrlimit(RLIMIT_AS, &limit);

@@ -17,6 +17,7 @@ struct ProgramLaunch {
     std::string stdoutPath = {};        // standard output goes there instead of being collected
     std::string program = {};           // another copy of the program, when not empty
     long long addressSpace = 0;         // the run's limit of memory in bytes, when not 0
+    bool ordinaryUser = false;          // run as the user nobody when the tests run as root
 };
 
 struct ProgramRun {

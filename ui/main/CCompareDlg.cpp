@@ -1,5 +1,6 @@
 #include "ui/main/CCompareDlg.h"
 
+#include "platform/CompareSettings.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/PatternFile.h"
 #include "platform/SettingsDir.h"
@@ -90,6 +91,8 @@ void CCompareDlg::ConnectControls() {
     }
     connect(ui::control<QCheckBox>(*this, res::IDC_USE_MERGE), &QCheckBox::clicked, this,
             &CCompareDlg::OnMergeCheck);
+    connect(ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS), &QCheckBox::clicked, this,
+            &CCompareDlg::OnIgnoreLineEnds);
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
     connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
     connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
@@ -125,6 +128,14 @@ void CCompareDlg::OnInitDialog() {
     LoadPatterns();
     UpdateMergeControls();
     LoadHistory();
+    m_ignoreLineEnds = platform::LoadIgnoreLineEnds();
+    ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS)->setChecked(m_ignoreLineEnds);
+}
+
+// Counts from the next Start on.
+void CCompareDlg::OnIgnoreLineEnds() {
+    m_ignoreLineEnds = ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS)->isChecked();
+    platform::SaveIgnoreLineEnds(m_ignoreLineEnds);
 }
 
 void CCompareDlg::LoadPatterns() {

@@ -64,6 +64,7 @@ public:
     void OnReport();
     void OnSettings();
     void OnMergeCheck();
+    void OnIgnoreLineEnds();
     void OnBrowseNew();
     void OnBrowseOld();
     void OnBrowseMerge();
@@ -90,6 +91,9 @@ public:
     std::string m_oldRoot;
     std::vector<std::string> m_patterns;
     unsigned m_jobs = 0;
+    // The check box "行末の違いを無視": text files that differ only in their line ends
+    // count as the same; kept in the settings.
+    bool m_ignoreLineEnds = false;
     // What the last run handed over; the list, the report and the commands on an entry
     // work on it (a refused Start leaves it as it was).
     RunResult m_result;

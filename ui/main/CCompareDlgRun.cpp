@@ -41,6 +41,7 @@ void CCompareDlg::OnStart() {
     RunRequest request;
     request.patterns = m_patterns;
     request.jobs = m_jobs;
+    request.ignoreLineEnds = m_ignoreLineEnds;
     const std::optional<RootRefusal> refusal = PrepareRoots(m_newEntry, m_oldEntry, request);
     m_newRoot = request.newRoot;
     m_oldRoot = request.oldRoot;

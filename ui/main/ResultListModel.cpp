@@ -10,6 +10,8 @@ QString ResultListModel::Tag(ResultKind kind) {
         return tr("[追加] ");
     case ResultKind::Deleted:
         return tr("[削除] ");
+    case ResultKind::Unreadable:
+        return tr("[不可] ");
     }
     return {};
 }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 class ReportTest : public MainWindowTest {
 protected:
@@ -42,6 +43,26 @@ TEST_F(ReportTest, RunWithoutDifferencesGivesTheHeadingsOnly) {
     EXPECT_EQ(readFile(Settings("Result.txt")), "新ディレクトリ : " + m_new +
                                                     "\n旧ディレクトリ : " + m_old +
                                                     "\n\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n");
+}
+
+// A file that cannot be read (a write-only file of sysfs, which root cannot read
+// either) is listed under its own tag after the three groups, and the report gains a
+// fourth heading for it.
+TEST_F(ReportTest, FilesThatCannotBeReadHaveAGroupOfTheirOwn) {
+    MakeTrees();
+    makeFile(m_old + "/locked", "x");
+    ASSERT_EQ(::symlink("/sys/bus/cpu/uevent", (m_new + "/locked").c_str()), 0);
+    Open();
+    Run(m_new, m_old);
+    EXPECT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /sub/changed.c", "[追加] /added.txt",
+                                                       "[削除] /deleted.txt", "[不可] /locked"}));
+    SelectListRow(3);
+    EXPECT_EQ(m_dlg->SelectedResult()->kind, ResultKind::Unreadable);
+    Click(res::IDC_REPORT);
+    EXPECT_EQ(readFile(Settings("Result.txt")),
+              "新ディレクトリ : " + m_new + "\n旧ディレクトリ : " + m_old +
+                  "\n\n[変更]\n\n/sub/changed.c\n\n[追加]\n\n/added.txt\n\n[削除]\n\n"
+                  "/deleted.txt\n\n[不可]\n\n/locked\n");
 }
 
 TEST_F(ReportTest, RefusedStartKeepsTheRootsOfTheListedRunInTheReport) {

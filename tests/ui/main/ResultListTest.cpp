@@ -4,8 +4,10 @@
 #include "ui/common/Fonts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListView>
 #include <QScrollBar>
+#include <QTest>
 
 #include <map>
 
@@ -157,4 +159,26 @@ TEST_F(ResultListTest, AReportTheDesktopCannotOpenIsNamedInAnErrorBox) {
     EXPECT_EQ(m_interaction.Messages()[0].text,
               QString::fromStdString("レポートを開けません: " + Settings("Result.txt")));
     EXPECT_EQ(m_interaction.Messages()[0].caption, "DirSift");
+}
+
+// The check box "行末の違いを無視" makes text files that differ only in their line ends
+// the same from the next Start on, and the next window starts with it as it was left.
+TEST_F(ResultListTest, IgnoringLineEndsIsAChoiceKeptInTheSettings) {
+    makeFile(m_new + "/crlf.txt", "a\r\nb\r\n");
+    makeFile(m_old + "/crlf.txt", "a\nb\n");
+    makeFile(m_new + "/other.txt", "a\r\n");
+    makeFile(m_old + "/other.txt", "b\n");
+    Open();
+    auto* box = qobject_cast<QCheckBox*>(Control(res::IDC_IGNORE_LINE_ENDS));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    Run();
+    EXPECT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /crlf.txt", "[変更] /other.txt"}));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    EXPECT_TRUE(box->isChecked());
+    Click(res::IDC_START);
+    EXPECT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /other.txt"}));
+    m_dlg.reset();
+    Open();
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(Control(res::IDC_IGNORE_LINE_ENDS))->isChecked());
 }

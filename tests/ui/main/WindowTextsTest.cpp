@@ -90,7 +90,8 @@ const Language kJapanese{
      {1007, "開始(&S)"},
      {1008, "中止(&T)"},
      {1010, "一覧表示(&R)"},
-     {1016, "指定する(&U)"}},
+     {1016, "指定する(&U)"},
+     {1044, "行末の違いを無視(&L)"}},
     {{104, "/a.txt"},
      {S, "追加 >>>"},
      {S, "削除<<<"},
@@ -141,7 +142,8 @@ const Language kEnglish{
      {1007, "&Start"},
      {1008, "S&top"},
      {1010, "&Report"},
-     {1016, "&Use"}},
+     {1016, "&Use"},
+     {1044, "Ignore &line ends"}},
     {{104, "/a.txt"},
      {S, "Added >>>"},
      {S, "Deleted <<<"},
@@ -205,10 +207,12 @@ protected:
             const QString pattern = QRegularExpression::wildcardToRegularExpression(
                 expected[i].second, QRegularExpression::UnanchoredWildcardConversion);
             const bool isPattern = expected[i].second.contains(u'*');
-            same = expected[i].first == shown[i].first &&
-                   (isPattern ? QRegularExpression("^" + pattern + "$").match(shown[i].second).hasMatch() ||
-                                    shown[i].second == "---"
-                              : expected[i].second == shown[i].second);
+            same =
+                expected[i].first == shown[i].first &&
+                (isPattern
+                     ? QRegularExpression("^" + pattern + "$").match(shown[i].second).hasMatch() ||
+                           shown[i].second == "---"
+                     : expected[i].second == shown[i].second);
         }
         EXPECT_TRUE(same) << "expected:\n" << Print(expected) << "shown:\n" << Print(shown);
     }

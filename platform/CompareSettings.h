@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+
+// Whether folder comparisons of the window count text files that differ only in their
+// line ends (CR LF against LF) as the same: the user's last choice, kept in the history
+// file. False when nothing was kept.
+bool LoadIgnoreLineEnds();
+// Keeps the choice; false when the file could not be written (it then holds for this
+// program's runs alone).
+bool SaveIgnoreLineEnds(bool ignore);
+
+} // namespace platform
