@@ -16,8 +16,6 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -97,15 +95,8 @@ public:
             m_out.Put(added ? kAddedColour : kDeletedColour);
         }
         m_out.Put(columns);
-        uint32_t done = 0;
-        for (const ByteSpan& span : Spans()) {
-            m_out.PutText(line.substr(done, span.begin - done));
-            m_out.Put(added ? kAddedWordColour : kDeletedWordColour);
-            m_out.PutText(line.substr(span.begin, span.end - span.begin));
-            m_out.Put(added ? kAddedColour : kDeletedColour);
-            done = span.end;
-        }
-        m_out.PutText(line.substr(done));
+        m_out.PutMarked(line, Spans(), added ? kAddedWordColour : kDeletedWordColour,
+                        added ? kAddedColour : kDeletedColour);
         if (changed) {
             m_out.Put(kPlainColour);
         }
@@ -150,21 +141,6 @@ bool Coloured(CommandLine::Colour colour, bool terminal) {
     return terminal && (noColour == nullptr || *noColour == '\0');
 }
 
-// diff and git compare an added or deleted file against the null device as an empty file.
-bool IsNullDevice(const std::string& path) {
-    struct stat named;
-    struct stat null;
-    return ::stat(path.c_str(), &named) == 0 && S_ISCHR(named.st_mode) &&
-           ::stat("/dev/null", &null) == 0 && named.st_rdev == null.st_rdev;
-}
-
-bool Load(CLineDiff& diff, bool newSide, const std::string& path) {
-    if (IsNullDevice(path)) {
-        return true;
-    }
-    return newSide ? diff.LoadNewFile(path) : diff.LoadOldFile(path);
-}
-
 int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::string& oldFile) {
     if (diff.NewLines().Bytes() == diff.OldLines().Bytes()) {
         return 0;
@@ -203,10 +179,10 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
     const bool coloured = !choices.brief && Coloured(choices.colour, terminal);
     EndAtQuitSignal(coloured);
     CLineDiff diff;
-    if (!Load(diff, true, newFile)) {
+    if (!diff.LoadNewFile(newFile)) {
         return CannotOpen(newFile);
     }
-    if (!Load(diff, false, oldFile)) {
+    if (!diff.LoadOldFile(oldFile)) {
         return CannotOpen(oldFile);
     }
     // A NUL byte within the first 8 KiB makes a file binary, as diff takes it.

@@ -26,6 +26,19 @@ void PieceOutput::PutText(std::string_view text) {
     }
 }
 
+void PieceOutput::PutMarked(std::string_view line, std::span<const ByteSpan> spans,
+                            std::string_view on, std::string_view off) {
+    uint32_t done = 0;
+    for (const ByteSpan& span : spans) {
+        PutText(line.substr(done, span.begin - done));
+        Put(on);
+        PutText(line.substr(span.begin, span.end - span.begin));
+        Put(off);
+        done = span.end;
+    }
+    PutText(line.substr(done));
+}
+
 void PieceOutput::Flush() {
     PutOut(m_piece);
     m_piece.clear();

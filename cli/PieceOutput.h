@@ -1,5 +1,8 @@
 #pragma once
 
+#include "linediff/WordMarks.h"
+
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,9 @@ public:
     void Put(std::string_view bytes);
     // Bytes of a file (a line, a name): escaped on a terminal.
     void PutText(std::string_view text);
+    // A line of a file with the parts of spans between on and off.
+    void PutMarked(std::string_view line, std::span<const ByteSpan> spans, std::string_view on,
+                   std::string_view off);
     bool OnTerminal() const { return m_terminal; }
 
     // Everything put so far written out. False, said on standard error, when some of it

@@ -104,9 +104,11 @@ const char* KindWord(ResultKind kind) {
     case ResultKind::Added:
         return "added";
     case ResultKind::Deleted:
+        return "deleted";
+    case ResultKind::Unreadable:
         break;
     }
-    return "deleted";
+    return "unreadable";
 }
 
 std::string FormatJsonReport(const RunResult& result) {

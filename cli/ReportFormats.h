@@ -21,5 +21,6 @@ std::string FormatCsvReport(const RunResult& result);
 // The paths alone, each ended by a NUL byte, as xargs -0 reads them.
 std::string FormatNulReport(const RunResult& result);
 
-// The word of a result group in the machine formats: "changed", "added", "deleted".
+// The word of a result group in the machine formats: "changed", "added", "deleted",
+// "unreadable".
 const char* KindWord(ResultKind kind);

@@ -159,16 +159,7 @@ private:
     void Line(char marker, const CLineList& lines, uint32_t i, std::span<const ByteSpan> spans) {
         Colour(marker == '-' ? kOldColour : marker == '+' ? kNewColour : std::string_view());
         m_out.Put(std::string_view(&marker, 1));
-        const std::string_view line = lines[i];
-        uint32_t done = 0;
-        for (const ByteSpan& span : spans) {
-            m_out.PutText(line.substr(done, span.begin - done));
-            m_out.Put(kWordOn);
-            m_out.PutText(line.substr(span.begin, span.end - span.begin));
-            m_out.Put(kWordOff);
-            done = span.end;
-        }
-        m_out.PutText(line.substr(done));
+        m_out.PutMarked(lines[i], spans, kWordOn, kWordOff);
         const std::string_view end = LineEnd(lines, i);
         if (end.size() == 2) {
             m_out.PutText("\r");

@@ -25,11 +25,12 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
     return LoadList(path, m_oldLines, m_oldCount);
 }
 
-// A file too large for memory counts as one that cannot be read.
+// A file too large for memory counts as one that cannot be read; the null device is an
+// empty file.
 bool CLineDiff::LoadList(const std::string& path, CLineList& lines, uint32_t& count) {
     try {
         std::string bytes;
-        if (!platform::ReadPresentFile(path, bytes)) {
+        if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
             return false;
         }
         lines.Load(std::move(bytes));

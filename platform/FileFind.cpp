@@ -138,7 +138,8 @@ bool FileFind::FindNamed(const std::string& name) {
         return false;
     }
     m_names = name;
-    m_entries.push_back(Entry{0, static_cast<uint32_t>(name.size()), IFTODT(st.st_mode)});
+    m_entries.push_back(Entry{0, static_cast<uint32_t>(name.size()),
+                              static_cast<unsigned char>(IFTODT(st.st_mode))});
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/HugePages.h"
 #include "platform/PresentFile.h"
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <cstring>
 #if defined(__SSE2__)
@@ -60,6 +62,13 @@ template <typename Found> void ForEachLineFeed(std::string_view bytes, Found fou
 }
 
 } // namespace
+
+bool IsNullDevice(const std::string& path) {
+    struct stat named;
+    struct stat null;
+    return ::stat(path.c_str(), &named) == 0 && S_ISCHR(named.st_mode) &&
+           ::stat("/dev/null", &null) == 0 && named.st_rdev == null.st_rdev;
+}
 
 std::vector<std::string_view> SplitTextLines(std::string_view bytes) {
     // Counting first spares the copies of a growing vector on files of many lines.

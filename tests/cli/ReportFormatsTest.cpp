@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +65,10 @@ protected:
         makeFile(m_dir / "new/com,ma", "1");
         makeFile(m_dir / "old/com,ma", "2");
         makeFile(m_dir / "old/gone\xe9", "g");
+        // There in both trees, but a read fails: unreadable, the last group.
+        for (const char* side : {"new", "old"}) {
+            ::symlink("/proc/self/mem", (m_dir / (std::string(side) + "/mem\n")).c_str());
+        }
     }
 
     ProgramRun Report(std::vector<std::string> options) {
@@ -74,7 +81,7 @@ protected:
     // The document that the options print, read back by the script.
     Entries ReadBack(const std::vector<std::string>& options, const char* script) {
         ProgramRun report = Report(options);
-        EXPECT_EQ(report.exitCode, 1) << report.err;
+        EXPECT_EQ(report.exitCode, 2) << "an unreadable entry is trouble: " << report.err;
         makeFile(m_dir / "report", report.out);
         ProgramRun read =
             RunProgram({.args = {"-c", script, m_dir / "report"}, .program = "/usr/bin/python3"});
@@ -95,9 +102,11 @@ protected:
         std::sort(added.begin(), added.end());
         std::sort(wanted.begin(), wanted.end());
         EXPECT_EQ(added, wanted);
-        ASSERT_EQ(entries.size(), m_added.size() + 2);
+        ASSERT_EQ(entries.size(), m_added.size() + 3);
         EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>("changed", "/com,ma")));
-        EXPECT_EQ(entries.back(), (std::pair<std::string, std::string>("deleted", "/gone\xe9")));
+        EXPECT_EQ(entries[entries.size() - 2],
+                  (std::pair<std::string, std::string>("deleted", "/gone\xe9")));
+        EXPECT_EQ(entries.back(), (std::pair<std::string, std::string>("unreadable", "/mem\n")));
         // In the text report's order: the same as the paths of -z.
         std::string nulList;
         for (const auto& entry : entries) {
@@ -146,6 +155,13 @@ TEST_F(ReportFormatsTest, CsvRoundTripsEveryName) {
 
 // A script that wants the status alone, and the text report unchanged beside the others.
 TEST_F(ReportFormatsTest, BriefPrintsNothingAndEveryFormatExitsAlike) {
+    const ProgramRun troubled = Report({"-q"});
+    EXPECT_EQ(troubled.exitCode, 2);
+    EXPECT_EQ(troubled.out, "");
+    EXPECT_NE(troubled.err.find("/mem\n: "), std::string::npos) << "trouble is still told";
+    for (const char* side : {"new", "old"}) {
+        std::remove((m_dir / (std::string(side) + "/mem\n")).c_str());
+    }
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"-q"}, {"--brief"}, {"-q", "--format=json"}}) {
         ProgramRun brief = Report(options);
