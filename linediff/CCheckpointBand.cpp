@@ -169,6 +169,7 @@ void CCheckpointBand::Alloc(uint32_t rows, uint32_t columns) {
     m_bits.assign(BandWords(columns), 0);
 }
 
+// The rows that it gives are only read.
 BandRow CCheckpointBand::Checkpoint(uint32_t c) const {
     const uint32_t r = CheckpointRow(c);
     return BandRow{m_spanStart[r], m_spanEnd[r], m_base[c],

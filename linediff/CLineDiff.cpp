@@ -94,6 +94,16 @@ std::vector<DiffRun> CLineDiff::Runs() const {
     return runs;
 }
 
+void CLineDiff::ReleaseWork() {
+    m_band.Release();
+    m_path = {};
+    m_newIds = {};
+    m_oldIds = {};
+    m_oldIndex = {};
+    m_idCount = 0;
+    m_prepared = false;
+}
+
 void CLineDiff::BuildText() {
     Compute();
     RenderDiffText(m_path, m_newLines, m_oldLines, m_text);

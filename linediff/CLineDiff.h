@@ -65,6 +65,9 @@ public:
     const std::string& Text() const { return m_text; }
     // The runs of the path, those that the options leave out marked as ignored.
     std::vector<DiffRun> Runs() const;
+    // Frees what only the computation needs (ids, index, band, path) and keeps the lines,
+    // for a caller that has taken the runs.
+    void ReleaseWork();
 
 private:
     bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);

@@ -23,22 +23,6 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// Whole files are checked, so runs of ASCII are skipped eight bytes at a time.
-size_t AsciiPrefixLength(std::string_view bytes) {
-    size_t pos = 0;
-    for (; pos + 8 <= bytes.size(); pos += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + pos, sizeof word);
-        if ((word & 0x8080808080808080u) != 0) {
-            break;
-        }
-    }
-    while (pos < bytes.size() && Byte(bytes, pos) < 0x80) {
-        ++pos;
-    }
-    return pos;
-}
-
 bool IsShiftJisSingle(unsigned char byte) {
     return byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF);
 }
@@ -244,6 +228,22 @@ size_t CharacterLength(TextEncoding encoding, std::string_view bytes) {
     default:
         return Utf8SequenceLength(bytes);
     }
+}
+
+// Whole files are checked, so runs of ASCII are skipped eight bytes at a time.
+size_t AsciiPrefixLength(std::string_view bytes) {
+    size_t pos = 0;
+    for (; pos + 8 <= bytes.size(); pos += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + pos, sizeof word);
+        if ((word & 0x8080808080808080u) != 0) {
+            break;
+        }
+    }
+    while (pos < bytes.size() && Byte(bytes, pos) < 0x80) {
+        ++pos;
+    }
+    return pos;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

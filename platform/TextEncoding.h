@@ -23,6 +23,8 @@ TextEncoding DetectTextEncoding(std::string_view wholeFile);
 size_t CharacterLength(TextEncoding encoding, std::string_view bytes);
 size_t Utf8SequenceLength(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
+// How many bytes below 0x80 bytes starts with, counted eight at a time.
+size_t AsciiPrefixLength(std::string_view bytes);
 
 // The bytes of the character at pos of a text of any bytes: the valid UTF-8 sequence
 // there, else the one byte, which then stands for itself.

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The Part's algorithm, with the engine's estimate as its width, gives the text that
+// The band algorithm, with the engine's estimate as its width, gives the text that
 // the least count's band gives; so does the engine. The estimate is the count of one
 // path, so at least the least count.
 void ExpectTheTextOfTheBandAlgorithm(const std::vector<std::string>& newLines,

@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -30,11 +29,17 @@ bool Overlap(int top1, int bottom1, int top2, int bottom2) {
     return top1 < bottom2 && top2 < bottom1;
 }
 
-// The text of a button without its access-key marker.
+// The text of a button without its access-key marker: every '&' not followed by another.
 QString ShownText(const QAbstractButton& button) {
-    QString text = button.text();
-    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    return text;
+    const QString text = button.text();
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&' || (i + 1 < text.size() && text[i + 1] == u'&')) {
+            shown += text[i];
+        }
+    }
+    return shown;
 }
 
 } // namespace

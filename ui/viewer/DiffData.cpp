@@ -5,6 +5,7 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -21,21 +22,36 @@ uint32_t DigitsOver5(uint32_t number) {
     return digits > 5 ? digits - 5 : 0;
 }
 
-// The columns of a UTF-8 line: a tab eight at most.
-size_t Utf8Columns(std::string_view line) {
-    size_t columns = 0;
-    for (size_t i = 0; i < line.size();) {
-        const size_t length = platform::Utf8CharacterLength(line, i);
-        columns += line[i] == '\t'
-                       ? kTabColumns
-                       : static_cast<size_t>(platform::Utf8CharacterColumns(line, i, length));
+size_t TabCount(std::string_view line) {
+    size_t tabs = 0;
+    for (const char *at = line.data(), *end = at + line.size();
+         (at = static_cast<const char*>(std::memchr(at, '\t', static_cast<size_t>(end - at))));
+         ++at) {
+        ++tabs;
+    }
+    return tabs;
+}
+
+// The columns of a UTF-8 line whose bound is given: the bound less what each character
+// of several bytes saves, ASCII skipped in runs. A line that is no valid UTF-8 keeps the
+// bound.
+size_t Utf8Columns(std::string_view line, size_t bound) {
+    size_t columns = bound;
+    for (size_t i = platform::AsciiPrefixLength(line); i < line.size();
+         i += platform::AsciiPrefixLength(line.substr(i))) {
+        const size_t length = platform::Utf8SequenceLength(line.substr(i));
+        if (length == 0) {
+            return bound;
+        }
+        columns -= length - static_cast<size_t>(platform::Utf8CharacterColumns(line, i, length));
         i += length;
     }
     return columns;
 }
 
 // Every byte takes at most one column and a tab at most eight; wide characters take
-// two columns for at least two bytes, and in UTF-8 for three or four.
+// two columns for at least two bytes, and in UTF-8 for three or four. So a line is
+// measured only when its bytes could make it the widest so far.
 uint32_t WidestLine(const CLineList& lines, platform::TextEncoding encoding) {
     const bool utf8 =
         encoding == platform::TextEncoding::Utf8 || encoding == platform::TextEncoding::Utf8Bom;
@@ -45,12 +61,10 @@ uint32_t WidestLine(const CLineList& lines, platform::TextEncoding encoding) {
         if (line.size() <= widest / kTabColumns) {
             continue;
         }
-        const size_t tabs = static_cast<size_t>(std::count(line.begin(), line.end(), '\t'));
-        const size_t bound = line.size() + tabs * (kTabColumns - 1);
+        const size_t bound = line.size() + TabCount(line) * (kTabColumns - 1);
         if (bound > widest) {
             // A byte that is no UTF-8 shows as U+FFFD, one column.
-            widest =
-                std::max(widest, utf8 && platform::IsValidUtf8(line) ? Utf8Columns(line) : bound);
+            widest = std::max(widest, utf8 ? Utf8Columns(line, bound) : bound);
         }
     }
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));
@@ -132,10 +146,12 @@ void CompareBytes(DiffData& data) {
 }
 
 void FinishRows(DiffData& data) {
-    const CLineDiff& diff = data.diff;
+    CLineDiff& diff = data.diff;
     switch (data.AnyBinary() ? ViewMode::None : data.mode) {
     case ViewMode::Difference:
         data.runs = diff.Runs();
+        // The view draws from the lines and the runs alone.
+        diff.ReleaseWork();
         data.runRows.reserve(data.runs.size());
         for (const DiffRun& run : data.runs) {
             data.runRows.push_back(data.rowCount);
@@ -158,11 +174,9 @@ void FinishRows(DiffData& data) {
                                   WidestLine(diff.OldLines(), data.oldDecoder.encoding));
 }
 
-// The path is all the view needs of the computation; the matrix goes at once.
 void ComputePath(DiffData& data) {
     if (data.mode == ViewMode::Difference && !data.AnyBinary()) {
         data.diff.Compute();
-        data.diff.AllocMatrix(0, 0);
     }
 }
 

@@ -47,3 +47,40 @@ TEST(DiffData, AFileTheUserMayNotReadIsNamedWithTheSystemsReason) {
                document.EncodingName(true).isEmpty();
     }));
 }
+
+// The horizontal scroll's reach: the widest line's columns, a tab eight, the East Asian
+// wide characters two, whichever file and line holds it.
+TEST(DiffData, TheWidestLineCountsWideCharactersAndTabs) {
+    const std::string kana = "\u3042";     // three bytes, two columns
+    const std::string halfKana = "\uFF71"; // three bytes, one column
+    const std::string planeTwo = "\U0002000B";
+    const std::string tenKana = [&] {
+        std::string line;
+        for (int i = 0; i < 10; ++i) {
+            line += kana;
+        }
+        return line;
+    }();
+    struct Case {
+        std::vector<std::string> newLines;
+        std::vector<std::string> oldLines;
+        uint32_t columns;
+    };
+    const std::vector<Case> cases = {
+        {{"abc"}, {"a"}, 3},
+        {{"a\tb"}, {""}, 10},
+        {{"\t" + kana + "a"}, {"x"}, 11},
+        {{tenKana, std::string(25, 'x')}, {""}, 25},
+        {{std::string(25, 'x'), tenKana}, {""}, 25},
+        {{tenKana}, {std::string(19, 'x')}, 20},
+        {{"", halfKana + halfKana + planeTwo}, {"ab"}, 4},
+        {{"x"}, {"\t\t" + tenKana}, 36},
+    };
+    for (const Case& c : cases) {
+        const auto data = DiffDataOfLines(ViewMode::Difference, c.newLines, c.oldLines);
+        EXPECT_EQ(data->widestColumns, 15 + c.columns) << c.newLines.front();
+    }
+    // A line of Latin-1 bytes: each byte one column.
+    const auto latin = DiffDataOfLines(ViewMode::Difference, {"caf\xE9 cr\xE8me"}, {""});
+    EXPECT_EQ(latin->widestColumns, 15 + 10u);
+}
