@@ -27,7 +27,7 @@ constexpr std::string_view kWordOff = "\x1b[27m";
 constexpr std::string_view kPlain = "\x1b[m";
 
 // What ends line i as read: "\r\n", "\n", or nothing for a last line without a line feed.
-std::string_view LineEnd(const CLineList& lines, uint32_t i) {
+std::string_view LineEnd(const LineList& lines, uint32_t i) {
     const std::string_view bytes = lines.Bytes();
     const std::string_view line = lines[i];
     const auto end = static_cast<size_t>(line.data() + line.size() - bytes.data());
@@ -44,8 +44,8 @@ bool LineEndsDiffer(std::string_view newEnd, std::string_view oldEnd, bool raw) 
 
 // The runs with every common line whose line end differs between the files made an old
 // and a new line: a patch must change it.
-std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const CLineList& newLines,
-                             const CLineList& oldLines, bool rawLineEnds) {
+std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const LineList& newLines,
+                             const LineList& oldLines, bool rawLineEnds) {
     std::vector<DiffRun> raw;
     raw.reserve(runs.size());
     for (const DiffRun& run : runs) {
@@ -163,7 +163,7 @@ private:
     }
 
     // One line of a file with its CR, the words of spans marked.
-    void Line(char marker, const CLineList& lines, uint32_t i, std::span<const ByteSpan> spans) {
+    void Line(char marker, const LineList& lines, uint32_t i, std::span<const ByteSpan> spans) {
         Colour(marker == '-' ? kOldColour : marker == '+' ? kNewColour : std::string_view());
         m_out.Put(std::string_view(&marker, 1));
         m_out.PutMarked(lines[i], spans, kWordOn, kWordOff);
