@@ -12,7 +12,7 @@ struct WindowStart {
     int argc;
     char** argv;
     const CommandLine* line;
-    std::unique_ptr<CBackgroundRun> early; // taken by the main window
+    std::unique_ptr<BackgroundRun> early; // taken by the main window
 };
 
 // The module's entries, each running its window until it closes and returning the exit

@@ -18,7 +18,7 @@ namespace {
 // The comparison of the command line's directories, started before the window system and
 // its module are loaded; the window's first Start follows it. Roots the start checks
 // refuse start nothing: that Start shows why.
-std::unique_ptr<CBackgroundRun> StartEarlyRun(const CommandLine& line) {
+std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     if (line.paths.size() < 2 || platform::QuitSignalNumber() != 0) {
         return nullptr;
     }
@@ -29,7 +29,7 @@ std::unique_ptr<CBackgroundRun> StartEarlyRun(const CommandLine& line) {
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
     request.ignoreLineEnds = platform::LoadIgnoreLineEnds();
-    return std::make_unique<CBackgroundRun>(std::move(request));
+    return std::make_unique<BackgroundRun>(std::move(request));
 }
 
 } // namespace

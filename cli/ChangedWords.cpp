@@ -5,7 +5,7 @@
 
 namespace {
 
-std::vector<std::string_view> Views(const CLineList& lines, uint32_t first, uint32_t count) {
+std::vector<std::string_view> Views(const LineList& lines, uint32_t first, uint32_t count) {
     std::vector<std::string_view> views;
     views.reserve(count);
     for (uint32_t i = first; i < first + count; ++i) {

@@ -6,7 +6,7 @@
 #include "cli/StandardOutput.h"
 #include "cli/UnifiedDiff.h"
 #include "linediff/CLineDiff.h"
-#include "linediff/CLineList.h"
+#include "linediff/LineList.h"
 #include "linediff/DiffRender.h"
 #include "linediff/DiffRuns.h"
 #include "linediff/LineEndDifference.h"
@@ -49,7 +49,7 @@ void EndAtQuitSignal(bool coloured) {
 }
 
 // The lines of a rendered text on standard output.
-class CStandardOutput : public CTextSink {
+class CStandardOutput : public TextSink {
 public:
     explicit CStandardOutput(PieceOutput& out) : m_out(out) {}
 
@@ -66,7 +66,7 @@ private:
 // The difference text as the viewer shows it: without the leading line feed and the
 // markers, each line of an added or deleted run in the colour of its run when coloured,
 // and the words that differ from its partner line marked.
-class CDiffOutput final : public CTextSink {
+class CDiffOutput final : public TextSink {
 public:
     CDiffOutput(PieceOutput& out, bool coloured) : m_out(out), m_coloured(coloured) {}
 
@@ -221,7 +221,7 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
 
 int RunListingCommand(bool newSide, const std::string& file) {
     EndAtQuitSignal(false);
-    CLineList lines;
+    LineList lines;
     // A file too large for memory counts as one that cannot be read, as in --diff.
     try {
         std::string bytes;

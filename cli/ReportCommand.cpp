@@ -62,7 +62,7 @@ void WriteAll(int fd, const std::string& bytes) {
 // The command line's run host: the progress shows as one line on a terminal, rewritten
 // in place at most ten times a second, and nothing at all when standard error is not a
 // terminal.
-class CReportHost : public CRunHost {
+class CReportHost : public RunHost {
 public:
     CReportHost() : m_terminal(::isatty(STDERR_FILENO) == 1) {
         struct winsize size {};

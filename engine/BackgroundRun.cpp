@@ -7,9 +7,9 @@
 // every file, far more often than anyone can read it, so the latest report is kept on the
 // run's thread and handed over only once the follower has taken the one before; one held
 // back goes at the next check (between reads of a long file, at each folder).
-class CBackgroundRun::Host : public CRunHost {
+class BackgroundRun::Host : public RunHost {
 public:
-    Host(CBackgroundRun& run, Observer observe) : m_run(run), m_observe(std::move(observe)) {}
+    Host(BackgroundRun& run, Observer observe) : m_run(run), m_observe(std::move(observe)) {}
 
     bool ShowStatus(const Progress& progress) override {
         if (m_observe) {
@@ -41,33 +41,33 @@ public:
     std::atomic<bool> m_quit{false};
 
 private:
-    CBackgroundRun& m_run;
+    BackgroundRun& m_run;
     Observer m_observe;
     Progress m_latest;
     bool m_handedOver = true;
 };
 
-CBackgroundRun::CBackgroundRun(RunRequest request, Observer observe)
+BackgroundRun::BackgroundRun(RunRequest request, Observer observe)
     : m_request(std::move(request)), m_host(std::make_unique<Host>(*this, std::move(observe))) {
     m_thread = std::thread([this] { Run(); });
 }
 
-CBackgroundRun::~CBackgroundRun() {
+BackgroundRun::~BackgroundRun() {
     if (m_thread.joinable()) {
         RequestQuit();
         m_thread.join();
     }
 }
 
-void CBackgroundRun::RequestStop() {
+void BackgroundRun::RequestStop() {
     m_host->m_stop = true;
 }
 
-void CBackgroundRun::RequestQuit() {
+void BackgroundRun::RequestQuit() {
     m_host->m_quit = true;
 }
 
-std::optional<Progress> CBackgroundRun::TakeProgress() {
+std::optional<Progress> BackgroundRun::TakeProgress() {
     std::lock_guard lock(m_mutex);
     m_progressWanted.store(true, std::memory_order_relaxed);
     if (!m_progressFresh) {
@@ -77,23 +77,23 @@ std::optional<Progress> CBackgroundRun::TakeProgress() {
     return m_progress;
 }
 
-void CBackgroundRun::OnFinished(std::function<void()> callback) {
+void BackgroundRun::OnFinished(std::function<void()> callback) {
     m_end.Set(std::move(callback));
 }
 
-RunResult CBackgroundRun::Finish() {
+RunResult BackgroundRun::Finish() {
     m_thread.join();
     return std::move(m_result);
 }
 
-void CBackgroundRun::Run() {
+void BackgroundRun::Run() {
     m_result = RunComparison(m_request, *m_host);
     m_host->HandOverLatest(); // the run's last report is there for whoever follows it
     // Finish() joins the thread before it reads the result.
     m_end.Ended();
 }
 
-void CBackgroundRun::HandOver(const Progress& progress) {
+void BackgroundRun::HandOver(const Progress& progress) {
     std::lock_guard lock(m_mutex);
     m_progress = progress;
     m_progressFresh = true;

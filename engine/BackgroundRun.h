@@ -16,18 +16,18 @@
 // latest progress at its own pace, and Stop and the quit request reach the run from any
 // thread and are seen at the run's next check. The command line's comparison is one made
 // before the window is built, so that it runs while the window system starts.
-class CBackgroundRun {
+class BackgroundRun {
 public:
     // Sees every progress report on the run's thread before it is handed over; a test
     // holds the run there to act at a chosen point of it.
     using Observer = std::function<void(const Progress& progress)>;
 
     // Starts the run of request (its roots already accepted by the start checks).
-    explicit CBackgroundRun(RunRequest request, Observer observe = nullptr);
+    explicit BackgroundRun(RunRequest request, Observer observe = nullptr);
     // Asks a run still going to quit and waits for its thread.
-    ~CBackgroundRun();
-    CBackgroundRun(const CBackgroundRun&) = delete;
-    CBackgroundRun& operator=(const CBackgroundRun&) = delete;
+    ~BackgroundRun();
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
 
     // What the run compares, so that a window can tell whether it is the run its Start
     // would make.

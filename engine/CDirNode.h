@@ -5,7 +5,7 @@
 
 #include "platform/PatternList.h"
 
-class CRunHost;
+class RunHost;
 class KnownPresence;
 
 // One directory of a scanned tree. The tree holds directories only; the passes search
@@ -29,7 +29,7 @@ public:
     // directory to host and ending at its stop or quit. path is the root text for a root,
     // else the full path of the parent directory. Directories that patterns exclude are
     // left out, with all below them.
-    void ScanTree(std::string path, CRunHost& host,
+    void ScanTree(std::string path, RunHost& host,
                   const platform::PatternList& patterns = platform::PatternList());
 
     // "" for a root, else the names from the root's child down to this node, each
@@ -47,7 +47,7 @@ public:
     void FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                            std::vector<std::string>& unreadable, std::string newRoot,
                            std::string oldRoot, const platform::PatternList& patterns,
-                           CRunHost& host, KnownPresence* known = nullptr, unsigned readers = 1,
+                           RunHost& host, KnownPresence* known = nullptr, unsigned readers = 1,
                            bool ignoreLineEnds = false);
 
     // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted,
@@ -55,7 +55,7 @@ public:
     // Files that known settles are not opened again.
     void FindDeleted(std::vector<std::string>& deleted, std::vector<std::string>& unreadable,
                      std::string newRoot, std::string oldRoot,
-                     const platform::PatternList& patterns, CRunHost& host,
+                     const platform::PatternList& patterns, RunHost& host,
                      KnownPresence* known = nullptr, unsigned readers = 1);
 
     std::string m_name;

@@ -15,14 +15,14 @@ namespace {
 
 // The check before each file: false when the run is stopping (abort set, or the host
 // being asked to quit).
-bool MayOpen(CRunHost& host, RunPass pass, const std::string& relativePath) {
+bool MayOpen(RunHost& host, RunPass pass, const std::string& relativePath) {
     return !host.m_abort && SetStatus(host, Progress{pass, relativePath});
 }
 
 // The check before each directory visited and, while a file's bytes are being compared,
 // between reads: no progress report, only the stop flag and the host's pending input, so
 // that a tree of many folders without files, or one long file, stops as fast.
-bool MayGoOn(CRunHost& host) {
+bool MayGoOn(RunHost& host) {
     if (host.m_abort) {
         return false;
     }
@@ -33,7 +33,7 @@ bool MayGoOn(CRunHost& host) {
     return true;
 }
 
-void NoteTrouble(CRunHost& host, const std::string& path, int error) {
+void NoteTrouble(RunHost& host, const std::string& path, int error) {
     if (error != 0) {
         host.NoteTrouble(path, error);
     }
@@ -196,7 +196,7 @@ private:
 class FileWalk {
 public:
     FileWalk(CDirNode* start, const PassRoots& roots, const platform::PatternList& patterns,
-             CRunHost& host)
+             RunHost& host)
         : m_position(start), m_stop(start->m_parent), m_roots(roots), m_patterns(patterns),
           m_host(host) {}
 
@@ -258,7 +258,7 @@ private:
     const CDirNode* m_stop;
     const PassRoots& m_roots;
     const platform::PatternList& m_patterns;
-    CRunHost& m_host;
+    RunHost& m_host;
     platform::FileFind m_find;
     std::shared_ptr<const DirectoryPair> m_directories; // of the directory being searched
     bool m_inDirectory = false;
@@ -281,7 +281,7 @@ using Probe = bool (*)(FoundFile& file, const std::function<bool()>& keepGoing);
 
 template <typename NeedsReader, typename Apply>
 void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternList& patterns,
-               CRunHost& host, RunPass pass, unsigned readers, Probe probe, NeedsReader needsReader,
+               RunHost& host, RunPass pass, unsigned readers, Probe probe, NeedsReader needsReader,
                Apply apply) {
     const std::function<bool()> keepGoing = [&host] { return MayGoOn(host); };
     // A ring of the files found and not yet applied; slots are reused. It outlives the
@@ -344,7 +344,7 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
 void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
                                  std::vector<std::string>& unreadable, std::string newRoot,
                                  std::string oldRoot, const platform::PatternList& patterns,
-                                 CRunHost& host, KnownPresence* known, unsigned readers,
+                                 RunHost& host, KnownPresence* known, unsigned readers,
                                  bool ignoreLineEnds) {
     const PassRoots roots{newRoot, oldRoot};
     WalkFiles(
@@ -381,7 +381,7 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
 // it already when it found it in the new tree.
 void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::vector<std::string>& unreadable,
                            std::string newRoot, std::string oldRoot,
-                           const platform::PatternList& patterns, CRunHost& host,
+                           const platform::PatternList& patterns, RunHost& host,
                            KnownPresence* known, unsigned readers) {
     const PassRoots roots{oldRoot, newRoot};
     WalkFiles(

@@ -35,9 +35,9 @@ unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::str
     return std::clamp(UsableCores(), 1u, kMaxReaders);
 }
 
-void CRunHost::NoteTrouble(const std::string&, int) {}
+void RunHost::NoteTrouble(const std::string&, int) {}
 
-bool SetStatus(CRunHost& host, const Progress& progress) {
+bool SetStatus(RunHost& host, const Progress& progress) {
     if (!host.ShowStatus(progress)) {
         host.m_quitSeen = true;
         return false;
@@ -45,7 +45,7 @@ bool SetStatus(CRunHost& host, const Progress& progress) {
     return true;
 }
 
-RunResult RunComparison(const RunRequest& request, CRunHost& host) {
+RunResult RunComparison(const RunRequest& request, RunHost& host) {
     RunResult result;
     result.newRoot = request.newRoot;
     result.oldRoot = request.oldRoot;

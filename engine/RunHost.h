@@ -8,13 +8,13 @@
 
 // What a comparison run reports to and asks of while it goes on: the scan and the passes
 // are given it, show their progress through it and read its stop flag. A run on its own
-// thread (CBackgroundRun) and the command line's report are its hosts.
-class CRunHost {
+// thread (BackgroundRun) and the command line's report are its hosts.
+class RunHost {
 public:
-    CRunHost() = default;
-    virtual ~CRunHost() = default;
-    CRunHost(const CRunHost&) = delete;
-    CRunHost& operator=(const CRunHost&) = delete;
+    RunHost() = default;
+    virtual ~RunHost() = default;
+    RunHost(const RunHost&) = delete;
+    RunHost& operator=(const RunHost&) = delete;
 
     // The stop request, read at every check of the scan and the passes.
     bool m_abort = false;
@@ -42,8 +42,8 @@ unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::str
 
 // Hands the progress to the host; false (and the quit noted) when the host answers with a
 // quit request.
-bool SetStatus(CRunHost& host, const Progress& progress);
+bool SetStatus(RunHost& host, const Progress& progress);
 
 // Clears the host's stop flag, scans both trees, runs the passes and frees the trees: the
 // result sets of request's roots and how the run ended.
-RunResult RunComparison(const RunRequest& request, CRunHost& host);
+RunResult RunComparison(const RunRequest& request, RunHost& host);

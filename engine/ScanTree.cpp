@@ -22,14 +22,14 @@ struct FileIdHash {
 using Ancestors = std::unordered_multiset<platform::FileId, FileIdHash>;
 
 // Step 2 of the scan of one directory: false when the run is stopping.
-bool MaySearch(const std::string& path, CRunHost& host) {
+bool MaySearch(const std::string& path, RunHost& host) {
     return !host.m_abort && SetStatus(host, Progress{RunPass::Scan, path});
 }
 
 // Lists every subdirectory of the directory at path as a child of node, before any of
 // them is entered, so only one directory search is open at a time. The searched
 // directory joins ancestors and is kept in searched, to leave them on the way up.
-void AddSubdirectories(CDirNode* node, const std::string& path, CRunHost& host,
+void AddSubdirectories(CDirNode* node, const std::string& path, RunHost& host,
                        const platform::PatternList& patterns, Ancestors& ancestors,
                        std::optional<platform::FileId>& searched) {
     platform::FileFind find;
@@ -63,7 +63,7 @@ void AddSubdirectories(CDirNode* node, const std::string& path, CRunHost& host,
 
 // Pre-order without recursion: path grows by one component on the way down and is cut
 // back to the remembered sizes on the way up.
-void CDirNode::ScanTree(std::string path, CRunHost& host, const platform::PatternList& patterns) {
+void CDirNode::ScanTree(std::string path, RunHost& host, const platform::PatternList& patterns) {
     std::vector<size_t> parentSizes; // path's size before each node's name was appended
     // The identity of each directory on the way down, as its search found it.
     std::vector<std::optional<platform::FileId>> ids;

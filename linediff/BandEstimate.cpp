@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-uint32_t EstimateBandWidth(CBandMatrix& matrix, const BandProblem& problem) {
+uint32_t EstimateBandWidth(BandMatrix& matrix, const BandProblem& problem) {
     const uint32_t N = problem.rowCount;
     const uint32_t M = problem.columnCount;
     if (N < kWholeMatrixLines && M < kWholeMatrixLines) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linediff/CBandMatrix.h"
+#include "linediff/BandMatrix.h"
 
 // Files with fewer lines than this each are computed over the whole matrix.
 constexpr uint32_t kWholeMatrixLines = 150;
@@ -10,4 +10,4 @@ constexpr uint32_t kEstimateBlock = 100;
 // The band width for a whole problem: the cost of a path through exact blocks, which
 // bounds the least count of added plus deleted lines from above. The blocks use the
 // given matrix's storage.
-uint32_t EstimateBandWidth(CBandMatrix& matrix, const BandProblem& problem);
+uint32_t EstimateBandWidth(BandMatrix& matrix, const BandProblem& problem);

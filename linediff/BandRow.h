@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linediff/CMatchIndex.h"
+#include "linediff/MatchIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 struct BandProblem {
     const uint32_t* rows = nullptr;
     uint32_t rowCount = 0;
-    const CMatchIndex* columns = nullptr;
+    const MatchIndex* columns = nullptr;
     uint32_t columnOffset = 0;
     uint32_t columnCount = 0;
 };

@@ -1,7 +1,7 @@
 #include "linediff/CLineDiff.h"
 
 #include "linediff/BandEstimate.h"
-#include "linediff/CChangesAhead.h"
+#include "linediff/ChangesAhead.h"
 #include "linediff/ChangeBounds.h"
 #include "linediff/DiffRender.h"
 #include "linediff/LineIds.h"
@@ -27,7 +27,7 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
 
 // A file too large for memory counts as one that cannot be read; the null device is an
 // empty file.
-bool CLineDiff::LoadList(const std::string& path, CLineList& lines, uint32_t& count) {
+bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
     try {
         std::string bytes;
         if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
@@ -66,8 +66,8 @@ void CLineDiff::PrepareLines(uint32_t from) {
     }
     LineIds ids;
     if (m_options.RewritesLines()) {
-        CLineList newForms;
-        CLineList oldForms;
+        LineList newForms;
+        LineList oldForms;
         ComparedForms(m_newLines, m_options, newForms);
         ComparedForms(m_oldLines, m_options, oldForms);
         ids = InternLines(newForms, oldForms, from);
@@ -109,7 +109,7 @@ void CLineDiff::BuildText() {
     RenderDiffText(m_path, m_newLines, m_oldLines, m_text);
 }
 
-void CLineDiff::BuildText(CTextSink& sink) {
+void CLineDiff::BuildText(TextSink& sink) {
     Compute();
     RenderDiffText(m_path, m_newLines, m_oldLines, sink);
 }
@@ -211,7 +211,7 @@ bool CLineDiff::FillAfterCommonStart(uint32_t same) {
     const uint32_t H = static_cast<uint32_t>(rows.size());
     const uint32_t W = static_cast<uint32_t>(columns.size());
     const BandProblem problem{rows.data(), H, &m_oldIndex, skip, W};
-    const CChangesAhead ahead(rows, columns, m_idCount);
+    const ChangesAhead ahead(rows, columns, m_idCount);
     const uint32_t bound = ChangesBound(rows, columns);
     const uint32_t floor = ChangesFloor(rows, columns, m_idCount);
     for (uint64_t extra = kFirstBandExtra;; extra *= 2) {
@@ -228,7 +228,7 @@ bool CLineDiff::FillAfterCommonStart(uint32_t same) {
 }
 
 bool CLineDiff::FitsBudget(uint32_t H, uint32_t W, uint32_t width) const {
-    return CCheckpointBand::FillBytes(H, W, width) + PathBytes(m_newCount, m_oldCount) <=
+    return CheckpointBand::FillBytes(H, W, width) + PathBytes(m_newCount, m_oldCount) <=
            m_matrixBudget;
 }
 
@@ -245,7 +245,7 @@ uint32_t CLineDiff::WidestWithinBudget(uint32_t H, uint32_t W, uint32_t width) c
 
 // False, without a path, when no path of at most `most` changes exists or the system
 // could not give the memory that the budget allows.
-bool CLineDiff::FillWithinAndTraceBack(const BandProblem& problem, const CChangesAhead& ahead,
+bool CLineDiff::FillWithinAndTraceBack(const BandProblem& problem, const ChangesAhead& ahead,
                                        uint32_t most) {
     try {
         m_band.Alloc(problem.rowCount, problem.columnCount);
@@ -263,7 +263,7 @@ bool CLineDiff::FillWithinAndTraceBack(const BandProblem& problem, const CChange
 
 uint32_t CLineDiff::EstimateBand() {
     PrepareLines();
-    CBandMatrix blocks;
+    BandMatrix blocks;
     return EstimateBandWidth(blocks, Problem());
 }
 

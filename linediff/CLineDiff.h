@@ -1,9 +1,9 @@
 #pragma once
 
-#include "linediff/CChangesAhead.h"
-#include "linediff/CCheckpointBand.h"
-#include "linediff/CLineList.h"
-#include "linediff/CMatchIndex.h"
+#include "linediff/ChangesAhead.h"
+#include "linediff/CheckpointBand.h"
+#include "linediff/LineList.h"
+#include "linediff/MatchIndex.h"
 #include "linediff/DiffRuns.h"
 #include "linediff/DiffStep.h"
 #include "linediff/LineOptions.h"
@@ -17,8 +17,8 @@
 // banded edit-distance matrix, rendered as numbered text with run markers.
 //
 // Use: LoadFiles, and only when it returned true, BuildText; then Text().
-// Stages, one file each: the lines (CLineList, LineHash, LineIds, CMatchIndex), the band
-// (BandEstimate, BandRow, CBandMatrix, CCheckpointBand, ChangeBounds, CChangesAhead),
+// Stages, one file each: the lines (LineList, LineHash, LineIds, MatchIndex), the band
+// (BandEstimate, BandRow, BandMatrix, CheckpointBand, ChangeBounds, ChangesAhead),
 // TraceBack, the linear-space method (ShortestPath) and the text (DiffRender).
 class CLineDiff {
 public:
@@ -49,7 +49,7 @@ public:
 
     void BuildText();
     // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
-    void BuildText(CTextSink& sink);
+    void BuildText(TextSink& sink);
     void Compute();
     uint32_t EstimateBand();
     void AllocMatrix(uint32_t rows, uint32_t columns);
@@ -59,8 +59,8 @@ public:
 
     uint32_t NewCount() const { return m_newCount; }
     uint32_t OldCount() const { return m_oldCount; }
-    const CLineList& NewLines() const { return m_newLines; }
-    const CLineList& OldLines() const { return m_oldLines; }
+    const LineList& NewLines() const { return m_newLines; }
+    const LineList& OldLines() const { return m_oldLines; }
     const std::vector<DiffStep>& Path() const { return m_path; }
     const std::string& Text() const { return m_text; }
     // The runs of the path, those that the options leave out marked as ignored.
@@ -70,7 +70,7 @@ public:
     void ReleaseWork();
 
 private:
-    bool LoadList(const std::string& path, CLineList& lines, uint32_t& count);
+    bool LoadList(const std::string& path, LineList& lines, uint32_t& count);
     // The ids of the lines from `from` on.
     void PrepareLines(uint32_t from = 0);
     BandProblem Problem() const;
@@ -78,14 +78,14 @@ private:
     bool FillAfterCommonStart(uint32_t same);
     bool FitsBudget(uint32_t H, uint32_t W, uint32_t width) const;
     uint32_t WidestWithinBudget(uint32_t H, uint32_t W, uint32_t width) const;
-    bool FillWithinAndTraceBack(const BandProblem& problem, const CChangesAhead& ahead,
+    bool FillWithinAndTraceBack(const BandProblem& problem, const ChangesAhead& ahead,
                                 uint32_t most);
 
-    CCheckpointBand m_band;
+    CheckpointBand m_band;
     uint32_t m_newCount = 0;
     uint32_t m_oldCount = 0;
-    CLineList m_newLines;
-    CLineList m_oldLines;
+    LineList m_newLines;
+    LineList m_oldLines;
     std::vector<DiffStep> m_path;
     std::string m_text;
     uint64_t m_matrixBudget = kMatrixBudget;
@@ -97,5 +97,5 @@ private:
     std::vector<uint32_t> m_newIds;
     std::vector<uint32_t> m_oldIds;
     uint32_t m_idCount = 0;
-    CMatchIndex m_oldIndex;
+    MatchIndex m_oldIndex;
 };

@@ -1,6 +1,6 @@
 #include "linediff/DiffRender.h"
 
-#include "linediff/CLineColumns.h"
+#include "linediff/LineColumns.h"
 #include "platform/HugePages.h"
 
 namespace {
@@ -14,8 +14,8 @@ char RunMarker(RunKind kind) {
 // The leading line feed is the caller's: a sink gets the lines only. Runs alternate in
 // kind, so each run starts a new state; only common lines at the top are already in the
 // starting state and carry no marker.
-void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
-                    const CLineList& oldLines, CTextSink& sink) {
+void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
+                    const LineList& oldLines, TextSink& sink) {
     const std::vector<DiffRun> runs = DiffRuns(path);
     for (size_t n = 0; n < runs.size(); ++n) {
         const DiffRun& run = runs[n];
@@ -24,41 +24,41 @@ void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines
     }
 }
 
-void RenderRun(const DiffRun& run, char marker, const CLineList& newLines,
-               const CLineList& oldLines, CTextSink& sink) {
+void RenderRun(const DiffRun& run, char marker, const LineList& newLines,
+               const LineList& oldLines, TextSink& sink) {
     for (uint32_t offset = 0; offset < run.count; ++offset) {
         const uint32_t newIndex = run.firstNew + offset;
         const uint32_t oldIndex = run.firstOld + offset;
-        const CLineColumns columns = CLineColumns::OfRun(run.kind, newIndex + 1, oldIndex + 1);
+        const LineColumns columns = LineColumns::OfRun(run.kind, newIndex + 1, oldIndex + 1);
         sink.Line(marker, columns.View(),
                   run.kind == RunKind::Deleted ? oldLines[oldIndex] : newLines[newIndex]);
         marker = 0;
     }
 }
 
-void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
-                    const CLineList& oldLines, std::string& text) {
-    CByteCount count;
+void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
+                    const LineList& oldLines, std::string& text) {
+    ByteCount count;
     RenderDiffText(path, newLines, oldLines, count);
     text.clear();
     platform::ReserveLarge(text, count.Bytes() + 1);
     text += '\n';
-    CStringSink sink(text);
+    StringSink sink(text);
     RenderDiffText(path, newLines, oldLines, sink);
 }
 
-void RenderListingText(const CLineList& lines, bool newSide, CTextSink& sink) {
+void RenderListingText(const LineList& lines, bool newSide, TextSink& sink) {
     for (uint32_t i = 0; i < lines.Count(); ++i) {
-        sink.Line(0, CLineColumns::OfListing(newSide, i + 1).View(), lines[i]);
+        sink.Line(0, LineColumns::OfListing(newSide, i + 1).View(), lines[i]);
     }
 }
 
-std::string RenderListingText(const CLineList& lines, bool newSide) {
-    CByteCount count;
+std::string RenderListingText(const LineList& lines, bool newSide) {
+    ByteCount count;
     RenderListingText(lines, newSide, count);
     std::string text;
     platform::ReserveLarge(text, count.Bytes());
-    CStringSink sink(text);
+    StringSink sink(text);
     RenderListingText(lines, newSide, sink);
     return text;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linediff/CLineList.h"
+#include "linediff/LineList.h"
 #include "linediff/DiffRuns.h"
 #include "linediff/DiffStep.h"
 #include "linediff/TextSink.h"
@@ -13,17 +13,17 @@
 // (common lines again), "b" (added lines), "c" (deleted lines) after a line feed. The
 // lines are those of DiffRuns(path), in its order.
 // The lines of that text, without the leading line feed, into a sink.
-void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
-                    const CLineList& oldLines, CTextSink& sink);
+void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
+                    const LineList& oldLines, TextSink& sink);
 // The lines of one run into a sink, the first of them behind marker (0 for none).
-void RenderRun(const DiffRun& run, char marker, const CLineList& newLines,
-               const CLineList& oldLines, CTextSink& sink);
+void RenderRun(const DiffRun& run, char marker, const LineList& newLines,
+               const LineList& oldLines, TextSink& sink);
 // The whole text into one string, sized once.
-void RenderDiffText(const std::vector<DiffStep>& path, const CLineList& newLines,
-                    const CLineList& oldLines, std::string& text);
+void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
+                    const LineList& oldLines, std::string& text);
 
 // The numbered listing of a file present on one side only, without leading line feed
 // and without markers: " %5d ----- | %s\n" for the new side, " ----- %5d | %s\n" for
 // the old side.
-void RenderListingText(const CLineList& lines, bool newSide, CTextSink& sink);
-std::string RenderListingText(const CLineList& lines, bool newSide);
+void RenderListingText(const LineList& lines, bool newSide, TextSink& sink);
+std::string RenderListingText(const LineList& lines, bool newSide);

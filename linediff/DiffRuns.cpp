@@ -27,10 +27,10 @@ std::vector<DiffRun> DiffRuns(const std::vector<DiffStep>& path) {
 
 namespace {
 
-bool AllBlank(const DiffRun& run, const CLineList& newLines, const CLineList& oldLines,
+bool AllBlank(const DiffRun& run, const LineList& newLines, const LineList& oldLines,
               const LineOptions& options) {
     const bool added = run.kind == RunKind::Added;
-    const CLineList& lines = added ? newLines : oldLines;
+    const LineList& lines = added ? newLines : oldLines;
     const uint32_t first = added ? run.firstNew : run.firstOld;
     for (uint32_t i = first; i < first + run.count; ++i) {
         if (!IsBlankLine(lines[i], options)) {
@@ -42,8 +42,8 @@ bool AllBlank(const DiffRun& run, const CLineList& newLines, const CLineList& ol
 
 } // namespace
 
-void IgnoreBlankBlocks(std::vector<DiffRun>& runs, const CLineList& newLines,
-                       const CLineList& oldLines, const LineOptions& options) {
+void IgnoreBlankBlocks(std::vector<DiffRun>& runs, const LineList& newLines,
+                       const LineList& oldLines, const LineOptions& options) {
     for (size_t first = 0; first < runs.size();) {
         if (runs[first].kind == RunKind::Common) {
             ++first;

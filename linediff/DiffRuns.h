@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linediff/CLineList.h"
+#include "linediff/LineList.h"
 #include "linediff/DiffStep.h"
 #include "linediff/LineOptions.h"
 
@@ -29,8 +29,8 @@ std::vector<DiffRun> DiffRuns(const std::vector<DiffStep>& path);
 
 // With -B: marks the runs of each block of changes (the added and deleted runs between two
 // common ones) whose lines are all blank as ignored, as diff leaves such a block out.
-void IgnoreBlankBlocks(std::vector<DiffRun>& runs, const CLineList& newLines,
-                       const CLineList& oldLines, const LineOptions& options);
+void IgnoreBlankBlocks(std::vector<DiffRun>& runs, const LineList& newLines,
+                       const LineList& oldLines, const LineOptions& options);
 
 // The added and deleted lines that count as changes.
 uint64_t CountedChanges(const std::vector<DiffRun>& runs);

@@ -18,7 +18,7 @@ constexpr uint32_t kPrefetchAhead = 16;
 // table starts at room for the longer file and grows only for pairs that share little.
 class CLineTable {
 public:
-    CLineTable(const CLineList& newLines, const CLineList& oldLines, uint32_t from)
+    CLineTable(const LineList& newLines, const LineList& oldLines, uint32_t from)
         : m_newLines(newLines), m_oldLines(oldLines) {
         size_t longer = std::max(newLines.Count(), oldLines.Count()) - from;
         Resize(std::bit_ceil(longer * 2 + 2));
@@ -78,8 +78,8 @@ private:
         }
     }
 
-    const CLineList& m_newLines;
-    const CLineList& m_oldLines;
+    const LineList& m_newLines;
+    const LineList& m_oldLines;
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
     std::vector<uint32_t> m_firstAt;
@@ -89,7 +89,7 @@ private:
 // its look-up so that the table's slot is fetched by then.
 class CHashesAhead {
 public:
-    CHashesAhead(const CLineTable& table, const CLineList& lines, uint32_t from)
+    CHashesAhead(const CLineTable& table, const LineList& lines, uint32_t from)
         : m_table(table), m_lines(lines), m_from(from) {}
 
     // The hash of line i (counted from `from`), the lines after it up to kPrefetchAhead
@@ -107,13 +107,13 @@ public:
 
 private:
     const CLineTable& m_table;
-    const CLineList& m_lines;
+    const LineList& m_lines;
     uint32_t m_from;
     uint32_t m_next = 0;
     uint64_t m_ahead[kPrefetchAhead] = {};
 };
 
-void InternList(CLineTable& table, const CLineList& lines, uint32_t from, uint32_t firstPosition,
+void InternList(CLineTable& table, const LineList& lines, uint32_t from, uint32_t firstPosition,
                 std::vector<uint32_t>& ids) {
     ids.resize(lines.Count() - from);
     CHashesAhead hashes(table, lines, from);
@@ -125,7 +125,7 @@ void InternList(CLineTable& table, const CLineList& lines, uint32_t from, uint32
 // An old line equal to the new line after the one that the old line before it took its
 // id from takes that line's id without a hash or a look-up: where the files share runs
 // of lines, a line costs one comparison of two lines that lie in order in memory.
-void InternOldList(CLineTable& table, const CLineList& oldLines, const CLineList& newLines,
+void InternOldList(CLineTable& table, const LineList& oldLines, const LineList& newLines,
                    uint32_t from, const std::vector<uint32_t>& newIds, std::vector<uint32_t>& ids) {
     ids.resize(oldLines.Count() - from);
     CHashesAhead hashes(table, oldLines, from);
@@ -146,7 +146,7 @@ void InternOldList(CLineTable& table, const CLineList& oldLines, const CLineList
 
 } // namespace
 
-LineIds InternLines(const CLineList& newLines, const CLineList& oldLines, uint32_t from) {
+LineIds InternLines(const LineList& newLines, const LineList& oldLines, uint32_t from) {
     CLineTable table(newLines, oldLines, from);
     LineIds ids;
     InternList(table, newLines, from, 0, ids.newIds);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linediff/CLineList.h"
+#include "linediff/LineList.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,4 +14,4 @@ struct LineIds {
 };
 
 // The ids of the lines from `from` on in each list, id i of a list for its line from + i.
-LineIds InternLines(const CLineList& newLines, const CLineList& oldLines, uint32_t from = 0);
+LineIds InternLines(const LineList& newLines, const LineList& oldLines, uint32_t from = 0);

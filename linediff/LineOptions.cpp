@@ -68,7 +68,7 @@ size_t WriteForm(std::string_view line, const char* readable, char* out) {
 }
 
 template <bool kAllSpace, bool kSpaceChange, bool kFold>
-size_t WriteForms(const CLineList& lines, char* out, std::vector<size_t>& lengths) {
+size_t WriteForms(const LineList& lines, char* out, std::vector<size_t>& lengths) {
     const char* const readable = lines.Bytes().data() + lines.Bytes().size();
     size_t used = 0;
     for (uint32_t i = 0; i < lines.Count(); ++i) {
@@ -78,7 +78,7 @@ size_t WriteForms(const CLineList& lines, char* out, std::vector<size_t>& length
     return used;
 }
 
-using FormsWriter = size_t (*)(const CLineList&, char*, std::vector<size_t>&);
+using FormsWriter = size_t (*)(const LineList&, char*, std::vector<size_t>&);
 
 // -w makes -b moot.
 FormsWriter WriterFor(const LineOptions& options) {
@@ -105,7 +105,7 @@ bool IsBlankLine(std::string_view line, const LineOptions& options) {
     return line.empty();
 }
 
-void ComparedForms(const CLineList& lines, const LineOptions& options, CLineList& forms) {
+void ComparedForms(const LineList& lines, const LineOptions& options, LineList& forms) {
     // Fresh megabytes cost more in page faults than in writes.
     // WriteWithoutSpace may write 16 bytes past a line's form.
     constexpr size_t kSlack = 16;

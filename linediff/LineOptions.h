@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linediff/CLineList.h"
+#include "linediff/LineList.h"
 
 #include <string>
 #include <string_view>
@@ -22,4 +22,4 @@ struct LineOptions {
 bool IsBlankLine(std::string_view line, const LineOptions& options);
 
 // Every line of lines as the options compare it.
-void ComparedForms(const CLineList& lines, const LineOptions& options, CLineList& forms);
+void ComparedForms(const LineList& lines, const LineOptions& options, LineList& forms);

@@ -1,7 +1,7 @@
 #include "linediff/ShortestPath.h"
 
 #include "linediff/BitLcs.h"
-#include "linediff/CBandMatrix.h"
+#include "linediff/BandMatrix.h"
 #include "linediff/ChangeBounds.h"
 #include "linediff/TraceBack.h"
 
@@ -109,7 +109,7 @@ private:
         // the lengths included.
         for (uint64_t extra = std::max<uint64_t>(kFirstBandExtra, skew / 2);; extra *= 2) {
             uint32_t F = static_cast<uint32_t>(std::min<uint64_t>(skew + extra, uint64_t(n) + m));
-            if (CBandMatrix::FillBytes(n, m, F) + PathBytes(n, m) > m_budget) {
+            if (BandMatrix::FillBytes(n, m, F) + PathBytes(n, m) > m_budget) {
                 return false;
             }
             try {
@@ -160,7 +160,7 @@ private:
 
     // The last LCS row of count rows (taken with the given step) against m columns.
     static std::vector<uint64_t> LcsRow(const uint32_t* rows, uint32_t count, int step,
-                                        const CMatchIndex& index, uint32_t lo, uint32_t m) {
+                                        const MatchIndex& index, uint32_t lo, uint32_t m) {
         size_t words = (size_t(m) + 63) / 64;
         std::vector<uint64_t> increments(words, 0);
         std::vector<uint64_t> match(words, 0);
@@ -179,9 +179,9 @@ private:
     const std::vector<uint32_t>& m_b;
     uint64_t m_budget;
     std::vector<uint32_t> m_bReversed;
-    CMatchIndex m_bIndex;
-    CMatchIndex m_bReversedIndex;
-    CBandMatrix m_matrix;
+    MatchIndex m_bIndex;
+    MatchIndex m_bReversedIndex;
+    BandMatrix m_matrix;
     std::vector<Match> m_matches;
 };
 

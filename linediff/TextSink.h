@@ -5,16 +5,16 @@
 
 // Where the lines of a rendered text go, one at a time: a file or a pipe takes them as
 // they come, so the whole text need not be held at once.
-class CTextSink {
+class TextSink {
 public:
-    virtual ~CTextSink() = default;
+    virtual ~TextSink() = default;
     // One line of the text: the run marker that stands before it ('a', 'b', 'c', or 0
     // for none), its columns up to and with " | ", and the file's line.
     virtual void Line(char marker, std::string_view columns, std::string_view line) = 0;
 };
 
 // Counts the bytes, so that a text can be sized before it is rendered.
-class CByteCount final : public CTextSink {
+class ByteCount final : public TextSink {
 public:
     void Line(char marker, std::string_view columns, std::string_view line) override {
         m_bytes += (marker != 0) + columns.size() + line.size() + 1;
@@ -26,9 +26,9 @@ private:
 };
 
 // The text itself: each marker right after a line feed, each line ended by one.
-class CStringSink final : public CTextSink {
+class StringSink final : public TextSink {
 public:
-    explicit CStringSink(std::string& text) : m_text(text) {}
+    explicit StringSink(std::string& text) : m_text(text) {}
     void Line(char marker, std::string_view columns, std::string_view line) override {
         if (marker != 0) {
             m_text += marker;

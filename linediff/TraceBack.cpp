@@ -7,7 +7,7 @@ namespace {
 // The cells of the rows that the walk is at, from the band's segments in turn.
 class CCellReader {
 public:
-    explicit CCellReader(CBandRows& band) : m_band(band) {}
+    explicit CCellReader(BandRows& band) : m_band(band) {}
 
     // Makes rows r - 1 and r readable up to column k.
     void Reach(uint32_t r, uint32_t k) {
@@ -19,27 +19,27 @@ public:
     uint32_t Cell(uint32_t r, uint32_t k) const { return m_matrix->Cell(r, k); }
 
 private:
-    CBandRows& m_band;
-    const CBandMatrix* m_matrix = nullptr;
+    BandRows& m_band;
+    const BandMatrix* m_matrix = nullptr;
 };
 
-class CWholeMatrix final : public CBandRows {
+class CWholeMatrix final : public BandRows {
 public:
-    CWholeMatrix(const CBandMatrix& matrix, uint32_t rows, uint32_t columns)
+    CWholeMatrix(const BandMatrix& matrix, uint32_t rows, uint32_t columns)
         : m_matrix(matrix), m_rows(rows), m_columns(columns) {}
 
     uint32_t Corner() const override { return m_matrix.Cell(m_rows, m_columns); }
-    const CBandMatrix& RowsAround(uint32_t, uint32_t) override { return m_matrix; }
+    const BandMatrix& RowsAround(uint32_t, uint32_t) override { return m_matrix; }
 
 private:
-    const CBandMatrix& m_matrix;
+    const BandMatrix& m_matrix;
     uint32_t m_rows;
     uint32_t m_columns;
 };
 
 } // namespace
 
-void TraceBackPath(CBandRows& band, uint32_t rows, uint32_t columns, std::vector<DiffStep>& path) {
+void TraceBackPath(BandRows& band, uint32_t rows, uint32_t columns, std::vector<DiffStep>& path) {
     CCellReader reader(band);
     uint32_t D = band.Corner();
     path.clear();
@@ -78,7 +78,7 @@ void TraceBackPath(CBandRows& band, uint32_t rows, uint32_t columns, std::vector
     std::reverse(path.begin(), path.end());
 }
 
-void TraceBackPath(const CBandMatrix& matrix, uint32_t rows, uint32_t columns,
+void TraceBackPath(const BandMatrix& matrix, uint32_t rows, uint32_t columns,
                    std::vector<DiffStep>& path) {
     CWholeMatrix whole(matrix, rows, columns);
     TraceBackPath(whole, rows, columns, path);

@@ -20,7 +20,7 @@ const Progress kReadingBig{RunPass::NewAndChanged, "/big"};
 class BackgroundRunTest : public testing::Test {
 protected:
     // Waits until the run's latest progress is the one expected; false after 10 s.
-    static bool WaitForProgress(CBackgroundRun& run, const Progress& expected) {
+    static bool WaitForProgress(BackgroundRun& run, const Progress& expected) {
         for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
             if (run.TakeProgress() == expected) {
                 return true;
@@ -54,7 +54,7 @@ TEST_F(BackgroundRunTest, GivesTheResultOfTheSameRunOnItsOwnThread) {
     ASSERT_EQ(expected.outcome, RunOutcome::Completed);
 
     std::vector<Progress> observed;
-    CBackgroundRun run(request,
+    BackgroundRun run(request,
                        [&observed](const Progress& progress) { observed.push_back(progress); });
     EXPECT_EQ(run.Request(), request);
     std::atomic<bool> calledBack{false};
@@ -92,7 +92,7 @@ TEST_F(BackgroundRunTest, StopQuitAndDropEndALongCompareAndLeaveNothingOpenOrRun
         const size_t descriptors = CountEntries("/proc/self/fd");
         const size_t threads = CountEntries("/proc/self/task");
         auto run =
-            std::make_unique<CBackgroundRun>(RunRequest{m_dir / "new", m_dir / "old", {"*"}, 4});
+            std::make_unique<BackgroundRun>(RunRequest{m_dir / "new", m_dir / "old", {"*"}, 4});
         ASSERT_TRUE(WaitForProgress(*run, kReadingBig));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const Clock::time_point asked = Clock::now();
@@ -119,7 +119,7 @@ TEST_F(BackgroundRunTest, StopQuitAndDropEndALongCompareAndLeaveNothingOpenOrRun
 TEST_F(BackgroundRunTest, AHeldBackReportIsHandedOverAtTheRunsNextCheck) {
     MakeBigPair();
     std::promise<void> atBig;
-    CBackgroundRun run({m_dir / "new", m_dir / "old", {"*"}, 2},
+    BackgroundRun run({m_dir / "new", m_dir / "old", {"*"}, 2},
                        [&atBig, seen = false](const Progress& progress) mutable {
                            if (!seen && progress == kReadingBig) {
                                seen = true;

@@ -12,7 +12,7 @@
 // set, runs for each report and gives ShowStatus's answer (so a test can press Stop or
 // ask to quit at a chosen point); onServe likewise for each time input is served without
 // a report.
-class RecordingHost : public CRunHost {
+class RecordingHost : public RunHost {
 public:
     bool ShowStatus(const Progress& progress) override {
         m_statuses.push_back(progress);

@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // linear space only; 3: a little, so linear space with parts in the band.
     switch (mode & 3) {
     case 1:
-        diff.SetMatrixBudget(CCheckpointBand::FillBytes(N, M, least) + PathBytes(N, M) - 1);
+        diff.SetMatrixBudget(CheckpointBand::FillBytes(N, M, least) + PathBytes(N, M) - 1);
         break;
     case 2:
         diff.SetMatrixBudget(0);
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     std::string sunk;
-    CStringSink sink(sunk);
+    StringSink sink(sunk);
     diff.BuildText(sink);
     if ("\n" + sunk != diff.Text()) {
         Mismatch("the sink's text differs:\n" + sunk);

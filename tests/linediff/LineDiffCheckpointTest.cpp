@@ -1,4 +1,4 @@
-#include "linediff/CCheckpointBand.h"
+#include "linediff/CheckpointBand.h"
 #include "linediff/CLineDiff.h"
 #include "tests/linediff/DiffTestData.h"
 #include "tests/linediff/ReferenceDiff.h"
@@ -81,7 +81,7 @@ TEST(LineDiffCheckpointTest, CheckpointsGiveTheTextOfTheWholeBand) {
     for (const CheckpointCase& shape : kCases) {
         Lines oldLines = data.Edit(data.Lines(shape.oldLines, 12), 0.02, 12);
         oldLines.resize(shape.oldLines, "l0");
-        uint32_t k = CCheckpointBand::SegmentRows(uint32_t(int32_t(shape.oldLines) + shape.grown));
+        uint32_t k = CheckpointBand::SegmentRows(uint32_t(int32_t(shape.oldLines) + shape.grown));
         Lines newLines = shape.edit(oldLines, k);
         ASSERT_EQ(newLines.size(), size_t(int32_t(shape.oldLines) + shape.grown)) << shape.name;
 

@@ -1,4 +1,4 @@
-#include "linediff/CCheckpointBand.h"
+#include "linediff/CheckpointBand.h"
 #include "linediff/CLineDiff.h"
 #include "linediff/ShortestPath.h"
 #include "tests/linediff/DiffTestData.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-// The Part's algorithm, with the engine's estimate as its width, gives the text that
+// The band algorithm, with the engine's estimate as its width, gives the text that
 // the least count's band gives; so does the engine. The estimate is the count of one
 // path, so at least the least count.
 void ExpectTheTextOfTheBandAlgorithm(const std::vector<std::string>& newLines,
@@ -172,9 +172,9 @@ TEST(LineDiffReferenceTest, BudgetsBelowTheWholeBandGiveTheSameText) {
         estimated.SetLines(newLines, oldLines);
         uint32_t estimate = estimated.EstimateBand();
         uint32_t least = reference.LeastChanges();
-        uint64_t estimateBytes = CCheckpointBand::FillBytes(N, M, estimate) + PathBytes(N, M);
-        uint64_t leastBytes = CCheckpointBand::FillBytes(N, M, least) + PathBytes(N, M);
-        ASSERT_LT(estimateBytes * 3, CBandMatrix::FillBytes(N, M, estimate)) << n;
+        uint64_t estimateBytes = CheckpointBand::FillBytes(N, M, estimate) + PathBytes(N, M);
+        uint64_t leastBytes = CheckpointBand::FillBytes(N, M, least) + PathBytes(N, M);
+        ASSERT_LT(estimateBytes * 3, BandMatrix::FillBytes(N, M, estimate)) << n;
         narrower += leastBytes < estimateBytes;
         for (uint64_t budget : {estimateBytes, leastBytes}) {
             CLineDiff diff;

@@ -95,7 +95,7 @@ TEST(LineDiffTextTest, LongFileAgainstEmptyListsEveryLineOnce) {
 }
 
 TEST(LineDiffTextTest, RendersTheListingsOfOneSide) {
-    CLineList lines;
+    LineList lines;
     lines.Load("x\n\ny");
     EXPECT_EQ(RenderListingText(lines, true),
               "     1 ----- | x\n     2 ----- | \n     3 ----- | y\n");

@@ -199,10 +199,10 @@ TEST(LineOptionsTest, LinesWithoutWhiteSpaceAreExactlyTheOtherBytes) {
                 line += alphabet[random() % alphabet.size()];
             }
         }
-        CLineList list;
+        LineList list;
         list.Assign(lines);
         for (bool fold : {false, true}) {
-            CLineList forms;
+            LineList forms;
             ComparedForms(list, {.ignoreAllSpace = true, .ignoreCase = fold}, forms);
             ASSERT_EQ(forms.Count(), list.Count());
             for (uint32_t i = 0; i < list.Count(); ++i) {

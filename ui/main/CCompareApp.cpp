@@ -29,7 +29,7 @@ std::unique_ptr<ui::InterfaceLanguage> SetUpApplication(QApplication& app) {
     QApplication::setApplicationName("dirsift");
     QApplication::setDesktopFileName("dirsift");
     QApplication::setWindowIcon(CCompareDlg::ProgramIcon());
-    CQuitRequest::Instance().WatchSession(app);
+    QuitRequest::Instance().WatchSession(app);
     return std::make_unique<ui::InterfaceLanguage>(app, ui::InterfaceLocale(),
                                                    ui::InstalledTranslationsDirectory());
 }
@@ -43,7 +43,7 @@ bool QuitSignalCame() {
 } // namespace
 
 int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
-                  unsigned jobs, std::unique_ptr<CBackgroundRun> early) {
+                  unsigned jobs, std::unique_ptr<BackgroundRun> early) {
     QApplication app(argc, argv);
     const auto language = SetUpApplication(app);
     // A refused run must end the program, not wait for a box nobody will close.
@@ -96,7 +96,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
         dlg.SetSideBySide(true);
     }
     QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
-    QObject::connect(&CQuitRequest::Instance(), &CQuitRequest::requested, &dlg, &QDialog::reject);
+    QObject::connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &QDialog::reject);
     int status = 0;
     if (quitWhenDone) {
         QObject::connect(&dlg, &CDiffViewDlg::TextShown, &dlg, [&dlg, &status](bool readOk) {

@@ -69,7 +69,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     s_lastFolder = platform::CurrentDirectory();
     ConnectControls();
     InstallRightButtonMenu();
-    connect(&CQuitRequest::Instance(), &CQuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
+    connect(&QuitRequest::Instance(), &QuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
     ui::RestorePlacement(*this, kPlacementName);
 }
@@ -107,7 +107,7 @@ void CCompareDlg::ConnectControls() {
 // those inputs are open; else the first path dropped is the combo's.
 void CCompareDlg::AcceptDrops(QComboBox& combo, std::string& member) {
     combo.lineEdit()->setAcceptDrops(false);
-    new CDropTarget(combo, [this, &member](const std::vector<std::string>& paths) {
+    new DropTarget(combo, [this, &member](const std::vector<std::string>& paths) {
         if (paths.size() >= 2 && m_newCombo->isEnabled() && m_oldCombo->isEnabled()) {
             m_newEntry = paths[0];
             m_oldEntry = paths[1];
@@ -188,7 +188,7 @@ void CCompareDlg::UpdateMergeControls() {
 }
 
 std::optional<RunOutcome> CCompareDlg::StartWith(const std::vector<std::string>& dirs,
-                                                 std::unique_ptr<CBackgroundRun> early) {
+                                                 std::unique_ptr<BackgroundRun> early) {
     std::string* members[] = {&m_newEntry, &m_oldEntry, &m_mergeDir};
     for (size_t i = 0; i < dirs.size() && i < 3; ++i) {
         *members[i] = dirs[i];

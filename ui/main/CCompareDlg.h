@@ -23,7 +23,7 @@ extern std::string s_lastFolder;
 
 // The main window, dialog 102: the three directory inputs with their histories, Start
 // and Stop, the status line, the result list and the report. Each Start makes a run on
-// a thread of its own (CBackgroundRun) and follows it.
+// a thread of its own (BackgroundRun) and follows it.
 class CCompareDlg : public QDialog {
     Q_OBJECT
 public:
@@ -39,7 +39,7 @@ public:
     // directories before the window was built, is followed instead of making a new one
     // when it is the run Start would make; it is ended otherwise.
     std::optional<RunOutcome> StartWith(const std::vector<std::string>& dirs,
-                                        std::unique_ptr<CBackgroundRun> early = nullptr);
+                                        std::unique_ptr<BackgroundRun> early = nullptr);
 
     // The kind and relative path of the selected result entry; nothing when none is.
     std::optional<ResultEntry> SelectedResult() const;
@@ -114,7 +114,7 @@ protected:
     // returned.
     void done(int result) override;
     // Starts the run of a Start press; a test's window watches the run through it.
-    virtual std::unique_ptr<CBackgroundRun> StartRun(RunRequest request);
+    virtual std::unique_ptr<BackgroundRun> StartRun(RunRequest request);
     // Enter outside a push button ends the dialog as OK does (after the take-over).
     void keyPressEvent(QKeyEvent* event) override;
     // The title's roots are shortened to the new width.
@@ -139,8 +139,8 @@ private:
     // The title names the roots of the results listed, or the program alone.
     void ShowRootsInTitle();
     void ShowPlainTitle();
-    std::unique_ptr<CBackgroundRun> RunFor(RunRequest request);
-    RunResult Follow(CBackgroundRun& run);
+    std::unique_ptr<BackgroundRun> RunFor(RunRequest request);
+    RunResult Follow(BackgroundRun& run);
 
     QLabel* m_status;
     bool m_inStart = false; // from the history update to the end of OnStart
@@ -150,6 +150,6 @@ private:
     bool m_titleShowsRoots = false;
     int m_pendingResult = QDialog::Rejected;
     // The command line's run, started before the window, until Start takes it over.
-    std::unique_ptr<CBackgroundRun> m_earlyRun;
-    CBackgroundRun* m_followedRun = nullptr; // the run while Start follows it
+    std::unique_ptr<BackgroundRun> m_earlyRun;
+    BackgroundRun* m_followedRun = nullptr; // the run while Start follows it
 };

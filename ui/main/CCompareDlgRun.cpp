@@ -90,14 +90,14 @@ void CCompareDlg::OnStop() {
     }
 }
 
-std::unique_ptr<CBackgroundRun> CCompareDlg::StartRun(RunRequest request) {
-    return std::make_unique<CBackgroundRun>(std::move(request));
+std::unique_ptr<BackgroundRun> CCompareDlg::StartRun(RunRequest request) {
+    return std::make_unique<BackgroundRun>(std::move(request));
 }
 
 // The command line's run, started before the window, when it is the run this Start
 // makes; else a new one (the early run is ended).
-std::unique_ptr<CBackgroundRun> CCompareDlg::RunFor(RunRequest request) {
-    std::unique_ptr<CBackgroundRun> early = std::move(m_earlyRun);
+std::unique_ptr<BackgroundRun> CCompareDlg::RunFor(RunRequest request) {
+    std::unique_ptr<BackgroundRun> early = std::move(m_earlyRun);
     if (early && early->Request() == request) {
         return early;
     }
@@ -107,7 +107,7 @@ std::unique_ptr<CBackgroundRun> CCompareDlg::RunFor(RunRequest request) {
 
 // The window serves its input as always while the run goes on on its own thread; the
 // status line takes the run's latest progress at the pace of the display.
-RunResult CCompareDlg::Follow(CBackgroundRun& run) {
+RunResult CCompareDlg::Follow(BackgroundRun& run) {
     m_followedRun = &run;
     auto showLatest = [this, &run] {
         if (std::optional<Progress> progress = run.TakeProgress()) {

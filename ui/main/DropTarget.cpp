@@ -31,14 +31,14 @@ std::vector<std::string> LocalPaths(const QMimeData* data) {
 
 } // namespace
 
-CDropTarget::CDropTarget(QWidget& widget,
+DropTarget::DropTarget(QWidget& widget,
                          std::function<void(const std::vector<std::string>&)> onDrop)
     : QObject(&widget), m_onDrop(std::move(onDrop)) {
     widget.setAcceptDrops(true);
     widget.installEventFilter(this);
 }
 
-bool CDropTarget::eventFilter(QObject* watched, QEvent* event) {
+bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

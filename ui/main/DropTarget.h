@@ -12,10 +12,10 @@ class QWidget;
 // order, go to the callback (as bytes, so a name that is not UTF-8 survives); other items
 // are ignored, and a drop without a local path is refused. Nothing is checked here; the
 // paths are validated when a comparison starts.
-class CDropTarget : public QObject {
+class DropTarget : public QObject {
     Q_OBJECT
 public:
-    CDropTarget(QWidget& widget, std::function<void(const std::vector<std::string>&)> onDrop);
+    DropTarget(QWidget& widget, std::function<void(const std::vector<std::string>&)> onDrop);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,26 +8,26 @@
 
 #include <unistd.h>
 
-CQuitRequest& CQuitRequest::Instance() {
-    static CQuitRequest* s_instance = new CQuitRequest;
+QuitRequest& QuitRequest::Instance() {
+    static QuitRequest* s_instance = new QuitRequest;
     return *s_instance;
 }
 
 // The signals themselves are taken from the start of main (platform::InstallQuitSignals);
 // one that came before the window existed waits in the pipe.
-CQuitRequest::CQuitRequest() {
+QuitRequest::QuitRequest() {
     if (platform::QuitSignalFd() < 0) {
         return;
     }
     auto* notifier = new QSocketNotifier(platform::QuitSignalFd(), QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &CQuitRequest::OnSignalPipe);
+    connect(notifier, &QSocketNotifier::activated, this, &QuitRequest::OnSignalPipe);
 }
 
-void CQuitRequest::WatchSession(QGuiApplication& app) {
-    connect(&app, &QGuiApplication::commitDataRequest, this, &CQuitRequest::requested);
+void QuitRequest::WatchSession(QGuiApplication& app) {
+    connect(&app, &QGuiApplication::commitDataRequest, this, &QuitRequest::requested);
 }
 
-void CQuitRequest::OnSignalPipe() {
+void QuitRequest::OnSignalPipe() {
     char bytes[64];
     while (::read(platform::QuitSignalFd(), bytes, sizeof bytes) > 0) {
     }

@@ -7,11 +7,11 @@ class QGuiApplication;
 // The application is being asked to quit: SIGINT, SIGTERM or the end of the desktop
 // session. The signals arrive through a pipe, so the request is served on the UI thread
 // by the next event processing, also inside a running comparison.
-class CQuitRequest : public QObject {
+class QuitRequest : public QObject {
     Q_OBJECT
 public:
     // The process-wide notifier.
-    static CQuitRequest& Instance();
+    static QuitRequest& Instance();
 
     // Also treats the end of the session as a quit request.
     void WatchSession(QGuiApplication& app);
@@ -20,6 +20,6 @@ signals:
     void requested();
 
 private:
-    CQuitRequest();
+    QuitRequest();
     void OnSignalPipe();
 };

@@ -52,7 +52,7 @@ size_t Utf8Columns(std::string_view line, size_t bound) {
 // Every byte takes at most one column and a tab at most eight; wide characters take
 // two columns for at least two bytes, and in UTF-8 for three or four. So a line is
 // measured only when its bytes could make it the widest so far.
-uint32_t WidestLine(const CLineList& lines, platform::TextEncoding encoding) {
+uint32_t WidestLine(const LineList& lines, platform::TextEncoding encoding) {
     const bool utf8 =
         encoding == platform::TextEncoding::Utf8 || encoding == platform::TextEncoding::Utf8Bom;
     size_t widest = 0;
@@ -78,7 +78,7 @@ void DetectDecoders(DiffData& data) {
 // After the encodings: a NUL byte marks a binary file where UTF-16 does not explain it.
 void JudgeBinary(DiffData& data) {
     const CLineDiff& diff = data.diff;
-    const auto judge = [](const CLineList& lines, const SideDecoder& decoder, BinarySide& side) {
+    const auto judge = [](const LineList& lines, const SideDecoder& decoder, BinarySide& side) {
         const platform::TextEncoding encoding = decoder.encoding;
         side.binary = platform::HasNulInHead(lines.Bytes()) &&
                       encoding != platform::TextEncoding::Utf16Le &&
@@ -100,7 +100,7 @@ bool IsUtf16(platform::TextEncoding encoding) {
 
 // The whole file as text, CR LF read as LF as the lines read it. UTF-16 splits into lines
 // at bytes that need not be line ends, so only the whole text compares.
-QString WholeText(const CLineList& lines, const SideDecoder& decoder) {
+QString WholeText(const LineList& lines, const SideDecoder& decoder) {
     QString text = decoder.Decode(lines.Bytes());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
@@ -109,8 +109,8 @@ QString WholeText(const CLineList& lines, const SideDecoder& decoder) {
 // Two files of different encodings that read as the same text. The first pair of lines
 // that differ in bytes settles most pairs at once.
 bool SameTextOtherEncoding(const DiffData& data) {
-    const CLineList& newLines = data.diff.NewLines();
-    const CLineList& oldLines = data.diff.OldLines();
+    const LineList& newLines = data.diff.NewLines();
+    const LineList& oldLines = data.diff.OldLines();
     if (data.newDecoder.encoding == data.oldDecoder.encoding) {
         return false;
     }

@@ -1,6 +1,6 @@
 #include "ui/viewer/DiffDocument.h"
 
-#include "linediff/CLineColumns.h"
+#include "linediff/LineColumns.h"
 #include "ui/common/TextConversion.h"
 #include <QCoreApplication>
 
@@ -190,7 +190,7 @@ std::string DiffDocument::Columns(int line) const {
         return std::string();
     }
     if (InPanes()) {
-        return std::string(CLineColumns::OfPane(place->line + 1).View());
+        return std::string(LineColumns::OfPane(place->line + 1).View());
     }
     const auto row = static_cast<uint32_t>(line);
     switch (m_data->mode) {
@@ -199,12 +199,12 @@ std::string DiffDocument::Columns(int line) const {
         const RunKind kind = rowPlace.kind == RowKind::Added     ? RunKind::Added
                              : rowPlace.kind == RowKind::Deleted ? RunKind::Deleted
                                                                  : RunKind::Common;
-        return std::string(CLineColumns::OfRun(kind, rowPlace.newLine, rowPlace.oldLine).View());
+        return std::string(LineColumns::OfRun(kind, rowPlace.newLine, rowPlace.oldLine).View());
     }
     case ViewMode::NewOnly:
-        return std::string(CLineColumns::OfListing(true, row + 1).View());
+        return std::string(LineColumns::OfListing(true, row + 1).View());
     default:
-        return std::string(CLineColumns::OfListing(false, row + 1).View());
+        return std::string(LineColumns::OfListing(false, row + 1).View());
     }
 }
 

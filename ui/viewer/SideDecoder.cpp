@@ -1,6 +1,6 @@
 #include "ui/viewer/SideDecoder.h"
 
-#include "linediff/CLineList.h"
+#include "linediff/LineList.h"
 #include "ui/common/TextConversion.h"
 
 namespace viewer {
@@ -13,7 +13,7 @@ QString SideDecoder::EncodingName() const {
     return ui::TextEncodingName(encoding);
 }
 
-SideDecoder DetectDecoder(const CLineList& lines) {
+SideDecoder DetectDecoder(const LineList& lines) {
     return {platform::DetectTextEncoding(lines.Bytes())};
 }
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-class CLineList;
+class LineList;
 
 namespace viewer {
 
@@ -19,6 +19,6 @@ struct SideDecoder {
 };
 
 // The decoder for a file's lines.
-SideDecoder DetectDecoder(const CLineList& lines);
+SideDecoder DetectDecoder(const LineList& lines);
 
 } // namespace viewer

@@ -49,7 +49,7 @@ const ChangeBlock* WordMarkCache::BlockOf(bool newSide, uint32_t line) const {
 }
 
 std::optional<std::string> WordMarkCache::Comparable(bool newSide, uint32_t line) const {
-    const CLineList& lines = newSide ? m_data->diff.NewLines() : m_data->diff.OldLines();
+    const LineList& lines = newSide ? m_data->diff.NewLines() : m_data->diff.OldLines();
     const std::string_view bytes = lines[line];
     if (bytes.size() > kWordMarkLineLimit) {
         return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<std::string> WordMarkCache::Comparable(bool newSide, uint32_t line
 }
 
 uint64_t WordMarkCache::Bytes(bool newSide, const ChangeBlock& block) const {
-    const CLineList& lines = newSide ? m_data->diff.NewLines() : m_data->diff.OldLines();
+    const LineList& lines = newSide ? m_data->diff.NewLines() : m_data->diff.OldLines();
     const uint32_t first = newSide ? block.firstNew : block.firstOld;
     const uint32_t count = newSide ? block.newCount : block.oldCount;
     uint64_t bytes = 0;

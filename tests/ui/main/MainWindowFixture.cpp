@@ -15,8 +15,8 @@
 
 #include <cstdlib>
 
-std::unique_ptr<CBackgroundRun> TestCompareDlg::StartRun(RunRequest request) {
-    return std::make_unique<CBackgroundRun>(std::move(request), [this](const Progress& report) {
+std::unique_ptr<BackgroundRun> TestCompareDlg::StartRun(RunRequest request) {
+    return std::make_unique<BackgroundRun>(std::move(request), [this](const Progress& report) {
         QMetaObject::invokeMethod(
             this,
             [this, &report] {
@@ -136,6 +136,6 @@ void MainWindowTest::MakeTrees() {
     makeFile(m_old + "/deleted.txt", "old\n");
 }
 
-std::unique_ptr<CBackgroundRun> MainWindowTest::EarlyRun(unsigned jobs) const {
-    return std::make_unique<CBackgroundRun>(RunRequest{m_new, m_old, {"*"}, jobs});
+std::unique_ptr<BackgroundRun> MainWindowTest::EarlyRun(unsigned jobs) const {
+    return std::make_unique<BackgroundRun>(RunRequest{m_new, m_old, {"*"}, jobs});
 }

@@ -26,7 +26,7 @@ public:
     std::vector<Progress> progress;
 
 protected:
-    std::unique_ptr<CBackgroundRun> StartRun(RunRequest request) override;
+    std::unique_ptr<BackgroundRun> StartRun(RunRequest request) override;
 };
 
 // A fresh settings directory and scripted answers for every test; the window is opened
@@ -64,7 +64,7 @@ protected:
     void MakeTrees();
     // The command line's run of the two trees, started before the window, with the
     // pattern list of fresh settings.
-    std::unique_ptr<CBackgroundRun> EarlyRun(unsigned jobs) const;
+    std::unique_ptr<BackgroundRun> EarlyRun(unsigned jobs) const;
 
     TempDir m_temp;
     std::string m_settings;

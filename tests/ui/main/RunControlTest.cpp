@@ -49,7 +49,7 @@ struct RunCase {
 void RaiseSigterm() {
     bool seen = false;
     QMetaObject::Connection connection =
-        QObject::connect(&CQuitRequest::Instance(), &CQuitRequest::requested, [&] { seen = true; });
+        QObject::connect(&QuitRequest::Instance(), &QuitRequest::requested, [&] { seen = true; });
     ::kill(::getpid(), SIGTERM);
     for (int i = 0; i < 1000 && !seen; ++i) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

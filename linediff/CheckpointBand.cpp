@@ -1,4 +1,4 @@
-#include "linediff/CCheckpointBand.h"
+#include "linediff/CheckpointBand.h"
 
 #include "linediff/BitLcs.h"
 
@@ -76,7 +76,7 @@ private:
 // from the first to the last cell that holds.
 class CRowBudget {
 public:
-    CRowBudget(const CChangesAhead& ahead, uint32_t most) : m_ahead(ahead), m_most(most) {}
+    CRowBudget(const ChangesAhead& ahead, uint32_t most) : m_ahead(ahead), m_most(most) {}
 
     bool Holds(uint32_t r, uint32_t k, uint32_t common) const {
         return uint64_t(r) + k - 2 * uint64_t(common) + m_ahead.From(r, k) <= m_most;
@@ -119,17 +119,17 @@ public:
     }
 
 private:
-    const CChangesAhead& m_ahead;
+    const ChangesAhead& m_ahead;
     uint32_t m_most;
 };
 
 } // namespace
 
-uint32_t CCheckpointBand::SegmentRows(uint32_t H) {
+uint32_t CheckpointBand::SegmentRows(uint32_t H) {
     return std::max<uint32_t>(1, static_cast<uint32_t>(std::ceil(std::sqrt(double(H)))));
 }
 
-uint64_t CCheckpointBand::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
+uint64_t CheckpointBand::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     BandReach reach(H, W, F);
     uint64_t k = SegmentRows(H);
     uint64_t rowWords = BandWords(WidestRow(reach, W));
@@ -139,12 +139,12 @@ uint64_t CCheckpointBand::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
         (H + k - 1) / k * (rowWords * 8 + kCheckpointBytes) + firstRowWords * 8 + kCheckpointBytes;
     uint64_t spans = (uint64_t(H) + 1) * kSpanBytes;
     uint64_t rolling = 2 * rowWords * 8;
-    uint64_t segment = CBandMatrix::RowsBytes(k + 1, k * rowWords + firstRowWords);
+    uint64_t segment = BandMatrix::RowsBytes(k + 1, k * rowWords + firstRowWords);
     uint64_t match = (firstRowWords + 1) * 8;
     return checkpoints + spans + rolling + segment + match;
 }
 
-void CCheckpointBand::Release() {
+void CheckpointBand::Release() {
     std::vector<uint32_t>().swap(m_spanStart);
     std::vector<uint32_t>().swap(m_spanEnd);
     std::vector<uint32_t>().swap(m_base);
@@ -156,7 +156,7 @@ void CCheckpointBand::Release() {
     m_segmentRows = 1;
 }
 
-void CCheckpointBand::Alloc(uint32_t rows, uint32_t columns) {
+void CheckpointBand::Alloc(uint32_t rows, uint32_t columns) {
     Release();
     m_rows = rows;
     m_columns = columns;
@@ -170,14 +170,14 @@ void CCheckpointBand::Alloc(uint32_t rows, uint32_t columns) {
 }
 
 // The rows that it gives are only read.
-BandRow CCheckpointBand::Checkpoint(uint32_t c) const {
+BandRow CheckpointBand::Checkpoint(uint32_t c) const {
     const uint32_t r = CheckpointRow(c);
     return BandRow{m_spanStart[r], m_spanEnd[r], m_base[c],
                    const_cast<uint64_t*>(m_bits.data()) + m_offset[c]};
 }
 
 // Row 0 is checkpoint 0, its bits all 0 over its span.
-void CCheckpointBand::Begin(const BandProblem& problem, uint32_t A, uint32_t P, uint32_t rows,
+void CheckpointBand::Begin(const BandProblem& problem, uint32_t A, uint32_t P, uint32_t rows,
                             uint32_t columns) {
     m_problem = problem;
     m_A = A;
@@ -192,7 +192,7 @@ void CCheckpointBand::Begin(const BandProblem& problem, uint32_t A, uint32_t P, 
     m_bits.assign(BandWords(columns), 0);
 }
 
-void CCheckpointBand::KeepCheckpoint(uint32_t r, const BandRow& row) {
+void CheckpointBand::KeepCheckpoint(uint32_t r, const BandRow& row) {
     if (r == 0) {
         m_bits.resize(BandWords(row.end - row.start));
         return;
@@ -203,7 +203,7 @@ void CCheckpointBand::KeepCheckpoint(uint32_t r, const BandRow& row) {
 }
 
 // The walk back fills one segment at a time: room for the largest, taken before the walk.
-void CCheckpointBand::ReserveSegment() {
+void CheckpointBand::ReserveSegment() {
     size_t widest = 0;
     for (uint32_t first = 0; first < m_rows; first += m_segmentRows) {
         size_t words = 0;
@@ -217,7 +217,7 @@ void CCheckpointBand::ReserveSegment() {
 
 // Every allocation of the fill and the walk back happens before the first row, so that a
 // fill that the system cannot give memory for fails before it starts.
-void CCheckpointBand::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P,
+void CheckpointBand::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P,
                            uint32_t Q, uint32_t F) {
     Begin(problem, A, P, Q - P, B - A);
     const BandReach reach(m_rows, m_columns, F);
@@ -254,7 +254,7 @@ void CCheckpointBand::Fill(const BandProblem& problem, uint32_t A, uint32_t B, u
 // of them reaches by deleted lines while they hold. Leaving out the other cells can only
 // raise the values of cells that no such path passes. The next row is then filled from
 // this one cut after its last cell that holds, which is how the walk back fills it again.
-bool CCheckpointBand::FillWithin(const BandProblem& problem, const CChangesAhead& ahead,
+bool CheckpointBand::FillWithin(const BandProblem& problem, const ChangesAhead& ahead,
                                  uint32_t most) {
     Begin(problem, 0, 0, problem.rowCount, problem.columnCount);
     const CRowBudget budget(ahead, most);
@@ -293,13 +293,13 @@ bool CCheckpointBand::FillWithin(const BandProblem& problem, const CChangesAhead
     return true;
 }
 
-uint32_t CCheckpointBand::Corner() const {
+uint32_t CheckpointBand::Corner() const {
     BandRow last = Checkpoint(CheckpointCount() - 1);
     uint32_t common = last.base + OnesBetween(last.bits, 0, last.end - last.start);
     return m_rows + m_columns - 2 * common;
 }
 
-const CBandMatrix& CCheckpointBand::RowsAround(uint32_t r, uint32_t k) {
+const BandMatrix& CheckpointBand::RowsAround(uint32_t r, uint32_t k) {
     uint32_t s = (r - 1) / m_segmentRows;
     uint32_t first = s * m_segmentRows;
     uint32_t last = std::min(first + m_segmentRows, m_rows);
@@ -315,7 +315,7 @@ const CBandMatrix& CCheckpointBand::RowsAround(uint32_t r, uint32_t k) {
 // other cell the walk compares can only grow when the columns further left are left out,
 // which changes no decision of the walk. Far left of the path that sum falls by at most
 // 2 per column, so most words of the row are passed over whole.
-uint32_t CCheckpointBand::WalkFrom(uint32_t s, uint32_t r, uint32_t k) const {
+uint32_t CheckpointBand::WalkFrom(uint32_t s, uint32_t r, uint32_t k) const {
     const BandRow top = Checkpoint(s);
     const BandRow bottom = Checkpoint(s + 1);
     if (r != CheckpointRow(s + 1) || k < bottom.start || k > bottom.end) {

@@ -6,12 +6,12 @@
 #include <vector>
 
 // The lines of one file: one buffer and a view per line.
-class CLineList {
+class LineList {
 public:
-    CLineList() = default;
+    LineList() = default;
     // The views point into m_bytes, so the list never moves.
-    CLineList(const CLineList&) = delete;
-    CLineList& operator=(const CLineList&) = delete;
+    LineList(const LineList&) = delete;
+    LineList& operator=(const LineList&) = delete;
 
     // Takes a file's bytes and splits them into text-mode lines.
     void Load(std::string bytes);

@@ -1,4 +1,4 @@
-#include "linediff/CMatchIndex.h"
+#include "linediff/MatchIndex.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ size_t WordCount(uint32_t bits) {
 
 } // namespace
 
-void CMatchIndex::Build(const uint32_t* ids, uint32_t count, uint32_t idCount) {
+void MatchIndex::Build(const uint32_t* ids, uint32_t count, uint32_t idCount) {
     m_ids = ids;
     m_count = count;
     m_idCount = idCount;
@@ -30,7 +30,7 @@ void CMatchIndex::Build(const uint32_t* ids, uint32_t count, uint32_t idCount) {
     std::vector<uint64_t>().swap(m_dense);
 }
 
-void CMatchIndex::MakeTables() const {
+void MatchIndex::MakeTables() const {
     if (m_tablesMade) {
         return;
     }
@@ -66,7 +66,7 @@ void CMatchIndex::MakeTables() const {
     }
 }
 
-void CMatchIndex::MatchBits(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* words) const {
+void MatchIndex::MatchBits(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* words) const {
     if (hi - lo <= kComparedWindow) {
         CompareIds(id, lo, hi, words);
         return;
@@ -88,7 +88,7 @@ void CMatchIndex::MatchBits(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* wor
     }
 }
 
-void CMatchIndex::CompareIds(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* words) const {
+void MatchIndex::CompareIds(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* words) const {
     for (uint32_t from = lo; from < hi; from += 64) {
         const uint32_t* ids = m_ids + from;
         const uint32_t count = std::min<uint32_t>(64, hi - from);
@@ -100,7 +100,7 @@ void CMatchIndex::CompareIds(uint32_t id, uint32_t lo, uint32_t hi, uint64_t* wo
     }
 }
 
-void CMatchIndex::CopyDenseBits(const uint64_t* dense, uint32_t lo, uint32_t hi,
+void MatchIndex::CopyDenseBits(const uint64_t* dense, uint32_t lo, uint32_t hi,
                                 uint64_t* words) const {
     size_t denseWords = WordCount(m_count);
     size_t count = WordCount(hi - lo);
@@ -118,7 +118,7 @@ void CMatchIndex::CopyDenseBits(const uint64_t* dense, uint32_t lo, uint32_t hi,
     }
 }
 
-uint32_t CMatchIndex::FirstAt(uint32_t id, uint32_t lo, uint32_t hi) const {
+uint32_t MatchIndex::FirstAt(uint32_t id, uint32_t lo, uint32_t hi) const {
     MakeTables();
     if (id + 1 >= m_first.size()) {
         return hi;

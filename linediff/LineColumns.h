@@ -8,16 +8,16 @@
 // The columns before a file's line in the difference text and the listings, up to and
 // with " | ", built in a fixed buffer so that a line costs no string growth. Numbers are
 // "%5d": right-aligned in five characters; more digits take more room.
-class CLineColumns {
+class LineColumns {
 public:
     // A line of a run, numbered from 1: " %5d %5d | " common, " %5d >>>>> | " added,
     // " <<<<< %5d | " deleted.
-    static CLineColumns OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber);
+    static LineColumns OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber);
     // A line of a file present on one side only: " %5d ----- | " for the new side,
     // " ----- %5d | " for the old side.
-    static CLineColumns OfListing(bool newSide, uint32_t number);
+    static LineColumns OfListing(bool newSide, uint32_t number);
     // A line of one pane of the two-column view: " %5d | ".
-    static CLineColumns OfPane(uint32_t number);
+    static LineColumns OfPane(uint32_t number);
 
     std::string_view View() const { return std::string_view(m_bytes, m_size); }
 

@@ -1,4 +1,4 @@
-#include "linediff/CBandMatrix.h"
+#include "linediff/BandMatrix.h"
 
 #include "linediff/BitLcs.h"
 #include "platform/HugePages.h"
@@ -28,7 +28,7 @@ struct StoredSpans {
 
 } // namespace
 
-void CBandMatrix::Release() {
+void BandMatrix::Release() {
     m_first = 0;
     std::vector<uint32_t>().swap(m_rowStart);
     std::vector<uint32_t>().swap(m_rowEnd);
@@ -39,7 +39,7 @@ void CBandMatrix::Release() {
     m_bitsCapacity = 0;
 }
 
-void CBandMatrix::Alloc(uint32_t rows, uint32_t columns) {
+void BandMatrix::Alloc(uint32_t rows, uint32_t columns) {
     m_first = 0;
     m_rowStart.assign(size_t(rows) + 1, 0);
     m_rowEnd.assign(size_t(rows) + 1, 0);
@@ -52,7 +52,7 @@ void CBandMatrix::Alloc(uint32_t rows, uint32_t columns) {
     std::fill(m_ones.get(), m_ones.get() + BandWords(columns), 0);
 }
 
-void CBandMatrix::Reserve(size_t rows, size_t words) {
+void BandMatrix::Reserve(size_t rows, size_t words) {
     m_rowStart.reserve(rows);
     m_rowEnd.reserve(rows);
     m_rowBase.reserve(rows);
@@ -60,7 +60,7 @@ void CBandMatrix::Reserve(size_t rows, size_t words) {
     ReserveWords(words);
 }
 
-uint64_t CBandMatrix::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
+uint64_t BandMatrix::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     BandReach reach(H, W, F);
     uint64_t words = BandWords(W);
     for (uint32_t r = 1; r <= H; ++r) {
@@ -69,14 +69,14 @@ uint64_t CBandMatrix::FillBytes(uint32_t H, uint32_t W, uint32_t F) {
     return RowsBytes(uint64_t(H) + 1, words);
 }
 
-uint64_t CBandMatrix::RowsBytes(uint64_t rows, uint64_t words) {
+uint64_t BandMatrix::RowsBytes(uint64_t rows, uint64_t words) {
     return words * kWordBytes + rows * kRowBytes;
 }
 
 // Rows m_first + 1 to last, spans.Start(r) to spans.End(r) each; row m_first is set up
 // already, its bits at offset 0.
 template <typename Spans>
-void CBandMatrix::SetUpRows(const Spans& spans, uint32_t last, ColumnWindow window) {
+void BandMatrix::SetUpRows(const Spans& spans, uint32_t last, ColumnWindow window) {
     size_t rows = size_t(last - m_first) + 1;
     m_rowStart.resize(rows);
     m_rowEnd.resize(rows);
@@ -94,7 +94,7 @@ void CBandMatrix::SetUpRows(const Spans& spans, uint32_t last, ColumnWindow wind
 }
 
 // The old bits go first, so that a larger matrix never holds two copies.
-void CBandMatrix::ReserveWords(size_t words) {
+void BandMatrix::ReserveWords(size_t words) {
     if (words <= m_bitsCapacity) {
         return;
     }
@@ -107,12 +107,12 @@ void CBandMatrix::ReserveWords(size_t words) {
     m_bitsCapacity = words;
 }
 
-BandRow CBandMatrix::Row(uint32_t r) {
+BandRow BandMatrix::Row(uint32_t r) {
     size_t n = r - m_first;
     return BandRow{m_rowStart[n], m_rowEnd[n], m_rowBase[n], m_bits.get() + m_rowOffset[n]};
 }
 
-void CBandMatrix::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P, uint32_t Q,
+void BandMatrix::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P, uint32_t Q,
                        uint32_t F) {
     uint32_t H = Q - P;
     uint32_t W = B - A;
@@ -128,7 +128,7 @@ void CBandMatrix::Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint3
     }
 }
 
-void CBandMatrix::FillFrom(const BandProblem& problem, uint32_t A, uint32_t P, RowSpans spans,
+void BandMatrix::FillFrom(const BandProblem& problem, uint32_t A, uint32_t P, RowSpans spans,
                            uint32_t first, const BandRow& seed, uint32_t last,
                            ColumnWindow window) {
     const uint32_t start = std::max(seed.start, window.from);
@@ -154,7 +154,7 @@ void CBandMatrix::FillFrom(const BandProblem& problem, uint32_t A, uint32_t P, R
     }
 }
 
-void CBandMatrix::CountOnes(uint32_t r) {
+void BandMatrix::CountOnes(uint32_t r) {
     size_t n = r - m_first;
     const uint64_t* bits = m_bits.get() + m_rowOffset[n];
     uint32_t* ones = m_ones.get() + m_rowOffset[n];
@@ -167,7 +167,7 @@ void CBandMatrix::CountOnes(uint32_t r) {
 }
 
 // L grows by the 1 bits from the row's first column up to column k.
-uint32_t CBandMatrix::Cell(uint32_t r, uint32_t k) const {
+uint32_t BandMatrix::Cell(uint32_t r, uint32_t k) const {
     size_t n = r - m_first;
     if (k < m_rowStart[n] || k > m_rowEnd[n]) {
         return kUnstored;

@@ -1,10 +1,10 @@
-#include "linediff/CLineColumns.h"
+#include "linediff/LineColumns.h"
 
 #include <algorithm>
 #include <charconv>
 
-CLineColumns CLineColumns::OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber) {
-    CLineColumns columns;
+LineColumns LineColumns::OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber) {
+    LineColumns columns;
     if (kind == RunKind::Deleted) {
         columns.Put(" <<<<< ");
         columns.PutNumber(oldNumber);
@@ -22,8 +22,8 @@ CLineColumns CLineColumns::OfRun(RunKind kind, uint32_t newNumber, uint32_t oldN
     return columns;
 }
 
-CLineColumns CLineColumns::OfListing(bool newSide, uint32_t number) {
-    CLineColumns columns;
+LineColumns LineColumns::OfListing(bool newSide, uint32_t number) {
+    LineColumns columns;
     columns.Put(newSide ? " " : " ----- ");
     columns.PutNumber(number);
     if (newSide) {
@@ -33,20 +33,20 @@ CLineColumns CLineColumns::OfListing(bool newSide, uint32_t number) {
     return columns;
 }
 
-CLineColumns CLineColumns::OfPane(uint32_t number) {
-    CLineColumns columns;
+LineColumns LineColumns::OfPane(uint32_t number) {
+    LineColumns columns;
     columns.Put(" ");
     columns.PutNumber(number);
     columns.Put(" | ");
     return columns;
 }
 
-void CLineColumns::Put(std::string_view text) {
+void LineColumns::Put(std::string_view text) {
     std::copy(text.begin(), text.end(), m_bytes + m_size);
     m_size += text.size();
 }
 
-void CLineColumns::PutNumber(uint32_t number) {
+void LineColumns::PutNumber(uint32_t number) {
     char digits[10];
     const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     for (size_t length = static_cast<size_t>(end - digits); length < 5; ++length) {

@@ -11,10 +11,10 @@
 // cell then costs at least the cell's count plus this floor, which lets a band leave out
 // the cells that no path within a given count can pass, the cells beside a block of one
 // side's own lines among them.
-class CChangesAhead {
+class ChangesAhead {
 public:
     // The rows' and the columns' line ids of one problem.
-    CChangesAhead(std::span<const uint32_t> rows, std::span<const uint32_t> columns,
+    ChangesAhead(std::span<const uint32_t> rows, std::span<const uint32_t> columns,
                   uint32_t idCount);
 
     // The least count of changes from (r, k) to the corner that the lines allow.

@@ -18,7 +18,7 @@ struct ColumnWindow {
 // Each row keeps L at its first stored column and one increment bit per further column
 // (neighbouring cells differ by exactly one), and per 64 columns the count of increments
 // before them, so a cell costs 3/16 byte instead of 4 and is read in O(1).
-class CBandMatrix {
+class BandMatrix {
 public:
     // Stands for a cell outside its row's span: larger than every stored value.
     static constexpr uint32_t kUnstored = UINT32_MAX;

@@ -1,14 +1,14 @@
-#include "linediff/CLineList.h"
+#include "linediff/LineList.h"
 
 #include "platform/HugePages.h"
 #include "platform/TextFile.h"
 
-void CLineList::Load(std::string bytes) {
+void LineList::Load(std::string bytes) {
     m_bytes = std::move(bytes);
     m_lines = platform::SplitTextLines(m_bytes);
 }
 
-void CLineList::Assign(const std::vector<std::string>& lines) {
+void LineList::Assign(const std::vector<std::string>& lines) {
     std::string bytes;
     std::vector<size_t> lengths;
     lengths.reserve(lines.size());
@@ -19,7 +19,7 @@ void CLineList::Assign(const std::vector<std::string>& lines) {
     AssignPacked(std::move(bytes), lengths);
 }
 
-void CLineList::AssignPacked(std::string bytes, const std::vector<size_t>& lengths) {
+void LineList::AssignPacked(std::string bytes, const std::vector<size_t>& lengths) {
     m_bytes = std::move(bytes);
     m_lines.clear();
     platform::ReserveLarge(m_lines, lengths.size());
@@ -30,7 +30,7 @@ void CLineList::AssignPacked(std::string bytes, const std::vector<size_t>& lengt
     }
 }
 
-void CLineList::Clear() {
+void LineList::Clear() {
     m_bytes.clear();
     m_lines.clear();
 }

@@ -1,4 +1,4 @@
-#include "linediff/CChangesAhead.h"
+#include "linediff/ChangesAhead.h"
 
 #include <bit>
 
@@ -14,14 +14,14 @@ std::vector<bool> Present(std::span<const uint32_t> ids, uint32_t idCount) {
 
 } // namespace
 
-CChangesAhead::CChangesAhead(std::span<const uint32_t> rows, std::span<const uint32_t> columns,
+ChangesAhead::ChangesAhead(std::span<const uint32_t> rows, std::span<const uint32_t> columns,
                              uint32_t idCount)
     : m_rows(static_cast<uint32_t>(rows.size())), m_columns(static_cast<uint32_t>(columns.size())) {
     m_rowsAlone.Build(rows, Present(columns, idCount));
     m_columnsAlone.Build(columns, Present(rows, idCount));
 }
 
-void CChangesAhead::AloneLines::Build(std::span<const uint32_t> ids,
+void ChangesAhead::AloneLines::Build(std::span<const uint32_t> ids,
                                       const std::vector<bool>& elsewhere) {
     bits.assign(ids.size() / 64 + 1, 0);
     for (size_t i = 0; i < ids.size(); ++i) {

@@ -8,7 +8,7 @@
 // Ids that occur very often keep a bit set over the whole sequence instead. A narrow
 // window compares the ids themselves, so the tables are made when a wide one first asks:
 // a band that stays narrow never needs them.
-class CMatchIndex {
+class MatchIndex {
 public:
     // The ids must outlive the index.
     void Build(const uint32_t* ids, uint32_t count, uint32_t idCount);

@@ -2,8 +2,8 @@
 
 #include "linediff/BandGeometry.h"
 #include "linediff/BandRow.h"
-#include "linediff/CBandMatrix.h"
-#include "linediff/CChangesAhead.h"
+#include "linediff/BandMatrix.h"
+#include "linediff/ChangesAhead.h"
 #include "linediff/TraceBack.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@
 // The band's rows span either the columns of a band of width F around the diagonals of
 // both corners, or only the cells that a path of at most a given count of changes can
 // pass (FillWithin): a tube along the paths, as narrow as the lines leave their choice.
-class CCheckpointBand final : public CBandRows {
+class CheckpointBand final : public BandRows {
 public:
     // The rows from one checkpoint to the next.
     static uint32_t SegmentRows(uint32_t H);
@@ -38,13 +38,13 @@ public:
     // Fills the whole problem (after Alloc with its rows and columns), each row only where
     // a path of at most `most` changes can pass, as `ahead` bounds what the rest of a path
     // costs. False when no such path exists.
-    bool FillWithin(const BandProblem& problem, const CChangesAhead& ahead, uint32_t most);
+    bool FillWithin(const BandProblem& problem, const ChangesAhead& ahead, uint32_t most);
 
     uint32_t Corner() const override;
-    const CBandMatrix& RowsAround(uint32_t r, uint32_t k) override;
+    const BandMatrix& RowsAround(uint32_t r, uint32_t k) override;
 
 private:
-    class CRowFiller;
+    class RowFiller;
 
     uint32_t CheckpointCount() const { return (m_rows + m_segmentRows - 1) / m_segmentRows + 1; }
     uint32_t CheckpointRow(uint32_t c) const { return std::min(c * m_segmentRows, m_rows); }
@@ -70,5 +70,5 @@ private:
     std::vector<size_t> m_offset;
     std::vector<uint64_t> m_bits;
 
-    CBandMatrix m_segment;
+    BandMatrix m_segment;
 };
