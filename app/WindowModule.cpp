@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+using namespace cli;
+
 namespace {
 
 constexpr const char* kModuleName = "dirsift-window.so";
