@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+using namespace cli;
+
 namespace {
 
 constexpr const char* kModuleName = "dirsift-window.so";
