@@ -206,10 +206,10 @@ constexpr Option kOptions[] = {
      "not count",
      TakeLineOption<&LineOptions::ignoreBlankLines>},
     {"strip-trailing-cr", '\0', no_argument, nullptr, kDiff | kReport,
-     "with --diff: always so (a CR before a line feed\n"
-     "goes with the line end); with --report: text\n"
-     "files that differ only in their line ends are\n"
-     "the same",
+     "with --diff: CR LF and LF are the same line end\n"
+     "(the text never shows the CR); with --report:\n"
+     "text files that differ only in their line ends\n"
+     "are the same",
      TakeStripTrailingCr},
     {"exclude", '\0', required_argument, "PATTERN", kReport,
      "with --report: leave out the files named PATTERN;\n"

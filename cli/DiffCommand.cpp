@@ -159,18 +159,20 @@ int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::
 }
 
 // Files whose lines are all the same still differ when their bytes do: the text shows
-// no change, so the reason goes to standard error. What differs then, else nothing.
-const char* LineEndNote(const CLineDiff& diff) {
+// no change, so the reason goes to standard error. What differs then, else nothing; with
+// the CR stripped, CR LF against LF is no difference, as in the unified form.
+const char* LineEndNote(const CLineDiff& diff, bool stripTrailingCr) {
     switch (ClassifyLineEnds(diff.NewLines().Bytes(), diff.OldLines().Bytes())) {
     case LineEndDifference::None:
     case LineEndDifference::Lines:
         break;
     case LineEndDifference::LineEnds:
-        return "their line ends (CR LF against LF)";
+        return stripTrailingCr ? nullptr : "their line ends (CR LF against LF)";
     case LineEndDifference::FinalLineFeed:
         return "the final line feed";
     case LineEndDifference::LineEndsAndFinalLineFeed:
-        return "their line ends (CR LF against LF) and the final line feed";
+        return stripTrailingCr ? "the final line feed"
+                               : "their line ends (CR LF against LF) and the final line feed";
     }
     return nullptr;
 }
@@ -208,7 +210,8 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
         const bool changed = WriteUnifiedDiff(diff, runs, options, out);
         return !out.Finish() ? 2 : changed ? 1 : 0;
     }
-    const char* lineEnds = CountedChanges(runs) > 0 ? nullptr : LineEndNote(diff);
+    const char* lineEnds =
+        CountedChanges(runs) > 0 ? nullptr : LineEndNote(diff, choices.stripTrailingCr);
     if (choices.brief) {
         return CountedChanges(runs) > 0 || lineEnds != nullptr ? 1 : 0;
     }

@@ -120,6 +120,33 @@ TEST_F(DiffCommandTest, SaysHowFilesDifferThatTheTextCannotShow) {
     }
 }
 
+// Asked to strip the CR, every form of --diff takes CR LF and LF for the same line end:
+// the exit status must not depend on whether the text is unified, or printed at all.
+TEST_F(DiffCommandTest, StripTrailingCrMakesCrLfTheSameLineEndInEveryForm) {
+    makeFile(m_dir / "crlf", "a\r\nb\r\nc\r\n");
+    makeFile(m_dir / "crlf-unended", "a\r\nb\r\nc");
+    const std::string threeLines = "     1     1 | a\n     2     2 | b\n     3     3 | c\n";
+    const std::vector<std::string> forms[] = {{}, {"-q"}, {"-u"}, {"-u", "-q"}};
+    for (const std::vector<std::string>& form : forms) {
+        SCOPED_TRACE(form.size() == 0 ? "viewer text" : form.back());
+        const auto diff = [&](const std::string& newFile) {
+            std::vector<std::string> args = {"--diff", "--strip-trailing-cr"};
+            args.insert(args.end(), form.begin(), form.end());
+            args.insert(args.end(), {newFile, m_dir / "new"});
+            return RunDirsift(args);
+        };
+        const bool text = form.empty();
+        ProgramRun same = diff(m_dir / "crlf");
+        EXPECT_EQ(same.exitCode, 0);
+        EXPECT_EQ(same.err, "");
+        EXPECT_EQ(same.out, text ? threeLines : "");
+        ProgramRun unended = diff(m_dir / "crlf-unended");
+        EXPECT_EQ(unended.exitCode, 1);
+        EXPECT_EQ(unended.err,
+                  text ? "dirsift: the files differ only in the final line feed\n" : "");
+    }
+}
+
 // diff's flags: lines equal under them are common lines with the new file's text, and
 // the exit status follows what still counts.
 TEST_F(DiffCommandTest, LineOptionsDecideWhatCounts) {
