@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+using namespace linediff;
+
+namespace cli {
+
 namespace {
 
 // git's colours: the file names bold, the hunk headers cyan, old lines red, new lines
@@ -76,18 +80,25 @@ std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const LineList& n
     return raw;
 }
 
-// The blocks of changes that get a hunk: not those that the options leave out whole.
-std::vector<ChangeBlock> RawBlocks(const CLineDiff& diff, const std::vector<DiffRun>& runs,
-                                   const UnifiedOptions& options) {
-    const std::vector<DiffRun> raw =
-        RawRuns(runs, diff.NewLines(), diff.OldLines(), options.rawLineEnds);
-    std::vector<ChangeBlock> blocks = ChangeBlocks(raw);
-    std::erase_if(blocks, [&raw](const ChangeBlock& block) {
-        return std::all_of(raw.begin() + block.firstRun,
-                           raw.begin() + block.firstRun + block.runCount,
+// The changes of the raw lines, in blocks between common lines.
+struct RawChanges {
+    std::vector<DiffRun> runs;
+    std::vector<ChangeBlock> blocks;
+
+    // Whether the options leave the whole block out (-B).
+    bool Ignored(const ChangeBlock& block) const {
+        return std::all_of(runs.begin() + block.firstRun,
+                           runs.begin() + block.firstRun + block.runCount,
                            [](const DiffRun& run) { return run.ignored; });
-    });
-    return blocks;
+    }
+};
+
+RawChanges RawChangesOf(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+                        const UnifiedOptions& options) {
+    RawChanges changes;
+    changes.runs = RawRuns(runs, diff.NewLines(), diff.OldLines(), options.rawLineEnds);
+    changes.blocks = ChangeBlocks(changes.runs);
+    return changes;
 }
 
 // A hunk's range of one file: "start,count", the start alone for one line, and for none
@@ -195,30 +206,39 @@ private:
 
 bool UnifiedDiffers(const CLineDiff& diff, const std::vector<DiffRun>& runs,
                     const UnifiedOptions& options) {
-    return !RawBlocks(diff, runs, options).empty();
+    const RawChanges changes = RawChangesOf(diff, runs, options);
+    return std::any_of(changes.blocks.begin(), changes.blocks.end(),
+                       [&changes](const ChangeBlock& block) { return !changes.Ignored(block); });
 }
 
 bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
                       const UnifiedOptions& options, PieceOutput& out) {
-    const std::vector<ChangeBlock> blocks = RawBlocks(diff, runs, options);
-    if (blocks.empty()) {
-        return false;
-    }
+    const RawChanges changes = RawChangesOf(diff, runs, options);
+    const std::vector<ChangeBlock>& blocks = changes.blocks;
     UnifiedWriter writer(diff, options, out);
-    writer.Names();
-    // Blocks whose contexts would meet or overlap share a hunk.
+    bool written = false;
+    // Blocks whose contexts would meet or overlap share a hunk; a hunk of blocks that the
+    // options leave out is not written, while one beside a change shows with it.
     const uint64_t joined = 2 * uint64_t(options.context);
     for (size_t first = 0; first < blocks.size();) {
         size_t last = first;
+        bool counts = !changes.Ignored(blocks[first]);
         while (last + 1 < blocks.size() &&
                blocks[last + 1].firstOld - (blocks[last].firstOld + blocks[last].oldCount) <=
                    joined) {
             ++last;
+            counts = counts || !changes.Ignored(blocks[last]);
         }
-        writer.Hunk(blocks, first, last);
+        if (counts) {
+            if (!written) {
+                writer.Names();
+                written = true;
+            }
+            writer.Hunk(blocks, first, last);
+        }
         first = last + 1;
     }
-    return true;
+    return written;
 }
 
 std::string UnifiedLabel(const std::string& path) {
@@ -236,3 +256,5 @@ std::string UnifiedLabel(const std::string& path) {
     std::strftime(when + withNanos, sizeof when - withNanos, " %z", &local);
     return label + when;
 }
+
+} // namespace cli

@@ -204,6 +204,14 @@ TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
     EXPECT_EQ(stripped.out, "");
     const Pair blank{"", "a\nb\n", "a\n\nb\n"};
     EXPECT_EQ(Diff(blank, {"-u", "-B"}).out, "");
+    EXPECT_EQ(Diff(blank, {"-u", "-B"}).exitCode, 0);
+    // A blank line added beside a change shows with it, and the hunk still patches; one
+    // far from every change has no hunk.
+    const Pair near{"", Lines(1, 20),
+                    Lines(1, 4) + "\n" + Lines(5, 6) + "new 7\n" + Lines(8, 16) + "\n" +
+                        Lines(17, 20)};
+    EXPECT_EQ(Hunks(Diff(near, {"-u1", "-B"}).out),
+              "@@ -4,5 +4,6 @@\n line 4\n+\n line 5\n line 6\n-line 7\n+new 7\n line 8\n");
     EXPECT_EQ(Hunks(Diff({"", "a\nb\n", "A\nb\n"}, {"-u", "-i"}).out), "");
     EXPECT_EQ(Hunks(Diff({"", "a\nb\n", "A\nc\n"}, {"-u0", "-i"}).out), "@@ -2 +2 @@\n-b\n+c\n");
 }
