@@ -1,6 +1,8 @@
 #include "ui/main/CCompareApp.h"
 #include "app/WindowStart.h"
 
+using namespace cli;
+
 // The module's only exported symbols. What it shares with the program (the quit-signal
 // state, the running run) lives once, in the core library that both link.
 #define DIRSIFT_WINDOW_ENTRY extern "C" __attribute__((visibility("default")))

@@ -1,11 +1,14 @@
 #include "app/WindowModule.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+using namespace cli;
 
 namespace {
 
@@ -46,9 +49,25 @@ int CannotLoad() {
     return 2;
 }
 
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// With neither a display nor a platform of its own named, Qt aborts (with a core dump and
+// the advice to reinstall); the user needs to hear what is missing instead.
+bool NoDisplay() {
+    return !Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("QT_QPA_PLATFORM");
+}
+
 } // namespace
 
 int RunWindow(WindowStart start) {
+    if (NoDisplay()) {
+        std::fprintf(stderr, "dirsift: cannot open the window: no display (DISPLAY is not set); "
+                             "--report and --diff need none\n");
+        return 2;
+    }
     void* module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         return CannotLoad();

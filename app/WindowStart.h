@@ -11,8 +11,8 @@
 struct WindowStart {
     int argc;
     char** argv;
-    const CommandLine* line;
-    std::unique_ptr<BackgroundRun> early; // taken by the main window
+    const cli::CommandLine* line;
+    std::unique_ptr<engine::BackgroundRun> early; // taken by the main window
 };
 
 // The module's entries, each running its window until it closes and returning the exit

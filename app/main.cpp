@@ -13,6 +13,9 @@
 #include <memory>
 #include <string>
 
+using namespace cli;
+using namespace engine;
+
 namespace {
 
 // The comparison of the command line's directories, started before the window system and

@@ -3,6 +3,10 @@
 #include <string_view>
 #include <vector>
 
+using namespace linediff;
+
+namespace cli {
+
 namespace {
 
 std::vector<std::string_view> Views(const LineList& lines, uint32_t first, uint32_t count) {
@@ -20,3 +24,5 @@ BlockMarks MarkChangedWords(const CLineDiff& diff, const ChangeBlock& block) {
     return MarkBlock(Views(diff.NewLines(), block.firstNew, block.newCount),
                      Views(diff.OldLines(), block.firstOld, block.oldCount));
 }
+
+} // namespace cli

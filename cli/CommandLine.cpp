@@ -13,6 +13,10 @@
 #include <optional>
 #include <string_view>
 
+using namespace linediff;
+
+namespace cli {
+
 namespace {
 
 using Mode = CommandLine::Mode;
@@ -475,3 +479,5 @@ std::string UsageText() {
 std::string VersionText() {
     return std::string("dirsift ") + res::kVersionNumber + "\n" + res::kCopyrightLine + "\n";
 }
+
+} // namespace cli

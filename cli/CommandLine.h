@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace cli {
+
 // What the command line asks for. Without a headless mode the main window opens, or the
 // difference viewer alone when the two paths name files.
 struct CommandLine {
@@ -16,7 +18,7 @@ struct CommandLine {
     bool quitWhenDone = false;
     bool sideBySide = false; // --side-by-side: the viewer in two columns
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
-    LineOptions lineOptions; // --diff's -w, -b, -i, -B
+    linediff::LineOptions lineOptions; // --diff's -w, -b, -i, -B
     bool stripTrailingCr = false;             // --strip-trailing-cr
     std::vector<std::string> exclusions;      // --exclude PATTERN, in the order given
     ReportFormat format = ReportFormat::Text; // --format of --report
@@ -38,3 +40,5 @@ std::string UsageText();
 
 // The text printed by --version: "dirsift VERSION" on its first line, as GNU programs do.
 std::string VersionText();
+
+} // namespace cli

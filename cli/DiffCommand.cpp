@@ -24,6 +24,10 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace linediff;
+
+namespace cli {
+
 namespace {
 
 // The viewer's colours: added runs black on yellow, deleted runs black on light red, the
@@ -238,3 +242,5 @@ int RunListingCommand(bool newSide, const std::string& file) {
     RenderListingText(lines, newSide, output);
     return out.Finish() ? 0 : 2;
 }
+
+} // namespace cli

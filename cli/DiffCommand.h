@@ -5,9 +5,11 @@
 
 #include <string>
 
+namespace cli {
+
 // How --diff compares and writes.
 struct DiffChoices {
-    LineOptions lineOptions;
+    linediff::LineOptions lineOptions;
     bool unified = false; // the unified form instead of the viewer's
     unsigned context = 3; // its lines of context
     CommandLine::Colour colour = CommandLine::Colour::Auto;
@@ -29,3 +31,5 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
 // dirsift --new-only FILE / --old-only FILE: the numbered listing of one file.
 // Exit 0, or 2 when the file cannot be opened or is too large for memory.
 int RunListingCommand(bool newSide, const std::string& file);
+
+} // namespace cli

@@ -3,6 +3,10 @@
 #include "cli/StandardOutput.h"
 #include "platform/TerminalText.h"
 
+using namespace linediff;
+
+namespace cli {
+
 PieceOutput::PieceOutput(bool terminal) : m_terminal(terminal) {
     m_piece.reserve(kPieceBytes);
 }
@@ -52,3 +56,5 @@ bool PieceOutput::Finish() {
     SayNotWritten("text");
     return false;
 }
+
+} // namespace cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace cli {
+
 // Standard output in pieces of about kPieceBytes: few writes, and the text never whole.
 // A long line goes out as it is, never copied.
 class PieceOutput {
@@ -18,7 +20,7 @@ public:
     // Bytes of a file (a line, a name): escaped on a terminal.
     void PutText(std::string_view text);
     // A line of a file with the parts of spans between on and off.
-    void PutMarked(std::string_view line, std::span<const ByteSpan> spans, std::string_view on,
+    void PutMarked(std::string_view line, std::span<const linediff::ByteSpan> spans, std::string_view on,
                    std::string_view off);
     bool OnTerminal() const { return m_terminal; }
 
@@ -34,3 +36,5 @@ private:
     bool m_terminal;
     std::string m_piece;
 };
+
+} // namespace cli

@@ -22,6 +22,10 @@
 #include <string_view>
 #include <unordered_set>
 
+using namespace engine;
+
+namespace cli {
+
 namespace {
 
 // A progress line as one terminal line: controls shown as "?", cut to the width of the
@@ -194,3 +198,5 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     }
     return same ? 0 : 1;
 }
+
+} // namespace cli

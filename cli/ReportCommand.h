@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace cli {
+
 // What the command line adds to the settings' choices: the reader threads (0 chooses),
 // exclusions after the pattern list's ("!" lines without their "!"), whether text files
 // that differ only in their line ends count as the same, and the report's form.
@@ -25,3 +27,5 @@ struct ReportChoices {
 // could not be written, 128 + N after signal N (SIGINT, SIGTERM; no report).
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
                      const ReportChoices& choices = {});
+
+} // namespace cli

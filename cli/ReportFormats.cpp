@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string_view>
 
+using namespace engine;
+
+namespace cli {
+
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
@@ -162,3 +166,5 @@ std::string FormatNulReport(const RunResult& result) {
     }
     return out;
 }
+
+} // namespace cli

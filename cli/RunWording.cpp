@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+using namespace engine;
+
+namespace cli {
+
 std::string ProgressLine(const Progress& progress) {
     switch (progress.pass) {
     case RunPass::Starting:
@@ -42,3 +46,5 @@ const char* RefusalLine(RootRefusal refusal) {
     }
     return "ディレクトリを指定してください";
 }
+
+} // namespace cli

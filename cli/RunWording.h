@@ -6,9 +6,13 @@
 
 #include <string>
 
+namespace cli {
+
 // The command line's words for a run: the progress line on a terminal and the refusal of
 // its directories, in the texts the window shows, on one line.
-std::string ProgressLine(const Progress& progress);
+std::string ProgressLine(const engine::Progress& progress);
 // Why a file could not be read, as strerror words errors: "Is a FIFO".
 std::string ReadFailureLine(const platform::ReadFailure& failure);
-const char* RefusalLine(RootRefusal refusal);
+const char* RefusalLine(engine::RootRefusal refusal);
+
+} // namespace cli

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace cli {
+
 void PutOut(std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
@@ -24,3 +26,5 @@ int PrintText(std::string_view text, const char* what) {
     SayNotWritten(what);
     return 2;
 }
+
+} // namespace cli

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace cli {
+
 // Bytes to standard output through stdio, no check yet.
 void PutOut(std::string_view bytes);
 
@@ -15,3 +17,5 @@ void SayNotWritten(const char* what);
 // A whole text on standard output: the exit status, 0, or 2 when it could not be written
 // (said on standard error). What a script reads must not pass for the full text.
 int PrintText(std::string_view text, const char* what);
+
+} // namespace cli

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+using namespace linediff;
+
+namespace cli {
+
 namespace {
 
 // git's colours: the file names bold, the hunk headers cyan, old lines red, new lines
@@ -252,3 +256,5 @@ std::string UnifiedLabel(const std::string& path) {
     std::strftime(when + withNanos, sizeof when - withNanos, " %z", &local);
     return label + when;
 }
+
+} // namespace cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace cli {
+
 struct UnifiedOptions {
     std::string oldLabel; // what follows "--- ": UnifiedLabel of the old file
     std::string newLabel; // what follows "+++ "
@@ -24,14 +26,16 @@ struct UnifiedOptions {
 // or the final line feed) made a changed line. A block of changes that the options leave
 // out (-B) gets no hunk of its own. Writes nothing when the files are equal so; returns
 // whether they differ.
-bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+bool WriteUnifiedDiff(const linediff::CLineDiff& diff, const std::vector<linediff::DiffRun>& runs,
                       const UnifiedOptions& options, PieceOutput& out);
 
 // Whether WriteUnifiedDiff would write a difference.
-bool UnifiedDiffers(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+bool UnifiedDiffers(const linediff::CLineDiff& diff, const std::vector<linediff::DiffRun>& runs,
                     const UnifiedOptions& options);
 
 // A file for the header: its name, in C quotes as diff writes one that holds a control, a
 // quote or a backslash, then a tab and its modification time as diff shows it
 // ("2024-03-07 09:05:03.123456789 +0100"), left out when the file has none.
 std::string UnifiedLabel(const std::string& path);
+
+} // namespace cli

@@ -2,6 +2,8 @@
 
 #include "engine/RunHost.h"
 
+namespace engine {
+
 // The run's host: progress goes to the run for whoever follows it, and the requests made
 // on other threads become the run's own Stop and quit at its next check. A run reports
 // every file, far more often than anyone can read it, so the latest report is kept on the
@@ -99,3 +101,5 @@ void BackgroundRun::HandOver(const Progress& progress) {
     m_progressFresh = true;
     m_progressWanted.store(false, std::memory_order_relaxed);
 }
+
+} // namespace engine

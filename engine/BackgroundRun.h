@@ -12,6 +12,8 @@
 #include <optional>
 #include <thread>
 
+namespace engine {
+
 // A comparison run on a thread of its own, which a window follows: it takes the run's
 // latest progress at its own pace, and Stop and the quit request reach the run from any
 // thread and are seen at the run's next check. The command line's comparison is one made
@@ -64,3 +66,5 @@ private:
     RunResult m_result;
     std::thread m_thread;
 };
+
+} // namespace engine

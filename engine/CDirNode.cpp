@@ -1,5 +1,7 @@
 #include "engine/CDirNode.h"
 
+namespace engine {
+
 CDirNode::CDirNode(CDirNode* parent, const std::string& name) : m_name(name), m_parent(parent) {}
 
 namespace {
@@ -51,3 +53,5 @@ std::string CDirNode::GetRelativePath() const {
     }
     return path;
 }
+
+} // namespace engine

@@ -5,6 +5,8 @@
 
 #include "platform/PatternList.h"
 
+namespace engine {
+
 class RunHost;
 class KnownPresence;
 
@@ -67,3 +69,5 @@ private:
     // The end of the child chain, so that appending does not walk the chain.
     CDirNode* m_lastChild = nullptr;
 };
+
+} // namespace engine

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace engine {
+
 namespace {
 
 // The check before each file: false when the run is stopping (abort set, or the host
@@ -411,3 +413,5 @@ void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::vector<std::s
             }
         });
 }
+
+} // namespace engine

@@ -3,6 +3,8 @@
 #include "platform/CurrentDirectory.h"
 #include "platform/FileFind.h"
 
+namespace engine {
+
 namespace {
 
 bool IsBlank(char c) {
@@ -61,3 +63,5 @@ std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::
     request.oldRoot = RootOfEntry(oldEntry);
     return CheckRoots(request.newRoot, request.oldRoot);
 }
+
+} // namespace engine

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+
 // The root directory for a typed entry: without leading and trailing blanks (spaces and
 // tabs) and without one trailing "/" (only after the blanks behind it), accepted only
 // when the directory search finds the entry it names and that is a directory. The empty
@@ -28,3 +30,5 @@ std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::str
 // start checks on them.
 std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
                                         RunRequest& request);
+
+} // namespace engine

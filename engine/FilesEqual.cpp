@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+
 namespace {
 
 // Larger than the classic 4096-byte block to save system calls; the answer depends only
@@ -201,3 +203,5 @@ bool SameTextAcrossLineEnds(platform::PresentFile& first, platform::PresentFile&
         }
     }
 }
+
+} // namespace engine

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace engine {
+
 // True when both files hold the same bytes from their current positions to their ends.
 // A read error on either side counts as a difference, never as equal.
 bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second);
@@ -32,3 +34,5 @@ bool SameContents(platform::PresentFile& first, platform::PresentFile& second,
 bool SameTextAcrossLineEnds(platform::PresentFile& first, platform::PresentFile& second,
                             CompareTrouble* trouble = nullptr,
                             const std::function<bool()>* keepGoing = nullptr);
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 KnownPresence::Directory* KnownPresence::Find(std::string_view directory, bool create) {
     if (m_last != nullptr && directory == m_lastName) {
         return m_last;
@@ -41,3 +43,5 @@ KnownPresence::Facts KnownPresence::Lookup(std::string_view directory, std::stri
     auto found = std::lower_bound(entries->entries.begin(), entries->entries.end(), name, byName);
     return found != entries->entries.end() && found->first == name ? found->second : Facts{};
 }
+
+} // namespace engine

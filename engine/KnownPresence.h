@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+
 // Which files of the run opened, as Pass 2 found out, so that Pass 3 need not open
 // them again: Pass 2 opens every file it finds in the new tree and, when that opens, its
 // counterpart in the old tree, which settles Pass 3 for all files of both trees.
@@ -37,3 +39,5 @@ private:
     std::string m_lastName; // the directory Find gave last, and what it gave
     Directory* m_last = nullptr;
 };
+
+} // namespace engine

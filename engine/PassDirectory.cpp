@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstring>
 
+namespace engine {
+
 PassDirectory::PassDirectory(const std::string& root, const std::string& prefix)
     : m_path(root + prefix) {
     // O_PATH needs no read permission, only what a lookup through it needs.
@@ -44,3 +46,5 @@ int PassDirectory::Trouble(const char* name, const platform::PresentFile& file) 
         UseWholePath(name) ? ::stat((m_path + name).c_str(), &st) : ::fstatat(m_fd, name, &st, 0);
     return found == 0 && !S_ISREG(st.st_mode) ? 0 : error;
 }
+
+} // namespace engine

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace engine {
+
 // One directory of a pass, held open while its files are visited, so that each file is
 // opened by its name alone instead of walking the whole path again. The answer is the
 // one that opening the directory's path followed by the name gives. Once made, it may
@@ -31,3 +33,5 @@ private:
     std::string m_path;
     int m_fd = -1;
 };
+
+} // namespace engine

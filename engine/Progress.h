@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace engine {
+
 // The step of a run that a progress report comes from: the run's start (nothing found
 // yet), the directory scan of either tree, the search for new and changed files in the
 // new tree, and the search for deleted files in the old tree.
@@ -16,3 +18,5 @@ struct Progress {
 
     bool operator==(const Progress&) const = default;
 };
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace engine {
+
 namespace {
 
 // How long Await sleeps between two questions to keepGoing.
@@ -119,3 +121,5 @@ void ReaderPool::Drain() {
     m_finished.wait(lock, [this] { return m_busy == 0; });
     m_dropping = false;
 }
+
+} // namespace engine

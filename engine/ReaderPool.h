@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace engine {
+
 // Reader threads that do the file work of a pass ahead of its walk: the walk hands each
 // file over as it finds it, and later waits for the files in the same order, so the sets
 // and the progress reports stay on the run's thread in walk order. With no reader threads,
@@ -62,3 +64,5 @@ private:
     std::function<bool()> m_readersGoOn;
     std::vector<std::thread> m_threads;
 };
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include "platform/NameEscape.h"
 
+namespace engine {
+
 namespace {
 
 // A name with a line break would read as two entries.
@@ -33,3 +35,5 @@ std::string FormatReport(const RunResult& result) {
     }
     return report;
 }
+
+} // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ResultEntry.h"
 
+namespace engine {
+
 const char* ResultTag(ResultKind kind) {
     switch (kind) {
     case ResultKind::Changed:
@@ -13,3 +15,5 @@ const char* ResultTag(ResultKind kind) {
     }
     return "";
 }
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace engine {
+
 // Which result set a listed file belongs to.
 // Unreadable: there, in either tree, but it could not be read, so that what it is is not
 // known.
@@ -16,3 +18,5 @@ struct ResultEntry {
     ResultKind kind;
     std::string relPath;
 };
+
+} // namespace engine

@@ -10,6 +10,8 @@
 #include <memory>
 #include <thread>
 
+namespace engine {
+
 namespace {
 
 // More readers than this gain nothing on a disk or in the page cache.
@@ -73,3 +75,5 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     }
     return result;
 }
+
+} // namespace engine

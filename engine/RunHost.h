@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace engine {
+
 // What a comparison run reports to and asks of while it goes on: the scan and the passes
 // are given it, show their progress through it and read its stop flag. A run on its own
 // thread (BackgroundRun) and the command line's report are its hosts.
@@ -47,3 +49,5 @@ bool SetStatus(RunHost& host, const Progress& progress);
 // Clears the host's stop flag, scans both trees, runs the passes and frees the trees: the
 // result sets of request's roots and how the run ended.
 RunResult RunComparison(const RunRequest& request, RunHost& host);
+
+} // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 // What one comparison run compares: the two roots (normalised, accepted by the start
 // checks), the pattern list, how many threads read and compare files (0 chooses from the
 // machine and the disks), and whether line ends count.
@@ -16,3 +18,5 @@ struct RunRequest {
 
     bool operator==(const RunRequest&) const = default;
 };
+
+} // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace engine {
+
 const std::vector<std::string>& RunResult::Paths(ResultKind kind) const {
     switch (kind) {
     case ResultKind::Changed:
@@ -25,3 +27,5 @@ bool RunResult::NoEntries() const {
     return std::all_of(std::begin(kResultKinds), std::end(kResultKinds),
                        [this](ResultKind kind) { return Paths(kind).empty(); });
 }
+
+} // namespace engine

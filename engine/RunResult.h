@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 // How a run ended: it went through, Stop ended it, or the application was asked to quit
 // while it went on. Only a completed run has results worth listing.
 enum class RunOutcome { Completed, Stopped, Interrupted };
@@ -30,3 +32,5 @@ struct RunResult {
     // Whether no group holds an entry: the trees are the same as far as the run looked.
     bool NoEntries() const;
 };
+
+} // namespace engine

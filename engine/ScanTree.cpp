@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace engine {
+
 namespace {
 
 struct FileIdHash {
@@ -102,3 +104,5 @@ void CDirNode::ScanTree(std::string path, RunHost& host, const platform::Pattern
         }
     }
 }
+
+} // namespace engine

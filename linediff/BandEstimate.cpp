@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace linediff {
+
 uint32_t EstimateBandWidth(BandMatrix& matrix, const BandProblem& problem) {
     const uint32_t N = problem.rowCount;
     const uint32_t M = problem.columnCount;
@@ -43,3 +45,5 @@ uint32_t EstimateBandWidth(BandMatrix& matrix, const BandProblem& problem) {
         }
     }
 }
+
+} // namespace linediff

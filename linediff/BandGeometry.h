@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace linediff {
+
 // How far the band of width F reaches below and above the main diagonal of a matrix of
 // H rows and W columns: the base reaches, widened on both sides until they sum to F,
 // then once more.
@@ -38,3 +40,5 @@ struct RowSpans {
     const uint32_t* start = nullptr;
     const uint32_t* end = nullptr;
 };
+
+} // namespace linediff

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 
+namespace linediff {
+
 namespace {
 
 // Per row: first and last column, L at the first column, offset of the bits.
@@ -180,3 +182,5 @@ uint32_t BandMatrix::Cell(uint32_t r, uint32_t k) const {
     }
     return r + k - 2 * common;
 }
+
+} // namespace linediff

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace linediff {
+
 // The columns of each row that a fill keeps: from `from` to `last`, both included.
 struct ColumnWindow {
     uint32_t from = 0;
@@ -65,3 +67,5 @@ private:
     std::unique_ptr<uint32_t[]> m_ones;
     size_t m_bitsCapacity = 0;
 };
+
+} // namespace linediff

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace linediff {
+
 namespace {
 
 // One row's words from the row above, read from its bit `shift` on (shift < 64, the
@@ -55,3 +57,5 @@ void StepBandRow(const BandProblem& problem, uint32_t A, uint32_t rowId, const B
     }
     row.bits[words - 1] &= LowBits(width - uint32_t(words - 1) * 64);
 }
+
+} // namespace linediff

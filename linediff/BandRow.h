@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace linediff {
+
 // What a band fill compares: the ids of the rows (new lines) and, through an index, the
 // ids of the columns (old lines), which start at columnOffset in the index's sequence.
 struct BandProblem {
@@ -34,3 +36,5 @@ inline size_t BandWords(uint32_t bits) {
 // BandWords(row.end - row.start) words of scratch.
 void StepBandRow(const BandProblem& problem, uint32_t A, uint32_t rowId, const BandRow& above,
                  BandRow& row, uint64_t* match);
+
+} // namespace linediff

@@ -6,6 +6,8 @@
 #endif
 #include <cstdint>
 
+namespace linediff {
+
 // Rows of the matrix are kept as "increment" bits: bit j is 1 when the common-line count
 // L grows by one from column j to column j + 1 of the row's window. One row follows
 // from the row above by the bit-parallel LCS step of Allison and Dix, in Hyyro's form:
@@ -75,3 +77,5 @@ inline void CopyBits(const uint64_t* words, uint32_t from, uint32_t count, uint6
     }
     out[outWords - 1] &= LowBits(count - (outWords - 1) * 64);
 }
+
+} // namespace linediff

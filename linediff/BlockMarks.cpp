@@ -2,6 +2,8 @@
 
 #include "linediff/LinePairing.h"
 
+namespace linediff {
+
 std::vector<ChangeBlock> ChangeBlocks(const std::vector<DiffRun>& runs) {
     std::vector<ChangeBlock> blocks;
     bool open = false;
@@ -39,3 +41,5 @@ BlockMarks MarkBlock(std::span<const std::string_view> newLines,
     }
     return marks;
 }
+
+} // namespace linediff

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace linediff {
+
 // The added and deleted lines between two common runs (or an end of the text): the lines
 // whose words are compared with each other.
 struct ChangeBlock {
@@ -32,3 +34,5 @@ struct BlockMarks {
 
 BlockMarks MarkBlock(std::span<const std::string_view> newLines,
                      std::span<const std::string_view> oldLines);
+
+} // namespace linediff

@@ -13,6 +13,8 @@
 #include <new>
 #include <span>
 
+namespace linediff {
+
 bool CLineDiff::LoadFiles(std::string newPath, std::string oldPath) {
     return LoadNewFile(newPath) && LoadOldFile(oldPath);
 }
@@ -280,3 +282,5 @@ void CLineDiff::FillBand(uint32_t firstOld, uint32_t endOld, uint32_t firstNew, 
 void CLineDiff::TraceBack() {
     TraceBackPath(m_band, m_newCount, m_oldCount, m_path);
 }
+
+} // namespace linediff

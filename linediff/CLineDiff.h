@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace linediff {
+
 // The line difference of two text files: a shortest insert/delete edit path through a
 // banded edit-distance matrix, rendered as numbered text with run markers.
 //
@@ -99,3 +101,5 @@ private:
     uint32_t m_idCount = 0;
     MatchIndex m_oldIndex;
 };
+
+} // namespace linediff

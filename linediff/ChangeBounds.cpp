@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace linediff {
+
 uint32_t ChangesBound(std::span<const uint32_t> newIds, std::span<const uint32_t> oldIds) {
     size_t shorter = std::min(newIds.size(), oldIds.size());
     size_t prefix = std::mismatch(newIds.begin(), newIds.begin() + shorter, oldIds.begin()).first -
@@ -29,3 +31,5 @@ uint32_t ChangesFloor(std::span<const uint32_t> newIds, std::span<const uint32_t
     }
     return static_cast<uint32_t>(newIds.size() + oldIds.size() - 2 * pairable);
 }
+
+} // namespace linediff

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+namespace linediff {
+
 // The counts of changes tried by a band search start this far above the least count that
 // the lines allow: a narrower first try would cost more in tries than it saves.
 constexpr uint64_t kFirstBandExtra = 256;
@@ -13,3 +15,5 @@ uint32_t ChangesBound(std::span<const uint32_t> newIds, std::span<const uint32_t
 // From below: no id pairs more often than it occurs on the rarer side.
 uint32_t ChangesFloor(std::span<const uint32_t> newIds, std::span<const uint32_t> oldIds,
                       uint32_t idCount);
+
+} // namespace linediff

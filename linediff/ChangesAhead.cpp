@@ -2,6 +2,8 @@
 
 #include <bit>
 
+namespace linediff {
+
 namespace {
 
 std::vector<bool> Present(std::span<const uint32_t> ids, uint32_t idCount) {
@@ -36,3 +38,5 @@ void ChangesAhead::AloneLines::Build(std::span<const uint32_t> ids,
         total += static_cast<uint32_t>(std::popcount(bits[w]));
     }
 }
+
+} // namespace linediff

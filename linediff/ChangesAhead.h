@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+namespace linediff {
+
 // A floor under the count of changes of every path from a cell to the corner: a line
 // after the cell that occurs nowhere on the other side is always a change, and the other
 // lines pair at most as often as the shorter of the two rests of them. A path through a
@@ -49,3 +51,5 @@ private:
     AloneLines m_rowsAlone;
     AloneLines m_columnsAlone;
 };
+
+} // namespace linediff

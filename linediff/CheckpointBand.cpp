@@ -6,6 +6,8 @@
 #include <bit>
 #include <cmath>
 
+namespace linediff {
+
 namespace {
 
 // Per kept row: L at the first column, offset of the bits; per row: first and last column.
@@ -345,3 +347,5 @@ uint32_t CheckpointBand::WalkFrom(uint32_t s, uint32_t r, uint32_t k) const {
     }
     return top.start;
 }
+
+} // namespace linediff

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace linediff {
+
 // A band that keeps only every k-th row (and the last) while it is filled. The walk back
 // asks for rows from the bottom up; each segment between two checkpoints is filled
 // again from its upper checkpoint when the walk enters it, cut to the columns that the
@@ -72,3 +74,5 @@ private:
 
     BandMatrix m_segment;
 };
+
+} // namespace linediff

@@ -3,6 +3,8 @@
 #include "linediff/LineColumns.h"
 #include "platform/HugePages.h"
 
+namespace linediff {
+
 namespace {
 
 char RunMarker(RunKind kind) {
@@ -62,3 +64,5 @@ std::string RenderListingText(const LineList& lines, bool newSide) {
     RenderListingText(lines, newSide, sink);
     return text;
 }
+
+} // namespace linediff

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace linediff {
+
 // The difference text of an edit path: a leading line feed, then one line per line of
 // either file with 15 columns of line numbers before it, and the run markers "a"
 // (common lines again), "b" (added lines), "c" (deleted lines) after a line feed. The
@@ -27,3 +29,5 @@ void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
 // the old side.
 void RenderListingText(const LineList& lines, bool newSide, TextSink& sink);
 std::string RenderListingText(const LineList& lines, bool newSide);
+
+} // namespace linediff

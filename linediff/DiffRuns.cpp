@@ -1,5 +1,7 @@
 #include "linediff/DiffRuns.h"
 
+namespace linediff {
+
 namespace {
 
 RunKind StepKind(const DiffStep& prev, const DiffStep& step) {
@@ -69,3 +71,5 @@ uint64_t CountedChanges(const std::vector<DiffRun>& runs) {
     }
     return changed;
 }
+
+} // namespace linediff

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace linediff {
+
 enum class RunKind { Common, Added, Deleted };
 
 // Lines of one kind in a row. firstNew and firstOld are the 0-based lines of each file
@@ -34,3 +36,5 @@ void IgnoreBlankBlocks(std::vector<DiffRun>& runs, const LineList& newLines,
 
 // The added and deleted lines that count as changes.
 uint64_t CountedChanges(const std::vector<DiffRun>& runs);
+
+} // namespace linediff

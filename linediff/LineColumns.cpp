@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace linediff {
+
 LineColumns LineColumns::OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber) {
     LineColumns columns;
     if (kind == RunKind::Deleted) {
@@ -54,3 +56,5 @@ void LineColumns::PutNumber(uint32_t number) {
     }
     Put(std::string_view(digits, static_cast<size_t>(end - digits)));
 }
+
+} // namespace linediff

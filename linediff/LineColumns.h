@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace linediff {
+
 // The columns before a file's line in the difference text and the listings, up to and
 // with " | ", built in a fixed buffer so that a line costs no string growth. Numbers are
 // "%5d": right-aligned in five characters; more digits take more room.
@@ -29,3 +31,5 @@ private:
     char m_bytes[32];
     size_t m_size = 0;
 };
+
+} // namespace linediff

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace linediff {
+
 namespace {
 
 // The length of the line end at pos (2 for CR LF, 1 for LF), or 0 for a byte of a line.
@@ -60,3 +62,5 @@ LineEndDifference ClassifyLineEnds(std::string_view newBytes, std::string_view o
         b += endB;
     }
 }
+
+} // namespace linediff

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace linediff {
+
 // How two files differ once read as text-mode lines, where a line ends at LF and a CR
 // directly before the LF goes with it. Files that differ in their line ends alone have
 // the same lines, so their line difference shows no change although their bytes differ.
@@ -14,3 +16,5 @@ enum class LineEndDifference {
 };
 
 LineEndDifference ClassifyLineEnds(std::string_view newBytes, std::string_view oldBytes);
+
+} // namespace linediff

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace linediff {
+
 namespace {
 
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
@@ -31,3 +33,5 @@ uint64_t HashLine(std::string_view line) {
     }
     return Mix(h);
 }
+
+} // namespace linediff

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 
+namespace linediff {
+
 namespace {
 
 // How many lines ahead the table slot is fetched: about one memory latency of work.
@@ -154,3 +156,5 @@ LineIds InternLines(const LineList& newLines, const LineList& oldLines, uint32_t
     ids.idCount = table.Count();
     return ids;
 }
+
+} // namespace linediff

@@ -3,6 +3,8 @@
 #include "platform/HugePages.h"
 #include "platform/TextFile.h"
 
+namespace linediff {
+
 void LineList::Load(std::string bytes) {
     m_bytes = std::move(bytes);
     m_lines = platform::SplitTextLines(m_bytes);
@@ -34,3 +36,5 @@ void LineList::Clear() {
     m_bytes.clear();
     m_lines.clear();
 }
+
+} // namespace linediff

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace linediff {
+
 // The lines of one file: one buffer and a view per line.
 class LineList {
 public:
@@ -30,3 +32,5 @@ private:
     std::string m_bytes;
     std::vector<std::string_view> m_lines;
 };
+
+} // namespace linediff

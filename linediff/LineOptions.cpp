@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace linediff {
+
 namespace {
 
 // The white space of diff's C locale: space, tab, LF, VT, FF and CR.
@@ -118,3 +120,5 @@ void ComparedForms(const LineList& lines, const LineOptions& options, LineList& 
     bytes.resize(WriterFor(options)(lines, bytes.data(), lengths));
     forms.AssignPacked(std::move(bytes), lengths);
 }
+
+} // namespace linediff

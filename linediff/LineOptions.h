@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace linediff {
+
 // Which differences between lines do not count, as diff's -w, -b, -i and -B take them. A
 // CR before the LF never counts: it goes with the line end.
 struct LineOptions {
@@ -23,3 +25,5 @@ bool IsBlankLine(std::string_view line, const LineOptions& options);
 
 // Every line of lines as the options compare it.
 void ComparedForms(const LineList& lines, const LineOptions& options, LineList& forms);
+
+} // namespace linediff

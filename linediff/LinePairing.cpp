@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace linediff {
+
 namespace {
 
 constexpr uint32_t kWhole = 1 << 16;
@@ -143,3 +145,5 @@ std::vector<uint32_t> PairLines(std::span<const std::string_view> newLines,
                ? PairByPosition(newLines, oldLines)
                : PairByLikeness(newLines, oldLines);
 }
+
+} // namespace linediff

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace linediff {
+
 // Which lines of a block of changes (the added and the deleted lines between two common
 // runs) are edits of each other, so that their words can be compared.
 //
@@ -34,3 +36,5 @@ std::vector<uint32_t> PairLines(std::span<const std::string_view> newLines,
 
 // newBytes and oldBytes: the bytes of all new and of all old lines.
 bool PairsByPosition(size_t newCount, uint64_t newBytes, size_t oldCount, uint64_t oldBytes);
+
+} // namespace linediff

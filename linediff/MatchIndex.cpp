@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace linediff {
+
 namespace {
 
 // An id that fills more than one position in this many gets a bit set of its own:
@@ -128,3 +130,5 @@ uint32_t MatchIndex::FirstAt(uint32_t id, uint32_t lo, uint32_t hi) const {
     const uint32_t* it = std::lower_bound(begin, end, lo);
     return it != end && *it < hi ? *it : hi;
 }
+
+} // namespace linediff

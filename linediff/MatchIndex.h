@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace linediff {
+
 // Where each line id occurs in one sequence of ids (the columns of a matrix), so that a
 // row's match bits over a window of columns cost the occurrences inside the window.
 // Ids that occur very often keep a bit set over the whole sequence instead. A narrow
@@ -33,3 +35,5 @@ private:
     mutable std::vector<int32_t> m_denseSlot;  // per id, its bit set in m_dense, or -1
     mutable std::vector<uint64_t> m_dense;
 };
+
+} // namespace linediff

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <new>
 
+namespace linediff {
+
 namespace {
 
 struct Match {
@@ -247,3 +249,5 @@ void ShortestEditPath(const std::vector<uint32_t>& newIds, const std::vector<uin
     }
     PathFromMatches(matches, N, M, path);
 }
+
+} // namespace linediff

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace linediff {
+
 // A shortest insert/delete path between two id sequences in little memory, for pairs
 // where even the checkpoints of the band would not fit the matrix budget (see
 // CLineDiff::kMatrixBudget). Within each block of changes the added lines come before
@@ -14,3 +16,5 @@ void ShortestEditPath(const std::vector<uint32_t>& newIds, const std::vector<uin
 
 // Bytes of a path between files of these lengths at most.
 uint64_t PathBytes(uint32_t newCount, uint32_t oldCount);
+
+} // namespace linediff

@@ -6,6 +6,8 @@
 #include <immintrin.h>
 #endif
 
+namespace linediff {
+
 namespace {
 
 bool IsSpace(char c) {
@@ -110,3 +112,5 @@ size_t WriteWithoutSpace(std::string_view line, const char* readable, char* out,
 #endif
     return WriteTail(line.data(), line.data() + line.size(), out, fold);
 }
+
+} // namespace linediff

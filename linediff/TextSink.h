@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace linediff {
+
 // Where the lines of a rendered text go, one at a time: a file or a pipe takes them as
 // they come, so the whole text need not be held at once.
 class TextSink {
@@ -41,3 +43,5 @@ public:
 private:
     std::string& m_text;
 };
+
+} // namespace linediff

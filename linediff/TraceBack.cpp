@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace linediff {
+
 namespace {
 
 // The cells of the rows that the walk is at, from the band's segments in turn.
@@ -83,3 +85,5 @@ void TraceBackPath(const BandMatrix& matrix, uint32_t rows, uint32_t columns,
     CWholeMatrix whole(matrix, rows, columns);
     TraceBackPath(whole, rows, columns, path);
 }
+
+} // namespace linediff

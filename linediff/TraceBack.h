@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace linediff {
+
 // The rows of a filled band as the walk back asks for them, from the last row upwards.
 class BandRows {
 public:
@@ -23,3 +25,5 @@ void TraceBackPath(BandRows& band, uint32_t rows, uint32_t columns, std::vector<
 // The same over a matrix that holds every row.
 void TraceBackPath(const BandMatrix& matrix, uint32_t rows, uint32_t columns,
                    std::vector<DiffStep>& path);
+
+} // namespace linediff

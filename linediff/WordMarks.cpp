@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <span>
 
+namespace linediff {
+
 namespace {
 
 using Tokens = std::span<const WordToken>;
@@ -87,3 +89,5 @@ std::optional<LineMarks> MarkWords(std::string_view newLine, std::string_view ol
     MarkMiddle(newWords, newLine, oldWords, oldLine, marks);
     return marks;
 }
+
+} // namespace linediff

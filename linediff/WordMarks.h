@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace linediff {
+
 // Bytes [begin, end) of a line.
 struct ByteSpan {
     uint32_t begin;
@@ -36,3 +38,5 @@ inline constexpr size_t kWordMarkCells = 1 << 16;
 // the two lines' words, joined into spans. Nothing when either line is longer than
 // kWordMarkLineLimit.
 std::optional<LineMarks> MarkWords(std::string_view newLine, std::string_view oldLine);
+
+} // namespace linediff

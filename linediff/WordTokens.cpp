@@ -2,6 +2,8 @@
 
 #include "linediff/LineHash.h"
 
+namespace linediff {
+
 namespace {
 
 enum class CharClass { Letter, Blank, Single };
@@ -84,3 +86,5 @@ std::vector<WordToken> WordTokens(std::string_view line) {
     }
     return tokens;
 }
+
+} // namespace linediff

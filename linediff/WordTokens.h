@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace linediff {
+
 // One word of a line, as the marks inside changed lines compare them: a run of letters
 // and digits, a run of blanks, or a single other character. Offsets are bytes.
 struct WordToken {
@@ -21,3 +23,5 @@ struct WordToken {
 // that is not UTF-8 is a word of its own, so a changed kanji marks that kanji alone.
 // Blanks: space, tab, U+3000.
 std::vector<WordToken> WordTokens(std::string_view line);
+
+} // namespace linediff

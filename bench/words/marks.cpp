@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace linediff;
+
 namespace {
 
 const char* const kWords[] = {"the",     "licence", "grants", "you",     "freedom", "to",

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+using namespace cli;
+using namespace linediff;
+
 namespace {
 
 CommandLine Parse(std::vector<std::string> args) {

@@ -63,4 +63,31 @@ TEST_F(WindowModuleTest, AWindowWithoutItsModuleEndsWith2AndTheLoadersReason) {
     }
 }
 
+// Over ssh without a display, or from a cron job: Qt would abort, dump core and advise
+// reinstalling. The program says what is missing and ends like any refused start.
+TEST(WindowWithoutDisplayTest, EndsWith2AndSaysThatNoDisplayIsNamed) {
+    TempDir temp;
+    makeFile(temp / "new/a.txt", "new\n");
+    makeFile(temp / "old/a.txt", "old\n");
+    const std::vector<std::string> windows[] = {
+        {},
+        {temp / "new", temp / "old"},
+        {temp / "new/a.txt", temp / "old/a.txt"},
+        {"--quit-when-done", temp / "new", temp / "old"},
+    };
+    for (const std::vector<std::string>& args : windows) {
+        SCOPED_TRACE(args.size());
+        ProgramRun run = RunProgram({.args = args,
+                                     .configDir = temp / "settings",
+                                     .unset = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "dirsift: cannot open the window: no display (DISPLAY is not set); "
+                           "--report and --diff need none\n");
+    }
+    ProgramRun diff = RunProgram({.args = {"--diff", temp / "new/a.txt", temp / "old/a.txt"},
+                                  .unset = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}});
+    EXPECT_EQ(diff.exitCode, 1);
+}
+
 } // namespace

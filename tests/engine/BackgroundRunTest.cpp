@@ -10,6 +10,8 @@
 #include <future>
 #include <thread>
 
+using namespace engine;
+
 namespace {
 
 using Paths = std::vector<std::string>;

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+using namespace engine;
+
 namespace {
 
 std::string ChildNames(const CDirNode& node) {

@@ -11,6 +11,8 @@
 
 #include <climits>
 
+using namespace engine;
+
 namespace {
 
 using Paths = std::vector<std::string>;

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <thread>
 
+using namespace engine;
+
 namespace {
 
 using Paths = std::vector<std::string>;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 // A run host that keeps every progress report and every trouble noted. onStatus, when
 // set, runs for each report and gives ShowStatus's answer (so a test can press Stop or
 // ask to quit at a chosen point); onServe likewise for each time input is served without
@@ -37,3 +39,5 @@ public:
 inline void PrintTo(const Progress& progress, std::ostream* os) {
     *os << "pass " << static_cast<int>(progress.pass) << " " << progress.path;
 }
+
+} // namespace engine

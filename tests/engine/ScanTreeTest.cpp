@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace engine;
+
 namespace {
 
 Progress Scanning(const std::string& path) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace linediff;
+
 namespace {
 
 // Each byte one line, so that lines of few kinds come easily; or lines split at LF.

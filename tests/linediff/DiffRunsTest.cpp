@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+using namespace linediff;
+
 // Found by the test framework's printer through the type's namespace.
 void PrintTo(const DiffRun& run, std::ostream* out) {
     const char* kinds[] = {"Common", "Added", "Deleted"};

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace linediff {
+
 std::vector<std::string> DiffTestData::Lines(size_t count, uint32_t alphabet) {
     std::vector<std::string> lines;
     for (size_t i = 0; i < count; ++i) {
@@ -70,3 +72,5 @@ size_t ChangedLines(const std::vector<DiffStep>& path) {
     }
     return count;
 }
+
+} // namespace linediff

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace linediff {
+
 // Random line lists for the difference tests.
 class DiffTestData {
 public:
@@ -36,3 +38,5 @@ std::string BandText(const std::vector<std::string>& newLines,
 
 // Added plus deleted lines of an edit path.
 size_t ChangedLines(const std::vector<DiffStep>& path);
+
+} // namespace linediff

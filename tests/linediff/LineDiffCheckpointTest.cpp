@@ -7,6 +7,8 @@
 
 #include <functional>
 
+using namespace linediff;
+
 namespace {
 
 using Lines = std::vector<std::string>;

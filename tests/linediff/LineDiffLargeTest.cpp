@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace linediff;
+
 namespace {
 
 using Lines = std::vector<std::string>;

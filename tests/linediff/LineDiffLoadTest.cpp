@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+using namespace linediff;
+
 namespace {
 
 using namespace std::string_literals;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace linediff;
+
 namespace {
 
 // Every line of both files once and in order, common steps only on equal lines; with

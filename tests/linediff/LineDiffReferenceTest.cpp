@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace linediff;
+
 namespace {
 
 // The band algorithm, with the engine's estimate as its width, gives the text that

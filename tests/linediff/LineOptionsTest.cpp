@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <random>
 
+using namespace linediff;
+
 namespace {
 
 struct Flags {

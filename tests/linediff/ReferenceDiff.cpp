@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+namespace linediff {
+
 uint32_t ReferenceDiff::Cell(uint32_t r, uint32_t k) const {
     uint32_t s = m_rowStart[r];
     if (k < s || k - s >= m_rows[r].size()) {
@@ -164,3 +166,5 @@ std::string ReferenceDiff::Render() const {
     }
     return text;
 }
+
+} // namespace linediff

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace linediff {
+
 // The line difference written out exactly as its algorithm reads: one vector of 32-bit
 // cells per stored row, lines compared as strings. Slow and memory-hungry on purpose:
 // the engine must give the same text.
@@ -38,3 +40,5 @@ private:
     std::vector<uint32_t> m_rowStart;
     std::vector<uint32_t> m_path; // newPos, oldPos pairs
 };
+
+} // namespace linediff

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace linediff;
+
 namespace {
 
 // The words of a line joined by "|".

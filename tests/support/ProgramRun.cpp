@@ -81,6 +81,9 @@ bool OpenChannel(int fds[2], bool terminal) {
     if (!launch.configDir.empty()) {
         ::setenv("DIRSIFT_CONFIG_DIR", launch.configDir.c_str(), 1);
     }
+    for (const std::string& name : launch.unset) {
+        ::unsetenv(name.c_str());
+    }
     std::string binary = launch.program.empty() ? ProgramPath() : launch.program;
     std::vector<char*> argv{binary.data()};
     for (const std::string& arg : launch.args) {

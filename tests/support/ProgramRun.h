@@ -18,6 +18,8 @@ struct ProgramLaunch {
     std::string program = {};           // another copy of the program, when not empty
     long long addressSpace = 0;         // the run's limit of memory in bytes, when not 0
     bool ordinaryUser = false;          // run as the user nobody when the tests run as root
+    // Environment variables the run goes without.
+    std::vector<std::string> unset = {};
 };
 
 struct ProgramRun {

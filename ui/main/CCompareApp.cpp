@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace engine;
+
 namespace {
 
 // Exit status when the directories of the command line were refused.

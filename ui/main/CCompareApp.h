@@ -13,7 +13,7 @@
 // comparison already going (a run of the first two directories with the settings' patterns),
 // so that it runs while the window system starts.
 int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
-                  unsigned jobs = 0, std::unique_ptr<BackgroundRun> early = nullptr);
+                  unsigned jobs = 0, std::unique_ptr<engine::BackgroundRun> early = nullptr);
 
 // Runs the difference viewer alone on two files until it closes; returns the exit status.
 // quitWhenDone ends the program once the text has been painted: 0, or 2 with a message on

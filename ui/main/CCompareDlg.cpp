@@ -27,6 +27,8 @@
 #include <QListView>
 #include <QPushButton>
 
+using namespace engine;
+
 std::string s_lastFolder;
 
 namespace {

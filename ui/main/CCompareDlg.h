@@ -38,11 +38,11 @@ public:
     // ended, or nothing when no comparison ran. An early run, started on the same
     // directories before the window was built, is followed instead of making a new one
     // when it is the run Start would make; it is ended otherwise.
-    std::optional<RunOutcome> StartWith(const std::vector<std::string>& dirs,
-                                        std::unique_ptr<BackgroundRun> early = nullptr);
+    std::optional<engine::RunOutcome> StartWith(const std::vector<std::string>& dirs,
+                                        std::unique_ptr<engine::BackgroundRun> early = nullptr);
 
     // The kind and relative path of the selected result entry; nothing when none is.
-    std::optional<ResultEntry> SelectedResult() const;
+    std::optional<engine::ResultEntry> SelectedResult() const;
 
     // Data exchange: true copies the controls into the bound members (stopping, with the
     // validation message, at a text that is too long), false the members into the
@@ -96,7 +96,7 @@ public:
     bool m_ignoreLineEnds = false;
     // What the last run handed over; the list, the report and the commands on an entry
     // work on it (a refused Start leaves it as it was).
-    RunResult m_result;
+    engine::RunResult m_result;
 
     std::string m_patternFile;
     std::string m_reportFile;
@@ -114,7 +114,7 @@ protected:
     // returned.
     void done(int result) override;
     // Starts the run of a Start press; a test's window watches the run through it.
-    virtual std::unique_ptr<BackgroundRun> StartRun(RunRequest request);
+    virtual std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request);
     // Enter outside a push button ends the dialog as OK does (after the take-over).
     void keyPressEvent(QKeyEvent* event) override;
     // The title's roots are shortened to the new width.
@@ -139,17 +139,17 @@ private:
     // The title names the roots of the results listed, or the program alone.
     void ShowRootsInTitle();
     void ShowPlainTitle();
-    std::unique_ptr<BackgroundRun> RunFor(RunRequest request);
-    RunResult Follow(BackgroundRun& run);
+    std::unique_ptr<engine::BackgroundRun> RunFor(engine::RunRequest request);
+    engine::RunResult Follow(engine::BackgroundRun& run);
 
     QLabel* m_status;
     bool m_inStart = false; // from the history update to the end of OnStart
     bool m_quitRequested = false;
-    std::optional<RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
+    std::optional<engine::RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     bool m_closePending = false;
     bool m_titleShowsRoots = false;
     int m_pendingResult = QDialog::Rejected;
     // The command line's run, started before the window, until Start takes it over.
-    std::unique_ptr<BackgroundRun> m_earlyRun;
-    BackgroundRun* m_followedRun = nullptr; // the run while Start follows it
+    std::unique_ptr<engine::BackgroundRun> m_earlyRun;
+    engine::BackgroundRun* m_followedRun = nullptr; // the run while Start follows it
 };

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+using namespace engine;
+
 namespace {
 
 // Popup 1 of menu 129, "右クリック2".

@@ -21,6 +21,8 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace engine;
+
 namespace {
 
 // The order in which Start locks the inputs and the end of a run unlocks them.

@@ -3,6 +3,8 @@
 
 #include "ui/viewer/CDiffViewDlg.h"
 
+using namespace engine;
+
 void CCompareDlg::OnDblclkResultList() {
     const std::optional<ResultEntry> entry = SelectedResult();
     if (!entry) {

@@ -19,16 +19,16 @@ QListView* MakeView(QWidget* parent);
 
 // Lists the result's groups one after the other (the changed, the added, then the
 // deleted files), each entry behind its tag.
-void Fill(QListView& list, const RunResult& result);
+void Fill(QListView& list, const engine::RunResult& result);
 
 // Removes every entry.
 void Clear(QListView& list);
 
 // The number of entries, and the entry of a row.
 int Count(const QListView& list);
-const ResultEntry& Entry(const QListView& list, int row);
+const engine::ResultEntry& Entry(const QListView& list, int row);
 
 // The kind and path of the selected entry; nothing when no entry is selected.
-std::optional<ResultEntry> Selected(const QListView& list);
+std::optional<engine::ResultEntry> Selected(const QListView& list);
 
 } // namespace resultlist

@@ -2,6 +2,8 @@
 
 #include "ui/common/TextConversion.h"
 
+using namespace engine;
+
 QString ResultListModel::Tag(ResultKind kind) {
     switch (kind) {
     case ResultKind::Changed:

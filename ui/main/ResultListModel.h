@@ -19,20 +19,20 @@ public:
 
     // Replaces the rows; rowSize is the size of every row (an invalid size: the view's
     // own measure).
-    void Reset(std::vector<ResultEntry> entries, QSize rowSize);
+    void Reset(std::vector<engine::ResultEntry> entries, QSize rowSize);
 
-    const ResultEntry& Entry(int row) const { return m_entries[static_cast<size_t>(row)]; }
+    const engine::ResultEntry& Entry(int row) const { return m_entries[static_cast<size_t>(row)]; }
 
     // The tag the list shows before a path, in the language shown: "[変更] " (the report
     // keeps its own, ResultTag).
-    static QString Tag(ResultKind kind);
+    static QString Tag(engine::ResultKind kind);
     // The text of an entry as the list shows it.
-    static QString ShownText(const ResultEntry& entry);
+    static QString ShownText(const engine::ResultEntry& entry);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<ResultEntry> m_entries;
+    std::vector<engine::ResultEntry> m_entries;
     QSize m_rowSize;
 };

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+using namespace engine;
+
 namespace ui {
 
 QString ProgressText(const Progress& progress) {

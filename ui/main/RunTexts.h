@@ -11,8 +11,8 @@
 // line at the end of a run.
 namespace ui {
 
-QString ProgressText(const Progress& progress);
-QString RefusalText(RootRefusal refusal);
-QString EndText(RunOutcome outcome);
+QString ProgressText(const engine::Progress& progress);
+QString RefusalText(engine::RootRefusal refusal);
+QString EndText(engine::RunOutcome outcome);
 
 } // namespace ui

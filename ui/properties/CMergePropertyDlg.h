@@ -11,11 +11,12 @@
 
 class QPushButton;
 
-// Dialog 132, "プロパティ" of a file in the new, the old and the merge tree. Button 1024
-// copies the new file into the merge tree ("コピー" when the merge file is missing,
-// "上書き" when it is there); 1033 and 1034 compare the new and the old file with the
-// merge file. The buttons need the files they work on: 1024 the new file, 1033 the new
-// and the merge file, 1034 the old and the merge file.
+// Dialog 132, "プロパティ" of a file in the new, the old and the merge tree. The copy
+// button (1024) copies the new file into the merge tree ("コピー" when the merge file is
+// missing, "上書き" when it is there); the two compare buttons (1033, 1034) compare the
+// new and the old file with the merge file. Each button needs the files it works on: the
+// copy button the new file, the new-merge button the new and the merge file, the
+// old-merge button the old and the merge file.
 class CMergePropertyDlg : public QDialog {
     Q_OBJECT
 
@@ -33,7 +34,7 @@ public:
     // The copy runs on a thread of its own while the dialog serves its window; it returns
     // when the copy has ended and its result has been shown.
     void OnCopyToMerge();
-    // The viewer on the new (1033) or the old (1034) file against the merge file, which
+    // The viewer on the new or the old file against the merge file, which
     // takes the old side; the dialog waits under it.
     void OnCompareNewMerge();
     void OnCompareOldMerge();

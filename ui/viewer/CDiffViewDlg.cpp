@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+using namespace linediff;
+
 namespace {
 
 // The edit stops taking characters here.

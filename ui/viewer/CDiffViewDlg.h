@@ -124,5 +124,5 @@ private:
     bool m_readOk = true;
     std::string m_unreadablePath;
     std::shared_ptr<viewer::DiffComputation> m_computation;
-    LineOptions m_lineOptions;
+    linediff::LineOptions m_lineOptions;
 };

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace linediff;
+
 namespace viewer {
 
 namespace {

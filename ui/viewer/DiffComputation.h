@@ -24,7 +24,7 @@ public:
     // Lines are compared under options.
     static std::shared_ptr<DiffComputation> Start(ViewMode mode, std::string newPath,
                                                   std::string oldPath,
-                                                  const LineOptions& options = {});
+                                                  const linediff::LineOptions& options = {});
     // Any work that makes the data: tests hold the computation so.
     static std::shared_ptr<DiffComputation> Start(Work work);
     // At most once.

@@ -9,6 +9,8 @@
 #include <new>
 #include <string>
 
+using namespace linediff;
+
 namespace viewer {
 
 namespace {

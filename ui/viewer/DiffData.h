@@ -51,14 +51,14 @@ struct DiffData {
     // In the difference mode: whether the bytes are equal (of binary files too), and
     // whether the line ends alone differ.
     bool bytesEqual = false;
-    LineEndDifference lineEnds = LineEndDifference::None;
+    linediff::LineEndDifference lineEnds = linediff::LineEndDifference::None;
     // Two files of different encodings whose lines read as the same text.
     bool sameTextOtherEncoding = false;
-    CLineDiff diff;
+    linediff::CLineDiff diff;
     SideDecoder newDecoder;
     SideDecoder oldDecoder;
     uint32_t rowCount = 0;
-    std::vector<DiffRun> runs;
+    std::vector<linediff::DiffRun> runs;
     std::vector<uint32_t> runRows; // the row each run starts at
     // At least as many columns as the widest shown line needs (tabs at 8 columns).
     uint32_t widestColumns = 0;
@@ -74,7 +74,7 @@ struct DiffData {
 // be read (missing, not a regular file, too large for memory) gives no rows at all, and
 // neither does a pair with a binary file. Lines are compared under options.
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath, const LineOptions& options = {});
+                                       const std::string& oldPath, const linediff::LineOptions& options = {});
 
 // The same from lines in memory.
 std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::string>& newLines,

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace linediff;
+
 namespace viewer {
 
 namespace {

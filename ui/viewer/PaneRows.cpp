@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace linediff;
+
 namespace viewer {
 
 PaneRows::PaneRows(const std::vector<DiffRun>& runs) {

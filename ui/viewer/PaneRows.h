@@ -16,7 +16,7 @@ namespace viewer {
 class PaneRows {
 public:
     PaneRows() = default;
-    explicit PaneRows(const std::vector<DiffRun>& runs);
+    explicit PaneRows(const std::vector<linediff::DiffRun>& runs);
 
     uint32_t RowCount() const { return m_rowCount; }
 

@@ -3,6 +3,8 @@
 #include "linediff/LineList.h"
 #include "ui/common/TextConversion.h"
 
+using namespace linediff;
+
 namespace viewer {
 
 QString SideDecoder::Decode(std::string_view line) const {

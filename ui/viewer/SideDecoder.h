@@ -6,7 +6,9 @@
 
 #include <string_view>
 
+namespace linediff {
 class LineList;
+}
 
 namespace viewer {
 
@@ -19,6 +21,6 @@ struct SideDecoder {
 };
 
 // The decoder for a file's lines.
-SideDecoder DetectDecoder(const LineList& lines);
+SideDecoder DetectDecoder(const linediff::LineList& lines);
 
 } // namespace viewer

@@ -3,6 +3,8 @@
 #include "platform/IniFile.h"
 #include "platform/SettingsDir.h"
 
+using namespace linediff;
+
 namespace viewer {
 
 namespace {

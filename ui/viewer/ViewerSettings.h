@@ -12,9 +12,9 @@ bool LoadSideBySide();
 bool SaveSideBySide(bool sideBySide);
 
 // The line comparison options of the last viewer (none when nothing was kept).
-LineOptions LoadLineOptions();
+linediff::LineOptions LoadLineOptions();
 // Keeps them for the next viewer; false when the file could not be written (they then
 // hold for this viewer alone).
-bool SaveLineOptions(const LineOptions& options);
+bool SaveLineOptions(const linediff::LineOptions& options);
 
 } // namespace viewer

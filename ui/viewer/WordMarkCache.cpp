@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace linediff;
+
 namespace viewer {
 
 namespace {

@@ -43,19 +43,19 @@ private:
     };
 
     // The block of a changed line, or nothing.
-    const ChangeBlock* BlockOf(bool newSide, uint32_t line) const;
-    const Block& Paired(const ChangeBlock& block);
+    const linediff::ChangeBlock* BlockOf(bool newSide, uint32_t line) const;
+    const Block& Paired(const linediff::ChangeBlock& block);
     // The bytes of a block's lines of one side.
-    uint64_t Bytes(bool newSide, const ChangeBlock& block) const;
-    uint32_t Partner(const ChangeBlock& block, bool newSide, uint32_t index);
+    uint64_t Bytes(bool newSide, const linediff::ChangeBlock& block) const;
+    uint32_t Partner(const linediff::ChangeBlock& block, bool newSide, uint32_t index);
     // A line decoded and coded again as UTF-8; nothing for one too long to compare.
     std::optional<std::string> Comparable(bool newSide, uint32_t line) const;
     void Store(bool newSide, uint32_t line, const std::string& text,
-               const std::vector<ByteSpan>& spans);
+               const std::vector<linediff::ByteSpan>& spans);
 
     std::shared_ptr<const DiffData> m_data;
-    std::vector<ChangeBlock> m_blocks;
-    std::unordered_map<const ChangeBlock*, Block> m_paired;
+    std::vector<linediff::ChangeBlock> m_blocks;
+    std::unordered_map<const linediff::ChangeBlock*, Block> m_paired;
     std::unordered_map<uint64_t, std::vector<MarkSpan>> m_marks;
 };
 

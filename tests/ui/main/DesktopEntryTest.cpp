@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace cli;
+
 namespace {
 
 // The desktop entry's command, as a file manager expands its %F for the chosen folders.

@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 
+using namespace engine;
+
 std::unique_ptr<BackgroundRun> TestCompareDlg::StartRun(RunRequest request) {
     return std::make_unique<BackgroundRun>(std::move(request), [this](const Progress& report) {
         QMetaObject::invokeMethod(

@@ -22,11 +22,11 @@ class QPushButton;
 // it, so a test can act at a chosen point of a run.
 class TestCompareDlg : public CCompareDlg {
 public:
-    std::function<void(const Progress&)> onProgress;
-    std::vector<Progress> progress;
+    std::function<void(const engine::Progress&)> onProgress;
+    std::vector<engine::Progress> progress;
 
 protected:
-    std::unique_ptr<BackgroundRun> StartRun(RunRequest request) override;
+    std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request) override;
 };
 
 // A fresh settings directory and scripted answers for every test; the window is opened
@@ -64,7 +64,7 @@ protected:
     void MakeTrees();
     // The command line's run of the two trees, started before the window, with the
     // pattern list of fresh settings.
-    std::unique_ptr<BackgroundRun> EarlyRun(unsigned jobs) const;
+    std::unique_ptr<engine::BackgroundRun> EarlyRun(unsigned jobs) const;
 
     TempDir m_temp;
     std::string m_settings;

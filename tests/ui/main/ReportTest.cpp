@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+using namespace engine;
+
 class ReportTest : public MainWindowTest {
 protected:
     void Run(const std::string& newDir, const std::string& oldDir) {

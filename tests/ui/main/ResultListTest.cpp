@@ -11,6 +11,8 @@
 
 #include <map>
 
+using namespace engine;
+
 class ResultListTest : public MainWindowTest {
 protected:
     void Run() {

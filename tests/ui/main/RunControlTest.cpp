@@ -18,6 +18,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace engine;
+
 namespace {
 
 // Enabled states, in the order of EnabledStates(): Stop, Start, browse new, browse old,

@@ -15,6 +15,8 @@
 
 #include <map>
 
+using namespace engine;
+
 namespace {
 
 // The geometry of every control of a window with a resource number, by number (the

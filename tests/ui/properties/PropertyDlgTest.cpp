@@ -101,7 +101,7 @@ protected:
     static QPushButton* Button(const QWidget& dialog, int id) {
         return ui::control<QPushButton>(dialog, id);
     }
-    // The copy button's caption, then "1"/"0" for 1024, 1033, 1034 enabled.
+    // The copy button's caption, then "1"/"0" for the copy and the two compare buttons enabled.
     static std::string ButtonStates(const QWidget& dialog) {
         std::string states = Button(dialog, res::IDC_COPY_TO_MERGE)->text().toStdString() + " ";
         for (int id :

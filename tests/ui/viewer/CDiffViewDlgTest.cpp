@@ -25,6 +25,8 @@
 #include <future>
 #include <string>
 
+using namespace linediff;
+
 namespace {
 
 // The engine's text as the viewer must show it: without the leading line feed and without
