@@ -145,17 +145,24 @@ bool Coloured(CommandLine::Colour colour, bool terminal) {
     return terminal && (noColour == nullptr || *noColour == '\0');
 }
 
+// Writes a text of its own; false, said on standard error, when it could not be written.
+bool WriteText(const std::string& text) {
+    PutOut(text);
+    if (!StandardOutputWritten()) {
+        SayNotWritten("text");
+        return false;
+    }
+    return true;
+}
+
 int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::string& oldFile) {
     if (diff.NewLines().Bytes() == diff.OldLines().Bytes()) {
         return 0;
     }
-    PutOut("Binary files " + platform::ForDescriptor(STDOUT_FILENO, newFile) + " and " +
-           platform::ForDescriptor(STDOUT_FILENO, oldFile) + " differ\n");
-    if (!StandardOutputWritten()) {
-        SayNotWritten("text");
-        return 2;
-    }
-    return 1;
+    return WriteText("Binary files " + platform::ForDescriptor(STDOUT_FILENO, newFile) + " and " +
+                     platform::ForDescriptor(STDOUT_FILENO, oldFile) + " differ\n")
+               ? 1
+               : 2;
 }
 
 // Files whose lines are all the same still differ when their bytes do: the text shows
@@ -234,6 +241,13 @@ int RunListingCommand(bool newSide, const std::string& file) {
         std::string bytes;
         if (!platform::ReadPresentFile(file, bytes)) {
             return CannotOpen(file);
+        }
+        // Binary by the rule of --diff: no lines to number.
+        if (platform::HasNulInHead(bytes)) {
+            return WriteText("Binary file " + platform::ForDescriptor(STDOUT_FILENO, file) + " (" +
+                             std::to_string(bytes.size()) + " bytes)\n")
+                       ? 0
+                       : 2;
         }
         lines.Load(std::move(bytes));
     } catch (const std::bad_alloc&) {

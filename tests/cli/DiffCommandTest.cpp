@@ -190,6 +190,18 @@ TEST_F(DiffCommandTest, ListsOneSide) {
     EXPECT_EQ(run.out, " -----     1 | a\n -----     2 | x\n -----     3 | c\n");
 }
 
+// A binary file has no lines to number: its bytes would reach a pager or a terminal as
+// they are. It is named as --diff names binary files, and as the viewer lists it.
+TEST_F(DiffCommandTest, ListsABinaryFileByItsNameAndSize) {
+    makeFile(m_dir / "binary", std::string("a\0b\n\x1b[2J", 8));
+    for (const char* side : {"--new-only", "--old-only"}) {
+        ProgramRun run = RunDirsift({side, m_dir / "binary"});
+        EXPECT_EQ(run.exitCode, 0) << side;
+        EXPECT_EQ(run.out, "Binary file " + (m_dir / "binary") + " (8 bytes)\n") << side;
+        EXPECT_EQ(run.err, "") << side;
+    }
+}
+
 TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
     ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0644), 0);
     struct Case {
