@@ -165,21 +165,34 @@ int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::
                : 2;
 }
 
+// Which line-end differences count: white space ignored leaves none (a CR and a missing
+// final line feed are white space to diff -w and -b), the CR stripped leaves the final
+// line feed.
+LineEndsCount CountedLineEnds(const DiffChoices& choices) {
+    if (choices.lineOptions.ignoreAllSpace || choices.lineOptions.ignoreSpaceChange) {
+        return LineEndsCount::None;
+    }
+    return choices.stripTrailingCr ? LineEndsCount::FinalLineFeedOnly : LineEndsCount::All;
+}
+
 // Files whose lines are all the same still differ when their bytes do: the text shows
-// no change, so the reason goes to standard error. What differs then, else nothing; with
-// the CR stripped, CR LF against LF is no difference, as in the unified form.
-const char* LineEndNote(const CLineDiff& diff, bool stripTrailingCr) {
+// no change, so the reason goes to standard error. What differs then, else nothing.
+const char* LineEndNote(const CLineDiff& diff, LineEndsCount counted) {
+    if (counted == LineEndsCount::None) {
+        return nullptr;
+    }
+    const bool crCounts = counted == LineEndsCount::All;
     switch (ClassifyLineEnds(diff.NewLines().Bytes(), diff.OldLines().Bytes())) {
     case LineEndDifference::None:
     case LineEndDifference::Lines:
         break;
     case LineEndDifference::LineEnds:
-        return stripTrailingCr ? nullptr : "their line ends (CR LF against LF)";
+        return crCounts ? "their line ends (CR LF against LF)" : nullptr;
     case LineEndDifference::FinalLineFeed:
         return "the final line feed";
     case LineEndDifference::LineEndsAndFinalLineFeed:
-        return stripTrailingCr ? "the final line feed"
-                               : "their line ends (CR LF against LF) and the final line feed";
+        return crCounts ? "their line ends (CR LF against LF) and the final line feed"
+                        : "the final line feed";
     }
     return nullptr;
 }
@@ -209,7 +222,7 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
     const std::vector<DiffRun> runs = diff.Runs();
     if (choices.unified) {
         const UnifiedOptions options{UnifiedLabel(oldFile), UnifiedLabel(newFile), choices.context,
-                                     coloured, !choices.stripTrailingCr};
+                                     coloured, CountedLineEnds(choices)};
         if (choices.brief) {
             return UnifiedDiffers(diff, runs, options) ? 1 : 0;
         }
@@ -218,7 +231,7 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
         return !out.Finish() ? 2 : changed ? 1 : 0;
     }
     const char* lineEnds =
-        CountedChanges(runs) > 0 ? nullptr : LineEndNote(diff, choices.stripTrailingCr);
+        CountedChanges(runs) > 0 ? nullptr : LineEndNote(diff, CountedLineEnds(choices));
     if (choices.brief) {
         return CountedChanges(runs) > 0 || lineEnds != nullptr ? 1 : 0;
     }

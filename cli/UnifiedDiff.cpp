@@ -42,14 +42,22 @@ std::string_view LineEnd(const LineList& lines, uint32_t i) {
 }
 
 // Whether the line ends differ as the options compare them.
-bool LineEndsDiffer(std::string_view newEnd, std::string_view oldEnd, bool raw) {
-    return raw ? newEnd != oldEnd : newEnd.empty() != oldEnd.empty();
+bool LineEndsDiffer(std::string_view newEnd, std::string_view oldEnd, LineEndsCount count) {
+    switch (count) {
+    case LineEndsCount::All:
+        return newEnd != oldEnd;
+    case LineEndsCount::FinalLineFeedOnly:
+        return newEnd.empty() != oldEnd.empty();
+    case LineEndsCount::None:
+        break;
+    }
+    return false;
 }
 
 // The runs with every common line whose line end differs between the files made an old
 // and a new line: a patch must change it.
 std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const LineList& newLines,
-                             const LineList& oldLines, bool rawLineEnds) {
+                             const LineList& oldLines, LineEndsCount lineEnds) {
     std::vector<DiffRun> raw;
     raw.reserve(runs.size());
     for (const DiffRun& run : runs) {
@@ -61,7 +69,7 @@ std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const LineList& n
         for (uint32_t k = 0; k < run.count; ++k) {
             const uint32_t n = run.firstNew + k;
             const uint32_t o = run.firstOld + k;
-            if (!LineEndsDiffer(LineEnd(newLines, n), LineEnd(oldLines, o), rawLineEnds)) {
+            if (!LineEndsDiffer(LineEnd(newLines, n), LineEnd(oldLines, o), lineEnds)) {
                 continue;
             }
             if (k > start) {
@@ -96,7 +104,7 @@ struct RawChanges {
 RawChanges RawChangesOf(const CLineDiff& diff, const std::vector<DiffRun>& runs,
                         const UnifiedOptions& options) {
     RawChanges changes;
-    changes.runs = RawRuns(runs, diff.NewLines(), diff.OldLines(), options.rawLineEnds);
+    changes.runs = RawRuns(runs, diff.NewLines(), diff.OldLines(), options.lineEnds);
     changes.blocks = ChangeBlocks(changes.runs);
     return changes;
 }

@@ -8,14 +8,16 @@
 
 namespace cli {
 
+// Which differences of line ends are changes: all (CR LF against LF too), only a missing
+// final line feed (the CR stripped), or none (white space ignored, as diff -w and -b do).
+enum class LineEndsCount { All, FinalLineFeedOnly, None };
+
 struct UnifiedOptions {
     std::string oldLabel; // what follows "--- ": UnifiedLabel of the old file
     std::string newLabel; // what follows "+++ "
     unsigned context = 3; // common lines around each change
     bool colour = false;  // as git colours it, changed words marked
-    // Whether a line end is part of the line: CR LF against LF is a change. Else only the
-    // final line feed is.
-    bool rawLineEnds = true;
+    LineEndsCount lineEnds = LineEndsCount::All;
 };
 
 // The unified difference of the computed diff's runs, as diff -u writes it, so that patch

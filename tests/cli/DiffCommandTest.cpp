@@ -147,6 +147,31 @@ TEST_F(DiffCommandTest, StripTrailingCrMakesCrLfTheSameLineEndInEveryForm) {
     }
 }
 
+// To diff -w and -b a CR and a missing final line feed are white space: files that
+// differ only there are the same, in every form; -i leaves line ends counting.
+TEST_F(DiffCommandTest, IgnoredWhiteSpaceTakesTheLineEndsWithIt) {
+    makeFile(m_dir / "crlf-unended", "a\r\nb\r\nc");
+    const std::vector<std::string> forms[] = {{}, {"-q"}, {"-u"}};
+    for (const std::vector<std::string>& form : forms) {
+        for (const char* flag : {"-w", "-b", "-i"}) {
+            SCOPED_TRACE(std::string(flag) + (form.empty() ? "" : " " + form.back()));
+            std::vector<std::string> args = {"--diff", flag};
+            args.insert(args.end(), form.begin(), form.end());
+            args.insert(args.end(), {m_dir / "crlf-unended", m_dir / "new"});
+            ProgramRun run = RunDirsift(args);
+            const bool ignored = std::string(flag) != "-i";
+            EXPECT_EQ(run.exitCode, ignored ? 0 : 1);
+            EXPECT_EQ(run.err, ignored || !form.empty()
+                                   ? ""
+                                   : "dirsift: the files differ only in their line ends (CR LF "
+                                     "against LF) and the final line feed\n");
+            if (form == std::vector<std::string>{"-u"}) {
+                EXPECT_EQ(run.out.empty(), ignored);
+            }
+        }
+    }
+}
+
 // diff's flags: lines equal under them are common lines with the new file's text, and
 // the exit status follows what still counts.
 TEST_F(DiffCommandTest, LineOptionsDecideWhatCounts) {
