@@ -3,9 +3,10 @@
 #include "platform/HomeDirectory.h"
 #include "platform/PatternFile.h"
 
-#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace platform {
 
@@ -14,10 +15,6 @@ namespace {
 std::string NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
-}
-
-bool MakeDirectory(const std::string& path) {
-    return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
 // A folder of the program's: $DIRSIFT_CONFIG_DIR when set, else the XDG base directory of
@@ -36,11 +33,9 @@ std::string ProgramDirectory(const char* variable, const char* fromHome) {
 }
 
 bool EnsureDirectory(const std::string& dir) {
-    for (size_t pos = dir.find('/', 1); pos != std::string::npos; pos = dir.find('/', pos + 1)) {
-        MakeDirectory(dir.substr(0, pos));
-    }
-    struct stat st;
-    return MakeDirectory(dir) && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    return std::filesystem::is_directory(dir, error);
 }
 
 } // namespace
