@@ -5,6 +5,14 @@
 
 namespace linediff {
 
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
 LineColumns LineColumns::OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber) {
     LineColumns columns;
     if (kind == RunKind::Deleted) {
@@ -41,6 +49,37 @@ LineColumns LineColumns::OfPane(uint32_t number) {
     columns.PutNumber(number);
     columns.Put(" | ");
     return columns;
+}
+
+// From the right: a number's last digit is found, the carry runs left through its nines,
+// and a leading one takes the pad space before it (a pad space has a space before it;
+// the separator before a full field has not).
+bool LineColumns::CountUp() {
+    size_t pos = m_size;
+    while (pos > 0) {
+        --pos;
+        if (!IsDigit(m_bytes[pos])) {
+            continue;
+        }
+        while (m_bytes[pos] == '9') {
+            m_bytes[pos] = '0';
+            if (pos == 0) {
+                return false;
+            }
+            --pos;
+        }
+        if (IsDigit(m_bytes[pos])) {
+            ++m_bytes[pos];
+        } else if (pos > 0 && m_bytes[pos - 1] == ' ') {
+            m_bytes[pos] = '1';
+        } else {
+            return false;
+        }
+        while (pos > 0 && IsDigit(m_bytes[pos - 1])) {
+            --pos;
+        }
+    }
+    return true;
 }
 
 void LineColumns::Put(std::string_view text) {

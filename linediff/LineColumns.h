@@ -21,6 +21,10 @@ public:
     // A line of one pane of the two-column view: " %5d | ".
     static LineColumns OfPane(uint32_t number);
 
+    // The columns of the next line of the same run: every number one larger, in place.
+    // False, with the columns then of no use, when a number needs more room than it has.
+    bool CountUp();
+
     std::string_view View() const { return std::string_view(m_bytes, m_size); }
 
 private:

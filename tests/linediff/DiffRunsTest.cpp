@@ -1,5 +1,6 @@
 #include "linediff/DiffRuns.h"
 #include "linediff/CLineDiff.h"
+#include "linediff/LineColumns.h"
 #include "tests/linediff/DiffTestData.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,32 @@ TEST(DiffRunsTest, RunsOfRandomPairsMatchTheirText) {
         diff.SetLines(newLines, oldLines);
         diff.BuildText();
         ExpectRunsMatchText(diff, DiffRuns(diff.Path()), "pair " + std::to_string(n));
+    }
+}
+
+// Counting up in place must give the columns that formatting gives, across every
+// growth of a number: within its five places, beyond them and at the largest.
+TEST(DiffRunsTest, ColumnsCountedUpEqualColumnsFormatted) {
+    const uint32_t starts[] = {1, 7, 95, 9995, 99995, 999995, 4294967285u};
+    for (RunKind kind : {kCommon, kAdded, kDeleted}) {
+        for (uint32_t newStart : starts) {
+            for (uint32_t oldStart : starts) {
+                LineColumns counted = LineColumns::OfRun(kind, newStart, oldStart);
+                // Each number outgrows its room at most once in ten lines.
+                int formattedAgain = 0;
+                for (uint32_t step = 1; step <= 10; ++step) {
+                    const LineColumns formatted =
+                        LineColumns::OfRun(kind, newStart + step, oldStart + step);
+                    if (!counted.CountUp()) {
+                        counted = formatted;
+                        ++formattedAgain;
+                    }
+                    EXPECT_EQ(counted.View(), formatted.View())
+                        << int(kind) << " " << newStart << " " << oldStart << " +" << step;
+                }
+                EXPECT_LE(formattedAgain, 2) << int(kind) << " " << newStart << " " << oldStart;
+            }
+        }
     }
 }
 
