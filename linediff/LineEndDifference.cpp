@@ -1,6 +1,7 @@
 #include "linediff/LineEndDifference.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace linediff {
 
@@ -14,13 +15,29 @@ size_t LineEndAt(std::string_view bytes, size_t pos) {
     return bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n' ? 2 : 0;
 }
 
+// The length of the common start of two texts: blocks by memcmp, then bytes in the
+// block that differs. Files that are the same come here whole, and a loop of byte
+// compares cost as much as the rest of their text.
+size_t CommonStart(std::string_view a, std::string_view b) {
+    constexpr size_t kBlock = 256;
+    const size_t most = std::min(a.size(), b.size());
+    size_t pos = 0;
+    while (pos + kBlock <= most && std::memcmp(a.data() + pos, b.data() + pos, kBlock) == 0) {
+        pos += kBlock;
+    }
+    while (pos < most && a[pos] == b[pos]) {
+        ++pos;
+    }
+    return pos;
+}
+
 bool IsOneLineEnd(std::string_view rest) {
     return rest == "\n" || rest == "\r\n";
 }
 
 } // namespace
 
-// Equal runs are skipped with mismatch; at each mismatch both sides are read as a line
+// Equal runs are skipped; at each mismatch both sides are read as a line
 // end or a line's byte. A CR that matched just before goes with the mismatch when it
 // starts a CR LF on one side.
 LineEndDifference ClassifyLineEnds(std::string_view newBytes, std::string_view oldBytes) {
@@ -28,11 +45,9 @@ LineEndDifference ClassifyLineEnds(std::string_view newBytes, std::string_view o
     size_t a = 0;
     size_t b = 0;
     for (;;) {
-        const auto [na, nb] =
-            std::mismatch(newBytes.begin() + static_cast<std::ptrdiff_t>(a), newBytes.end(),
-                          oldBytes.begin() + static_cast<std::ptrdiff_t>(b), oldBytes.end());
-        a = static_cast<size_t>(na - newBytes.begin());
-        b = static_cast<size_t>(nb - oldBytes.begin());
+        const size_t common = CommonStart(newBytes.substr(a), oldBytes.substr(b));
+        a += common;
+        b += common;
         if (a == newBytes.size() && b == oldBytes.size()) {
             return lineEnds ? LineEndDifference::LineEnds : LineEndDifference::None;
         }

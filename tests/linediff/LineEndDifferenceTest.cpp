@@ -84,10 +84,17 @@ TEST(LineEndDifferenceTest, AgreesWithTheLinesOfEveryShortText) {
         }
         from = to;
     }
-    for (const std::string& a : texts) {
-        for (const std::string& b : texts) {
-            ASSERT_EQ(ClassifyLineEnds(a, b), Reference(a, b))
-                << testing::PrintToString(a) << " " << testing::PrintToString(b);
+    // Behind a long common start too: it is skipped in blocks.
+    std::string longStart;
+    while (longStart.size() < 300) {
+        longStart += "line\r\n";
+    }
+    for (const std::string& start : {std::string(), longStart}) {
+        for (const std::string& a : texts) {
+            for (const std::string& b : texts) {
+                ASSERT_EQ(ClassifyLineEnds(start + a, start + b), Reference(start + a, start + b))
+                    << testing::PrintToString(a) << " " << testing::PrintToString(b);
+            }
         }
     }
 }
