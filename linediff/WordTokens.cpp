@@ -1,6 +1,7 @@
 #include "linediff/WordTokens.h"
 
 #include "linediff/LineHash.h"
+#include "platform/TextEncoding.h"
 
 namespace linediff {
 
@@ -12,10 +13,6 @@ struct Char {
     uint32_t size;
     CharClass kind;
 };
-
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
 
 CharClass AsciiClass(unsigned char c) {
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
@@ -40,26 +37,11 @@ Char NextChar(std::string_view rest) {
     if (lead < 0x80) {
         return {1, AsciiClass(lead)};
     }
-    const uint32_t size = lead >= 0xC2 && lead <= 0xDF   ? 2
-                          : lead >= 0xE0 && lead <= 0xEF ? 3
-                          : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                         : 0;
-    if (size == 0 || rest.size() < size) {
+    const size_t size = platform::Utf8SequenceLength(rest);
+    if (size == 0) {
         return {1, CharClass::Single};
     }
-    uint32_t code = lead & (0x7F >> size);
-    for (uint32_t i = 1; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(rest[i]);
-        if (!IsContinuation(byte)) {
-            return {1, CharClass::Single};
-        }
-        code = code << 6 | (byte & 0x3F);
-    }
-    const bool overlong = (size == 3 && code < 0x800) || (size == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return {1, CharClass::Single};
-    }
-    return {size, WideClass(code)};
+    return {static_cast<uint32_t>(size), WideClass(platform::Utf8CodePoint(rest.substr(0, size)))};
 }
 
 } // namespace

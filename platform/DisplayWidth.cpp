@@ -1,5 +1,7 @@
 #include "platform/DisplayWidth.h"
 
+#include "platform/TextEncoding.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -21,23 +23,6 @@ constexpr Range kWide[] = {
     {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
-char32_t DecodeUtf8(std::string_view bytes) {
-    const auto byte = [&](size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]));
-    };
-    switch (bytes.size()) {
-    case 2:
-        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3:
-        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    case 4:
-        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
-               (byte(3) & 0x3F);
-    default:
-        return byte(0);
-    }
-}
-
 } // namespace
 
 int CharacterColumns(char32_t character) {
@@ -50,7 +35,7 @@ int CharacterColumns(char32_t character) {
 }
 
 int Utf8CharacterColumns(std::string_view text, size_t pos, size_t length) {
-    return length == 1 ? 1 : CharacterColumns(DecodeUtf8(text.substr(pos, length)));
+    return length == 1 ? 1 : CharacterColumns(Utf8CodePoint(text.substr(pos, length)));
 }
 
 } // namespace platform

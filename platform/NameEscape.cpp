@@ -35,23 +35,6 @@ bool IsControlByte(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
-char32_t CodePoint(std::string_view sequence) {
-    const auto byte = [&](size_t i) {
-        return static_cast<char32_t>(static_cast<unsigned char>(sequence[i]));
-    };
-    switch (sequence.size()) {
-    case 2:
-        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3:
-        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    case 4:
-        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
-               (byte(3) & 0x3F);
-    default:
-        return byte(0);
-    }
-}
-
 // Characters that change how the text around them is laid out without showing themselves.
 bool IsLayoutControl(char32_t code) {
     return (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
@@ -76,10 +59,10 @@ std::string Visible(std::string_view name) {
         const size_t length = Utf8SequenceLength(name.substr(pos));
         if (IsControlByte(c)) {
             AppendVisibleControl(text, c);
-        } else if (length > 1 && IsLayoutControl(CodePoint(name.substr(pos, length)))) {
+        } else if (length > 1 && IsLayoutControl(Utf8CodePoint(name.substr(pos, length)))) {
             char escape[12];
             std::snprintf(escape, sizeof escape, "\\u%04X",
-                          static_cast<unsigned>(CodePoint(name.substr(pos, length))));
+                          static_cast<unsigned>(Utf8CodePoint(name.substr(pos, length))));
             text += escape;
         } else {
             text.append(name, pos, length == 0 ? 1 : length);

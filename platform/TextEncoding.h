@@ -26,6 +26,10 @@ bool IsValidUtf8(std::string_view bytes);
 // How many bytes below 0x80 bytes starts with, counted eight at a time.
 size_t AsciiPrefixLength(std::string_view bytes);
 
+// The code point of one whole sequence, as Utf8SequenceLength measured it; a single byte
+// stands for itself.
+char32_t Utf8CodePoint(std::string_view sequence);
+
 // The bytes of the character at pos of a text of any bytes: the valid UTF-8 sequence
 // there, else the one byte, which then stands for itself.
 inline size_t Utf8CharacterLength(std::string_view text, size_t pos) {
