@@ -3,6 +3,7 @@
 #include "linediff/BandEstimate.h"
 #include "linediff/ChangesAhead.h"
 #include "linediff/ChangeBounds.h"
+#include "linediff/CommonEnd.h"
 #include "linediff/DiffRender.h"
 #include "linediff/LineIds.h"
 #include "linediff/ShortestPath.h"
@@ -61,27 +62,33 @@ void CLineDiff::SetOptions(const LineOptions& options) {
 }
 
 // With options the ids come from the lines as the options compare them; the rest of the
-// engine only ever sees ids.
-void CLineDiff::PrepareLines(uint32_t from) {
-    if (m_prepared && m_idsFrom == from) {
+// engine only ever sees ids. Ids already made for lines around these serve.
+void CLineDiff::PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd) {
+    if (m_prepared && m_idsFrom <= from && newEnd <= m_idsFrom + m_newIds.size() &&
+        oldEnd <= m_idsFrom + m_oldIds.size()) {
         return;
     }
+    const LineRange range{from, newEnd, oldEnd};
     LineIds ids;
     if (m_options.RewritesLines()) {
         LineList newForms;
         LineList oldForms;
         ComparedForms(m_newLines, m_options, newForms);
         ComparedForms(m_oldLines, m_options, oldForms);
-        ids = InternLines(newForms, oldForms, from);
+        ids = InternLines(newForms, oldForms, range);
     } else {
-        ids = InternLines(m_newLines, m_oldLines, from);
+        ids = InternLines(m_newLines, m_oldLines, range);
     }
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;
-    m_oldIndex.Build(m_oldIds.data(), m_oldCount - from, m_idCount);
+    m_oldIndex.Build(m_oldIds.data(), oldEnd - from, m_idCount);
     m_idsFrom = from;
     m_prepared = true;
+}
+
+void CLineDiff::PrepareLines() {
+    PrepareLines(0, m_newCount, m_oldCount);
 }
 
 BandProblem CLineDiff::Problem() const {
@@ -118,23 +125,33 @@ void CLineDiff::BuildText(TextSink& sink) {
 
 namespace {
 
-// The common first lines, then what is left of the longer list.
-void PathAlongCommonStart(uint32_t same, uint32_t N, uint32_t M, std::vector<DiffStep>& path) {
-    path.clear();
-    path.reserve(size_t(N) + M - same + 1);
-    for (uint32_t i = 0; i <= same; ++i) {
-        path.push_back({i, i});
-    }
-    for (uint32_t i = same + 1; i <= N; ++i) {
-        path.push_back({i, same});
-    }
-    for (uint32_t k = same + 1; k <= M; ++k) {
-        path.push_back({same, k});
+void PutCommonEndAfter(uint32_t last, std::vector<DiffStep>& path) {
+    const DiffStep corner = path.back();
+    for (uint32_t u = 1; u <= last; ++u) {
+        path.push_back({corner.newPos + u, corner.oldPos + u});
     }
 }
 
-// The path of the lines after the common first lines, those put in front of it.
-void PutCommonStartBefore(uint32_t same, std::vector<DiffStep>& path) {
+// The common first lines, then the lines of the one side that has lines between them and
+// the common last lines, then those.
+void PathAlongOneSide(uint32_t same, uint32_t N, uint32_t M, uint32_t last,
+                      std::vector<DiffStep>& path) {
+    path.clear();
+    path.reserve(size_t(N) + M - same - last + 1);
+    for (uint32_t i = 0; i <= same; ++i) {
+        path.push_back({i, i});
+    }
+    for (uint32_t i = same + 1; i <= N - last; ++i) {
+        path.push_back({i, same});
+    }
+    for (uint32_t k = same + 1; k <= M - last; ++k) {
+        path.push_back({same, k});
+    }
+    PutCommonEndAfter(last, path);
+}
+
+// The path of the lines between the common first and last lines, those put around it.
+void PutCommonLinesAround(uint32_t same, uint32_t last, std::vector<DiffStep>& path) {
     for (DiffStep& step : path) {
         step.newPos += same;
         step.oldPos += same;
@@ -143,6 +160,7 @@ void PutCommonStartBefore(uint32_t same, std::vector<DiffStep>& path) {
     for (uint32_t i = 0; i < same; ++i) {
         path[i] = DiffStep{i, i};
     }
+    PutCommonEndAfter(last, path);
 }
 
 } // namespace
@@ -162,6 +180,9 @@ void PutCommonStartBefore(uint32_t same, std::vector<DiffStep>& path) {
 // (p, p) and above both neighbours are larger than the diagonal. The direction of the
 // last decided move decides nothing in the common first lines.
 //
+// Then the common last lines that the walk back takes as common before anything else
+// (see CommonEnd.cpp), by the same argument at the other end.
+//
 // The rest is filled only where a path of at most a given count can pass, from the least
 // count that the lines allow upwards, the counts growing geometrically so that the
 // failed tries cost about as much as the one that holds; a fill whose corner is within
@@ -171,21 +192,25 @@ void PutCommonStartBefore(uint32_t same, std::vector<DiffStep>& path) {
 // takes over.
 void CLineDiff::Compute() {
     const uint32_t same = CommonFirstLines();
-    if (same == m_newCount || same == m_oldCount) {
+    const uint32_t last = CommonLastLines(same);
+    if (same + last == m_newCount || same + last == m_oldCount) {
         m_band.Release();
-        PathAlongCommonStart(same, m_newCount, m_oldCount, m_path);
+        PathAlongOneSide(same, m_newCount, m_oldCount, last, m_path);
         return;
     }
-    if (!m_prepared) {
-        PrepareLines(same);
+    PrepareLines(same, m_newCount - last, m_oldCount - last);
+    const std::span<const uint32_t> rows = MiddleIds(m_newIds, same, m_newCount - last);
+    const std::span<const uint32_t> columns = MiddleIds(m_oldIds, same, m_oldCount - last);
+    if (!FillMiddle(rows, columns, same - m_idsFrom)) {
+        m_band.Release();
+        ShortestEditPath(rows, columns, m_idCount, m_matrixBudget, m_path);
     }
-    if (FillAfterCommonStart(same)) {
-        PutCommonStartBefore(same, m_path);
-        return;
-    }
-    m_band.Release();
-    ShortestEditPath(m_newIds, m_oldIds, m_idCount, m_matrixBudget, m_path);
-    PutCommonStartBefore(m_idsFrom, m_path);
+    PutCommonLinesAround(same, last, m_path);
+}
+
+std::span<const uint32_t> CLineDiff::MiddleIds(const std::vector<uint32_t>& ids, uint32_t from,
+                                               uint32_t end) const {
+    return std::span<const uint32_t>(ids).subspan(from - m_idsFrom, end - from);
 }
 
 // Lines that the options rewrite are equal when their forms are, which the ids know.
@@ -193,7 +218,7 @@ uint32_t CLineDiff::CommonFirstLines() {
     const uint32_t shorter = std::min(m_newCount, m_oldCount);
     uint32_t same = 0;
     if (m_options.RewritesLines()) {
-        PrepareLines(0);
+        PrepareLines();
         while (same < shorter && m_newIds[same] == m_oldIds[same]) {
             ++same;
         }
@@ -205,11 +230,19 @@ uint32_t CLineDiff::CommonFirstLines() {
     return same;
 }
 
-// The ids are those of the lines from m_idsFrom on, at most `same`.
-bool CLineDiff::FillAfterCommonStart(uint32_t same) {
-    const uint32_t skip = same - m_idsFrom;
-    const std::span<const uint32_t> rows = std::span<const uint32_t>(m_newIds).subspan(skip);
-    const std::span<const uint32_t> columns = std::span<const uint32_t>(m_oldIds).subspan(skip);
+// Found through the ids where the options rewrite lines, as the first lines are.
+uint32_t CLineDiff::CommonLastLines(uint32_t same) {
+    if (m_options.RewritesLines()) {
+        return DiagonalCommonEnd(MiddleIds(m_newIds, same, m_newCount),
+                                 MiddleIds(m_oldIds, same, m_oldCount));
+    }
+    return DiagonalCommonEnd(LinesFrom{m_newLines, same}, m_newCount - same,
+                             LinesFrom{m_oldLines, same}, m_oldCount - same);
+}
+
+// skip: the first column's place among the ids of the match index.
+bool CLineDiff::FillMiddle(std::span<const uint32_t> rows, std::span<const uint32_t> columns,
+                           uint32_t skip) {
     const uint32_t H = static_cast<uint32_t>(rows.size());
     const uint32_t W = static_cast<uint32_t>(columns.size());
     const BandProblem problem{rows.data(), H, &m_oldIndex, skip, W};

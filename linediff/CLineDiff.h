@@ -10,6 +10,7 @@
 #include "linediff/TextSink.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,11 +74,17 @@ public:
 
 private:
     bool LoadList(const std::string& path, LineList& lines, uint32_t& count);
-    // The ids of the lines from `from` on.
-    void PrepareLines(uint32_t from = 0);
+    // The ids of the new lines [from, newEnd) and the old lines [from, oldEnd), or of all.
+    void PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd);
+    void PrepareLines();
+    // The ids of the lines [from, end) of one side.
+    std::span<const uint32_t> MiddleIds(const std::vector<uint32_t>& ids, uint32_t from,
+                                        uint32_t end) const;
     BandProblem Problem() const;
     uint32_t CommonFirstLines();
-    bool FillAfterCommonStart(uint32_t same);
+    uint32_t CommonLastLines(uint32_t same);
+    bool FillMiddle(std::span<const uint32_t> rows, std::span<const uint32_t> columns,
+                    uint32_t skip);
     bool FitsBudget(uint32_t H, uint32_t W, uint32_t width) const;
     uint32_t WidestWithinBudget(uint32_t H, uint32_t W, uint32_t width) const;
     bool FillWithinAndTraceBack(const BandProblem& problem, const ChangesAhead& ahead,
@@ -93,7 +100,7 @@ private:
     uint64_t m_matrixBudget = kMatrixBudget;
     LineOptions m_options;
 
-    // The lines from m_idsFrom on as ids, and where each id occurs among those old lines.
+    // Lines from m_idsFrom on as ids, and where each id occurs among those old lines.
     bool m_prepared = false;
     uint32_t m_idsFrom = 0;
     std::vector<uint32_t> m_newIds;

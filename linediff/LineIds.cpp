@@ -20,9 +20,8 @@ constexpr uint32_t kPrefetchAhead = 16;
 // table starts at room for the longer file and grows only for pairs that share little.
 class CLineTable {
 public:
-    CLineTable(const LineList& newLines, const LineList& oldLines, uint32_t from)
+    CLineTable(const LineList& newLines, const LineList& oldLines, size_t longer)
         : m_newLines(newLines), m_oldLines(oldLines) {
-        size_t longer = std::max(newLines.Count(), oldLines.Count()) - from;
         Resize(std::bit_ceil(longer * 2 + 2));
     }
 
@@ -91,15 +90,14 @@ private:
 // its look-up so that the table's slot is fetched by then.
 class CHashesAhead {
 public:
-    CHashesAhead(const CLineTable& table, const LineList& lines, uint32_t from)
-        : m_table(table), m_lines(lines), m_from(from) {}
+    CHashesAhead(const CLineTable& table, const LineList& lines, uint32_t from, uint32_t end)
+        : m_table(table), m_lines(lines), m_from(from), m_count(end - from) {}
 
     // The hash of line i (counted from `from`), the lines after it up to kPrefetchAhead
     // hashed and their slots asked for.
     uint64_t At(uint32_t i) {
-        const uint32_t count = m_lines.Count() - m_from;
         m_next = std::max(m_next, i);
-        while (m_next < std::min(count, i + kPrefetchAhead)) {
+        while (m_next < std::min(m_count, i + kPrefetchAhead)) {
             m_ahead[m_next % kPrefetchAhead] = HashLine(m_lines[m_from + m_next]);
             m_table.Prefetch(m_ahead[m_next % kPrefetchAhead]);
             ++m_next;
@@ -111,14 +109,15 @@ private:
     const CLineTable& m_table;
     const LineList& m_lines;
     uint32_t m_from;
+    uint32_t m_count;
     uint32_t m_next = 0;
     uint64_t m_ahead[kPrefetchAhead] = {};
 };
 
-void InternList(CLineTable& table, const LineList& lines, uint32_t from, uint32_t firstPosition,
-                std::vector<uint32_t>& ids) {
-    ids.resize(lines.Count() - from);
-    CHashesAhead hashes(table, lines, from);
+void InternList(CLineTable& table, const LineList& lines, uint32_t from, uint32_t end,
+                uint32_t firstPosition, std::vector<uint32_t>& ids) {
+    ids.resize(end - from);
+    CHashesAhead hashes(table, lines, from, end);
     for (uint32_t i = 0; i < ids.size(); ++i) {
         ids[i] = table.Intern(lines[from + i], hashes.At(i), firstPosition + from + i);
     }
@@ -128,13 +127,15 @@ void InternList(CLineTable& table, const LineList& lines, uint32_t from, uint32_
 // id from takes that line's id without a hash or a look-up: where the files share runs
 // of lines, a line costs one comparison of two lines that lie in order in memory.
 void InternOldList(CLineTable& table, const LineList& oldLines, const LineList& newLines,
-                   uint32_t from, const std::vector<uint32_t>& newIds, std::vector<uint32_t>& ids) {
-    ids.resize(oldLines.Count() - from);
-    CHashesAhead hashes(table, oldLines, from);
+                   LineRange range, const std::vector<uint32_t>& newIds,
+                   std::vector<uint32_t>& ids) {
+    const uint32_t from = range.from;
+    ids.resize(range.oldEnd - from);
+    CHashesAhead hashes(table, oldLines, from, range.oldEnd);
     uint32_t guess = UINT32_MAX;
     for (uint32_t i = 0; i < ids.size(); ++i) {
         const std::string_view line = oldLines[from + i];
-        if (guess < newLines.Count() && newLines[guess] == line) {
+        if (guess < range.newEnd && newLines[guess] == line) {
             ids[i] = newIds[guess - from];
             ++guess;
             continue;
@@ -148,11 +149,11 @@ void InternOldList(CLineTable& table, const LineList& oldLines, const LineList& 
 
 } // namespace
 
-LineIds InternLines(const LineList& newLines, const LineList& oldLines, uint32_t from) {
-    CLineTable table(newLines, oldLines, from);
+LineIds InternLines(const LineList& newLines, const LineList& oldLines, LineRange range) {
+    CLineTable table(newLines, oldLines, std::max(range.newEnd, range.oldEnd) - range.from);
     LineIds ids;
-    InternList(table, newLines, from, 0, ids.newIds);
-    InternOldList(table, oldLines, newLines, from, ids.newIds, ids.oldIds);
+    InternList(table, newLines, range.from, range.newEnd, 0, ids.newIds);
+    InternOldList(table, oldLines, newLines, range, ids.newIds, ids.oldIds);
     ids.idCount = table.Count();
     return ids;
 }

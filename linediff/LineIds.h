@@ -15,7 +15,14 @@ struct LineIds {
     uint32_t idCount = 0;
 };
 
-// The ids of the lines from `from` on in each list, id i of a list for its line from + i.
-LineIds InternLines(const LineList& newLines, const LineList& oldLines, uint32_t from = 0);
+// The new lines [from, newEnd) and the old lines [from, oldEnd).
+struct LineRange {
+    uint32_t from;
+    uint32_t newEnd;
+    uint32_t oldEnd;
+};
+
+// The ids of the lines of the range, id i of a list for its line from + i.
+LineIds InternLines(const LineList& newLines, const LineList& oldLines, LineRange range);
 
 } // namespace linediff

@@ -24,7 +24,7 @@ struct Reduced {
     std::vector<uint32_t> positions;
 };
 
-Reduced KeepShared(const std::vector<uint32_t>& ids, uint32_t lo, uint32_t hi,
+Reduced KeepShared(std::span<const uint32_t> ids, uint32_t lo, uint32_t hi,
                    const std::vector<bool>& present) {
     Reduced reduced;
     for (uint32_t i = lo; i < hi; ++i) {
@@ -36,7 +36,7 @@ Reduced KeepShared(const std::vector<uint32_t>& ids, uint32_t lo, uint32_t hi,
     return reduced;
 }
 
-std::vector<bool> Presence(const std::vector<uint32_t>& ids, uint32_t lo, uint32_t hi,
+std::vector<bool> Presence(std::span<const uint32_t> ids, uint32_t lo, uint32_t hi,
                            uint32_t idCount) {
     std::vector<bool> present(idCount, false);
     for (uint32_t i = lo; i < hi; ++i) {
@@ -219,7 +219,7 @@ uint64_t PathBytes(uint32_t newCount, uint32_t oldCount) {
     return (uint64_t(newCount) + oldCount + 1) * sizeof(DiffStep);
 }
 
-void ShortestEditPath(const std::vector<uint32_t>& newIds, const std::vector<uint32_t>& oldIds,
+void ShortestEditPath(std::span<const uint32_t> newIds, std::span<const uint32_t> oldIds,
                       uint32_t idCount, uint64_t budget, std::vector<DiffStep>& path) {
     const uint32_t N = static_cast<uint32_t>(newIds.size());
     const uint32_t M = static_cast<uint32_t>(oldIds.size());

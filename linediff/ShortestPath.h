@@ -3,6 +3,7 @@
 #include "linediff/DiffStep.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace linediff {
@@ -11,7 +12,7 @@ namespace linediff {
 // where even the checkpoints of the band would not fit the matrix budget (see
 // CLineDiff::kMatrixBudget). Within each block of changes the added lines come before
 // the deleted ones.
-void ShortestEditPath(const std::vector<uint32_t>& newIds, const std::vector<uint32_t>& oldIds,
+void ShortestEditPath(std::span<const uint32_t> newIds, std::span<const uint32_t> oldIds,
                       uint32_t idCount, uint64_t budget, std::vector<DiffStep>& path);
 
 // Bytes of a path between files of these lengths at most.

@@ -97,6 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((mode & 8) != 0) {
         PutInBlock(newLines, oldLines, blockAt, (mode & 16) == 0);
     }
+    // 32: both end with the new file's first lines, so the walk meets ties at the end.
+    if ((mode & 32) != 0) {
+        const std::vector<std::string> end(newLines.begin(),
+                                           newLines.begin() + blockAt % (newLines.size() + 1));
+        newLines.insert(newLines.end(), end.begin(), end.end());
+        oldLines.insert(oldLines.end(), end.begin(), end.end());
+    }
     if (newLines.size() > 400 || oldLines.size() > 400) {
         return -1;
     }

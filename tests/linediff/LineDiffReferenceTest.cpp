@@ -127,6 +127,41 @@ TEST(LineDiffReferenceTest, ABlockOfOneFileGivesTheTextOfTheBandAlgorithm) {
     }
 }
 
+// Pairs that end alike: the walk back may leave the common last lines early where an
+// earlier line can take a last line's place at the same count, so those ties decide how
+// many of them are common.
+TEST(LineDiffReferenceTest, CommonLastLinesGiveTheTextOfTheBandAlgorithm) {
+    using Lines = std::vector<std::string>;
+    // Each pair's first lines differ; taking off all the common last lines would give
+    // another text for each, taking off none of them the same.
+    const std::pair<Lines, Lines> ties[] = {
+        {{"x", "a"}, {"y", "a", "a"}},
+        {{"x", "a", "b", "a", "b"}, {"y", "a", "b"}},
+        {{"x", "", "a", ""}, {"y", ""}},
+        {{"x", "a", "a", "c", "a"}, {"y", "b", "a", "c", "a"}},
+        {{"x", "b", "a", "b", "c"}, {"y", "b", "c"}},
+        {{"x", "a", "a", "c"}, {"y", "a", "c", "a", "a", "c"}},
+    };
+    for (const auto& [newLines, oldLines] : ties) {
+        ExpectTheTextOfTheBandAlgorithm(newLines, oldLines, "tie of " + newLines.front());
+        ExpectTheTextOfTheBandAlgorithm(oldLines, newLines, "tie of " + oldLines.front());
+    }
+    DiffTestData data(20261226);
+    for (int n = 0; n < 3000; ++n) {
+        const uint32_t alphabet = 1 + data.Below(6);
+        const Lines start = data.Lines(data.Below(4), alphabet);
+        const Lines end = data.Lines(data.Below(8), alphabet);
+        Lines newLines = start;
+        Lines oldLines = start;
+        for (Lines* lines : {&newLines, &oldLines}) {
+            const Lines middle = data.Lines(data.Below(10), alphabet);
+            lines->insert(lines->end(), middle.begin(), middle.end());
+            lines->insert(lines->end(), end.begin(), end.end());
+        }
+        ExpectTheTextOfTheBandAlgorithm(newLines, oldLines, "ending alike " + std::to_string(n));
+    }
+}
+
 // The estimate bounds the least count from above, so the band it gives holds every
 // shortest path with a margin and the traceback never meets the band's edges. Narrower
 // widths, asked for directly, put the edges on the path: the first cell without its
