@@ -58,9 +58,7 @@ public:
     explicit CStandardOutput(PieceOutput& out) : m_out(out) {}
 
     void Line(char, std::string_view columns, std::string_view line) override {
-        m_out.Put(columns);
-        m_out.PutText(line);
-        m_out.Put("\n");
+        m_out.PutLine(columns, line);
     }
 
 private:
@@ -94,16 +92,17 @@ public:
 
     void Line(char, std::string_view columns, std::string_view line) override {
         const bool changed = m_coloured && m_run->kind != RunKind::Common && !m_run->ignored;
-        const bool added = m_run->kind == RunKind::Added;
-        if (changed) {
-            m_out.Put(added ? kAddedColour : kDeletedColour);
+        if (!changed) {
+            m_out.PutLine(columns, line);
+            ++m_line;
+            return;
         }
+        const bool added = m_run->kind == RunKind::Added;
+        m_out.Put(added ? kAddedColour : kDeletedColour);
         m_out.Put(columns);
         m_out.PutMarked(line, Spans(), added ? kAddedWordColour : kDeletedWordColour,
                         added ? kAddedColour : kDeletedColour);
-        if (changed) {
-            m_out.Put(kPlainColour);
-        }
+        m_out.Put(kPlainColour);
         m_out.Put("\n");
         ++m_line;
     }

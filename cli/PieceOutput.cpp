@@ -3,23 +3,41 @@
 #include "cli/StandardOutput.h"
 #include "platform/TerminalText.h"
 
+#include <cstring>
+
 using namespace linediff;
 
 namespace cli {
 
-PieceOutput::PieceOutput(bool terminal) : m_terminal(terminal) {
-    m_piece.reserve(kPieceBytes);
-}
+PieceOutput::PieceOutput(bool terminal)
+    : m_terminal(terminal), m_piece(std::make_unique_for_overwrite<char[]>(kPieceBytes)) {}
 
 void PieceOutput::Put(std::string_view bytes) {
-    if (m_piece.size() + bytes.size() > kPieceBytes) {
+    if (m_used + bytes.size() > kPieceBytes) {
         Flush();
     }
     if (bytes.size() >= kPieceBytes) {
         PutOut(bytes);
     } else {
-        m_piece += bytes;
+        Append(bytes);
     }
+}
+
+void PieceOutput::PutLine(std::string_view columns, std::string_view line) {
+    if (m_terminal || m_used + columns.size() + line.size() + 1 > kPieceBytes) {
+        Put(columns);
+        PutText(line);
+        Put("\n");
+        return;
+    }
+    Append(columns);
+    Append(line);
+    m_piece[m_used++] = '\n';
+}
+
+void PieceOutput::Append(std::string_view bytes) {
+    std::memcpy(m_piece.get() + m_used, bytes.data(), bytes.size());
+    m_used += bytes.size();
 }
 
 void PieceOutput::PutText(std::string_view text) {
@@ -44,8 +62,8 @@ void PieceOutput::PutMarked(std::string_view line, std::span<const ByteSpan> spa
 }
 
 void PieceOutput::Flush() {
-    PutOut(m_piece);
-    m_piece.clear();
+    PutOut(std::string_view(m_piece.get(), m_used));
+    m_used = 0;
 }
 
 bool PieceOutput::Finish() {

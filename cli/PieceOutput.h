@@ -2,6 +2,7 @@
 
 #include "linediff/WordMarks.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ public:
     // A line of a file with the parts of spans between on and off.
     void PutMarked(std::string_view line, std::span<const linediff::ByteSpan> spans, std::string_view on,
                    std::string_view off);
+    // Columns, a line of a file and a line feed: the one call of most lines.
+    void PutLine(std::string_view columns, std::string_view line);
     bool OnTerminal() const { return m_terminal; }
 
     // Everything put so far written out. False, said on standard error, when some of it
@@ -32,9 +35,12 @@ public:
 private:
     void Flush();
 
+    void Append(std::string_view bytes);
+
     static constexpr size_t kPieceBytes = 64 * 1024;
     bool m_terminal;
-    std::string m_piece;
+    std::unique_ptr<char[]> m_piece;
+    size_t m_used = 0;
 };
 
 } // namespace cli

@@ -51,21 +51,14 @@ LineColumns LineColumns::OfPane(uint32_t number) {
     return columns;
 }
 
-// From the right: a number's last digit is found, the carry runs left through its nines,
-// and a leading one takes the pad space before it (a pad space has a space before it;
-// the separator before a full field has not).
+// A number's carry runs left through its nines, and a leading one takes the pad space
+// before it (a pad space has a space before it; the separator before a full field has
+// not).
 bool LineColumns::CountUp() {
-    size_t pos = m_size;
-    while (pos > 0) {
-        --pos;
-        if (!IsDigit(m_bytes[pos])) {
-            continue;
-        }
+    for (uint8_t n = 0; n < m_numberCount; ++n) {
+        size_t pos = m_numberEnds[n] - 1;
         while (m_bytes[pos] == '9') {
             m_bytes[pos] = '0';
-            if (pos == 0) {
-                return false;
-            }
             --pos;
         }
         if (IsDigit(m_bytes[pos])) {
@@ -74,9 +67,6 @@ bool LineColumns::CountUp() {
             m_bytes[pos] = '1';
         } else {
             return false;
-        }
-        while (pos > 0 && IsDigit(m_bytes[pos - 1])) {
-            --pos;
         }
     }
     return true;
@@ -94,6 +84,7 @@ void LineColumns::PutNumber(uint32_t number) {
         m_bytes[m_size++] = ' ';
     }
     Put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    m_numberEnds[m_numberCount++] = static_cast<uint8_t>(m_size);
 }
 
 } // namespace linediff

@@ -34,6 +34,9 @@ private:
     // Two numbers of at most ten digits and the separators fit.
     char m_bytes[32];
     size_t m_size = 0;
+    // Where each number ends: every number has a separator before it.
+    uint8_t m_numberEnds[2] = {};
+    uint8_t m_numberCount = 0;
 };
 
 } // namespace linediff
