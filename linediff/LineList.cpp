@@ -1,13 +1,27 @@
 #include "linediff/LineList.h"
 
 #include "platform/HugePages.h"
-#include "platform/TextFile.h"
+#include "platform/LineFeeds.h"
 
 namespace linediff {
 
+// Text-mode lines: a line ends at LF, a CR directly before the LF goes with it, a last
+// line without LF is still a line.
 void LineList::Load(std::string bytes) {
     m_bytes = std::move(bytes);
-    m_lines = platform::SplitTextLines(m_bytes);
+    m_marks.clear();
+    // Counting first spares the copies of a growing vector on files of many lines.
+    platform::ReserveLarge(m_marks, platform::CountLineFeeds(m_bytes) + 2);
+    m_marks.push_back(0);
+    uint64_t start = 0;
+    platform::ForEachLineFeed(m_bytes, [&](size_t end) {
+        const uint64_t endLength = end > start && m_bytes[end - 1] == '\r' ? 2 : 1;
+        start = end + 1;
+        m_marks.push_back(start | endLength << 62);
+    });
+    if (start < m_bytes.size()) {
+        m_marks.push_back(m_bytes.size());
+    }
 }
 
 void LineList::Assign(const std::vector<std::string>& lines) {
@@ -23,18 +37,19 @@ void LineList::Assign(const std::vector<std::string>& lines) {
 
 void LineList::AssignPacked(std::string bytes, const std::vector<size_t>& lengths) {
     m_bytes = std::move(bytes);
-    m_lines.clear();
-    platform::ReserveLarge(m_lines, lengths.size());
-    size_t pos = 0;
+    m_marks.clear();
+    platform::ReserveLarge(m_marks, lengths.size() + 1);
+    uint64_t place = 0;
+    m_marks.push_back(place);
     for (size_t length : lengths) {
-        m_lines.push_back(std::string_view(m_bytes).substr(pos, length));
-        pos += length;
+        place += length;
+        m_marks.push_back(place);
     }
 }
 
 void LineList::Clear() {
     m_bytes.clear();
-    m_lines.clear();
+    m_marks.assign(1, 0);
 }
 
 } // namespace linediff

@@ -7,11 +7,11 @@
 
 namespace linediff {
 
-// The lines of one file: one buffer and a view per line.
+// The lines of one file: one buffer and where each line starts in it, 8 bytes a line.
 class LineList {
 public:
     LineList() = default;
-    // The views point into m_bytes, so the list never moves.
+    // The lines are told by places in m_bytes; a list keeps its bytes.
     LineList(const LineList&) = delete;
     LineList& operator=(const LineList&) = delete;
 
@@ -23,14 +23,22 @@ public:
     void AssignPacked(std::string bytes, const std::vector<size_t>& lengths);
     void Clear();
 
-    uint32_t Count() const { return static_cast<uint32_t>(m_lines.size()); }
-    std::string_view operator[](uint32_t index) const { return m_lines[index]; }
+    uint32_t Count() const { return static_cast<uint32_t>(m_marks.size() - 1); }
+    std::string_view operator[](uint32_t index) const {
+        const uint64_t begin = m_marks[index] & kPlace;
+        const uint64_t next = m_marks[index + 1];
+        return std::string_view(m_bytes.data() + begin, (next & kPlace) - (next >> 62) - begin);
+    }
     // The whole file as loaded (for Assign: the lines one after the other).
     std::string_view Bytes() const { return m_bytes; }
 
 private:
+    static constexpr uint64_t kPlace = (uint64_t(1) << 62) - 1;
+
     std::string m_bytes;
-    std::vector<std::string_view> m_lines;
+    // Where line i starts, then where the bytes end; the top two bits of entry i + 1 give
+    // the length of line i's end (0, LF or CR LF), which follows its text.
+    std::vector<uint64_t> m_marks = std::vector<uint64_t>(1, 0);
 };
 
 } // namespace linediff
