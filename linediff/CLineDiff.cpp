@@ -2,6 +2,7 @@
 
 #include "linediff/BandEstimate.h"
 #include "linediff/ChangesAhead.h"
+#include "linediff/CommonBytes.h"
 #include "linediff/ChangeBounds.h"
 #include "linediff/CommonEnd.h"
 #include "linediff/DiffRender.h"
@@ -214,6 +215,7 @@ std::span<const uint32_t> CLineDiff::MiddleIds(const std::vector<uint32_t>& ids,
 }
 
 // Lines that the options rewrite are equal when their forms are, which the ids know.
+// Other lines are equal as far as the bytes are, found by blocks, and then line by line.
 uint32_t CLineDiff::CommonFirstLines() {
     const uint32_t shorter = std::min(m_newCount, m_oldCount);
     uint32_t same = 0;
@@ -223,6 +225,8 @@ uint32_t CLineDiff::CommonFirstLines() {
             ++same;
         }
     } else {
+        same = std::min(shorter, m_newLines.LinesEndedWithin(
+                                     CommonStartBytes(m_newLines.Bytes(), m_oldLines.Bytes())));
         while (same < shorter && m_newLines[same] == m_oldLines[same]) {
             ++same;
         }

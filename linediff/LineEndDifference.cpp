@@ -1,5 +1,7 @@
 #include "linediff/LineEndDifference.h"
 
+#include "linediff/CommonBytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,22 +15,6 @@ size_t LineEndAt(std::string_view bytes, size_t pos) {
         return 1;
     }
     return bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n' ? 2 : 0;
-}
-
-// The length of the common start of two texts: blocks by memcmp, then bytes in the
-// block that differs. Files that are the same come here whole, and a loop of byte
-// compares cost as much as the rest of their text.
-size_t CommonStart(std::string_view a, std::string_view b) {
-    constexpr size_t kBlock = 256;
-    const size_t most = std::min(a.size(), b.size());
-    size_t pos = 0;
-    while (pos + kBlock <= most && std::memcmp(a.data() + pos, b.data() + pos, kBlock) == 0) {
-        pos += kBlock;
-    }
-    while (pos < most && a[pos] == b[pos]) {
-        ++pos;
-    }
-    return pos;
 }
 
 bool IsOneLineEnd(std::string_view rest) {
@@ -45,7 +31,7 @@ LineEndDifference ClassifyLineEnds(std::string_view newBytes, std::string_view o
     size_t a = 0;
     size_t b = 0;
     for (;;) {
-        const size_t common = CommonStart(newBytes.substr(a), oldBytes.substr(b));
+        const size_t common = CommonStartBytes(newBytes.substr(a), oldBytes.substr(b));
         a += common;
         b += common;
         if (a == newBytes.size() && b == oldBytes.size()) {

@@ -3,6 +3,8 @@
 #include "platform/HugePages.h"
 #include "platform/LineFeeds.h"
 
+#include <algorithm>
+
 namespace linediff {
 
 // Text-mode lines: a line ends at LF, a CR directly before the LF goes with it, a last
@@ -45,6 +47,19 @@ void LineList::AssignPacked(std::string bytes, const std::vector<size_t>& length
         place += length;
         m_marks.push_back(place);
     }
+}
+
+// Lines that are given have no line ends, so none of them counts.
+uint32_t LineList::LinesEndedWithin(uint64_t bytes) const {
+    const auto within = std::upper_bound(m_marks.begin() + 1, m_marks.end(), bytes,
+                                         [](uint64_t limit, uint64_t mark) {
+                                             return limit < (mark & kPlace);
+                                         });
+    auto count = static_cast<uint32_t>(within - m_marks.begin() - 1);
+    while (count > 0 && (m_marks[count] >> 62) == 0) {
+        --count;
+    }
+    return count;
 }
 
 void LineList::Clear() {

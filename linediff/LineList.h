@@ -29,6 +29,9 @@ public:
         const uint64_t next = m_marks[index + 1];
         return std::string_view(m_bytes.data() + begin, (next & kPlace) - (next >> 62) - begin);
     }
+    // How many first lines end with a line feed within the first `bytes` bytes: where two
+    // files share those bytes, they share these lines.
+    uint32_t LinesEndedWithin(uint64_t bytes) const;
     // The whole file as loaded (for Assign: the lines one after the other).
     std::string_view Bytes() const { return m_bytes; }
 

@@ -1,4 +1,5 @@
 #include "linediff/CLineDiff.h"
+#include "tests/linediff/ReferenceDiff.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST(LineDiffLoadTest, ReadsLinesInTextMode) {
         {"two line feeds make an empty line", "a\n\nb\n", {"a", "", "b"}},
         {"CR LF", "a\r\nb\r\n", {"a", "b"}},
         {"lone CR stays", "a\rb\n\r", {"a\rb", "\r"}},
+        {"CR LF alone, a last CR stays", "\r\n\r\nx\r", {"", "", "x\r"}},
         {"NUL kept inside the line", "a\0b\n"s, {"a\0b"s}},
         {"0x1A is an ordinary byte", "a\x1a\nb\n", {"a\x1a", "b"}},
         {"long line", std::string(100000, 'x') + "\n", {std::string(100000, 'x')}},
@@ -56,6 +58,35 @@ TEST(LineDiffLoadTest, CrLfAndLfFilesAreTheSame) {
     ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
     diff.BuildText();
     EXPECT_EQ(diff.Text(), "\n     1     1 | a\n     2     2 | b\n     3     3 | c\n");
+}
+
+// Files that share their first bytes share the lines that end within them; a line that
+// runs on past them, or the last line without its line feed, must still be compared.
+TEST(LineDiffLoadTest, SharedFirstBytesShareOnlyTheLinesEndedWithinThem) {
+    const std::pair<std::string, std::string> pairs[] = {
+        {"a\nb", "a\nbc\n"},
+        {"a\nb", "a\nb\n"},
+        {"a\r\nb\n", "a\r"},
+        {"a\r\nb\n", "a\r\nb"},
+        {"a\n" + std::string(600, 'x'), "a\n" + std::string(600, 'x') + "y\n"},
+        {std::string(300, 'x') + "\n\n", std::string(300, 'x') + "\n"},
+    };
+    TempDir dir;
+    for (const auto& [newBytes, oldBytes] : pairs) {
+        for (bool swapped : {false, true}) {
+            makeFile(dir / "new", swapped ? oldBytes : newBytes);
+            makeFile(dir / "old", swapped ? newBytes : oldBytes);
+            CLineDiff diff;
+            ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
+            std::vector<std::string> oldLines;
+            for (uint32_t i = 0; i < diff.OldCount(); ++i) {
+                oldLines.emplace_back(diff.OldLines()[i]);
+            }
+            ReferenceDiff reference(NewLinesOf(diff), oldLines);
+            diff.BuildText();
+            EXPECT_EQ(diff.Text(), reference.BuildText()) << newBytes.substr(0, 8) << swapped;
+        }
+    }
 }
 
 TEST(LineDiffLoadTest, FailsWhenAFileCannotBeOpened) {
