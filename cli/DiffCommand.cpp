@@ -181,6 +181,9 @@ const char* LineEndNote(const CLineDiff& diff, LineEndsCount counted) {
         return nullptr;
     }
     const bool crCounts = counted == LineEndsCount::All;
+    if (diff.SameBytes()) {
+        return nullptr;
+    }
     switch (ClassifyLineEnds(diff.NewLines().Bytes(), diff.OldLines().Bytes())) {
     case LineEndDifference::None:
     case LineEndDifference::Lines:

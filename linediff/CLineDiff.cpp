@@ -32,6 +32,7 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
 // A file too large for memory counts as one that cannot be read; the null device is an
 // empty file.
 bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
+    m_commonStartBytes = 0;
     try {
         std::string bytes;
         if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
@@ -55,6 +56,7 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
     m_newCount = m_newLines.Count();
     m_oldCount = m_oldLines.Count();
     m_prepared = false;
+    m_commonStartBytes = 0;
 }
 
 void CLineDiff::SetOptions(const LineOptions& options) {
@@ -225,13 +227,18 @@ uint32_t CLineDiff::CommonFirstLines() {
             ++same;
         }
     } else {
-        same = std::min(shorter, m_newLines.LinesEndedWithin(
-                                     CommonStartBytes(m_newLines.Bytes(), m_oldLines.Bytes())));
+        m_commonStartBytes = CommonStartBytes(m_newLines.Bytes(), m_oldLines.Bytes());
+        same = std::min(shorter, m_newLines.LinesEndedWithin(m_commonStartBytes));
         while (same < shorter && m_newLines[same] == m_oldLines[same]) {
             ++same;
         }
     }
     return same;
+}
+
+bool CLineDiff::SameBytes() const {
+    return m_newLines.Bytes().size() == m_oldLines.Bytes().size() &&
+           m_commonStartBytes == m_newLines.Bytes().size();
 }
 
 // Found through the ids where the options rewrite lines, as the first lines are.
