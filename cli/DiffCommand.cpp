@@ -86,17 +86,19 @@ public:
             if (block < blocks.size() && r + 1 == blocks[block].firstRun + blocks[block].runCount) {
                 ++block;
             }
-            RenderRun(run, 0, diff.NewLines(), diff.OldLines(), *this);
+            if (InColour(run)) {
+                RenderRun(run, 0, diff.NewLines(), diff.OldLines(), *this);
+            } else {
+                ForEachRunLine(run, diff.NewLines(), diff.OldLines(),
+                               [&](std::string_view columns, std::string_view line) {
+                                   m_out.PutLine(columns, line);
+                               });
+            }
         }
     }
 
+    // A line of a coloured run.
     void Line(char, std::string_view columns, std::string_view line) override {
-        const bool changed = m_coloured && m_run->kind != RunKind::Common && !m_run->ignored;
-        if (!changed) {
-            m_out.PutLine(columns, line);
-            ++m_line;
-            return;
-        }
         const bool added = m_run->kind == RunKind::Added;
         m_out.Put(added ? kAddedColour : kDeletedColour);
         m_out.Put(columns);
@@ -108,6 +110,10 @@ public:
     }
 
 private:
+    bool InColour(const DiffRun& run) const {
+        return m_coloured && run.kind != RunKind::Common && !run.ignored;
+    }
+
     void MarkBlock(const CLineDiff& diff, const ChangeBlock& block) {
         m_marks = MarkChangedWords(diff, block);
         m_block = block;
@@ -115,8 +121,7 @@ private:
 
     // The marks of the line being written: by its place in the block of its run.
     std::span<const ByteSpan> Spans() const {
-        if (!m_coloured || m_run->kind == RunKind::Common || m_run->ignored ||
-            m_block.runCount == 0) {
+        if (m_block.runCount == 0) {
             return {};
         }
         const bool added = m_run->kind == RunKind::Added;

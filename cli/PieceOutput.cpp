@@ -3,7 +3,6 @@
 #include "cli/StandardOutput.h"
 #include "platform/TerminalText.h"
 
-#include <cstring>
 
 using namespace linediff;
 
@@ -23,21 +22,10 @@ void PieceOutput::Put(std::string_view bytes) {
     }
 }
 
-void PieceOutput::PutLine(std::string_view columns, std::string_view line) {
-    if (m_terminal || m_used + columns.size() + line.size() + 1 > kPieceBytes) {
-        Put(columns);
-        PutText(line);
-        Put("\n");
-        return;
-    }
-    Append(columns);
-    Append(line);
-    m_piece[m_used++] = '\n';
-}
-
-void PieceOutput::Append(std::string_view bytes) {
-    std::memcpy(m_piece.get() + m_used, bytes.data(), bytes.size());
-    m_used += bytes.size();
+void PieceOutput::PutLineInParts(std::string_view columns, std::string_view line) {
+    Put(columns);
+    PutText(line);
+    Put("\n");
 }
 
 void PieceOutput::PutText(std::string_view text) {

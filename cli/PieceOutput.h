@@ -2,6 +2,7 @@
 
 #include "linediff/WordMarks.h"
 
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,8 +24,17 @@ public:
     // A line of a file with the parts of spans between on and off.
     void PutMarked(std::string_view line, std::span<const linediff::ByteSpan> spans, std::string_view on,
                    std::string_view off);
-    // Columns, a line of a file and a line feed: the one call of most lines.
-    void PutLine(std::string_view columns, std::string_view line);
+    // Columns, a line of a file and a line feed: the one call of most lines, so the
+    // common case is inline.
+    void PutLine(std::string_view columns, std::string_view line) {
+        if (m_terminal || m_used + columns.size() + line.size() + 1 > kPieceBytes) {
+            PutLineInParts(columns, line);
+            return;
+        }
+        Append(columns);
+        Append(line);
+        m_piece[m_used++] = '\n';
+    }
     bool OnTerminal() const { return m_terminal; }
 
     // Everything put so far written out. False, said on standard error, when some of it
@@ -35,7 +45,11 @@ public:
 private:
     void Flush();
 
-    void Append(std::string_view bytes);
+    void PutLineInParts(std::string_view columns, std::string_view line);
+    void Append(std::string_view bytes) {
+        std::memcpy(m_piece.get() + m_used, bytes.data(), bytes.size());
+        m_used += bytes.size();
+    }
 
     static constexpr size_t kPieceBytes = 64 * 1024;
     bool m_terminal;

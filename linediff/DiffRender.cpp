@@ -26,21 +26,12 @@ void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
     }
 }
 
-// The numbers of a run go up by one a line, so its columns are counted up in place
-// rather than formatted again: a million lines' columns cost more than their text.
 void RenderRun(const DiffRun& run, char marker, const LineList& newLines, const LineList& oldLines,
                TextSink& sink) {
-    LineColumns columns = LineColumns::OfRun(run.kind, run.firstNew + 1, run.firstOld + 1);
-    for (uint32_t offset = 0; offset < run.count; ++offset) {
-        const uint32_t newIndex = run.firstNew + offset;
-        const uint32_t oldIndex = run.firstOld + offset;
-        if (offset > 0 && !columns.CountUp()) {
-            columns = LineColumns::OfRun(run.kind, newIndex + 1, oldIndex + 1);
-        }
-        sink.Line(marker, columns.View(),
-                  run.kind == RunKind::Deleted ? oldLines[oldIndex] : newLines[newIndex]);
+    ForEachRunLine(run, newLines, oldLines, [&](std::string_view columns, std::string_view line) {
+        sink.Line(marker, columns, line);
         marker = 0;
-    }
+    });
 }
 
 void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,

@@ -2,6 +2,7 @@
 
 #include "linediff/LineList.h"
 #include "linediff/DiffRuns.h"
+#include "linediff/LineColumns.h"
 #include "linediff/DiffStep.h"
 #include "linediff/TextSink.h"
 
@@ -17,6 +18,23 @@ namespace linediff {
 // The lines of that text, without the leading line feed, into a sink.
 void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
                     const LineList& oldLines, TextSink& sink);
+// The columns and the text of each line of a run, in order, to put(columns, line). The
+// numbers of a run go up by one a line, so its columns are counted up in place rather
+// than formatted again: a million lines' columns cost more than their text.
+template <typename Put>
+void ForEachRunLine(const DiffRun& run, const LineList& newLines, const LineList& oldLines,
+                    Put put) {
+    LineColumns columns = LineColumns::OfRun(run.kind, run.firstNew + 1, run.firstOld + 1);
+    const LineList& lines = run.kind == RunKind::Deleted ? oldLines : newLines;
+    const uint32_t first = run.kind == RunKind::Deleted ? run.firstOld : run.firstNew;
+    for (uint32_t offset = 0; offset < run.count; ++offset) {
+        if (offset > 0 && !columns.CountUp()) {
+            columns = LineColumns::OfRun(run.kind, run.firstNew + offset + 1,
+                                         run.firstOld + offset + 1);
+        }
+        put(columns.View(), lines[first + offset]);
+    }
+}
 // The lines of one run into a sink, the first of them behind marker (0 for none).
 void RenderRun(const DiffRun& run, char marker, const LineList& newLines,
                const LineList& oldLines, TextSink& sink);
