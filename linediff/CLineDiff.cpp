@@ -38,7 +38,7 @@ bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& cou
         if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
             return false;
         }
-        lines.Load(std::move(bytes));
+        lines.LoadBeside(std::move(bytes), &lines == &m_oldLines ? m_newLines : m_oldLines);
     } catch (const std::bad_alloc&) {
         lines.Clear();
         count = 0;

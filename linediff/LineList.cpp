@@ -24,6 +24,19 @@ void LineList::Load(std::string bytes) {
     if (start < m_bytes.size()) {
         m_marks.push_back(m_bytes.size());
     }
+    m_loaded = true;
+}
+
+void LineList::LoadBeside(std::string bytes, const LineList& other) {
+    if (!other.m_loaded || bytes != other.m_bytes) {
+        Load(std::move(bytes));
+        return;
+    }
+    m_bytes = std::move(bytes);
+    m_marks.clear();
+    platform::ReserveLarge(m_marks, other.m_marks.size());
+    m_marks.insert(m_marks.end(), other.m_marks.begin(), other.m_marks.end());
+    m_loaded = true;
 }
 
 void LineList::Assign(const std::vector<std::string>& lines) {
@@ -41,6 +54,7 @@ void LineList::AssignPacked(std::string bytes, const std::vector<size_t>& length
     m_bytes = std::move(bytes);
     m_marks.clear();
     platform::ReserveLarge(m_marks, lengths.size() + 1);
+    m_loaded = false;
     uint64_t place = 0;
     m_marks.push_back(place);
     for (size_t length : lengths) {
@@ -65,6 +79,7 @@ uint32_t LineList::LinesEndedWithin(uint64_t bytes) const {
 void LineList::Clear() {
     m_bytes.clear();
     m_marks.assign(1, 0);
+    m_loaded = false;
 }
 
 } // namespace linediff

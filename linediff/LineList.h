@@ -17,6 +17,9 @@ public:
 
     // Takes a file's bytes and splits them into text-mode lines.
     void Load(std::string bytes);
+    // As Load; where the bytes equal those that another list loaded, that list's lines
+    // are copied, which costs less than finding them again (a file and its copy).
+    void LoadBeside(std::string bytes, const LineList& other);
     // Takes lines as given; a line may hold any byte.
     void Assign(const std::vector<std::string>& lines);
     // Takes lines that stand one after the other in bytes, each of its length.
@@ -42,6 +45,8 @@ private:
     // Where line i starts, then where the bytes end; the top two bits of entry i + 1 give
     // the length of line i's end (0, LF or CR LF), which follows its text.
     std::vector<uint64_t> m_marks = std::vector<uint64_t>(1, 0);
+    // Whether the lines were split from the bytes, not given.
+    bool m_loaded = false;
 };
 
 } // namespace linediff

@@ -89,6 +89,26 @@ TEST(LineDiffLoadTest, SharedFirstBytesShareOnlyTheLinesEndedWithinThem) {
     }
 }
 
+// A copy takes the lines of the file it equals; lines that were given, not read, have no
+// line ends to take, so a file of their bytes is split as any other.
+TEST(LineDiffLoadTest, ACopyHasTheLinesOfTheFileItEquals) {
+    TempDir dir;
+    makeFile(dir / "new", "a\r\nb\n\nc");
+    makeFile(dir / "old", "a\r\nb\n\nc");
+    CLineDiff diff;
+    ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
+    EXPECT_EQ(NewLinesOf(diff), (std::vector<std::string>{"a", "b", "", "c"}));
+    ASSERT_EQ(diff.OldCount(), 4u);
+    EXPECT_EQ(diff.OldLines()[0], "a");
+    EXPECT_EQ(diff.OldLines()[3], "c");
+
+    makeFile(dir / "old", "ab");
+    diff.SetLines({"a", "b"}, {});
+    ASSERT_TRUE(diff.LoadOldFile(dir / "old"));
+    ASSERT_EQ(diff.OldCount(), 1u);
+    EXPECT_EQ(diff.OldLines()[0], "ab");
+}
+
 TEST(LineDiffLoadTest, FailsWhenAFileCannotBeOpened) {
     TempDir dir;
     makeFile(dir / "file", "a\nb\n");
