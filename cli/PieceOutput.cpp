@@ -3,7 +3,6 @@
 #include "cli/StandardOutput.h"
 #include "platform/TerminalText.h"
 
-
 using namespace linediff;
 
 namespace cli {

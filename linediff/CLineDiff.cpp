@@ -32,13 +32,14 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
 // A file too large for memory counts as one that cannot be read; the null device is an
 // empty file.
 bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
-    m_commonStartBytes = 0;
+    m_sameBytes = false;
     try {
         std::string bytes;
         if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
             return false;
         }
-        lines.LoadBeside(std::move(bytes), &lines == &m_oldLines ? m_newLines : m_oldLines);
+        m_sameBytes =
+            lines.LoadBeside(std::move(bytes), &lines == &m_oldLines ? m_newLines : m_oldLines);
     } catch (const std::bad_alloc&) {
         lines.Clear();
         count = 0;
@@ -56,7 +57,7 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
     m_newCount = m_newLines.Count();
     m_oldCount = m_oldLines.Count();
     m_prepared = false;
-    m_commonStartBytes = 0;
+    m_sameBytes = false;
 }
 
 void CLineDiff::SetOptions(const LineOptions& options) {
@@ -217,7 +218,8 @@ std::span<const uint32_t> CLineDiff::MiddleIds(const std::vector<uint32_t>& ids,
 }
 
 // Lines that the options rewrite are equal when their forms are, which the ids know.
-// Other lines are equal as far as the bytes are, found by blocks, and then line by line.
+// Other lines are equal as far as the bytes are, found by blocks, and then line by line;
+// files whose bytes are equal share all their lines.
 uint32_t CLineDiff::CommonFirstLines() {
     const uint32_t shorter = std::min(m_newCount, m_oldCount);
     uint32_t same = 0;
@@ -227,18 +229,14 @@ uint32_t CLineDiff::CommonFirstLines() {
             ++same;
         }
     } else {
-        m_commonStartBytes = CommonStartBytes(m_newLines.Bytes(), m_oldLines.Bytes());
-        same = std::min(shorter, m_newLines.LinesEndedWithin(m_commonStartBytes));
+        same = m_sameBytes ? shorter
+                           : std::min(shorter, m_newLines.LinesEndedWithin(CommonStartBytes(
+                                                   m_newLines.Bytes(), m_oldLines.Bytes())));
         while (same < shorter && m_newLines[same] == m_oldLines[same]) {
             ++same;
         }
     }
     return same;
-}
-
-bool CLineDiff::SameBytes() const {
-    return m_newLines.Bytes().size() == m_oldLines.Bytes().size() &&
-           m_commonStartBytes == m_newLines.Bytes().size();
 }
 
 // Found through the ids where the options rewrite lines, as the first lines are.

@@ -65,9 +65,9 @@ public:
     const LineList& NewLines() const { return m_newLines; }
     const LineList& OldLines() const { return m_oldLines; }
     const std::vector<DiffStep>& Path() const { return m_path; }
-    // Whether Compute found the files' bytes equal, which it sees without options; false
-    // when they differ or were not compared.
-    bool SameBytes() const;
+    // Whether the two files read are byte for byte the same, as seen when the later of
+    // them was read; false for lines that were given.
+    bool SameBytes() const { return m_sameBytes; }
     const std::string& Text() const { return m_text; }
     // The runs of the path, those that the options leave out marked as ignored.
     std::vector<DiffRun> Runs() const;
@@ -102,8 +102,7 @@ private:
     std::string m_text;
     uint64_t m_matrixBudget = kMatrixBudget;
     LineOptions m_options;
-    // How many first bytes the files share, as far as Compute compared them.
-    uint64_t m_commonStartBytes = 0;
+    bool m_sameBytes = false;
 
     // Lines from m_idsFrom on as ids, and where each id occurs among those old lines.
     bool m_prepared = false;

@@ -27,16 +27,17 @@ void LineList::Load(std::string bytes) {
     m_loaded = true;
 }
 
-void LineList::LoadBeside(std::string bytes, const LineList& other) {
+bool LineList::LoadBeside(std::string bytes, const LineList& other) {
     if (!other.m_loaded || bytes != other.m_bytes) {
         Load(std::move(bytes));
-        return;
+        return false;
     }
     m_bytes = std::move(bytes);
     m_marks.clear();
     platform::ReserveLarge(m_marks, other.m_marks.size());
     m_marks.insert(m_marks.end(), other.m_marks.begin(), other.m_marks.end());
     m_loaded = true;
+    return true;
 }
 
 void LineList::Assign(const std::vector<std::string>& lines) {

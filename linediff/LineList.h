@@ -18,8 +18,9 @@ public:
     // Takes a file's bytes and splits them into text-mode lines.
     void Load(std::string bytes);
     // As Load; where the bytes equal those that another list loaded, that list's lines
-    // are copied, which costs less than finding them again (a file and its copy).
-    void LoadBeside(std::string bytes, const LineList& other);
+    // are copied, which costs less than finding them again (a file and its copy). True
+    // when they were.
+    bool LoadBeside(std::string bytes, const LineList& other);
     // Takes lines as given; a line may hold any byte.
     void Assign(const std::vector<std::string>& lines);
     // Takes lines that stand one after the other in bytes, each of its length.

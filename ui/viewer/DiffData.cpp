@@ -138,11 +138,12 @@ void CompareBytes(DiffData& data) {
     }
     const std::string_view newBytes = data.diff.NewLines().Bytes();
     const std::string_view oldBytes = data.diff.OldLines().Bytes();
-    data.bytesEqual = newBytes == oldBytes;
+    data.bytesEqual = data.diff.SameBytes();
     if (data.AnyBinary()) {
         return;
     }
-    data.lineEnds = ClassifyLineEnds(newBytes, oldBytes);
+    data.lineEnds =
+        data.bytesEqual ? LineEndDifference::None : ClassifyLineEnds(newBytes, oldBytes);
     data.sameTextOtherEncoding =
         data.lineEnds == LineEndDifference::Lines && SameTextOtherEncoding(data);
 }
