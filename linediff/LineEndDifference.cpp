@@ -2,9 +2,6 @@
 
 #include "linediff/CommonBytes.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace linediff {
 
 namespace {
