@@ -27,7 +27,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     }
     RunRequest request;
     request.jobs = line.jobs;
-    if (PrepareRoots(line.paths[0], line.paths[1], request)) {
+    if (PrepareRoots({line.paths[0], line.paths[1]}, request)) {
         return nullptr;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);

@@ -117,9 +117,9 @@ const char* KindWord(ResultKind kind) {
 
 std::string FormatJsonReport(const RunResult& result) {
     std::string out = "{\"roots\": {\"new\": {";
-    AppendJsonName(out, result.newRoot);
+    AppendJsonName(out, result.Root(Side::New));
     out += "}, \"old\": {";
-    AppendJsonName(out, result.oldRoot);
+    AppendJsonName(out, result.Root(Side::Old));
     out += "}},\n\"entries\": [";
     const char* separator = "\n";
     for (ResultKind kind : kResultKinds) {

@@ -64,7 +64,7 @@ TEST(DirInputTest, StartChecksInTheirOrder) {
         {"/a", "/A", std::nullopt},           {"/a", "/a/b", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.refusal) << c.newRoot << " " << c.oldRoot;
+        EXPECT_EQ(CheckRoots({c.newRoot, c.oldRoot}), c.refusal) << c.newRoot << " " << c.oldRoot;
     }
 }
 

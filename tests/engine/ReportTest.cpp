@@ -8,8 +8,7 @@ namespace {
 
 TEST(ReportTest, ListsTheSetsUnderTheirHeadings) {
     RunResult result;
-    result.newRoot = "/n ew";
-    result.oldRoot = "old\\x";
+    result.roots = {"/n ew", "old\\x"};
     EXPECT_EQ(FormatReport(result), "新ディレクトリ : /n ew\n旧ディレクトリ : old\\x\n"
                                     "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n");
     result.changed = {"/a.c", "/a.c"};
@@ -24,8 +23,7 @@ TEST(ReportTest, ListsTheSetsUnderTheirHeadings) {
 // Read from a pipe line by line, a name with a line break must stay one entry.
 TEST(ReportTest, NamesWithLineBreaksAreQuotedAndTheRestKeptByteForByte) {
     RunResult result;
-    result.newRoot = "/new\nroot";
-    result.oldRoot = "/old";
+    result.roots = {"/new\nroot", "/old"};
     result.added = {"/x\npasswd", "/\u202Etxt.exe", "/cr\r"};
     EXPECT_EQ(FormatReport(result), "新ディレクトリ : \"/new\\nroot\"\n旧ディレクトリ : /old\n"
                                     "\n[変更]\n\n"
