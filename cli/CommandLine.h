@@ -2,6 +2,7 @@
 
 #include "linediff/LineOptions.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,13 @@ struct CommandLine {
     bool quitWhenDone = false;
     bool sideBySide = false; // --side-by-side: the viewer in two columns
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
-    linediff::LineOptions lineOptions; // --diff's -w, -b, -i, -B
+    linediff::LineOptions lineOptions;        // --diff's -w, -b, -i, -B
     bool stripTrailingCr = false;             // --strip-trailing-cr
     std::vector<std::string> exclusions;      // --exclude PATTERN, in the order given
     ReportFormat format = ReportFormat::Text; // --format of --report
     bool nulEnds = false;                     // -z: the report's paths ended by NUL
     bool brief = false;                       // -q: the exit status alone
+    std::optional<std::string> merge;         // --merge MERGE of --report
     bool unified = false;                     // -u: a unified difference
     unsigned context = 3;                     // --unified=N: its lines of context
     Colour colour = Colour::Auto;             // --color of --diff

@@ -164,7 +164,11 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     RunRequest request;
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
-    if (const std::optional<RootRefusal> refusal = PrepareRoots({newEntry, oldEntry}, request)) {
+    std::vector<std::string> entries{newEntry, oldEntry};
+    if (choices.merge) {
+        entries.push_back(*choices.merge);
+    }
+    if (const std::optional<RootRefusal> refusal = PrepareRoots(entries, request)) {
         std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;
     }

@@ -48,8 +48,8 @@ public:
     // one reader, that many threads open and compare the files ahead of the walk. Each
     // file is reported to host, and its stop or quit ends the pass. With ignoreLineEnds,
     // text files that differ only in CR LF against LF line ends are the same.
-    void FindNewAndChanged(RunResult& result, const platform::PatternList& patterns,
-                           RunHost& host, KnownPresence* known = nullptr, unsigned readers = 1,
+    void FindNewAndChanged(RunResult& result, const platform::PatternList& patterns, RunHost& host,
+                           KnownPresence* known = nullptr, unsigned readers = 1,
                            bool ignoreLineEnds = false);
 
     // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted

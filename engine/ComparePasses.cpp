@@ -129,7 +129,7 @@ bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirector
     platform::PresentFile merge = mergeDir.Open(file.Name());
     if (!merge.IsOpen()) {
         const int trouble = mergeDir.Trouble(file.Name(), merge);
-        file.merge = trouble != 0 ? MergeFact{MergeState::Unreadable, trouble}
+        file.merge = trouble != 0        ? MergeFact{MergeState::Unreadable, trouble}
                      : newDir == nullptr ? MergeFact{MergeState::Taken}
                                          : MergeFact{MergeState::Missing};
         return true;
@@ -429,8 +429,7 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
 
 void NoteMergeTrouble(RunHost& host, const RunResult& result, const FoundFile& file) {
     if (file.merge.state == MergeState::Unreadable) {
-        NoteTrouble(host, result.Root(file.mergeTroubleSide) + file.relativePath,
-                    file.merge.error);
+        NoteTrouble(host, result.Root(file.mergeTroubleSide) + file.relativePath, file.merge.error);
     }
 }
 
@@ -485,9 +484,8 @@ void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList&
 
 // A file that is there but cannot be read is unreadable, not deleted; Pass 2 has listed
 // it already when it found it in the new tree.
-void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patterns,
-                           RunHost& host, KnownPresence* known, unsigned readers,
-                           bool ignoreLineEnds) {
+void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patterns, RunHost& host,
+                           KnownPresence* known, unsigned readers, bool ignoreLineEnds) {
     const std::string& newRoot = result.Root(Side::New);
     const std::string& oldRoot = result.Root(Side::Old);
     const PassRoots roots{oldRoot, newRoot, MergeRoot(result)};

@@ -121,12 +121,12 @@ TEST_F(BackgroundRunTest, AHeldBackReportIsHandedOverAtTheRunsNextCheck) {
     MakeBigPair();
     std::promise<void> atBig;
     BackgroundRun run({{m_dir / "new", m_dir / "old"}, {"*"}, 2},
-                       [&atBig, seen = false](const Progress& progress) mutable {
-                           if (!seen && progress == kReadingBig) {
-                               seen = true;
-                               atBig.set_value();
-                           }
-                       });
+                      [&atBig, seen = false](const Progress& progress) mutable {
+                          if (!seen && progress == kReadingBig) {
+                              seen = true;
+                              atBig.set_value();
+                          }
+                      });
     ASSERT_EQ(atBig.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(run.TakeProgress(), Progress{}) << "the run's first report, handed over at once";
     EXPECT_TRUE(WaitForProgress(run, kReadingBig));

@@ -210,9 +210,8 @@ TEST_F(ComparePassesTest, FilesThatCannotBeReadAreUnreadable) {
           Old("/only-old-locked")}) {
         ASSERT_EQ(::chmod(path.c_str(), 0), 0) << path;
     }
-    const std::string groups =
-        GroupsAsNobody({{New(""), Old("")}, {"*"}, 1}) +
-        GroupsAsNobody({{New(""), Old("")}, {"*"}, 4});
+    const std::string groups = GroupsAsNobody({{New(""), Old("")}, {"*"}, 1}) +
+                               GroupsAsNobody({{New(""), Old("")}, {"*"}, 4});
     const std::string once = "/changed |/added |/deleted |/both-locked /old-locked "
                              "/only-new-locked /old-dir-locked/g /sub/new-locked "
                              "/only-old-locked /new-dir-locked/f |";

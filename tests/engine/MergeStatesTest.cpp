@@ -115,8 +115,7 @@ TEST_F(MergeStatesTest, OddMergeEntriesAreAbsentOrUnreadable) {
         const RunResult result = RunComparison(Request(jobs), m_host);
         EXPECT_EQ(result.outcome, RunOutcome::Completed);
         for (const char* path : {"/fifo", "/dir", "/dangling"}) {
-            EXPECT_EQ(FactOf(result, ResultKind::Changed, path),
-                      MergeFact{MergeState::Missing})
+            EXPECT_EQ(FactOf(result, ResultKind::Changed, path), MergeFact{MergeState::Missing})
                 << path;
         }
         const std::optional<MergeFact> unreadable =

@@ -55,7 +55,8 @@ TEST_F(RunHostTest, StopDuringTheNewScanEndsTheRunWithoutResults) {
     const RunResult result = RunComparison(m_request, m_host);
     // The old tree is never searched, the passes open nothing and report nothing.
     EXPECT_EQ(m_host.m_statuses,
-              std::vector<Progress>({{RunPass::Starting, ""}, {RunPass::Scan, m_request.Root(Side::New)}}));
+              std::vector<Progress>(
+                  {{RunPass::Starting, ""}, {RunPass::Scan, m_request.Root(Side::New)}}));
     EXPECT_TRUE(result.NoEntries());
     EXPECT_EQ(result.outcome, RunOutcome::Stopped);
 }

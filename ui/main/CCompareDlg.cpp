@@ -242,7 +242,8 @@ void CCompareDlg::ShowRootsInTitle() {
         return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
                                   std::max(0, room / 2));
     };
-    setWindowTitle(head + shown(m_result.Root(Side::New)) + between + shown(m_result.Root(Side::Old)));
+    setWindowTitle(head + shown(m_result.Root(Side::New)) + between +
+                   shown(m_result.Root(Side::Old)));
 }
 
 void CCompareDlg::ShowPlainTitle() {
