@@ -48,7 +48,6 @@ public:
     // What counts as a difference between lines; none of it by default. Lines equal under
     // the options are common lines, shown with the new file's text.
     void SetOptions(const LineOptions& options);
-    const LineOptions& Options() const { return m_options; }
 
     void BuildText();
     // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
