@@ -138,6 +138,11 @@ std::string TakeSideBySide(CommandLine& line, const char*) {
     return {};
 }
 
+std::string TakeNoHistory(CommandLine& line, const char*) {
+    line.noHistory = true;
+    return {};
+}
+
 template <bool LineOptions::*kOption> std::string TakeLineOption(CommandLine& line, const char*) {
     line.lineOptions.*kOption = true;
     return {};
@@ -189,6 +194,11 @@ constexpr Option kOptions[] = {
      "with NEWFILE OLDFILE: show the new file and the\n"
      "old one in two columns",
      TakeSideBySide},
+    {"no-history", '\0', no_argument, nullptr, kWindows,
+     "with the window: keep none of the folders compared\n"
+     "in the directory history (git difftool's\n"
+     "temporary folders)",
+     TakeNoHistory},
     {"ignore-all-space", 'w', no_argument, nullptr, kDiff,
      "with --diff: lines that differ only in white space\n"
      "are the same",
