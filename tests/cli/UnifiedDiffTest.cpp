@@ -120,6 +120,11 @@ TEST_F(UnifiedDiffTest, NamesThatNeedItAreQuotedAsDiffQuotesThem) {
     EXPECT_EQ(diff.out.substr(0, diff.out.find('\t')), "--- " + (m_dir / "plain name"));
     EXPECT_NE(diff.out.find("\n+++ \"" + (m_dir / "a\\tb \\\"c\\\"") + "\"\t"), std::string::npos)
         << diff.out;
+    // patch would take "o/a " for its sibling "o/a".
+    makeFile(m_dir / "o/a ", "3\n");
+    const ProgramRun spaced =
+        RunProgram({{"--diff", "-u", m_dir / "plain name", m_dir / "o/a "}, m_dir / "config"});
+    EXPECT_EQ(spaced.out.substr(0, spaced.out.find('\t')), "--- \"" + (m_dir / "o/a ") + "\"");
 }
 
 // Colours as git shows them: names bold, hunk headers cyan, old lines red and new ones
