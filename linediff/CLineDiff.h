@@ -76,6 +76,7 @@ public:
 
 private:
     bool LoadList(const std::string& path, LineList& lines, uint32_t& count);
+    void ComputePath();
     // The ids of the new lines [from, newEnd) and the old lines [from, oldEnd), or of all.
     void PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd);
     void PrepareLines();
