@@ -115,8 +115,10 @@ protected:
     void done(int result) override;
     // Starts the run of a Start press; a test's window watches the run through it.
     virtual std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request);
-    // Enter outside a push button ends the dialog as OK does (after the take-over).
+    // Return in a folder field starts the run, on a result entry it opens the viewer, on a
+    // push button it presses it; Escape is Stop during a run. Neither key closes the window.
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The title's roots are shortened to the new width.
     void resizeEvent(QResizeEvent* event) override;
 
@@ -124,6 +126,7 @@ private:
     void OnInitDialog();
     void ConnectControls();
     void InstallRightButtonMenu();
+    void WatchReturnKey();
     void AcceptDrops(QComboBox& combo, std::string& member);
     void UpdateMergeControls();
     void LoadPatterns();
