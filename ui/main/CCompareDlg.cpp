@@ -1,5 +1,6 @@
 #include "ui/main/CCompareDlg.h"
 
+#include "engine/RootTails.h"
 #include "platform/CompareSettings.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/PatternFile.h"
@@ -235,19 +236,25 @@ void CCompareDlg::resizeEvent(QResizeEvent* event) {
     }
 }
 
-// "DirSift — new ↔ old", each root shortened in its middle to half of what the title bar
-// leaves beside the window's buttons.
+// "DirSift — new ↔ old". Where the title bar has no room for the whole roots, the shortest
+// ends of them that still tell them apart, cut at their end if need be (their first
+// component is the one that differs).
 void CCompareDlg::ShowRootsInTitle() {
     m_titleShowsRoots = true;
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
-    const auto shown = [&](const std::string& root) {
-        return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
-                                  std::max(0, room / 2));
-    };
-    setWindowTitle(head + shown(m_result.newRoot) + between + shown(m_result.oldRoot));
+    const int room = std::max(0, (width() - ui::kTitleBarButtonsWidth -
+                                  metrics.horizontalAdvance(head + between)) /
+                                     2);
+    QString newShown = ui::NameDisplayText(m_result.newRoot);
+    QString oldShown = ui::NameDisplayText(m_result.oldRoot);
+    if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
+        const auto [newTail, oldTail] = DistinctTails(m_result.newRoot, m_result.oldRoot);
+        newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
+        oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
+    }
+    setWindowTitle(head + newShown + between + oldShown);
 }
 
 void CCompareDlg::ShowPlainTitle() {
