@@ -155,22 +155,26 @@ void CCompareDlg::LoadPatterns() {
 }
 
 bool CCompareDlg::UpdateData(bool saveAndValidate) {
-    auto* check = ui::control<QCheckBox>(*this, res::IDC_USE_MERGE);
     if (!saveAndValidate) {
         m_mergeCombo->setEditText(ui::DisplayText(m_mergeDir));
-        check->setChecked(m_useMerge != 0);
+        ui::control<QCheckBox>(*this, res::IDC_USE_MERGE)->setChecked(m_useMerge != 0);
         RefreshEntry(*m_newCombo, m_newEntry);
         RefreshEntry(*m_oldCombo, m_oldEntry);
         return true;
     }
+    return TakeOverMerge() &&
+           ui::TakeOverText(*m_newCombo, m_newCombo->currentText(), ui::kMaxPathBytes,
+                            m_newEntry) &&
+           ui::TakeOverText(*m_oldCombo, m_oldCombo->currentText(), ui::kMaxPathBytes, m_oldEntry);
+}
+
+bool CCompareDlg::TakeOverMerge() {
     if (!ui::TakeOverText(*m_mergeCombo, m_mergeCombo->currentText(), ui::kMaxPathBytes,
                           m_mergeDir)) {
         return false;
     }
-    m_useMerge = check->isChecked() ? 1 : 0;
-    return ui::TakeOverText(*m_newCombo, m_newCombo->currentText(), ui::kMaxPathBytes,
-                            m_newEntry) &&
-           ui::TakeOverText(*m_oldCombo, m_oldCombo->currentText(), ui::kMaxPathBytes, m_oldEntry);
+    m_useMerge = ui::control<QCheckBox>(*this, res::IDC_USE_MERGE)->isChecked() ? 1 : 0;
+    return true;
 }
 
 // Paths are case-sensitive here: an entry equal byte for byte wins over one that only

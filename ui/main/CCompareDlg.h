@@ -49,6 +49,10 @@ public:
     // controls. The order is the Windows one: merge text, check box, new, old.
     bool UpdateData(bool saveAndValidate = true);
 
+    // The merge part of the take-over: the merge text (stopping, with the validation
+    // message, at one that is too long) and the check box.
+    bool TakeOverMerge();
+
     // The history's promotion rule: directory moves to the top of the combo's list (one
     // space before it), the list is written to the section and the entry is selected.
     void PromoteHistory(QComboBox& combo, const char* section, const std::string& directory);
@@ -74,8 +78,9 @@ public:
     // A double-click on a result entry: the viewer for it, the main window minimised
     // meanwhile and shown again, not activated, when the viewer closes.
     void OnDblclkResultList();
-    // The properties of the selected entry: the three-file dialog when the merge box is
-    // ticked and the merge entry is not blank (the merge directory is promoted in its
+    // The properties of the selected entry, with the merge entry and box as they stand
+    // now: the three-file dialog when the merge box is ticked and the merge entry is not
+    // blank (the merge directory is promoted in its
     // history when the dialog closes), else the two-file dialog.
     void OnProperties();
     // A right-button press at the global position cursor: inside the result list it pops

@@ -71,7 +71,7 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
 
 void CCompareDlg::OnProperties() {
     const std::optional<ResultEntry> entry = SelectedResult();
-    if (!entry) {
+    if (!entry || !TakeOverMerge()) {
         return;
     }
     // The merge directory is not required to exist: the copy creates it.

@@ -168,6 +168,23 @@ TEST_F(PropertiesCommandTest, TheMergeEntryChoosesTheDialogAndIsPromotedWhenItCl
     }
 }
 
+// A merge folder set after the run counts at once, as typed, without another Start.
+TEST_F(PropertiesCommandTest, AMergeFolderSetAfterTheRunAppliesAtOnce) {
+    Compare(std::nullopt);
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(4, 4));
+    Type(res::IDC_MERGE_DIR, QString::fromStdString(m_merge));
+    SelectListRow(1);
+    std::optional<SeenProperties> seen = CloseProperties([&] { m_dlg->OnProperties(); });
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->threeFiles);
+    EXPECT_EQ(seen->mergeRoot, m_merge);
+
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(4, 4));
+    seen = CloseProperties([&] { m_dlg->OnProperties(); });
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->threeFiles) << "unticked";
+}
+
 TEST_F(PropertiesCommandTest, WithoutSelectionNothingOpens) {
     Compare(m_merge);
     SelectListRow(-1);
