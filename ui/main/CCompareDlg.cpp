@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -36,10 +35,6 @@ namespace {
 
 // The name under which the window's size and place are kept.
 constexpr const char* kPlacementName = "main";
-
-bool IsReturn(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
 
 } // namespace
 
@@ -75,7 +70,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_historyFile = platform::HistoryFilePath();
     s_lastFolder = platform::CurrentDirectory();
     ConnectControls();
-    WatchReturnKey();
+    SetUpKeyboard();
     InstallRightButtonMenu();
     connect(&QuitRequest::Instance(), &QuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
@@ -264,39 +259,6 @@ void CCompareDlg::ShowRootsInTitle() {
 void CCompareDlg::ShowPlainTitle() {
     m_titleShowsRoots = false;
     setWindowTitle(QString::fromUtf8(ui::kAppName));
-}
-
-// One key must never throw a result away: neither Return nor Escape closes the window.
-// Return on a push button presses it (the button's own handling).
-void CCompareDlg::keyPressEvent(QKeyEvent* event) {
-    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-    if (plain && event->key() == Qt::Key_Escape) {
-        OnStop();
-    } else if (!plain || !IsReturn(*event)) {
-        QDialog::keyPressEvent(event);
-    }
-}
-
-// Return in a folder field is Start, on the result list the double-click.
-bool CCompareDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !IsReturn(*static_cast<QKeyEvent*>(event)) ||
-        (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier)) {
-        return QDialog::eventFilter(watched, event);
-    }
-    if (watched == m_resultList) {
-        OnDblclkResultList();
-    } else if (ui::FindControl(*this, res::IDC_START)->isEnabled()) {
-        OnStart();
-    }
-    return true;
-}
-
-void CCompareDlg::WatchReturnKey() {
-    for (QComboBox* combo : {m_newCombo, m_oldCombo, m_mergeCombo}) {
-        combo->installEventFilter(this);
-        combo->lineEdit()->installEventFilter(this);
-    }
-    m_resultList->installEventFilter(this);
 }
 
 void CCompareDlg::OnQuitRequest() {

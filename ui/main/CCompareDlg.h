@@ -83,9 +83,9 @@ public:
     // blank (the merge directory is promoted in its
     // history when the dialog closes), else the two-file dialog.
     void OnProperties();
-    // A right-button press at the global position cursor: inside the result list it pops
-    // up "プロパティ" for the selected entry and is consumed (also with no entry
-    // selected); elsewhere it goes on as usual (false).
+    // A right-button press at the global position cursor: inside the result list it selects
+    // the entry under the cursor and pops up "プロパティ" for the selected entry, and is
+    // consumed (also with no entry selected); elsewhere it goes on as usual (false).
     bool PreTranslateRightButton(const QPoint& cursor);
 
     // The entries as taken over, their roots as the last Start normalised them, the
@@ -131,7 +131,9 @@ private:
     void OnInitDialog();
     void ConnectControls();
     void InstallRightButtonMenu();
-    void WatchReturnKey();
+    // The tab order of the layout, the Return key of the folder fields and the list, the
+    // names and buddies that say which folder a control is for.
+    void SetUpKeyboard();
     void AcceptDrops(QComboBox& combo, std::string& member);
     void UpdateMergeControls();
     void LoadPatterns();
