@@ -194,6 +194,12 @@ int CDiffEdit::LineHeight() const {
     return m_geometry->LineHeight();
 }
 
+int CDiffEdit::WidthForColumns(int columns) const {
+    constexpr int kNumberColumns = 15;
+    return 2 * frameWidth() + 2 * kTextMargin + (kNumberColumns + columns) * m_geometry->CellWidth() +
+           verticalScrollBar()->sizeHint().width();
+}
+
 int CDiffEdit::VisibleLines() const {
     return std::max(1, viewport()->height() / LineHeight());
 }

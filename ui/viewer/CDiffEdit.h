@@ -52,6 +52,9 @@ public:
     void SetSel(const viewer::TextRange& range) { SetSel(range.start, range.end); }
     int FirstVisibleLine() const;
     int LineHeight() const;
+    // The width that shows the number columns and this many columns of text beside them,
+    // frame and scroll bar included.
+    int WidthForColumns(int columns) const;
     // The marked parts of a line, in its positions (number columns counted).
     std::vector<viewer::MarkSpan> LineMarks(int line) const;
 
