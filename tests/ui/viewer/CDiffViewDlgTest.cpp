@@ -90,14 +90,7 @@ TEST_F(ViewerTest, EachModeShowsItsText) {
 
 TEST_F(ViewerTest, AddedRunsAreYellowDeletedRunsLightRedCommonLinesWhite) {
     // Also on a dark desktop: the text keeps its own colours.
-    QPalette dark;
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-        dark.setColor(role, QColor(30, 30, 30));
-    }
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        dark.setColor(role, QColor(230, 230, 230));
-    }
+    const QPalette dark = DarkPalette();
     const QPalette desktop = QApplication::palette();
     // Dark before the window opens, and a desktop that turns dark while it is open.
     for (const bool turnsDark : {false, true}) {
