@@ -54,6 +54,16 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
                          const std::vector<std::string>& oldLines) {
     m_newLines.Assign(newLines);
     m_oldLines.Assign(oldLines);
+    TakeNewLines();
+}
+
+void CLineDiff::ExchangeLines(LineList& newLines, LineList& oldLines) {
+    m_newLines.Swap(newLines);
+    m_oldLines.Swap(oldLines);
+    TakeNewLines();
+}
+
+void CLineDiff::TakeNewLines() {
     m_newCount = m_newLines.Count();
     m_oldCount = m_oldLines.Count();
     m_prepared = false;
