@@ -2,6 +2,7 @@
 
 #include "linediff/LineOptions.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct CommandLine {
     ReportFormat format = ReportFormat::Text; // --format of --report
     bool nulEnds = false;                     // -z: the report's paths ended by NUL
     bool brief = false;                       // -q: the exit status alone
+    std::optional<std::string> merge;         // --merge MERGE of --report
     bool unified = false;                     // -u: a unified difference
     unsigned context = 3;                     // --unified=N: its lines of context
     Colour colour = Colour::Auto;             // --color of --diff

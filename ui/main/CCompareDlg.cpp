@@ -257,10 +257,10 @@ void CCompareDlg::ShowRootsInTitle() {
     const int room = std::max(0, (width() - ui::kTitleBarButtonsWidth -
                                   metrics.horizontalAdvance(head + between)) /
                                      2);
-    QString newShown = ui::NameDisplayText(m_result.newRoot);
-    QString oldShown = ui::NameDisplayText(m_result.oldRoot);
+    QString newShown = ui::NameDisplayText(m_result.Root(Side::New));
+    QString oldShown = ui::NameDisplayText(m_result.Root(Side::Old));
     if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
-        const auto [newTail, oldTail] = DistinctTails(m_result.newRoot, m_result.oldRoot);
+        const auto [newTail, oldTail] = DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
         newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
         oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
     }
