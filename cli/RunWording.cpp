@@ -1,5 +1,10 @@
 #include "cli/RunWording.h"
 
+#include "platform/TerminalText.h"
+
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 using namespace engine;
@@ -35,6 +40,13 @@ std::string ReadFailureLine(const platform::ReadFailure& failure) {
         return "Too large to be held in memory";
     }
     return std::strerror(failure.error);
+}
+
+int SayCannotRead(const std::string& path) {
+    const std::string reason = ReadFailureLine(platform::WhyNotRead(path));
+    const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
+    std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
+    return 2;
 }
 
 const char* RefusalLine(RootRefusal refusal) {
