@@ -225,13 +225,13 @@ RowPlace DiffData::Place(uint32_t row) const {
     const uint32_t line = row - runRows[at] + 1;
     switch (run.kind) {
     case RunKind::Added:
-        return {RowKind::Added, run.firstNew + line, run.firstOld};
+        return {RowKind::Added, run.First(LineSide::New) + line, run.First(LineSide::Old)};
     case RunKind::Deleted:
-        return {RowKind::Deleted, run.firstNew, run.firstOld + line};
+        return {RowKind::Deleted, run.First(LineSide::New), run.First(LineSide::Old) + line};
     case RunKind::Common:
         break;
     }
-    return {RowKind::Common, run.firstNew + line, run.firstOld + line};
+    return {RowKind::Common, run.First(LineSide::New) + line, run.First(LineSide::Old) + line};
 }
 
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,

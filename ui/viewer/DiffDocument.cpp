@@ -169,7 +169,7 @@ int DiffDocument::LineOf(const FilePlace& place) const {
     // The last run that starts at or before the line on its side and holds lines of it.
     const std::vector<DiffRun>& runs = m_data->runs;
     const auto first = [&](const DiffRun& run) {
-        return place.newSide ? run.firstNew : run.firstOld;
+        return place.newSide ? run.First(LineSide::New) : run.First(LineSide::Old);
     };
     const RunKind other = place.newSide ? RunKind::Deleted : RunKind::Added;
     auto after =

@@ -13,19 +13,16 @@ PaneRows::PaneRows(const std::vector<DiffRun>& runs) {
     auto block = blocks.begin();
     for (uint32_t r = 0; r < runs.size();) {
         const DiffRun& run = runs[r];
-        Segment segment{m_rowCount, run.count,    false,    run.firstNew,
-                        run.count,  run.firstOld, run.count};
+        Segment segment{m_rowCount, run.count, false, run.first, {run.count, run.count}};
         if (run.kind == RunKind::Common) {
             ++r;
         } else {
             // A block that the options leave out faces its other side unchanged.
             segment = {m_rowCount,
-                       std::max(block->newCount, block->oldCount),
+                       std::max(block->count[0], block->count[1]),
                        !run.ignored,
-                       block->firstNew,
-                       block->newCount,
-                       block->firstOld,
-                       block->oldCount};
+                       block->first,
+                       block->count};
             r += block->runCount;
             ++block;
         }
@@ -44,16 +41,16 @@ const PaneRows::Segment& PaneRows::SegmentOfRow(uint32_t row) const {
 std::optional<PaneRows::SideLine> PaneRows::LineOf(uint32_t row, bool newSide) const {
     const Segment& segment = SegmentOfRow(row);
     const uint32_t offset = row - segment.firstRow;
-    if (offset >= (newSide ? segment.newCount : segment.oldCount)) {
+    if (offset >= (newSide ? segment.Count(LineSide::New) : segment.Count(LineSide::Old))) {
         return std::nullopt;
     }
-    return SideLine{(newSide ? segment.firstNew : segment.firstOld) + offset, segment.changed};
+    return SideLine{(newSide ? segment.First(LineSide::New) : segment.First(LineSide::Old)) + offset, segment.changed};
 }
 
 uint32_t PaneRows::RowOf(uint32_t line, bool newSide) const {
     // The last segment that starts at or before the line on that side and shows some of it.
-    const auto first = [newSide](const Segment& s) { return newSide ? s.firstNew : s.firstOld; };
-    const auto count = [newSide](const Segment& s) { return newSide ? s.newCount : s.oldCount; };
+    const auto first = [newSide](const Segment& s) { return newSide ? s.First(LineSide::New) : s.First(LineSide::Old); };
+    const auto count = [newSide](const Segment& s) { return newSide ? s.Count(LineSide::New) : s.Count(LineSide::Old); };
     auto after = std::upper_bound(m_segments.begin(), m_segments.end(), line,
                                   [&](uint32_t l, const Segment& s) { return l < first(s); });
     while (after != m_segments.begin() && count(*(after - 1)) == 0) {

@@ -35,10 +35,10 @@ WordMarkCache::WordMarkCache(std::shared_ptr<const DiffData> data)
 
 const ChangeBlock* WordMarkCache::BlockOf(bool newSide, uint32_t line) const {
     const auto first = [newSide](const ChangeBlock& b) {
-        return newSide ? b.firstNew : b.firstOld;
+        return newSide ? b.First(LineSide::New) : b.First(LineSide::Old);
     };
     const auto count = [newSide](const ChangeBlock& b) {
-        return newSide ? b.newCount : b.oldCount;
+        return newSide ? b.Count(LineSide::New) : b.Count(LineSide::Old);
     };
     const auto after =
         std::upper_bound(m_blocks.begin(), m_blocks.end(), line,
@@ -62,8 +62,8 @@ std::optional<std::string> WordMarkCache::Comparable(bool newSide, uint32_t line
 
 uint64_t WordMarkCache::Bytes(bool newSide, const ChangeBlock& block) const {
     const LineList& lines = newSide ? m_data->diff.NewLines() : m_data->diff.OldLines();
-    const uint32_t first = newSide ? block.firstNew : block.firstOld;
-    const uint32_t count = newSide ? block.newCount : block.oldCount;
+    const uint32_t first = newSide ? block.First(LineSide::New) : block.First(LineSide::Old);
+    const uint32_t count = newSide ? block.Count(LineSide::New) : block.Count(LineSide::Old);
     uint64_t bytes = 0;
     for (uint32_t i = first; i < first + count; ++i) {
         bytes += lines[i].size();
@@ -80,24 +80,24 @@ const WordMarkCache::Block& WordMarkCache::Paired(const ChangeBlock& block) {
     }
     Block& paired = m_paired[&block];
     paired.byPosition =
-        block.newCount * block.oldCount > kPairingCells ||
-        PairsByPosition(block.newCount, Bytes(true, block), block.oldCount, Bytes(false, block));
+        block.Count(LineSide::New) * block.Count(LineSide::Old) > kPairingCells ||
+        PairsByPosition(block.Count(LineSide::New), Bytes(true, block), block.Count(LineSide::Old), Bytes(false, block));
     if (paired.byPosition) {
         return paired;
     }
     // A line too long to compare is paired with none: it has no words.
     std::vector<std::string> newText, oldText;
-    for (uint32_t i = 0; i < block.newCount; ++i) {
-        newText.push_back(Comparable(true, block.firstNew + i).value_or(std::string()));
+    for (uint32_t i = 0; i < block.Count(LineSide::New); ++i) {
+        newText.push_back(Comparable(true, block.First(LineSide::New) + i).value_or(std::string()));
     }
-    for (uint32_t i = 0; i < block.oldCount; ++i) {
-        oldText.push_back(Comparable(false, block.firstOld + i).value_or(std::string()));
+    for (uint32_t i = 0; i < block.Count(LineSide::Old); ++i) {
+        oldText.push_back(Comparable(false, block.First(LineSide::Old) + i).value_or(std::string()));
     }
     const std::vector<std::string_view> newLines(newText.begin(), newText.end());
     const std::vector<std::string_view> oldLines(oldText.begin(), oldText.end());
     paired.newPartners = PairLines(newLines, oldLines);
-    paired.oldPartners.assign(block.oldCount, kNoPartner);
-    for (uint32_t i = 0; i < block.newCount; ++i) {
+    paired.oldPartners.assign(block.Count(LineSide::Old), kNoPartner);
+    for (uint32_t i = 0; i < block.Count(LineSide::New); ++i) {
         if (paired.newPartners[i] != kNoPartner) {
             paired.oldPartners[paired.newPartners[i]] = i;
         }
@@ -110,11 +110,11 @@ uint32_t WordMarkCache::Partner(const ChangeBlock& block, bool newSide, uint32_t
     if (!paired.byPosition) {
         return (newSide ? paired.newPartners : paired.oldPartners)[index];
     }
-    if (index >= (newSide ? block.oldCount : block.newCount)) {
+    if (index >= (newSide ? block.Count(LineSide::Old) : block.Count(LineSide::New))) {
         return kNoPartner;
     }
-    const auto newLine = Comparable(true, block.firstNew + index);
-    const auto oldLine = Comparable(false, block.firstOld + index);
+    const auto newLine = Comparable(true, block.First(LineSide::New) + index);
+    const auto oldLine = Comparable(false, block.First(LineSide::Old) + index);
     return newLine && oldLine && LinesAlike(*newLine, *oldLine) ? index : kNoPartner;
 }
 
@@ -138,13 +138,13 @@ const std::vector<MarkSpan>& WordMarkCache::Marks(bool newSide, uint32_t line) {
         m_marks.clear();
     }
     const ChangeBlock* block = BlockOf(newSide, line);
-    const uint32_t index = block ? line - (newSide ? block->firstNew : block->firstOld) : 0;
+    const uint32_t index = block ? line - (newSide ? block->First(LineSide::New) : block->First(LineSide::Old)) : 0;
     const uint32_t partner = block ? Partner(*block, newSide, index) : kNoPartner;
     if (partner == kNoPartner) {
         return m_marks[Key(newSide, line)];
     }
-    const uint32_t newLine = newSide ? line : block->firstNew + partner;
-    const uint32_t oldLine = newSide ? block->firstOld + partner : line;
+    const uint32_t newLine = newSide ? line : block->First(LineSide::New) + partner;
+    const uint32_t oldLine = newSide ? block->First(LineSide::Old) + partner : line;
     const auto newText = Comparable(true, newLine);
     const auto oldText = Comparable(false, oldLine);
     if (!newText || !oldText) {
