@@ -78,7 +78,9 @@ public:
         const uint32_t trail = std::min(context, m_diff.OldCount() - tailEnd);
         Colour(kHunkColour);
         m_out.Put("@@ -" + Range(head.First(LineSide::Old) - lead, tailEnd + trail) + " +" +
-                  Range(head.First(LineSide::New) - lead, tail.First(LineSide::New) + tail.Count(LineSide::New) + trail) + " @@");
+                  Range(head.First(LineSide::New) - lead,
+                        tail.First(LineSide::New) + tail.Count(LineSide::New) + trail) +
+                  " @@");
         EndLine();
         uint32_t old = head.First(LineSide::Old) - lead;
         for (size_t b = first; b <= last; ++b) {
@@ -159,7 +161,8 @@ bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
         size_t last = first;
         bool counts = !changes.Ignored(blocks[first]);
         while (last + 1 < blocks.size() &&
-               blocks[last + 1].First(LineSide::Old) - (blocks[last].First(LineSide::Old) + blocks[last].Count(LineSide::Old)) <=
+               blocks[last + 1].First(LineSide::Old) -
+                       (blocks[last].First(LineSide::Old) + blocks[last].Count(LineSide::Old)) <=
                    joined) {
             ++last;
             counts = counts || !changes.Ignored(blocks[last]);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "linediff/LineList.h"
 #include "linediff/DiffStep.h"
+#include "linediff/LineList.h"
 #include "linediff/LineOptions.h"
 #include "linediff/LineSide.h"
 

@@ -12,8 +12,8 @@ using namespace linediff;
 // Found by the test framework's printer through the type's namespace.
 void PrintTo(const DiffRun& run, std::ostream* out) {
     const char* kinds[] = {"Common", "Added", "Deleted"};
-    *out << kinds[int(run.kind)] << "(" << run.First(LineSide::New) << ", " << run.First(LineSide::Old) << ", " << run.count
-         << ")";
+    *out << kinds[int(run.kind)] << "(" << run.First(LineSide::New) << ", "
+         << run.First(LineSide::Old) << ", " << run.count << ")";
 }
 
 namespace {

@@ -18,11 +18,8 @@ PaneRows::PaneRows(const std::vector<DiffRun>& runs) {
             ++r;
         } else {
             // A block that the options leave out faces its other side unchanged.
-            segment = {m_rowCount,
-                       std::max(block->count[0], block->count[1]),
-                       !run.ignored,
-                       block->first,
-                       block->count};
+            segment = {m_rowCount, std::max(block->count[0], block->count[1]), !run.ignored,
+                       block->first, block->count};
             r += block->runCount;
             ++block;
         }
@@ -44,13 +41,19 @@ std::optional<PaneRows::SideLine> PaneRows::LineOf(uint32_t row, bool newSide) c
     if (offset >= (newSide ? segment.Count(LineSide::New) : segment.Count(LineSide::Old))) {
         return std::nullopt;
     }
-    return SideLine{(newSide ? segment.First(LineSide::New) : segment.First(LineSide::Old)) + offset, segment.changed};
+    return SideLine{(newSide ? segment.First(LineSide::New) : segment.First(LineSide::Old)) +
+                        offset,
+                    segment.changed};
 }
 
 uint32_t PaneRows::RowOf(uint32_t line, bool newSide) const {
     // The last segment that starts at or before the line on that side and shows some of it.
-    const auto first = [newSide](const Segment& s) { return newSide ? s.First(LineSide::New) : s.First(LineSide::Old); };
-    const auto count = [newSide](const Segment& s) { return newSide ? s.Count(LineSide::New) : s.Count(LineSide::Old); };
+    const auto first = [newSide](const Segment& s) {
+        return newSide ? s.First(LineSide::New) : s.First(LineSide::Old);
+    };
+    const auto count = [newSide](const Segment& s) {
+        return newSide ? s.Count(LineSide::New) : s.Count(LineSide::Old);
+    };
     auto after = std::upper_bound(m_segments.begin(), m_segments.end(), line,
                                   [&](uint32_t l, const Segment& s) { return l < first(s); });
     while (after != m_segments.begin() && count(*(after - 1)) == 0) {

@@ -79,9 +79,9 @@ const WordMarkCache::Block& WordMarkCache::Paired(const ChangeBlock& block) {
         m_paired.clear();
     }
     Block& paired = m_paired[&block];
-    paired.byPosition =
-        block.Count(LineSide::New) * block.Count(LineSide::Old) > kPairingCells ||
-        PairsByPosition(block.Count(LineSide::New), Bytes(true, block), block.Count(LineSide::Old), Bytes(false, block));
+    paired.byPosition = block.Count(LineSide::New) * block.Count(LineSide::Old) > kPairingCells ||
+                        PairsByPosition(block.Count(LineSide::New), Bytes(true, block),
+                                        block.Count(LineSide::Old), Bytes(false, block));
     if (paired.byPosition) {
         return paired;
     }
@@ -91,7 +91,8 @@ const WordMarkCache::Block& WordMarkCache::Paired(const ChangeBlock& block) {
         newText.push_back(Comparable(true, block.First(LineSide::New) + i).value_or(std::string()));
     }
     for (uint32_t i = 0; i < block.Count(LineSide::Old); ++i) {
-        oldText.push_back(Comparable(false, block.First(LineSide::Old) + i).value_or(std::string()));
+        oldText.push_back(
+            Comparable(false, block.First(LineSide::Old) + i).value_or(std::string()));
     }
     const std::vector<std::string_view> newLines(newText.begin(), newText.end());
     const std::vector<std::string_view> oldLines(oldText.begin(), oldText.end());
@@ -138,7 +139,8 @@ const std::vector<MarkSpan>& WordMarkCache::Marks(bool newSide, uint32_t line) {
         m_marks.clear();
     }
     const ChangeBlock* block = BlockOf(newSide, line);
-    const uint32_t index = block ? line - (newSide ? block->First(LineSide::New) : block->First(LineSide::Old)) : 0;
+    const uint32_t index =
+        block ? line - (newSide ? block->First(LineSide::New) : block->First(LineSide::Old)) : 0;
     const uint32_t partner = block ? Partner(*block, newSide, index) : kNoPartner;
     if (partner == kNoPartner) {
         return m_marks[Key(newSide, line)];
