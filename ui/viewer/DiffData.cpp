@@ -73,8 +73,8 @@ uint32_t WidestLine(const LineList& lines, platform::TextEncoding encoding) {
 }
 
 void DetectDecoders(DiffData& data) {
-    data.newDecoder = DetectDecoder(data.diff.NewLines());
-    data.oldDecoder = DetectDecoder(data.diff.OldLines());
+    data.Decoder(LineSide::New) = DetectDecoder(data.diff.NewLines());
+    data.Decoder(LineSide::Old) = DetectDecoder(data.diff.OldLines());
 }
 
 // After the encodings: a NUL byte marks a binary file where UTF-16 does not explain it.
@@ -88,10 +88,10 @@ void JudgeBinary(DiffData& data) {
         side.size = lines.Bytes().size();
     };
     if (ShowsNewSide(data.mode)) {
-        judge(diff.NewLines(), data.newDecoder, data.newBinary);
+        judge(diff.NewLines(), data.Decoder(LineSide::New), data.Binary(LineSide::New));
     }
     if (ShowsOldSide(data.mode)) {
-        judge(diff.OldLines(), data.oldDecoder, data.oldBinary);
+        judge(diff.OldLines(), data.Decoder(LineSide::Old), data.Binary(LineSide::Old));
     }
 }
 
@@ -113,23 +113,26 @@ QString WholeText(const LineList& lines, const SideDecoder& decoder) {
 bool SameTextOtherEncoding(const DiffData& data) {
     const LineList& newLines = data.diff.NewLines();
     const LineList& oldLines = data.diff.OldLines();
-    if (data.newDecoder.encoding == data.oldDecoder.encoding) {
+    if (data.Decoder(LineSide::New).encoding == data.Decoder(LineSide::Old).encoding) {
         return false;
     }
-    if (!IsUtf16(data.newDecoder.encoding) && !IsUtf16(data.oldDecoder.encoding)) {
+    if (!IsUtf16(data.Decoder(LineSide::New).encoding) &&
+        !IsUtf16(data.Decoder(LineSide::Old).encoding)) {
         if (newLines.Count() != oldLines.Count()) {
             return false;
         }
         for (uint32_t i = 0; i < newLines.Count(); ++i) {
             if (newLines[i] != oldLines[i]) {
-                if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
+                if (data.Decoder(LineSide::New).Decode(newLines[i]) !=
+                    data.Decoder(LineSide::Old).Decode(oldLines[i])) {
                     return false;
                 }
                 break;
             }
         }
     }
-    return WholeText(newLines, data.newDecoder) == WholeText(oldLines, data.oldDecoder);
+    return WholeText(newLines, data.Decoder(LineSide::New)) ==
+           WholeText(oldLines, data.Decoder(LineSide::Old));
 }
 
 void CompareBytes(DiffData& data) {
@@ -172,9 +175,10 @@ void FinishRows(DiffData& data) {
         break;
     }
     const uint32_t digits = DigitsOver5(std::max(diff.NewCount(), diff.OldCount()));
-    data.widestColumns = kPrefixColumns + 2 * digits +
-                         std::max(WidestLine(diff.NewLines(), data.newDecoder.encoding),
-                                  WidestLine(diff.OldLines(), data.oldDecoder.encoding));
+    data.widestColumns =
+        kPrefixColumns + 2 * digits +
+        std::max(WidestLine(diff.NewLines(), data.Decoder(LineSide::New).encoding),
+                 WidestLine(diff.OldLines(), data.Decoder(LineSide::Old).encoding));
 }
 
 void ComputePath(DiffData& data) {

@@ -35,25 +35,19 @@ const PaneRows::Segment& PaneRows::SegmentOfRow(uint32_t row) const {
     return *(after - 1);
 }
 
-std::optional<PaneRows::SideLine> PaneRows::LineOf(uint32_t row, bool newSide) const {
+std::optional<PaneRows::SideLine> PaneRows::LineOf(uint32_t row, LineSide side) const {
     const Segment& segment = SegmentOfRow(row);
     const uint32_t offset = row - segment.firstRow;
-    if (offset >= (newSide ? segment.Count(LineSide::New) : segment.Count(LineSide::Old))) {
+    if (offset >= segment.Count(side)) {
         return std::nullopt;
     }
-    return SideLine{(newSide ? segment.First(LineSide::New) : segment.First(LineSide::Old)) +
-                        offset,
-                    segment.changed};
+    return SideLine{segment.First(side) + offset, segment.changed};
 }
 
-uint32_t PaneRows::RowOf(uint32_t line, bool newSide) const {
+uint32_t PaneRows::RowOf(uint32_t line, LineSide side) const {
     // The last segment that starts at or before the line on that side and shows some of it.
-    const auto first = [newSide](const Segment& s) {
-        return newSide ? s.First(LineSide::New) : s.First(LineSide::Old);
-    };
-    const auto count = [newSide](const Segment& s) {
-        return newSide ? s.Count(LineSide::New) : s.Count(LineSide::Old);
-    };
+    const auto first = [side](const Segment& s) { return s.First(side); };
+    const auto count = [side](const Segment& s) { return s.Count(side); };
     auto after = std::upper_bound(m_segments.begin(), m_segments.end(), line,
                                   [&](uint32_t l, const Segment& s) { return l < first(s); });
     while (after != m_segments.begin() && count(*(after - 1)) == 0) {

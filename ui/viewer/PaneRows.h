@@ -27,9 +27,9 @@ public:
         uint32_t line;
         bool changed;
     };
-    std::optional<SideLine> LineOf(uint32_t row, bool newSide) const;
+    std::optional<SideLine> LineOf(uint32_t row, linediff::LineSide side) const;
     // The row that shows a line of one side.
-    uint32_t RowOf(uint32_t line, bool newSide) const;
+    uint32_t RowOf(uint32_t line, linediff::LineSide side) const;
 
 private:
     struct Segment {
