@@ -30,8 +30,10 @@
 %2</translation>
         </message>
         <message>
-            <source>レポートを開けません: %1</source>
-            <translation>Cannot open the report: %1</translation>
+            <source>レポートを開けません: %1
+%2</source>
+            <translation>Cannot open the report: %1
+%2</translation>
         </message>
         <message>
             <source>新ディレクトリ</source>
@@ -386,6 +388,21 @@ does not exist. Create it?</translation>
         <message>
             <source>"%1" のプロパティ</source>
             <translation>Properties of "%1"</translation>
+        </message>
+    </context>
+    <context>
+        <name>Interaction</name>
+        <message>
+            <source>無人の実行では開きません</source>
+            <translation>Nothing is opened in an unattended run</translation>
+        </message>
+        <message>
+            <source>ファイルを開くプログラム (xdg-open) がありません</source>
+            <translation>There is no program to open files (xdg-open)</translation>
+        </message>
+        <message>
+            <source>xdg-open が失敗しました (終了コード %1)</source>
+            <translation>xdg-open failed (exit status %1)</translation>
         </message>
     </context>
     <context>

@@ -243,9 +243,8 @@ void CCompareDlg::ShowRootsInTitle() {
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = std::max(0, (width() - ui::kTitleBarButtonsWidth -
-                                  metrics.horizontalAdvance(head + between)) /
-                                     2);
+    const int room = std::max(
+        0, (width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between)) / 2);
     QString newShown = ui::NameDisplayText(m_result.newRoot);
     QString oldShown = ui::NameDisplayText(m_result.oldRoot);
     if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {

@@ -57,8 +57,7 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
     }
     // A press on an entry selects it, so the menu is for the entry under the cursor; below
     // the last entry it acts on the one already selected.
-    const QModelIndex row =
-        m_resultList->indexAt(m_resultList->viewport()->mapFromGlobal(cursor));
+    const QModelIndex row = m_resultList->indexAt(m_resultList->viewport()->mapFromGlobal(cursor));
     if (row.isValid() && m_resultList->isEnabled()) {
         m_resultList->setCurrentIndex(row);
     }
