@@ -408,6 +408,12 @@ does not exist. Create it?</translation>
     <context>
         <name>MergeMessages</name>
         <message>
+            <source>
+には別のコピーが書き込み中です。そのコピーが終わってからもう一度コピーしてください</source>
+            <translation>
+is being written by another copy. Copy again once that copy has ended</translation>
+        </message>
+        <message>
             <source>ディレクトリ</source>
             <translation>folder</translation>
         </message>
