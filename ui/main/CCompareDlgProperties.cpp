@@ -7,6 +7,7 @@
 #include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
+#include "ui/main/QuitRequest.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 
@@ -87,8 +88,14 @@ void CCompareDlg::OnProperties() {
         dlg.m_newRoot = m_result.newRoot;
         dlg.m_oldRoot = m_result.oldRoot;
         dlg.m_mergeRoot = mergeRoot;
+        connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &CMergePropertyDlg::Quit);
         dlg.exec();
         PromoteHistory(*m_mergeCombo, platform::kMergeHistorySection, mergeRoot);
+        // The quit was refused while the copy ran (the dialog would not close): now nothing
+        // holds it back.
+        if (m_quitRequested) {
+            QCoreApplication::quit();
+        }
         return;
     }
     CPropertyDlg dlg;
