@@ -27,6 +27,8 @@
 #include <QListView>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace engine;
 
 std::string s_lastFolder;
@@ -35,6 +37,15 @@ namespace {
 
 // The name under which the window's size and place are kept.
 constexpr const char* kPlacementName = "main";
+
+// The first time: room in the list for paths of about 100 characters, and three quarters
+// of the screen's height for the results.
+QSize FirstSize(const QWidget& window) {
+    constexpr int kPathCharacters = 100;
+    return QSize(std::max(window.minimumWidth(),
+                          kPathCharacters * window.fontMetrics().averageCharWidth()),
+                 std::max(window.minimumHeight(), ui::ScreenRoom(window).height() * 3 / 4));
+}
 
 } // namespace
 
@@ -74,7 +85,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     InstallRightButtonMenu();
     connect(&QuitRequest::Instance(), &QuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
-    ui::RestorePlacement(*this, kPlacementName);
+    ui::RestorePlacement(*this, kPlacementName, FirstSize(*this));
 }
 
 CCompareDlg::~CCompareDlg() = default;
@@ -245,10 +256,11 @@ void CCompareDlg::ShowRootsInTitle() {
     const QFontMetrics metrics(QApplication::font());
     const int room = std::max(
         0, (width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between)) / 2);
-    QString newShown = ui::NameDisplayText(m_result.newRoot);
-    QString oldShown = ui::NameDisplayText(m_result.oldRoot);
+    QString newShown = ui::NameDisplayText(m_result.Root(Side::New));
+    QString oldShown = ui::NameDisplayText(m_result.Root(Side::Old));
     if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
-        const auto [newTail, oldTail] = DistinctTails(m_result.newRoot, m_result.oldRoot);
+        const auto [newTail, oldTail] =
+            DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
         newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
         oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
     }

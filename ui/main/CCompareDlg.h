@@ -96,6 +96,9 @@ public:
     std::string m_oldRoot;
     std::vector<std::string> m_patterns;
     unsigned m_jobs = 0;
+    // False: the folders compared are promoted in the lists but not saved (folders that
+    // vanish after the run, as git difftool's temporary ones).
+    bool m_storeHistory = true;
     // The check box "行末の違いを無視": text files that differ only in their line ends
     // count as the same; kept in the settings.
     bool m_ignoreLineEnds = false;

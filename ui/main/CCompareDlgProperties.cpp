@@ -85,8 +85,8 @@ void CCompareDlg::OnProperties() {
     if (m_useMerge && !mergeRoot.empty()) {
         CMergePropertyDlg dlg;
         dlg.m_relPath = entry->relPath;
-        dlg.m_newRoot = m_result.newRoot;
-        dlg.m_oldRoot = m_result.oldRoot;
+        dlg.m_newRoot = m_result.Root(Side::New);
+        dlg.m_oldRoot = m_result.Root(Side::Old);
         dlg.m_mergeRoot = mergeRoot;
         connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &CMergePropertyDlg::Quit);
         dlg.exec();
@@ -100,7 +100,7 @@ void CCompareDlg::OnProperties() {
     }
     CPropertyDlg dlg;
     dlg.m_relPath = entry->relPath;
-    dlg.m_newRoot = m_result.newRoot;
-    dlg.m_oldRoot = m_result.oldRoot;
+    dlg.m_newRoot = m_result.Root(Side::New);
+    dlg.m_oldRoot = m_result.Root(Side::Old);
     dlg.exec();
 }

@@ -34,13 +34,13 @@ std::map<int, QRect> Geometries(const QWidget& dialog) {
 
 } // namespace
 
-// The template's size is the first and the smallest; what a user gains by growing the
-// window goes to the result list, across and down, and to the directory fields across;
-// the buttons at the right keep to the right edge, the report button stays centred below.
+// The template's size is the smallest; what a user gains by growing the window goes to
+// the result list, across and down, and to the directory fields across; the buttons at
+// the right keep to the right edge, the report button stays centred below.
 TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
     TestCompareDlg& dlg = Open();
-    const QSize base = dlg.size();
-    EXPECT_EQ(dlg.minimumSize(), base);
+    const QSize base = dlg.minimumSize();
+    dlg.resize(base);
     const std::map<int, QRect> before = Geometries(dlg);
 
     dlg.resize(base + QSize(300, 200));
@@ -62,11 +62,17 @@ TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
     EXPECT_EQ(Geometries(dlg), before);
 }
 
-// The size and the place the window had when it closed are the ones it opens with; a
-// size saved below the smallest is raised to it.
+// The first time the window takes three quarters of the screen's height and room for
+// paths of about 100 characters, within the screen; after that, the size and the place
+// the window had when it closed are the ones it opens with; a size saved below the
+// smallest is raised to it.
 TEST_F(MainWindowTest, TheWindowOpensAtTheSizeAndPlaceItClosedWith) {
     TestCompareDlg& first = Open();
-    const QSize base = first.size();
+    const QSize base = first.minimumSize();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(first.height(), room.height() * 3 / 4);
+    EXPECT_EQ(first.width(), std::min(room.width(), 100 * first.fontMetrics().averageCharWidth()));
+    const QSize firstSize = first.size();
     first.resize(base + QSize(120, 80));
     first.move(40, 30);
     first.close();
@@ -87,7 +93,7 @@ TEST_F(MainWindowTest, TheWindowOpensAtTheSizeAndPlaceItClosedWith) {
     EXPECT_EQ(Open().size(), screen.expandedTo(base));
     m_dlg.reset();
     makeFile(Settings("windows.ini"), "[main]\nwidth=wide\nheight=\n");
-    EXPECT_EQ(Open().size(), base);
+    EXPECT_EQ(Open().size(), firstSize);
 }
 
 // Once a run has listed its results, the title names the two trees, by the ends of their
@@ -149,14 +155,14 @@ TEST_F(MainWindowTest, AccessKeysPressTheirControls) {
         << "Start refused the empty entries";
 }
 
-// The properties dialogs grow across only, and their path fields take the room.
+// The properties dialogs grow either way, and their path fields take the room across.
 TEST_F(MainWindowTest, ThePropertiesDialogsGrowTheirPathFields) {
     CPropertyDlg dlg;
     dlg.m_relPath = "/a.txt";
     dlg.show();
     const QSize base = dlg.size();
     EXPECT_EQ(dlg.minimumSize(), base);
-    EXPECT_EQ(dlg.maximumHeight(), base.height());
+    EXPECT_GE(dlg.maximumHeight(), 16'000);
     const std::map<int, QRect> before = Geometries(dlg);
     dlg.resize(base.width() + 400, base.height());
     std::map<int, QRect> after = Geometries(dlg);
