@@ -80,6 +80,8 @@ public:
 
     // At least as many columns as the widest line takes.
     int WidestColumns() const;
+    // The widest number columns of any line: those of the largest line numbers.
+    int GutterColumns() const;
     // The encoding each file's lines were read in; empty for a side not shown.
     QString EncodingName(bool newSide) const;
     // What the lines alone would not tell: a file that could not be read and why, binary
