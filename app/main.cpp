@@ -28,7 +28,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     }
     RunRequest request;
     request.jobs = line.jobs;
-    if (PrepareRoots(line.paths[0], line.paths[1], request)) {
+    if (PrepareRoots({line.paths[0], line.paths[1]}, request)) {
         return nullptr;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
                                 {line.jobs, line.exclusions, line.stripTrailingCr, line.format,
-                                 line.nulEnds, line.brief});
+                                 line.nulEnds, line.brief, line.merge});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],
                               {line.lineOptions, line.unified, line.context, line.colour,

@@ -98,6 +98,11 @@ std::string TakeFormat(CommandLine& line, const char* value) {
     return {};
 }
 
+std::string TakeMerge(CommandLine& line, const char* value) {
+    line.merge = value;
+    return {};
+}
+
 std::string TakeNulEnds(CommandLine& line, const char*) {
     line.nulEnds = true;
     return {};
@@ -136,6 +141,11 @@ std::string TakeColour(CommandLine& line, const char* value) {
 
 std::string TakeSideBySide(CommandLine& line, const char*) {
     line.sideBySide = true;
+    return {};
+}
+
+std::string TakeNoHistory(CommandLine& line, const char*) {
+    line.noHistory = true;
     return {};
 }
 
@@ -210,6 +220,11 @@ constexpr Option kOptions[] = {
      "with NEWFILE OLDFILE: show the new file and the\n"
      "old one in two columns",
      TakeSideBySide},
+    {"no-history", '\0', no_argument, nullptr, kWindows,
+     "with the window: keep none of the folders compared\n"
+     "in the directory history (git difftool's\n"
+     "temporary folders)",
+     TakeNoHistory},
     {"ignore-all-space", 'w', no_argument, nullptr, kDiff,
      "with --diff: lines that differ only in white space\n"
      "are the same",
@@ -240,6 +255,12 @@ constexpr Option kOptions[] = {
      TakeExclusion},
     {"format", '\0', required_argument, "FORMAT", kReport,
      "with --report: text (the default), json or csv", TakeFormat},
+    {"merge", '\0', required_argument, "MERGE", kReport,
+     "with --report: also what the merge tree MERGE holds\n"
+     "for each listed file: untouched (the old file),\n"
+     "taken (the new one), both (neither), missing or\n"
+     "unreadable; shown by --format=json and csv",
+     TakeMerge},
     {"null", 'z', no_argument, nullptr, kReport,
      "with --report: the paths alone, each ended by\n"
      "NUL instead of a line feed, no headings",

@@ -2,6 +2,7 @@
 
 #include "linediff/LineOptions.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct CommandLine {
     std::vector<std::string> paths;
     bool quitWhenDone = false;
     bool sideBySide = false; // --side-by-side: the viewer in two columns
+    bool noHistory = false;  // --no-history: the window stores none of its folders
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
     linediff::LineOptions lineOptions;        // --diff's -w, -b, -i, -B
     bool stripTrailingCr = false;             // --strip-trailing-cr
@@ -35,6 +37,7 @@ struct CommandLine {
     ReportFormat format = ReportFormat::Text; // --format of --report
     bool nulEnds = false;                     // -z: the report's paths ended by NUL
     bool brief = false;                       // -q: the exit status alone
+    std::optional<std::string> merge;         // --merge MERGE of --report
     bool unified = false;                     // -u: a unified difference
     unsigned context = 3;                     // --unified=N: its lines of context
     Colour colour = Colour::Auto;             // --color of --diff

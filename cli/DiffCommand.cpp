@@ -216,15 +216,18 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
         return choices.brief ? int(diff.NewLines().Bytes() != diff.OldLines().Bytes())
                              : CompareBinary(diff, newFile, oldFile);
     }
-    diff.SetOptions(choices.lineOptions);
+    // A patch must change every line end that counts, so the unified form compares them.
+    LineOptions lineOptions = choices.lineOptions;
+    lineOptions.lineEnds = choices.unified ? CountedLineEnds(choices) : LineEndsCount::None;
+    diff.SetOptions(lineOptions);
     diff.Compute();
     const std::vector<DiffRun> runs = diff.Runs();
     if (choices.unified) {
-        const UnifiedOptions options{UnifiedLabel(oldFile), UnifiedLabel(newFile), choices.context,
-                                     coloured, CountedLineEnds(choices)};
         if (choices.brief) {
-            return UnifiedDiffers(diff, runs, options) ? 1 : 0;
+            return CountedChanges(runs) > 0 ? 1 : 0;
         }
+        const UnifiedOptions options{UnifiedLabel(oldFile), UnifiedLabel(newFile), choices.context,
+                                     coloured};
         PieceOutput out(terminal);
         const bool changed = WriteUnifiedDiff(diff, runs, options, out);
         return !out.Finish() ? 2 : changed ? 1 : 0;

@@ -55,6 +55,10 @@ const char* RefusalLine(RootRefusal refusal) {
         break;
     case RootRefusal::SameDirectories:
         return "新旧ディレクトリが同じです";
+    case RootRefusal::NoMergeDirectory:
+        return "マージディレクトリを指定してください";
+    case RootRefusal::MergeInsideRoot:
+        return "マージディレクトリが新旧ディレクトリと同じか、その中にあります";
     }
     return "ディレクトリを指定してください";
 }

@@ -52,7 +52,6 @@ public:
     // What counts as a difference between lines; none of it by default. Lines equal under
     // the options are common lines, shown with the new file's text.
     void SetOptions(const LineOptions& options);
-    const LineOptions& Options() const { return m_options; }
 
     void BuildText();
     // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
@@ -81,6 +80,7 @@ public:
 
 private:
     bool LoadList(const std::string& path, LineList& lines, uint32_t& count);
+    void ComputePath();
     // The counts of lists that were given, and nothing known of them yet.
     void TakeNewLines();
     // The ids of the new lines [from, newEnd) and the old lines [from, oldEnd), or of all.
