@@ -274,6 +274,7 @@ TEST_F(DiffCommandTest, AFileTooLargeForMemoryIsSaidAndExitsTwo) {
         {"--new-only", m_dir / "huge"},
         {"--old-only", m_dir / "huge"},
         {"--diff", m_dir / "huge", m_dir / "old"},
+        {"--merge3", m_dir / "new", m_dir / "old", m_dir / "huge"},
     };
     for (const std::vector<std::string>& args : commands) {
         ProgramLaunch launch{args, ""};
