@@ -1,6 +1,7 @@
 #include "app/WindowModule.h"
 #include "cli/CommandLine.h"
 #include "cli/DiffCommand.h"
+#include "cli/Messages.h"
 #include "cli/ReportCommand.h"
 #include "cli/StandardOutput.h"
 #include "engine/BackgroundRun.h"
@@ -9,6 +10,9 @@
 #include "platform/PatternFile.h"
 #include "platform/QuitSignal.h"
 
+#include <libintl.h>
+
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,18 +43,24 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
 
 int main(int argc, char** argv) {
     platform::InstallQuitSignals();
+    // The system's reasons (strerror) in Japanese beside the command line's Japanese.
+    // The texts are UTF-8, whatever LC_CTYPE says.
+    if (SpeaksJapanese()) {
+        std::setlocale(LC_MESSAGES, "");
+        ::bind_textdomain_codeset("libc", "UTF-8");
+    }
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        return PrintText(UsageText(), "usage text");
+        return PrintText(UsageText(), kUsageText);
     case CommandLine::Mode::Version:
-        return PrintText(VersionText(), "version");
+        return PrintText(VersionText(), kVersion);
     case CommandLine::Mode::Invalid:
         std::fprintf(stderr, "dirsift: %s\nTry 'dirsift --help'.\n", line.error.c_str());
         return 2;
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
-                                {line.jobs, line.exclusions, line.stripTrailingCr, line.format,
+                                {line.jobs, line.patterns, line.stripTrailingCr, line.format,
                                  line.nulEnds, line.brief});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],

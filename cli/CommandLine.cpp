@@ -148,11 +148,26 @@ std::string TakeStripTrailingCr(CommandLine& line, const char*) {
     return {};
 }
 
-std::string TakeExclusion(CommandLine& line, const char* value) {
+// An option whose value is a pattern or a file, never empty; repeated ones add up.
+template <std::vector<std::string> PatternOptions::*kList>
+std::string TakeListed(CommandLine& line, const char* value) {
     if (*value == '\0') {
-        return "--exclude needs a pattern";
+        return "a pattern option needs a value";
     }
-    line.exclusions.emplace_back(value);
+    (line.patterns.*kList).emplace_back(value);
+    return {};
+}
+
+std::string TakePatternFile(CommandLine& line, const char* value) {
+    if (*value == '\0') {
+        return "--patterns needs a file";
+    }
+    line.patterns.file = value;
+    return {};
+}
+
+std::string TakeNoPatterns(CommandLine& line, const char*) {
+    line.patterns.none = true;
     return {};
 }
 
@@ -211,12 +226,30 @@ constexpr Option kOptions[] = {
      "text files that differ only in their line ends\n"
      "are the same",
      TakeStripTrailingCr},
+    {"patterns", '\0', required_argument, "FILE", kReport,
+     "with --report: compare the files that the pattern\n"
+     "list FILE names (one pattern a line, \"#\" lines\n"
+     "skipped) instead of the window's saved list",
+     TakePatternFile},
+    {"include", '\0', required_argument, "PATTERN", kReport,
+     "with --report: compare the files named PATTERN\n"
+     "(repeatable; as a line of the pattern list; without\n"
+     "--patterns in place of the saved list)",
+     TakeListed<&PatternOptions::includes>},
     {"exclude", '\0', required_argument, "PATTERN", kReport,
      "with --report: leave out the files named PATTERN;\n"
      "PATTERN/ leaves out the directories so named, with\n"
      "all below them (repeatable; as a \"!\" line of the\n"
      "pattern list)",
-     TakeExclusion},
+     TakeListed<&PatternOptions::exclusions>},
+    {"exclude-from", '\0', required_argument, "FILE", kReport,
+     "with --report: leave out the files named by the\n"
+     "patterns of FILE, one a line (as --exclude)",
+     TakeListed<&PatternOptions::excludeFiles>},
+    {"no-patterns", '\0', no_argument, nullptr, kReport,
+     "with --report: compare every file (the pattern\n"
+     "\"*\") instead of the window's saved list",
+     TakeNoPatterns},
     {"format", '\0', required_argument, "FORMAT", kReport,
      "with --report: text (the default), json or csv", TakeFormat},
     {"null", 'z', no_argument, nullptr, kReport,
@@ -379,6 +412,9 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     if (line.nulEnds && line.format != CommandLine::ReportFormat::Text) {
         return Invalid("--null is only for the text report");
+    }
+    if (line.patterns.none && (!line.patterns.file.empty() || !line.patterns.includes.empty())) {
+        return Invalid("--no-patterns goes with neither --patterns nor --include");
     }
     if (line.sideBySide && line.mode != Mode::Viewer) {
         return Invalid("--side-by-side needs NEWFILE and OLDFILE");

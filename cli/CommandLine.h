@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/PatternChoice.h"
 #include "linediff/LineOptions.h"
 
 #include <string>
@@ -20,7 +21,7 @@ struct CommandLine {
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
     linediff::LineOptions lineOptions; // --diff's -w, -b, -i, -B
     bool stripTrailingCr = false;             // --strip-trailing-cr
-    std::vector<std::string> exclusions;      // --exclude PATTERN, in the order given
+    PatternOptions patterns;                  // --patterns, --include, --exclude...
     ReportFormat format = ReportFormat::Text; // --format of --report
     bool nulEnds = false;                     // -z: the report's paths ended by NUL
     bool brief = false;                       // -q: the exit status alone

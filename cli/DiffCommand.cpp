@@ -1,6 +1,7 @@
 #include "cli/DiffCommand.h"
 
 #include "cli/ChangedWords.h"
+#include "cli/Messages.h"
 #include "cli/PieceOutput.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
@@ -39,9 +40,7 @@ constexpr std::string_view kDeletedWordColour = "\x1b[97;48;5;160m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
 
 int CannotOpen(const std::string& path) {
-    const std::string reason = ReadFailureLine(platform::WhyNotRead(path));
-    const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
-    std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
+    SayAbout(path, ReadFailureLine(platform::WhyNotRead(path)));
     return 2;
 }
 
@@ -153,7 +152,7 @@ bool Coloured(CommandLine::Colour colour, bool terminal) {
 bool WriteText(const std::string& text) {
     PutOut(text);
     if (!StandardOutputWritten()) {
-        SayNotWritten("text");
+        SayNotWritten(kText);
         return false;
     }
     return true;
@@ -179,6 +178,13 @@ LineEndsCount CountedLineEnds(const DiffChoices& choices) {
     return choices.stripTrailingCr ? LineEndsCount::FinalLineFeedOnly : LineEndsCount::All;
 }
 
+constexpr const char* kOnlyLineEnds =
+    QT_TRANSLATE_NOOP("CommandLine", "ファイルの違いは行末 (CR LF と LF) だけです");
+constexpr const char* kOnlyFinalLineFeed =
+    QT_TRANSLATE_NOOP("CommandLine", "ファイルの違いは最後の改行だけです");
+constexpr const char* kOnlyBoth =
+    QT_TRANSLATE_NOOP("CommandLine", "ファイルの違いは行末 (CR LF と LF) と最後の改行だけです");
+
 // Files whose lines are all the same still differ when their bytes do: the text shows
 // no change, so the reason goes to standard error. What differs then, else nothing.
 const char* LineEndNote(const CLineDiff& diff, LineEndsCount counted) {
@@ -194,12 +200,11 @@ const char* LineEndNote(const CLineDiff& diff, LineEndsCount counted) {
     case LineEndDifference::Lines:
         break;
     case LineEndDifference::LineEnds:
-        return crCounts ? "their line ends (CR LF against LF)" : nullptr;
+        return crCounts ? kOnlyLineEnds : nullptr;
     case LineEndDifference::FinalLineFeed:
-        return "the final line feed";
+        return kOnlyFinalLineFeed;
     case LineEndDifference::LineEndsAndFinalLineFeed:
-        return crCounts ? "their line ends (CR LF against LF) and the final line feed"
-                        : "the final line feed";
+        return crCounts ? kOnlyBoth : kOnlyFinalLineFeed;
     }
     return nullptr;
 }
@@ -248,7 +253,7 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
         return 2;
     }
     if (lineEnds != nullptr) {
-        std::fprintf(stderr, "dirsift: the files differ only in %s\n", lineEnds);
+        SayLine(Say(lineEnds));
     }
     return CountedChanges(runs) > 0 || lineEnds != nullptr ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "cli/ReportCommand.h"
 
+#include "cli/Messages.h"
+#include "cli/PatternChoice.h"
 #include "cli/ReportFormats.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
@@ -68,7 +70,8 @@ void WriteAll(int fd, const std::string& bytes) {
 // terminal.
 class CReportHost : public RunHost {
 public:
-    CReportHost() : m_terminal(::isatty(STDERR_FILENO) == 1) {
+    explicit CReportHost(bool progress)
+        : m_terminal(::isatty(STDERR_FILENO) == 1), m_progress(progress && m_terminal) {
         struct winsize size {};
         if (m_terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
             m_columns = size.ws_col;
@@ -76,7 +79,7 @@ public:
     }
 
     bool ShowStatus(const Progress& progress) override {
-        if (m_terminal) {
+        if (m_progress) {
             auto now = std::chrono::steady_clock::now();
             // The run's first report is its start; the first real one is shown at once.
             if (!m_shownText || now - m_lastShown >= kInterval) {
@@ -117,6 +120,7 @@ public:
 private:
     static constexpr std::chrono::milliseconds kInterval{100};
     bool m_terminal;
+    bool m_progress; // the progress line is drawn
     size_t m_columns = 80;
     bool m_shown = false;
     bool m_shownText = false;
@@ -157,6 +161,11 @@ std::string FormatFor(const ReportChoices& choices, RunResult& result) {
     return choices.nulEnds ? FormatNulReport(result) : FormatReport(result);
 }
 
+// The progress line belongs to a person reading the text report on a terminal.
+bool ShowsProgress(const ReportChoices& choices) {
+    return !choices.brief && !choices.nulEnds && choices.format == CommandLine::ReportFormat::Text;
+}
+
 } // namespace
 
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
@@ -164,15 +173,20 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     RunRequest request;
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
-    if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
-        std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
+    if (!PrepareRootsOrSay(newEntry, oldEntry, request)) {
         return 2;
     }
-    request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
-    for (const std::string& exclusion : choices.exclusions) {
-        request.patterns.push_back("!" + exclusion);
+    ChosenPatterns patterns;
+    if (!ChoosePatterns(choices.patterns, platform::PatternFilePaths().patternFile, patterns)) {
+        return 2;
     }
-    CReportHost host;
+    if (!patterns.savedFile.empty()) {
+        SayLine(Fill(Say(QT_TRANSLATE_NOOP("CommandLine", "パターンリスト %1 を使います (%2 行)")),
+                     {platform::ForDescriptor(STDERR_FILENO, patterns.savedFile),
+                      std::to_string(patterns.savedCount)}));
+    }
+    request.patterns = patterns.lines;
+    CReportHost host(ShowsProgress(choices));
     RunResult result = RunComparison(request, host);
     host.ClearStatus();
     if (platform::QuitSignalNumber() != 0) {
@@ -190,7 +204,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
         return platform::QuitExitStatus();
     }
     if (!written) {
-        SayNotWritten("report");
+        SayNotWritten(kReport);
         return 2;
     }
     if (host.HadTrouble()) {

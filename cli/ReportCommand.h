@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "cli/PatternChoice.h"
 
 #include <string>
 #include <vector>
@@ -8,11 +9,11 @@
 namespace cli {
 
 // What the command line adds to the settings' choices: the reader threads (0 chooses),
-// exclusions after the pattern list's ("!" lines without their "!"), whether text files
+// the pattern list (the saved one unless the options name another), whether text files
 // that differ only in their line ends count as the same, and the report's form.
 struct ReportChoices {
     unsigned jobs = 0;
-    std::vector<std::string> exclusions;
+    PatternOptions patterns;
     bool ignoreLineEnds = false;
     CommandLine::ReportFormat format = CommandLine::ReportFormat::Text;
     bool nulEnds = false; // the paths alone, each ended by NUL

@@ -234,6 +234,73 @@ does not exist. Create it?</translation>
         </message>
     </context>
     <context>
+        <name>CommandLine</name>
+        <message>
+            <source>FIFO です</source>
+            <translation>Is a FIFO</translation>
+        </message>
+        <message>
+            <source>ソケットです</source>
+            <translation>Is a socket</translation>
+        </message>
+        <message>
+            <source>デバイスです</source>
+            <translation>Is a device</translation>
+        </message>
+        <message>
+            <source>大きすぎてメモリに入りません</source>
+            <translation>Too large to be held in memory</translation>
+        </message>
+        <message>
+            <source>新旧ディレクトリが同じです</source>
+            <translation>the new and the old folder are the same</translation>
+        </message>
+        <message>
+            <source>新ディレクトリ</source>
+            <translation>the new folder</translation>
+        </message>
+        <message>
+            <source>旧ディレクトリ</source>
+            <translation>the old folder</translation>
+        </message>
+        <message>
+            <source>パターンリスト %1 を使います (%2 行)</source>
+            <translation>using the pattern list %1 (%2 patterns)</translation>
+        </message>
+        <message>
+            <source>ファイルの違いは行末 (CR LF と LF) だけです</source>
+            <translation>the files differ only in their line ends (CR LF against LF)</translation>
+        </message>
+        <message>
+            <source>ファイルの違いは最後の改行だけです</source>
+            <translation>the files differ only in the final line feed</translation>
+        </message>
+        <message>
+            <source>ファイルの違いは行末 (CR LF と LF) と最後の改行だけです</source>
+            <translation>the files differ only in their line ends (CR LF against LF) and the final line feed</translation>
+        </message>
+        <message>
+            <source>一覧</source>
+            <translation>report</translation>
+        </message>
+        <message>
+            <source>テキスト</source>
+            <translation>text</translation>
+        </message>
+        <message>
+            <source>使い方</source>
+            <translation>usage text</translation>
+        </message>
+        <message>
+            <source>版</source>
+            <translation>version</translation>
+        </message>
+        <message>
+            <source>%1を書き込めません: %2</source>
+            <translation>cannot write the %1: %2</translation>
+        </message>
+    </context>
+    <context>
         <name>DataExchange</name>
         <message>
             <source>%1 バイト以内で入力してください。</source>

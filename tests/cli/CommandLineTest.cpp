@@ -135,7 +135,7 @@ TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
     const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
                                       "--strip-trailing-cr", "n", "o"});
     EXPECT_EQ(report.mode, CommandLine::Mode::Report);
-    EXPECT_EQ(report.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
+    EXPECT_EQ(report.patterns.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
     EXPECT_TRUE(report.stripTrailingCr);
     const std::vector<std::string> refused[] = {
         {"--report", "-w", "n", "o"},
