@@ -102,6 +102,11 @@ std::string TakeNulEnds(CommandLine& line, const char*) {
     return {};
 }
 
+std::string TakeNameStatus(CommandLine& line, const char*) {
+    line.nameStatus = true;
+    return {};
+}
+
 std::string TakeBrief(CommandLine& line, const char*) {
     line.brief = true;
     return {};
@@ -252,9 +257,14 @@ constexpr Option kOptions[] = {
      TakeNoPatterns},
     {"format", '\0', required_argument, "FORMAT", kReport,
      "with --report: text (the default), json or csv", TakeFormat},
+    {"name-status", '\0', no_argument, nullptr, kReport,
+     "with --report: a line per entry, its letter (M\n"
+     "changed, A added, D deleted, E unreadable), a tab\n"
+     "and its path, as git diff --name-status",
+     TakeNameStatus},
     {"null", 'z', no_argument, nullptr, kReport,
-     "with --report: the paths alone, each ended by\n"
-     "NUL instead of a line feed, no headings",
+     "with --report: as --name-status, each letter and\n"
+     "each path ended by NUL (no quotes), as git's -z",
      TakeNulEnds},
     {"brief", 'q', no_argument, nullptr, kReport | kDiff,
      "with --report or --diff: print nothing, only\n"
@@ -412,6 +422,9 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     if (line.nulEnds && line.format != CommandLine::ReportFormat::Text) {
         return Invalid("--null is only for the text report");
+    }
+    if (line.nameStatus && line.format != CommandLine::ReportFormat::Text) {
+        return Invalid("--name-status is only for the text report");
     }
     if (line.patterns.none && (!line.patterns.file.empty() || !line.patterns.includes.empty())) {
         return Invalid("--no-patterns goes with neither --patterns nor --include");

@@ -19,11 +19,12 @@ struct CommandLine {
     bool quitWhenDone = false;
     bool sideBySide = false; // --side-by-side: the viewer in two columns
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
-    linediff::LineOptions lineOptions; // --diff's -w, -b, -i, -B
+    linediff::LineOptions lineOptions;        // --diff's -w, -b, -i, -B
     bool stripTrailingCr = false;             // --strip-trailing-cr
     PatternOptions patterns;                  // --patterns, --include, --exclude...
     ReportFormat format = ReportFormat::Text; // --format of --report
     bool nulEnds = false;                     // -z: the report's paths ended by NUL
+    bool nameStatus = false;                  // --name-status: a letter and a path a line
     bool brief = false;                       // -q: the exit status alone
     bool unified = false;                     // -u: a unified difference
     unsigned context = 3;                     // --unified=N: its lines of context

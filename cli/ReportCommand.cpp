@@ -22,7 +22,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 using namespace engine;
 
@@ -108,14 +109,19 @@ public:
     // Kept for after the run, once per entry (a file matched by several patterns is met
     // again), so that they do not tear the status line.
     void NoteTrouble(const std::string& path, int error) override {
-        if (m_troubled.insert(path).second) {
+        if (m_troubled.emplace(path, error).second) {
             m_trouble += "dirsift: " + (m_terminal ? platform::EscapeControls(path) : path) + ": " +
                          std::strerror(error) + "\n";
         }
     }
 
+    void NoteOddEntry(const OddEntry& entry) override { m_odd.push_back(entry); }
+
     bool HadTrouble() const { return !m_troubled.empty(); }
     void WriteTrouble() const { WriteAll(STDERR_FILENO, m_trouble); }
+    // The errno of each full path that was trouble.
+    std::unordered_map<std::string, int> TakeReasons() { return std::move(m_troubled); }
+    std::vector<OddEntry> TakeOddEntries() { return std::move(m_odd); }
 
 private:
     static constexpr std::chrono::milliseconds kInterval{100};
@@ -125,13 +131,17 @@ private:
     bool m_shown = false;
     bool m_shownText = false;
     std::chrono::steady_clock::time_point m_lastShown;
-    std::unordered_set<std::string> m_troubled;
+    std::unordered_map<std::string, int> m_troubled;
     std::string m_trouble;
+    std::vector<OddEntry> m_odd;
 };
 
 // A report on a terminal must not drive it: names show their control bytes escaped.
 // Into a file or a pipe the names stay byte for byte.
-void EscapeNamesForTerminal(RunResult& result) {
+void EscapeNamesForTerminal(RunResult& result, ReportRecords& records) {
+    for (ReportedOddEntry& entry : records.odd) {
+        entry.relPath = platform::EscapeControls(entry.relPath);
+    }
     for (std::string* root : {&result.newRoot, &result.oldRoot}) {
         *root = platform::EscapeControls(*root);
     }
@@ -145,20 +155,25 @@ void EscapeNamesForTerminal(RunResult& result) {
 // The report as the command line asks for it. On a terminal names must not drive it: the
 // text forms show their control bytes escaped (JSON escapes them itself). Into a file or
 // a pipe the names stay byte for byte.
-std::string FormatFor(const ReportChoices& choices, RunResult& result) {
+std::string FormatFor(const ReportChoices& choices, RunResult& result, ReportRecords& records) {
     using Format = CommandLine::ReportFormat;
-    if (choices.format != Format::Json && ::isatty(STDOUT_FILENO) == 1) {
-        EscapeNamesForTerminal(result);
+    // JSON escapes every control itself, and so does git's quoting of --name-status.
+    const bool quoted = choices.format == Format::Json || (choices.nameStatus && !choices.nulEnds);
+    if (!quoted && ::isatty(STDOUT_FILENO) == 1) {
+        EscapeNamesForTerminal(result, records);
     }
     switch (choices.format) {
     case Format::Json:
-        return FormatJsonReport(result);
+        return FormatJsonReport(result, records);
     case Format::Csv:
-        return FormatCsvReport(result);
+        return FormatCsvReport(result, records);
     case Format::Text:
         break;
     }
-    return choices.nulEnds ? FormatNulReport(result) : FormatReport(result);
+    if (choices.nulEnds || choices.nameStatus) {
+        return FormatNameStatus(result, choices.nulEnds);
+    }
+    return FormatReport(result);
 }
 
 // The progress line belongs to a person reading the text report on a terminal.
@@ -193,9 +208,16 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
         return platform::QuitExitStatus();
     }
     host.WriteTrouble();
-    const bool same = result.NoEntries();
+    const bool troubled = host.HadTrouble();
+    ReportRecords records{std::move(patterns.lines), {}, host.TakeReasons()};
+    records.odd = ReportedOddEntries(host.TakeOddEntries(), result.newRoot, result.oldRoot);
+    // The machine formats carry these entries; the text forms keep their groups.
+    if (!choices.brief && choices.format == CommandLine::ReportFormat::Text) {
+        SayOddEntries(records.odd, result.newRoot, result.oldRoot);
+    }
+    const bool same = result.NoEntries() && records.odd.empty();
     if (!choices.brief) {
-        PutOut(FormatFor(choices, result));
+        PutOut(FormatFor(choices, result, records));
     }
     const bool written = StandardOutputWritten();
     // A quit request while the report is written (to a reader slow to take it) is still
@@ -207,7 +229,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
         SayNotWritten(kReport);
         return 2;
     }
-    if (host.HadTrouble()) {
+    if (troubled) {
         return 2;
     }
     return same ? 0 : 1;

@@ -16,8 +16,9 @@ struct ReportChoices {
     PatternOptions patterns;
     bool ignoreLineEnds = false;
     CommandLine::ReportFormat format = CommandLine::ReportFormat::Text;
-    bool nulEnds = false; // the paths alone, each ended by NUL
-    bool brief = false;   // nothing printed: the exit status alone
+    bool nulEnds = false;    // KIND NUL PATH NUL, as git's --name-status -z
+    bool nameStatus = false; // KIND TAB PATH lines, as git's --name-status
+    bool brief = false;      // nothing printed: the exit status alone
 };
 
 // dirsift --report NEW OLD: runs the comparison with the pattern file's list (on jobs

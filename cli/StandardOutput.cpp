@@ -24,7 +24,8 @@ const char* const kVersion = QT_TRANSLATE_NOOP("CommandLine", "版");
 
 void SayNotWritten(const char* what) {
     const std::string reason = std::strerror(errno);
-    SayLine(Fill(Say(QT_TRANSLATE_NOOP("CommandLine", "%1を書き込めません: %2")), {Say(what), reason}));
+    SayLine(
+        Fill(Say(QT_TRANSLATE_NOOP("CommandLine", "%1を書き込めません: %2")), {Say(what), reason}));
 }
 
 int PrintText(std::string_view text, const char* what) {

@@ -41,6 +41,15 @@ void NoteTrouble(RunHost& host, const std::string& path, int error) {
     }
 }
 
+// An entry of the walked tree that neither opened nor was trouble: what it is, when it
+// is still there.
+void NoteOddEntry(RunHost& host, Side side, const PassDirectory& dir, const std::string& relPath,
+                  const char* name) {
+    if (const std::optional<OddType> type = dir.OddTypeOf(name)) {
+        host.NoteOddEntry({side, relPath, *type});
+    }
+}
+
 // The tree a pass walks and the tree it looks each file up in.
 struct PassRoots {
     const std::string& walked;
@@ -368,6 +377,9 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
             if (!file.walkedOpens) {
                 if (file.walkedTrouble != 0) {
                     unreadable.push_back(file.relativePath);
+                } else {
+                    NoteOddEntry(host, Side::New, file.dirs->walked, file.relativePath,
+                                 file.Name());
                 }
             } else if (!file.otherOpens) {
                 (file.otherTrouble != 0 ? unreadable : added).push_back(file.relativePath);
@@ -405,6 +417,9 @@ void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::vector<std::s
             if (!file.walkedOpens) {
                 if (oldUnreadable && !listed) {
                     unreadable.push_back(file.relativePath);
+                } else if (!oldUnreadable) {
+                    NoteOddEntry(host, Side::Old, file.dirs->walked, file.relativePath,
+                                 file.Name());
                 }
             } else if (!file.otherOpens && !newUnreadable) {
                 deleted.push_back(file.relativePath);

@@ -39,6 +39,8 @@ unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::str
 
 void RunHost::NoteTrouble(const std::string&, int) {}
 
+void RunHost::NoteOddEntry(const OddEntry&) {}
+
 bool SetStatus(RunHost& host, const Progress& progress) {
     if (!host.ShowStatus(progress)) {
         host.m_quitSeen = true;
@@ -56,9 +58,12 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     SetStatus(host, Progress{});
     const platform::PatternList patterns = platform::PatternList::FromLines(request.patterns);
     auto newTree = std::make_unique<CDirNode>(nullptr, std::string());
-    newTree->ScanTree(request.newRoot, host, patterns);
+    newTree->ScanTree(request.newRoot, host, patterns, Side::New);
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
-    oldTree->ScanTree(request.oldRoot, host, patterns);
+    oldTree->ScanTree(request.oldRoot, host, patterns, Side::Old);
+    if (!host.m_abort && !host.m_quitSeen) {
+        NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
+    }
     KnownPresence known;
     const unsigned readers = ChooseReaders(request.jobs, request.newRoot, request.oldRoot);
     newTree->FindNewAndChanged(result.added, result.changed, result.unreadable, request.newRoot,

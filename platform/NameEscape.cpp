@@ -72,7 +72,8 @@ std::string Visible(std::string_view name) {
     return text;
 }
 
-std::string Quoted(std::string_view name) {
+// Bytes from 0x80 on as \ooo when octalHigh, else as they are.
+std::string Quoted(std::string_view name, bool octalHigh) {
     std::string text = "\"";
     for (const char byte : name) {
         const unsigned char c = static_cast<unsigned char>(byte);
@@ -82,7 +83,7 @@ std::string Quoted(std::string_view name) {
         } else if (const char letter = ControlLetter(c); letter != 0) {
             text += '\\';
             text += letter;
-        } else if (IsControlByte(c)) {
+        } else if (IsControlByte(c) || (octalHigh && c >= 0x80)) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\%03o", c);
             text += escape;
@@ -99,13 +100,15 @@ std::string EscapeName(std::string_view name, NameEscape how) {
     if (how == NameEscape::Visible) {
         return Visible(name);
     }
-    const bool quoted = how == NameEscape::ReportLine
-                            ? name.find_first_of("\n\r") != std::string_view::npos
-                            : std::any_of(name.begin(), name.end(), [](char byte) {
-                                  return byte == '"' || byte == '\\' ||
-                                         IsControlByte(static_cast<unsigned char>(byte));
-                              });
-    return quoted ? Quoted(name) : std::string(name);
+    const bool git = how == NameEscape::GitPath;
+    const bool quoted =
+        how == NameEscape::ReportLine
+            ? name.find_first_of("\n\r") != std::string_view::npos
+            : std::any_of(name.begin(), name.end(), [git](char byte) {
+                  const auto c = static_cast<unsigned char>(byte);
+                  return c == '"' || c == '\\' || IsControlByte(c) || (git && c >= 0x80);
+              });
+    return quoted ? Quoted(name, git) : std::string(name);
 }
 
 } // namespace platform

@@ -19,6 +19,10 @@ enum class NameEscape {
     // In the header of a unified difference, where a tab ends the name: a name holding a
     // control byte, a quote or a backslash is quoted as above, as diff quotes it.
     DiffHeader,
+    // As git writes a path in its listings (core.quotePath, its default): a name holding
+    // a control byte, a quote, a backslash or a byte from 0x80 on is quoted as above,
+    // those bytes as \ooo too.
+    GitPath,
 };
 
 std::string EscapeName(std::string_view name, NameEscape how);

@@ -299,6 +299,38 @@ does not exist. Create it?</translation>
             <source>%1を書き込めません: %2</source>
             <translation>cannot write the %1: %2</translation>
         </message>
+        <message>
+            <source>新ディレクトリにだけあるフォルダです</source>
+            <translation>a folder that only the new folder has</translation>
+        </message>
+        <message>
+            <source>旧ディレクトリにだけあるフォルダです</source>
+            <translation>a folder that only the old folder has</translation>
+        </message>
+        <message>
+            <source>行き先のないシンボリックリンクです (旧ディレクトリのものと行き先が違います)</source>
+            <translation>a dangling symbolic link (leading elsewhere than the old folder&apos;s)</translation>
+        </message>
+        <message>
+            <source>行き先のないシンボリックリンクです</source>
+            <translation>a dangling symbolic link</translation>
+        </message>
+        <message>
+            <source>上のフォルダへのリンクです (入りません)</source>
+            <translation>a link to a folder above it (not entered)</translation>
+        </message>
+        <message>
+            <source>FIFO です (比べません)</source>
+            <translation>a FIFO (not compared)</translation>
+        </message>
+        <message>
+            <source>ソケットです (比べません)</source>
+            <translation>a socket (not compared)</translation>
+        </message>
+        <message>
+            <source>デバイスです (比べません)</source>
+            <translation>a device (not compared)</translation>
+        </message>
     </context>
     <context>
         <name>DataExchange</name>

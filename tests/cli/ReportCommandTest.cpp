@@ -86,6 +86,9 @@ TEST_F(ReportCommandTest, PatternOptionsTakeThePlaceOfTheSavedList) {
     const std::string note =
         "dirsift: using the pattern list " + (m_dir / "config/dirsift.exp") + " (1 patterns)\n";
     const std::string heading = Heading(m_dir / "new", m_dir / "old");
+    // A folder counts as a file does, when a pattern names it.
+    const std::string onlyNewSub =
+        "dirsift: " + (m_dir / "new/sub") + ": a folder that only the new folder has\n";
     const auto report = [&](const char* changed, const char* added, const char* deleted) {
         return heading + "\n[変更]\n\n" + changed + "\n[追加]\n\n" + added + "\n[削除]\n\n" +
                deleted;
@@ -97,13 +100,14 @@ TEST_F(ReportCommandTest, PatternOptionsTakeThePlaceOfTheSavedList) {
     } cases[] = {
         {{}, report("/b.txt\n", "", ""), note},
         {{"--exclude=*.txt"}, report("", "", ""), note},
-        {{"--no-patterns"}, report("/a.c\n/b.txt\n", "/sub/c.c\n", "/gone.h\n"), ""},
+        {{"--no-patterns"}, report("/a.c\n/b.txt\n", "/sub/c.c\n", "/gone.h\n"), onlyNewSub},
         {{"--include=*.c"}, report("/a.c\n", "/sub/c.c\n", ""), ""},
         {{"--patterns", m_dir / "headers"}, report("", "", "/gone.h\n"), ""},
         {{"--patterns=" + (m_dir / "headers"), "--include=*.c"},
          report("/a.c\n", "/sub/c.c\n", "/gone.h\n"), ""},
         {{"--no-patterns", "--exclude-from", m_dir / "skip"}, report("/b.txt\n", "", "/gone.h\n"),
          ""},
+        {{"--include=sub"}, report("", "", ""), onlyNewSub},
         {{"--patterns=" + (m_dir / "none")}, "",
          "dirsift: " + (m_dir / "none") + ": No such file or directory\n"},
         {{"--exclude-from=" + (m_dir / "new")}, "",
@@ -119,8 +123,8 @@ TEST_F(ReportCommandTest, PatternOptionsTakeThePlaceOfTheSavedList) {
         const std::string shown = c.options.empty() ? "(none)" : c.options[0];
         EXPECT_EQ(outcome.out, c.out) << shown;
         EXPECT_EQ(outcome.err, c.err) << shown;
-        EXPECT_EQ(outcome.exitCode, c.out.empty() ? 2 : c.out == report("", "", "") ? 0 : 1)
-            << shown;
+        const bool same = c.out == report("", "", "") && c.err.find("folder") == std::string::npos;
+        EXPECT_EQ(outcome.exitCode, c.out.empty() ? 2 : same ? 0 : 1) << shown;
     }
     const ProgramRun both = RunProgram(
         {.args = {"--report", "--no-patterns", "--include=*.c", m_dir / "new", m_dir / "old"}});
@@ -473,7 +477,8 @@ TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) 
     const std::string oldRoot = m_dir / "old";
     makeFile(newRoot + "/same.txt", "s");
     makeFile(oldRoot + "/same.txt", "s");
-    // Not files, and so no trouble: a FIFO, a socket, a dangling link, a link back up.
+    // Not files, and so no trouble but a line each after it: a FIFO, a socket, a dangling
+    // link, a link back up.
     ASSERT_EQ(::mkfifo((newRoot + "/fifo").c_str(), 0600), 0);
     int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -492,7 +497,12 @@ TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) 
         Heading(newRoot, oldRoot) + "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n\n[不可]\n\n/mem\n";
     const std::string trouble =
         "dirsift: " + newRoot + deep.Relative() + ": File name too long\ndirsift: " + oldRoot +
-        "/mem: Input/output error\ndirsift: " + newRoot + "/mem: Input/output error\n";
+        "/mem: Input/output error\ndirsift: " + newRoot + "/mem: Input/output error\n" +
+        "dirsift: " + newRoot + "/dangling: a dangling symbolic link\n" + "dirsift: " + newRoot +
+        "/" + deep.Relative().substr(1, 250) + ": a folder that only the new folder has\n" +
+        "dirsift: " + newRoot + "/fifo: a FIFO (not compared)\n" + "dirsift: " + oldRoot +
+        "/socket: a socket (not compared)\n" + "dirsift: " + newRoot +
+        "/up: a link to a folder above it (not entered)\n";
     for (const char* jobs : {"1", "4"}) {
         ProgramRun outcome =
             RunProgram({{"--report", "--jobs", jobs, newRoot, oldRoot}, m_dir / "config"});
