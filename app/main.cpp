@@ -61,11 +61,14 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
                                 {line.jobs, line.patterns, line.stripTrailingCr, line.format,
-                                 line.nulEnds, line.nameStatus, line.brief});
+                                 line.nulEnds, line.nameStatus, line.brief, line.unified,
+                                 {line.context, line.absentAsEmpty}});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],
                               {line.lineOptions, line.unified, line.context, line.colour,
-                               line.brief, line.stripTrailingCr});
+                               line.brief, line.stripTrailingCr,
+                               line.labels.size() > 0 ? line.labels[0] : std::string(),
+                               line.labels.size() > 1 ? line.labels[1] : std::string()});
     case CommandLine::Mode::NewOnly:
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:

@@ -127,6 +127,20 @@ std::string TakeUnified(CommandLine& line, const char* value) {
     return {};
 }
 
+
+std::string TakeAbsentAsEmpty(CommandLine& line, const char*) {
+    line.absentAsEmpty = true;
+    return {};
+}
+
+std::string TakeLabel(CommandLine& line, const char* value) {
+    if (line.labels.size() == 2) {
+        return "--label is given at most twice, for NEWFILE then OLDFILE";
+    }
+    line.labels.emplace_back(value);
+    return {};
+}
+
 std::string TakeColour(CommandLine& line, const char* value) {
     using Colour = CommandLine::Colour;
     const std::optional<size_t> when =
@@ -270,10 +284,23 @@ constexpr Option kOptions[] = {
      "with --report or --diff: print nothing, only\n"
      "the exit status tells",
      TakeBrief},
-    {"unified", 'u', optional_argument, "N", kDiff,
+    {"unified", 'u', optional_argument, "N", kDiff | kReport,
      "with --diff: a unified difference with N lines\n"
-     "of context (3), which patch applies to OLDFILE",
+     "of context (3), which patch applies to OLDFILE;\n"
+     "with --report: one of every changed text file, in\n"
+     "path order as diff -ru writes it, which patch -p1\n"
+     "applies in OLD to give NEW",
      TakeUnified},
+    {nullptr, 'U', required_argument, "N", kDiff | kReport, "as --unified=N", TakeUnified},
+    {"new-file", 'N', no_argument, nullptr, kReport,
+     "with --report -u: a file that one tree lacks is\n"
+     "empty there, so that the patch adds and deletes\n"
+     "files too (as diff -N)",
+     TakeAbsentAsEmpty},
+    {"label", '\0', required_argument, "LABEL", kDiff,
+     "with --diff: the name the headers show for\n"
+     "NEWFILE, given again for OLDFILE (as diff --label)",
+     TakeLabel},
     {"color", '\0', optional_argument, "WHEN", kDiff,
      "with --diff: colour the lines always, never or\n"
      "auto (the default: on a terminal, unless\n"
@@ -316,7 +343,9 @@ std::string ShortOptions() {
 std::vector<struct option> LongOptions() {
     std::vector<struct option> options;
     for (size_t i = 0; i < std::size(kOptions); ++i) {
-        options.push_back({kOptions[i].name, kOptions[i].argument, nullptr, CodeOf(i)});
+        if (kOptions[i].name != nullptr) {
+            options.push_back({kOptions[i].name, kOptions[i].argument, nullptr, CodeOf(i)});
+        }
     }
     options.push_back({nullptr, 0, nullptr, 0});
     return options;
@@ -324,7 +353,13 @@ std::vector<struct option> LongOptions() {
 
 // How the user wrote the option in word: "--name" or "-x".
 std::string Spelling(const Option& option, std::string_view word) {
-    return word.starts_with("--") ? std::string("--") + option.name
+    return word.starts_with("--") && option.name != nullptr ? std::string("--") + option.name
+                                                            : std::string("-") + option.letter;
+}
+
+// The option as the usage text names it first: "--name", else "-x".
+std::string MainSpelling(const Option& option) {
+    return option.name != nullptr ? std::string("--") + option.name
                                   : std::string("-") + option.letter;
 }
 
@@ -332,7 +367,7 @@ std::string Spelling(const Option& option, std::string_view word) {
 // name, or a value given to an option that takes none.
 std::string Refusal(int unknownLetter, const char* word) {
     if (const Option* option = unknownLetter != 0 ? OptionOfCode(unknownLetter) : nullptr) {
-        return "option '--" + std::string(option->name) + "' takes no value";
+        return "option '" + MainSpelling(*option) + "' takes no value";
     }
     if (unknownLetter != 0) {
         return std::string("unknown option '-") + static_cast<char>(unknownLetter) + "'";
@@ -341,7 +376,7 @@ std::string Refusal(int unknownLetter, const char* word) {
     const std::string_view name = given.substr(2, given.find('=') - 2);
     size_t matches = 0;
     for (const Option& option : kOptions) {
-        matches += std::string_view(option.name).starts_with(name) ? 1 : 0;
+        matches += option.name != nullptr && std::string_view(option.name).starts_with(name);
     }
     const std::string shown(given.substr(0, name.size() + 2));
     return (matches > 1 ? "ambiguous option '" : "unknown option '") + shown + "'";
@@ -413,8 +448,7 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     for (const Option* option : given) {
         if ((option->modes & Bit(line.mode)) == 0) {
-            return Invalid("--" + std::string(option->name) + " is only for " +
-                           ModeNames(option->modes));
+            return Invalid(MainSpelling(*option) + " is only for " + ModeNames(option->modes));
         }
     }
     if (line.quitWhenDone && line.paths.size() < 2) {
@@ -428,6 +462,14 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     if (line.patterns.none && (!line.patterns.file.empty() || !line.patterns.includes.empty())) {
         return Invalid("--no-patterns goes with neither --patterns nor --include");
+    }
+    if (line.absentAsEmpty && !line.unified) {
+        return Invalid("-N is only for --report -u");
+    }
+    if (line.mode == Mode::Report && line.unified &&
+        (line.brief || line.nulEnds || line.nameStatus ||
+         line.format != CommandLine::ReportFormat::Text)) {
+        return Invalid("--report -u is a text of its own: no -q, -z, --name-status or --format");
     }
     if (line.sideBySide && line.mode != Mode::Viewer) {
         return Invalid("--side-by-side needs NEWFILE and OLDFILE");
@@ -495,11 +537,12 @@ std::string UsageText() {
         if (option.usage == nullptr) {
             continue;
         }
-        std::string forms = option.letter != '\0' ? std::string("  -") + option.letter + ", "
-                                                  : std::string("      ");
-        forms += std::string("--") + option.name;
+        std::string forms = option.letter != '\0' ? std::string("  -") + option.letter : "    ";
+        if (option.name != nullptr) {
+            forms += std::string(option.letter != '\0' ? ", --" : "  --") + option.name;
+        }
         if (option.argument == required_argument) {
-            forms += std::string("=") + option.value;
+            forms += std::string(option.name != nullptr ? "=" : " ") + option.value;
         } else if (option.argument == optional_argument) {
             forms += std::string("[=") + option.value + "]";
         }

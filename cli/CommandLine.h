@@ -27,7 +27,9 @@ struct CommandLine {
     bool nameStatus = false;                  // --name-status: a letter and a path a line
     bool brief = false;                       // -q: the exit status alone
     bool unified = false;                     // -u: a unified difference
-    unsigned context = 3;                     // --unified=N: its lines of context
+    unsigned context = 3;                     // --unified=N, -U N: its lines of context
+    bool absentAsEmpty = false;               // -N: --report -u takes a missing file as empty
+    std::vector<std::string> labels;          // --label, new then old
     Colour colour = Colour::Auto;             // --color of --diff
     std::string error; // the one line of a usage error, without the program's name
 };

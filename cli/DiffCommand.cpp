@@ -16,9 +16,11 @@
 #include "platform/TerminalText.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
+#include "platform/WholeInput.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <span>
 #include <string_view>
@@ -42,6 +44,32 @@ constexpr std::string_view kPlainColour = "\x1b[0m";
 int CannotOpen(const std::string& path) {
     SayAbout(path, ReadFailureLine(platform::WhyNotRead(path)));
     return 2;
+}
+
+// One side's lines: a stream read once in full, else the file. False, said on standard
+// error, when it cannot be read.
+bool LoadSide(CLineDiff& diff, bool newSide, const std::string& path) {
+    if (!platform::IsStreamInput(path)) {
+        const bool loaded = newSide ? diff.LoadNewFile(path) : diff.LoadOldFile(path);
+        if (!loaded) {
+            CannotOpen(path);
+        }
+        return loaded;
+    }
+    std::string bytes;
+    const int error = platform::ReadWholeInput(path, bytes);
+    const bool loaded = error == 0 && (newSide ? diff.LoadNewBytes(std::move(bytes))
+                                               : diff.LoadOldBytes(std::move(bytes)));
+    if (!loaded) {
+        SayAbout(path, error != 0 ? std::strerror(error)
+                                  : ReadFailureLine({platform::ReadFailure::Kind::TooLarge, 0}));
+    }
+    return loaded;
+}
+
+// What a header calls a file: its label when given, else its name.
+std::string Shown(const std::string& label, const std::string& path) {
+    return label.empty() ? platform::ForDescriptor(STDOUT_FILENO, path) : label;
 }
 
 // The files are read and compared without a look at the quit request: a quit signal ends
@@ -139,13 +167,16 @@ private:
     BlockMarks m_marks;
 };
 
-// Colour as asked: auto colours a terminal, unless NO_COLOR names a wish for none.
+// Colour as asked: auto colours a terminal, unless NO_COLOR names a wish for none or the
+// terminal is a dumb one.
 bool Coloured(CommandLine::Colour colour, bool terminal) {
     if (colour != CommandLine::Colour::Auto) {
         return colour == CommandLine::Colour::Always;
     }
     const char* noColour = std::getenv("NO_COLOR");
-    return terminal && (noColour == nullptr || *noColour == '\0');
+    const char* term = std::getenv("TERM");
+    return terminal && (noColour == nullptr || *noColour == '\0') &&
+           (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 
 // Writes a text of its own; false, said on standard error, when it could not be written.
@@ -158,14 +189,11 @@ bool WriteText(const std::string& text) {
     return true;
 }
 
-int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::string& oldFile) {
+int CompareBinary(const CLineDiff& diff, const std::string& newName, const std::string& oldName) {
     if (diff.NewLines().Bytes() == diff.OldLines().Bytes()) {
         return 0;
     }
-    return WriteText("Binary files " + platform::ForDescriptor(STDOUT_FILENO, newFile) + " and " +
-                     platform::ForDescriptor(STDOUT_FILENO, oldFile) + " differ\n")
-               ? 1
-               : 2;
+    return WriteText("Binary files " + newName + " and " + oldName + " differ\n") ? 1 : 2;
 }
 
 // Which line-end differences count: white space ignored leaves none (a CR and a missing
@@ -217,24 +245,24 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
     const bool coloured = !choices.brief && Coloured(choices.colour, terminal);
     EndAtQuitSignal(coloured);
     CLineDiff diff;
-    if (!diff.LoadNewFile(newFile)) {
-        return CannotOpen(newFile);
-    }
-    if (!diff.LoadOldFile(oldFile)) {
-        return CannotOpen(oldFile);
+    if (!LoadSide(diff, true, newFile) || !LoadSide(diff, false, oldFile)) {
+        return 2;
     }
     // A NUL byte within the first 8 KiB makes a file binary, as diff takes it.
     if (platform::HasNulInHead(diff.NewLines().Bytes()) ||
         platform::HasNulInHead(diff.OldLines().Bytes())) {
         return choices.brief ? int(diff.NewLines().Bytes() != diff.OldLines().Bytes())
-                             : CompareBinary(diff, newFile, oldFile);
+                             : CompareBinary(diff, Shown(choices.newLabel, newFile),
+                                             Shown(choices.oldLabel, oldFile));
     }
     diff.SetOptions(choices.lineOptions);
     diff.Compute();
     const std::vector<DiffRun> runs = diff.Runs();
     if (choices.unified) {
-        const UnifiedOptions options{UnifiedLabel(oldFile), UnifiedLabel(newFile), choices.context,
-                                     coloured, CountedLineEnds(choices)};
+        const UnifiedOptions options{
+            choices.oldLabel.empty() ? UnifiedLabel(oldFile) : choices.oldLabel,
+            choices.newLabel.empty() ? UnifiedLabel(newFile) : choices.newLabel, choices.context,
+            coloured, CountedLineEnds(choices)};
         if (choices.brief) {
             return UnifiedDiffers(diff, runs, options) ? 1 : 0;
         }

@@ -2,6 +2,7 @@
 
 #include "cli/Messages.h"
 #include "cli/PatternChoice.h"
+#include "cli/PieceOutput.h"
 #include "cli/ReportFormats.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
@@ -208,7 +209,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
         return platform::QuitExitStatus();
     }
     host.WriteTrouble();
-    const bool troubled = host.HadTrouble();
+    bool troubled = host.HadTrouble();
     ReportRecords records{std::move(patterns.lines), {}, host.TakeReasons()};
     records.odd = ReportedOddEntries(host.TakeOddEntries(), result.newRoot, result.oldRoot);
     // The machine formats carry these entries; the text forms keep their groups.
@@ -216,17 +217,24 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
         SayOddEntries(records.odd, result.newRoot, result.oldRoot);
     }
     const bool same = result.NoEntries() && records.odd.empty();
-    if (!choices.brief) {
+    bool written = true;
+    if (choices.unified) {
+        PieceOutput out(::isatty(STDOUT_FILENO) == 1);
+        troubled = !WriteTreePatch(result, choices.patch, out) || troubled;
+        written = out.Finish();
+    } else if (!choices.brief) {
         PutOut(FormatFor(choices, result, records));
+        written = StandardOutputWritten();
     }
-    const bool written = StandardOutputWritten();
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.
     if (platform::QuitSignalNumber() != 0) {
         return platform::QuitExitStatus();
     }
     if (!written) {
-        SayNotWritten(kReport);
+        if (!choices.unified) {
+            SayNotWritten(kReport);
+        }
         return 2;
     }
     if (troubled) {

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/PatternChoice.h"
+#include "cli/TreePatch.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct ReportChoices {
     bool nulEnds = false;    // KIND NUL PATH NUL, as git's --name-status -z
     bool nameStatus = false; // KIND TAB PATH lines, as git's --name-status
     bool brief = false;      // nothing printed: the exit status alone
+    bool unified = false;    // the tree patch (see WriteTreePatch) instead of a report
+    TreePatchOptions patch;
 };
 
 // dirsift --report NEW OLD: runs the comparison with the pattern file's list (on jobs

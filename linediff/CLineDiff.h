@@ -41,6 +41,10 @@ public:
     bool LoadFiles(std::string newPath, std::string oldPath);
     bool LoadNewFile(const std::string& path);
     bool LoadOldFile(const std::string& path);
+    // A side's bytes as read elsewhere (a stream that can be read only once). False when
+    // its lines do not fit in memory.
+    bool LoadNewBytes(std::string bytes);
+    bool LoadOldBytes(std::string bytes);
     // Takes the line lists as given.
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);
@@ -77,6 +81,7 @@ public:
 
 private:
     bool LoadList(const std::string& path, LineList& lines, uint32_t& count);
+    bool LoadListBytes(std::string bytes, LineList& lines, uint32_t& count);
     // The ids of the new lines [from, newEnd) and the old lines [from, oldEnd), or of all.
     void PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd);
     void PrepareLines();
