@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DiffCommand.h"
 #include "cli/Messages.h"
+#include "cli/Merge3Command.h"
 #include "cli/ReportCommand.h"
 #include "cli/StandardOutput.h"
 #include "engine/BackgroundRun.h"
@@ -31,7 +32,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     }
     RunRequest request;
     request.jobs = line.jobs;
-    if (PrepareRoots(line.paths[0], line.paths[1], request)) {
+    if (PrepareRoots({line.paths[0], line.paths[1]}, request)) {
         return nullptr;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
@@ -60,9 +61,16 @@ int main(int argc, char** argv) {
         return 2;
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
-                                {line.jobs, line.patterns, line.stripTrailingCr, line.format,
-                                 line.nulEnds, line.nameStatus, line.brief, line.unified,
-                                 {line.context, line.absentAsEmpty}});
+                                {.jobs = line.jobs,
+                                 .patterns = line.patterns,
+                                 .ignoreLineEnds = line.stripTrailingCr,
+                                 .format = line.format,
+                                 .nulEnds = line.nulEnds,
+                                 .nameStatus = line.nameStatus,
+                                 .brief = line.brief,
+                                 .unified = line.unified,
+                                 .patch = {line.context, line.absentAsEmpty},
+                                 .merge = line.merge});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],
                               {line.lineOptions, line.unified, line.context, line.colour,
@@ -73,6 +81,9 @@ int main(int argc, char** argv) {
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:
         return RunListingCommand(false, line.paths[0]);
+    case CommandLine::Mode::Merge3:
+        return RunMerge3Command({line.paths[0], line.paths[1], line.paths[2]},
+                                {line.output, line.labels});
     case CommandLine::Mode::Viewer:
         return RunWindow(WindowStart{argc, argv, &line, nullptr});
     case CommandLine::Mode::Window:

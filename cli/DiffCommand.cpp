@@ -12,7 +12,6 @@
 #include "linediff/LineEndDifference.h"
 #include "linediff/LineList.h"
 #include "platform/QuitSignal.h"
-#include "platform/ReadFailure.h"
 #include "platform/TerminalText.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
@@ -41,18 +40,13 @@ constexpr std::string_view kAddedWordColour = "\x1b[30;48;5;214m";
 constexpr std::string_view kDeletedWordColour = "\x1b[97;48;5;160m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
 
-int CannotOpen(const std::string& path) {
-    SayAbout(path, ReadFailureLine(platform::WhyNotRead(path)));
-    return 2;
-}
-
 // One side's lines: a stream read once in full, else the file. False, said on standard
 // error, when it cannot be read.
 bool LoadSide(CLineDiff& diff, bool newSide, const std::string& path) {
     if (!platform::IsStreamInput(path)) {
         const bool loaded = newSide ? diff.LoadNewFile(path) : diff.LoadOldFile(path);
         if (!loaded) {
-            CannotOpen(path);
+            SayCannotRead(path);
         }
         return loaded;
     }
@@ -255,17 +249,20 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
                              : CompareBinary(diff, Shown(choices.newLabel, newFile),
                                              Shown(choices.oldLabel, oldFile));
     }
-    diff.SetOptions(choices.lineOptions);
+    // A patch must change every line end that counts, so the unified form compares them.
+    LineOptions lineOptions = choices.lineOptions;
+    lineOptions.lineEnds = choices.unified ? CountedLineEnds(choices) : LineEndsCount::None;
+    diff.SetOptions(lineOptions);
     diff.Compute();
     const std::vector<DiffRun> runs = diff.Runs();
     if (choices.unified) {
+        if (choices.brief) {
+            return CountedChanges(runs) > 0 ? 1 : 0;
+        }
         const UnifiedOptions options{
             choices.oldLabel.empty() ? UnifiedLabel(oldFile) : choices.oldLabel,
             choices.newLabel.empty() ? UnifiedLabel(newFile) : choices.newLabel, choices.context,
-            coloured, CountedLineEnds(choices)};
-        if (choices.brief) {
-            return UnifiedDiffers(diff, runs, options) ? 1 : 0;
-        }
+            coloured};
         PieceOutput out(terminal);
         const bool changed = WriteUnifiedDiff(diff, runs, options, out);
         return !out.Finish() ? 2 : changed ? 1 : 0;
@@ -293,7 +290,7 @@ int RunListingCommand(bool newSide, const std::string& file) {
     try {
         std::string bytes;
         if (!platform::ReadPresentFile(file, bytes)) {
-            return CannotOpen(file);
+            return SayCannotRead(file);
         }
         // Binary by the rule of --diff: no lines to number.
         if (platform::HasNulInHead(bytes)) {
@@ -305,7 +302,7 @@ int RunListingCommand(bool newSide, const std::string& file) {
         lines.Load(std::move(bytes));
     } catch (const std::bad_alloc&) {
         lines.Clear();
-        return CannotOpen(file);
+        return SayCannotRead(file);
     }
     PieceOutput out(::isatty(STDOUT_FILENO) == 1);
     CStandardOutput output(out);

@@ -143,8 +143,8 @@ void EscapeNamesForTerminal(RunResult& result, ReportRecords& records) {
     for (ReportedOddEntry& entry : records.odd) {
         entry.relPath = platform::EscapeControls(entry.relPath);
     }
-    for (std::string* root : {&result.newRoot, &result.oldRoot}) {
-        *root = platform::EscapeControls(*root);
+    for (std::string& root : result.roots) {
+        root = platform::EscapeControls(root);
     }
     for (ResultKind kind : kResultKinds) {
         for (std::string& path : result.Paths(kind)) {
@@ -189,7 +189,11 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     RunRequest request;
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
-    if (!PrepareRootsOrSay(newEntry, oldEntry, request)) {
+    std::vector<std::string> entries{newEntry, oldEntry};
+    if (choices.merge) {
+        entries.push_back(*choices.merge);
+    }
+    if (!PrepareRootsOrSay(entries, request)) {
         return 2;
     }
     ChosenPatterns patterns;
@@ -211,10 +215,10 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     host.WriteTrouble();
     bool troubled = host.HadTrouble();
     ReportRecords records{std::move(patterns.lines), {}, host.TakeReasons()};
-    records.odd = ReportedOddEntries(host.TakeOddEntries(), result.newRoot, result.oldRoot);
+    records.odd = ReportedOddEntries(host.TakeOddEntries(), result.Root(Side::New), result.Root(Side::Old));
     // The machine formats carry these entries; the text forms keep their groups.
     if (!choices.brief && choices.format == CommandLine::ReportFormat::Text) {
-        SayOddEntries(records.odd, result.newRoot, result.oldRoot);
+        SayOddEntries(records.odd, result.Root(Side::New), result.Root(Side::Old));
     }
     const bool same = result.NoEntries() && records.odd.empty();
     bool written = true;

@@ -4,6 +4,7 @@
 #include "cli/PatternChoice.h"
 #include "cli/TreePatch.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,17 @@ struct ReportChoices {
     bool brief = false;      // nothing printed: the exit status alone
     bool unified = false;    // the tree patch (see WriteTreePatch) instead of a report
     TreePatchOptions patch;
+    // The merge entry: the run also tells what the merge tree holds for each listed file.
+    std::optional<std::string> merge;
 };
 
-// dirsift --report NEW OLD: runs the comparison with the pattern file's list (on jobs
-// reader threads; 0 chooses) and prints the report on standard output in the chosen
-// format (or the paths alone, or nothing). Returns the exit status: 0 no difference, 1
-// differences, 2 refused (the refusal text on standard error), entries that could not be
-// read (one line each on standard error, the report as the run made it) or the report
-// could not be written, 128 + N after signal N (SIGINT, SIGTERM; no report).
+// dirsift --report NEW OLD [--merge MERGE]: runs the comparison with the pattern file's
+// list (on jobs reader threads; 0 chooses) and prints the report on standard output in
+// the chosen format (or the paths alone, or nothing). Returns the exit status: 0 no
+// difference, 1 differences, 2 refused (the refusal text on standard error), entries
+// that could not be read (one line each on standard error, the report as the run made
+// it) or the report could not be written, 128 + N after signal N (SIGINT, SIGTERM; no
+// report).
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
                      const ReportChoices& choices = {});
 

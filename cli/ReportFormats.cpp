@@ -5,10 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-
-#include <cstdio>
 #include <string_view>
 
 using namespace engine;
@@ -150,39 +149,50 @@ bool OnOldSide(ResultKind kind) {
     return kind != ResultKind::Added;
 }
 
+// One entry of the machine formats: a file of a group (with its merge fact) or an entry
+// beside them.
+struct Listed {
+    ResultKind kind;
+    const char* type; // TypeWord, "file" for a file of the groups
+    const std::string& path;
+    bool file;
+    MergeFact merge;
+};
+
+// The entry's object up to its merge field: kind, type, name, each side's facts and the
+// reason of an unreadable one.
 void AppendJsonEntry(std::string& out, const RunResult& result, const ReportRecords& records,
-                     ResultKind kind, const char* type, const std::string& path, bool file) {
+                     const Listed& entry) {
     out += "{\"kind\": \"";
-    out += KindWord(kind);
+    out += KindWord(entry.kind);
     out += "\", \"type\": \"";
-    out += type;
+    out += entry.type;
     out += "\", ";
-    AppendJsonName(out, path);
-    const std::string newPath = result.newRoot + path;
-    const std::string oldPath = result.oldRoot + path;
-    if (OnNewSide(kind)) {
-        AppendFacts(out, "new", newPath, file);
+    AppendJsonName(out, entry.path);
+    const std::string newPath = result.Root(Side::New) + entry.path;
+    const std::string oldPath = result.Root(Side::Old) + entry.path;
+    if (OnNewSide(entry.kind)) {
+        AppendFacts(out, "new", newPath, entry.file);
     }
-    if (OnOldSide(kind)) {
-        AppendFacts(out, "old", oldPath, file);
+    if (OnOldSide(entry.kind)) {
+        AppendFacts(out, "old", oldPath, entry.file);
     }
-    if (kind == ResultKind::Unreadable) {
+    if (entry.kind == ResultKind::Unreadable) {
         AppendReason(out, records, newPath, oldPath);
     }
-    out += '}';
 }
 
-// Calls each(kind, type word, path, whether it is a file of the groups) for every entry,
-// the groups first.
+// Calls each(Listed) for every entry, the groups first.
 template <typename Each>
 void ForEachEntry(const RunResult& result, const ReportRecords& records, Each each) {
     for (ResultKind kind : kResultKinds) {
-        for (const std::string& path : result.Paths(kind)) {
-            each(kind, "file", path, true);
+        const std::vector<std::string>& paths = result.Paths(kind);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            each(Listed{kind, "file", paths[i], true, result.MergeOf(kind, i)});
         }
     }
     for (const ReportedOddEntry& entry : records.odd) {
-        each(entry.kind, TypeWord(entry.type), entry.relPath, false);
+        each(Listed{entry.kind, TypeWord(entry.type), entry.relPath, false, {}});
     }
 }
 
@@ -216,11 +226,52 @@ const char* KindWord(ResultKind kind) {
     return "unreadable";
 }
 
+const char* MergeWord(MergeState state) {
+    switch (state) {
+    case MergeState::None:
+        break;
+    case MergeState::Untouched:
+        return "untouched";
+    case MergeState::Taken:
+        return "taken";
+    case MergeState::Both:
+        return "both";
+    case MergeState::Missing:
+        return "missing";
+    case MergeState::Unreadable:
+        return "unreadable";
+    }
+    return "";
+}
+
+namespace {
+
+// , "merge": STATE (null for an entry without one) and, for an unreadable merge file,
+// "merge_reason": its error as strerror words it.
+void AppendJsonMerge(std::string& out, MergeFact merge) {
+    out += ", \"merge\": ";
+    if (merge.state == MergeState::None) {
+        out += "null";
+        return;
+    }
+    AppendJsonString(out, MergeWord(merge.state));
+    if (merge.state == MergeState::Unreadable) {
+        out += ", \"merge_reason\": ";
+        AppendJsonString(out, std::strerror(merge.error));
+    }
+}
+
+} // namespace
+
 std::string FormatJsonReport(const RunResult& result, const ReportRecords& records) {
     std::string out = "{\"version\": 1,\n\"roots\": {\"new\": {";
-    AppendJsonName(out, result.newRoot);
+    AppendJsonName(out, result.Root(Side::New));
     out += "}, \"old\": {";
-    AppendJsonName(out, result.oldRoot);
+    AppendJsonName(out, result.Root(Side::Old));
+    if (result.HasMerge()) {
+        out += "}, \"merge\": {";
+        AppendJsonName(out, result.Root(Side::Merge));
+    }
     out += "}},\n\"patterns\": [";
     const char* separator = "";
     for (const std::string& pattern : records.patterns) {
@@ -230,33 +281,40 @@ std::string FormatJsonReport(const RunResult& result, const ReportRecords& recor
     }
     out += "],\n\"entries\": [";
     separator = "\n";
-    ForEachEntry(result, records,
-                 [&](ResultKind kind, const char* type, const std::string& path, bool file) {
-                     out += separator;
-                     AppendJsonEntry(out, result, records, kind, type, path, file);
-                     separator = ",\n";
-                 });
+    ForEachEntry(result, records, [&](const Listed& entry) {
+        out += separator;
+        AppendJsonEntry(out, result, records, entry);
+        if (result.HasMerge()) {
+            AppendJsonMerge(out, entry.merge);
+        }
+        out += '}';
+        separator = ",\n";
+    });
     out += "\n]}\n";
     return out;
 }
 
 std::string FormatCsvReport(const RunResult& result, const ReportRecords& records) {
-    std::string out = "kind,path,path_bytes,type\r\n";
-    ForEachEntry(result, records,
-                 [&](ResultKind kind, const char* type, const std::string& path, bool) {
-                     out += KindWord(kind);
-                     out += ',';
-                     if (platform::IsValidUtf8(path)) {
-                         AppendCsvField(out, path);
-                         out += ",";
-                     } else {
-                         AppendCsvField(out, AsUtf8(path));
-                         out += "," + Base64(path);
-                     }
-                     out += ',';
-                     out += type;
-                     out += "\r\n";
-                 });
+    std::string out = result.HasMerge() ? "kind,path,path_bytes,merge,type\r\n"
+                                        : "kind,path,path_bytes,type\r\n";
+    ForEachEntry(result, records, [&](const Listed& entry) {
+        out += KindWord(entry.kind);
+        out += ',';
+        if (platform::IsValidUtf8(entry.path)) {
+            AppendCsvField(out, entry.path);
+            out += ",";
+        } else {
+            AppendCsvField(out, AsUtf8(entry.path));
+            out += "," + Base64(entry.path);
+        }
+        if (result.HasMerge()) {
+            out += ',';
+            out += MergeWord(entry.merge.state);
+        }
+        out += ',';
+        out += entry.type;
+        out += "\r\n";
+    });
     return out;
 }
 

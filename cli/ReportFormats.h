@@ -27,12 +27,17 @@ struct ReportRecords {
 // UTF-8 character) and, only for a name that is not UTF-8, "path_bytes" (its bytes in
 // base64); FACTS, on each side where the entry is, {"size": N, "mtime": "...Z"} (UTC,
 // nanoseconds); REASON, for an unreadable entry, {"errno": "EACCES", "text": "..."}.
-// One entry a line; controls escaped, so that it is safe on a terminal too.
+// With a merge root, roots has "merge": NAME too and each entry "merge": STATE
+// (MergeWord; null for an entry that has none) and, for an unreadable merge file,
+// "merge_reason": its error. One entry a line; controls escaped, so that it is safe on
+// a terminal too.
 std::string FormatJsonReport(const engine::RunResult& result, const ReportRecords& records);
 
-// RFC 4180: a header row "kind,path,path_bytes,type", then one row per entry, fields
-// quoted where they hold a comma, a quote or a line end, CR LF between rows; path and
-// path_bytes as in the JSON document (path_bytes empty for a UTF-8 name).
+// RFC 4180: a header row "kind,path,path_bytes,type" (with a merge root
+// "kind,path,path_bytes,merge,type"), then one row per entry, fields quoted where they
+// hold a comma, a quote or a line end, CR LF between rows; path and path_bytes as in the
+// JSON document (path_bytes empty for a UTF-8 name); merge: STATE (empty for an entry
+// that has none).
 std::string FormatCsvReport(const engine::RunResult& result, const ReportRecords& records);
 
 // As git diff --name-status writes it: a letter (M changed, A added, D deleted, E
@@ -43,5 +48,9 @@ std::string FormatNameStatus(const engine::RunResult& result, bool nulEnds);
 // The word of a result group in the machine formats: "changed", "added", "deleted",
 // "unreadable".
 const char* KindWord(engine::ResultKind kind);
+
+// The word of a merge state in the machine formats: "untouched", "taken", "both",
+// "missing", "unreadable"; "" for none.
+const char* MergeWord(engine::MergeState state);
 
 } // namespace cli

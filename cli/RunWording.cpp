@@ -77,27 +77,35 @@ std::string ReadFailureLine(const platform::ReadFailure& failure) {
     return std::strerror(failure.error);
 }
 
-bool PrepareRootsOrSay(const std::string& newEntry, const std::string& oldEntry,
-                       RunRequest& request) {
-    const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request);
+int SayCannotRead(const std::string& path) {
+    SayAbout(path, ReadFailureLine(platform::WhyNotRead(path)));
+    return 2;
+}
+
+bool PrepareRootsOrSay(const std::vector<std::string>& entries, RunRequest& request) {
+    const std::optional<RootRefusal> refusal = PrepareRoots(entries, request);
     if (refusal == RootRefusal::SameDirectories) {
-        SayAbout(request.newRoot,
+        SayAbout(request.Root(Side::New),
                  Say(QT_TRANSLATE_NOOP("CommandLine", "新旧ディレクトリが同じです")));
         return false;
     }
-    bool fine = true;
-    const struct {
-        const std::string& entry;
-        const std::string& root;
-        const char* side;
-    } roots[] = {
-        {newEntry, request.newRoot, Say(QT_TRANSLATE_NOOP("CommandLine", "新ディレクトリ"))},
-        {oldEntry, request.oldRoot, Say(QT_TRANSLATE_NOOP("CommandLine", "旧ディレクトリ"))},
+    if (refusal == RootRefusal::MergeInsideRoot) {
+        SayAbout(request.Root(Side::Merge),
+                 Say(QT_TRANSLATE_NOOP("CommandLine",
+                                       "マージディレクトリが新旧ディレクトリと同じか、その中にあります")));
+        return false;
+    }
+    const char* const sides[] = {
+        QT_TRANSLATE_NOOP("CommandLine", "新ディレクトリ"),
+        QT_TRANSLATE_NOOP("CommandLine", "旧ディレクトリ"),
+        QT_TRANSLATE_NOOP("CommandLine", "マージディレクトリ"),
     };
-    for (const auto& [entry, root, side] : roots) {
-        if (const int error = WhyNoFolder(entry, root); error != 0) {
+    bool fine = true;
+    for (size_t i = 0; i < entries.size() && i < std::size(sides); ++i) {
+        const std::string& entry = entries[i];
+        if (const int error = WhyNoFolder(entry, request.roots[i]); error != 0) {
             SayAbout(entry.empty() ? std::string("''") : entry,
-                     std::string(side) + ": " + std::strerror(error));
+                     std::string(Say(sides[i])) + ": " + std::strerror(error));
             fine = false;
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/ReadFailure.h"
 
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -14,11 +15,14 @@ std::string ProgressLine(const engine::Progress& progress);
 // Why a file could not be read, as strerror words errors: "Is a FIFO".
 std::string ReadFailureLine(const platform::ReadFailure& failure);
 
-// Makes both entries the request's roots and checks them as the window's Start does, and
-// that each can be read. False when they may not be compared, said on standard error:
-// which folder and why ("dirsift: PATH: the new folder: No such file or directory"), or
-// that the two are the same.
-bool PrepareRootsOrSay(const std::string& newEntry, const std::string& oldEntry,
-                       engine::RunRequest& request);
+// "dirsift: PATH: reason" on standard error; the exit status of trouble, 2.
+int SayCannotRead(const std::string& path);
+
+// Makes the entries (new, old, and the merge entry when given) the request's roots and
+// checks them as the window's Start does, and that each can be read. False when they may
+// not be compared, said on standard error: which folder and why ("dirsift: PATH: the new
+// folder: No such file or directory"), that the two are the same, or that the merge
+// folder lies in one of them.
+bool PrepareRootsOrSay(const std::vector<std::string>& entries, engine::RunRequest& request);
 
 } // namespace cli

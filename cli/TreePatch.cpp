@@ -69,7 +69,7 @@ class CTreePatch {
 public:
     CTreePatch(const RunResult& result, const TreePatchOptions& options, PieceOutput& out)
         : m_result(result), m_options(options), m_out(out),
-          m_newName(LastName(result.newRoot)), m_oldName(LastName(result.oldRoot)) {}
+          m_newName(LastName(result.Root(Side::New))), m_oldName(LastName(result.Root(Side::Old))) {}
 
     bool Write() {
         bool read = true;
@@ -82,8 +82,8 @@ public:
 private:
     bool WriteEntry(const PatchEntry& entry) {
         const std::string rel(entry.relPath);
-        PatchSide newSide{m_newName + rel, m_result.newRoot + rel};
-        PatchSide oldSide{m_oldName + rel, m_result.oldRoot + rel};
+        PatchSide newSide{m_newName + rel, m_result.Root(Side::New) + rel};
+        PatchSide oldSide{m_oldName + rel, m_result.Root(Side::Old) + rel};
         if (entry.kind != ResultKind::Changed && !m_options.absentAsEmpty) {
             WriteOnlyIn(entry.kind == ResultKind::Added, rel);
             return true;
@@ -97,7 +97,7 @@ private:
     // diff's line for what one tree alone has: the topmost folder the other tree lacks,
     // once for all its files, else the file.
     void WriteOnlyIn(bool added, const std::string& rel) {
-        const std::string& otherRoot = added ? m_result.oldRoot : m_result.newRoot;
+        const std::string& otherRoot = added ? m_result.Root(Side::Old) : m_result.Root(Side::New);
         size_t end = rel.size();
         for (size_t slash = rel.find('/', 1); slash != std::string::npos;
              slash = rel.find('/', slash + 1)) {
@@ -146,10 +146,14 @@ private:
             m_out.PutText("Binary files " + oldName + " and " + newName + " differ\n");
             return true;
         }
+        // A patch must change every line end.
+        LineOptions options;
+        options.lineEnds = LineEndsCount::All;
+        diff.SetOptions(options);
         diff.Compute();
         const UnifiedOptions unified{UnifiedLabel(oldSide.shown, oldSide.path),
                                      UnifiedLabel(newSide.shown, newSide.path), m_options.context,
-                                     false, LineEndsCount::All};
+                                     false};
         m_out.PutText(std::string(m_options.absentAsEmpty ? "diff -ruN " : "diff -ru ") + oldName +
                       " " + newName + "\n");
         WriteUnifiedDiff(diff, diff.Runs(), unified, m_out);

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/Side.h"
+
 #include <string>
 
 namespace engine {
-
-// Which tree an entry belongs to.
-enum class Side { New, Old };
 
 // What an entry is that the groups of a run do not list: a folder one tree lacks, or an
 // entry that is no file to compare.
@@ -18,7 +17,7 @@ enum class OddType {
     Device,
 };
 
-// One such entry: its tree, its relative path (/sub/name) and what it is.
+// One such entry: its tree (new or old), its relative path (/sub/name) and what it is.
 struct OddEntry {
     Side side;
     std::string relPath;

@@ -23,6 +23,8 @@ struct ProgramLaunch {
     std::vector<std::pair<std::string, std::string>> environment = {};
     // Environment variables the run goes without.
     std::vector<std::string> unset = {};
+    // Environment variables the run has, as name and value.
+    std::vector<std::pair<std::string, std::string>> set = {};
 };
 
 struct ProgramRun {
