@@ -1,6 +1,7 @@
 #include "app/WindowModule.h"
 #include "cli/CommandLine.h"
 #include "cli/DiffCommand.h"
+#include "cli/GitExternalDiff.h"
 #include "cli/Messages.h"
 #include "cli/Merge3Command.h"
 #include "cli/ReportCommand.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:
         return RunListingCommand(false, line.paths[0]);
+    case CommandLine::Mode::GitExternalDiff:
+        return RunGitExternalDiff(line.paths);
     case CommandLine::Mode::Merge3:
         return RunMerge3Command({line.paths[0], line.paths[1], line.paths[2]},
                                 {line.output, line.labels});

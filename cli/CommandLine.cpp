@@ -51,12 +51,13 @@ std::optional<unsigned long> ParseCount(const char* text, unsigned long least, u
 
 bool IsHeadless(Mode mode) {
     return mode == Mode::Report || mode == Mode::Diff || mode == Mode::NewOnly ||
-           mode == Mode::OldOnly || mode == Mode::Merge3;
+           mode == Mode::OldOnly || mode == Mode::Merge3 || mode == Mode::GitExternalDiff;
 }
 
 template <Mode kMode> std::string TakeMode(CommandLine& line, const char*) {
     if (IsHeadless(kMode) && IsHeadless(line.mode)) {
-        return "only one of --report, --diff, --new-only, --old-only, --merge3";
+        return "only one of --report, --diff, --new-only, --old-only, --merge3, "
+               "--git-external-diff";
     }
     line.mode = kMode;
     return {};
@@ -234,6 +235,8 @@ constexpr Option kOptions[] = {
     {"new-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::NewOnly>},
     {"old-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::OldOnly>},
     {"merge3", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Merge3>},
+    {"git-external-diff", '\0', no_argument, nullptr, kAnyMode, nullptr,
+     TakeMode<Mode::GitExternalDiff>},
     {"help", 'h', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Help>},
     {"version", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Version>},
     {"quit-when-done", '\0', no_argument, nullptr, kWindows, nullptr, TakeQuitWhenDone},
@@ -451,6 +454,31 @@ bool NamesTwoFiles(const std::vector<std::string>& paths) {
     return existing > 0;
 }
 
+// What git hands GIT_EXTERNAL_DIFF: the path alone for an unmerged one, else "path
+// old-file old-hex old-mode new-file new-hex new-mode", and for a rename or a copy the
+// new path and git's note of it after them.
+bool IsGitsArgumentCount(size_t count) {
+    return count == 1 || count == 7 || count == 9;
+}
+
+// An object name, or "." for a side that is not there.
+bool IsHexOrDot(std::string_view text) {
+    return text == "." || ((text.size() == 40 || text.size() == 64) &&
+                           text.find_first_not_of("0123456789abcdef") == std::string_view::npos);
+}
+
+bool IsModeOrDot(std::string_view text) {
+    return text == "." ||
+           (text.size() == 6 && text.find_first_not_of("01234567") == std::string_view::npos);
+}
+
+// The seven or nine arguments of git's, by their object names and modes, when no mode
+// was asked for.
+bool LooksLikeGitsArguments(const std::vector<std::string>& paths) {
+    return (paths.size() == 7 || paths.size() == 9) && IsHexOrDot(paths[2]) &&
+           IsModeOrDot(paths[3]) && IsHexOrDot(paths[5]) && IsModeOrDot(paths[6]);
+}
+
 size_t PathCountOf(Mode mode) {
     return mode == Mode::Merge3 ? kMergeFiles : mode == Mode::Report || mode == Mode::Diff ? 2 : 1;
 }
@@ -478,8 +506,15 @@ std::string ModeNames(unsigned modes) {
 // What the whole command line asks for, once every option was taken: the viewer for two
 // files, then the checks that need the mode and the paths.
 CommandLine Completed(CommandLine line, const std::vector<const Option*>& given) {
+    if (line.mode == Mode::Window && LooksLikeGitsArguments(line.paths)) {
+        line.mode = Mode::GitExternalDiff;
+    }
     const bool headless = IsHeadless(line.mode);
-    if (headless && line.paths.size() != PathCountOf(line.mode)) {
+    if (line.mode == Mode::GitExternalDiff) {
+        if (!IsGitsArgumentCount(line.paths.size())) {
+            return Invalid("--git-external-diff takes the 1, 7 or 9 arguments git gives");
+        }
+    } else if (headless && line.paths.size() != PathCountOf(line.mode)) {
         return Invalid("wrong number of paths");
     }
     if (!headless && line.paths.size() > 3) {
@@ -576,6 +611,10 @@ std::string UsageText() {
         "  dirsift --merge3 NEWFILE OLDFILE MERGEFILE\n"
         "                                print MERGEFILE with the change from OLDFILE\n"
         "                                to NEWFILE merged into it, conflicts marked\n"
+        "  dirsift --git-external-diff PATH OLDFILE OLDHEX OLDMODE NEWFILE NEWHEX NEWMODE\n"
+        "                                as GIT_EXTERNAL_DIFF: the unified difference\n"
+        "                                with git's labels (git's seven arguments alone\n"
+        "                                are taken so too)\n"
         "  dirsift -h, --help            show this text\n"
         "  dirsift --version             show the program's name and version\n"
         "\n"

@@ -20,6 +20,7 @@ struct CommandLine {
         NewOnly,
         OldOnly,
         Merge3,
+        GitExternalDiff,
         Help,
         Version,
         Invalid
