@@ -23,15 +23,33 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
     return LoadList(path, m_oldLines, m_oldCount);
 }
 
+bool CLineDiff::LoadNewBytes(std::string bytes) {
+    return LoadListBytes(std::move(bytes), m_newLines, m_newCount);
+}
+
+bool CLineDiff::LoadOldBytes(std::string bytes) {
+    return LoadListBytes(std::move(bytes), m_oldLines, m_oldCount);
+}
+
 // A file too large for memory counts as one that cannot be read; the null device is an
 // empty file.
 bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
     m_sameBytes = false;
+    std::string bytes;
+    bool read = false;
     try {
-        std::string bytes;
-        if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
-            return false;
-        }
+        read = platform::IsNullDevice(path) || platform::ReadPresentFile(path, bytes);
+    } catch (const std::bad_alloc&) {
+        lines.Clear();
+        count = 0;
+        return false;
+    }
+    return read && LoadListBytes(std::move(bytes), lines, count);
+}
+
+bool CLineDiff::LoadListBytes(std::string bytes, LineList& lines, uint32_t& count) {
+    m_sameBytes = false;
+    try {
         m_sameBytes =
             lines.LoadBeside(std::move(bytes), &lines == &m_oldLines ? m_newLines : m_oldLines);
     } catch (const std::bad_alloc&) {

@@ -40,6 +40,10 @@ public:
     // False when the file cannot be opened.
     bool LoadNewFile(const std::string& path);
     bool LoadOldFile(const std::string& path);
+    // A side's bytes as read elsewhere (a stream that can be read only once). False when
+    // its lines do not fit in memory.
+    bool LoadNewBytes(std::string bytes);
+    bool LoadOldBytes(std::string bytes);
     // Takes the line lists as given.
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);
@@ -71,6 +75,7 @@ private:
     friend class LineDiffStages;
 
     bool LoadList(const std::string& path, LineList& lines, uint32_t& count);
+    bool LoadListBytes(std::string bytes, LineList& lines, uint32_t& count);
     void ComputePath();
     // The counts of lists that were given, and nothing known of them yet.
     void TakeNewLines();
