@@ -24,6 +24,10 @@
             <translation>Ignore &amp;line ends</translation>
         </message>
         <message>
+            <source>新と同じを隠す</source>
+            <translation>&amp;Hide same as new</translation>
+        </message>
+        <message>
             <source>レポートを書き込めません: %1
 %2</source>
             <translation>Cannot write the report: %1
@@ -650,6 +654,30 @@ is being written by another copy. Copy again once that copy has ended</translati
             <source>[不可] </source>
             <translation>[Unreadable] </translation>
         </message>
+        <message>
+            <source>旧と同じ</source>
+            <translation>same as old</translation>
+        </message>
+        <message>
+            <source>新と同じ</source>
+            <translation>same as new</translation>
+        </message>
+        <message>
+            <source>新旧と異なる</source>
+            <translation>differs from both</translation>
+        </message>
+        <message>
+            <source>なし</source>
+            <translation>missing</translation>
+        </message>
+        <message>
+            <source>読めません: %1</source>
+            <translation>unreadable: %1</translation>
+        </message>
+        <message>
+            <source>  (マージ: %1)</source>
+            <translation>  (merge: %1)</translation>
+        </message>
     </context>
     <context>
         <name>RunTexts</name>
@@ -674,6 +702,14 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>新旧ディレクトリが同じです</source>
             <translation>The new and the old folder are the same.</translation>
+        </message>
+        <message>
+            <source>マージディレクトリを指定してください</source>
+            <translation>Please give the merge folder.</translation>
+        </message>
+        <message>
+            <source>マージディレクトリが新旧ディレクトリと同じか、その中にあります</source>
+            <translation>The merge folder is the new or the old folder, or lies inside one of them.</translation>
         </message>
         <message>
             <source>ディレクトリを指定してください</source>
