@@ -95,8 +95,8 @@ TEST_F(Merge3CommandTest, RefusesBinaryAndUnreadableFilesWritingNothing) {
         {1, m_dir / "binary", "dirsift: cannot merge " + (m_dir / "binary") + ": a binary file\n"},
         {2, m_dir / "binary", "dirsift: cannot merge " + (m_dir / "binary") + ": a binary file\n"},
         {1, m_dir / "missing",
-         "dirsift: cannot read " + (m_dir / "missing") + ": No such file or directory\n"},
-        {2, m_dir / "fifo", "dirsift: cannot read " + (m_dir / "fifo") + ": Is a FIFO\n"},
+         "dirsift: " + (m_dir / "missing") + ": No such file or directory\n"},
+        {2, m_dir / "fifo", "dirsift: " + (m_dir / "fifo") + ": Is a FIFO\n"},
     };
     makeFile(m_dir / "target", "kept\n");
     for (const Case& c : cases) {

@@ -107,6 +107,8 @@ void CCompareDlg::ConnectControls() {
             &CCompareDlg::OnMergeCheck);
     connect(ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS), &QCheckBox::clicked, this,
             &CCompareDlg::OnIgnoreLineEnds);
+    connect(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN), &QCheckBox::clicked, this,
+            &CCompareDlg::OnHideTaken);
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
     connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
     connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
@@ -136,7 +138,7 @@ void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
     m_status->clear();
-    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST}) {
+    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST, res::IDC_HIDE_TAKEN}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }
     LoadPatterns();

@@ -6,11 +6,13 @@
 #include "platform/SettingsDir.h"
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
 #include "ui/main/ResultList.h"
 #include "ui/main/RunTexts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -41,7 +43,13 @@ void CCompareDlg::OnStart() {
     request.patterns = m_patterns;
     request.jobs = m_jobs;
     request.ignoreLineEnds = m_ignoreLineEnds;
-    const std::optional<RootRefusal> refusal = PrepareRoots({m_newEntry, m_oldEntry}, request);
+    std::vector<std::string> entries{m_newEntry, m_oldEntry};
+    // A merge folder not made yet is a merge tree without files: the copy makes it.
+    if (m_useMerge && !ui::WithoutLeadingBlanks(m_mergeDir).empty()) {
+        entries.push_back(m_mergeDir);
+    }
+    const std::optional<RootRefusal> refusal =
+        PrepareRoots(entries, request, MissingMerge::Empty);
     m_newRoot = request.Root(Side::New);
     m_oldRoot = request.Root(Side::Old);
     if (refusal) {
@@ -61,6 +69,7 @@ void CCompareDlg::OnStart() {
     m_status->setText(ui::EndText(m_result.outcome));
     if (m_result.outcome != RunOutcome::Stopped) {
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
+        ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(m_result.HasMerge());
         m_resultList->setEnabled(true);
         FillResultList();
         ShowRootsInTitle();
@@ -79,6 +88,7 @@ void CCompareDlg::LockForRun(bool running) {
     }
     if (running) {
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(false);
+        ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(false);
         m_resultList->setEnabled(false);
     }
 }
@@ -126,7 +136,12 @@ RunResult CCompareDlg::Follow(BackgroundRun& run) {
 }
 
 void CCompareDlg::FillResultList() {
-    resultlist::Fill(*m_resultList, m_result);
+    const bool hideTaken = ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)->isChecked();
+    resultlist::Fill(*m_resultList, m_result, hideTaken);
+}
+
+void CCompareDlg::OnHideTaken() {
+    FillResultList();
 }
 
 std::optional<ResultEntry> CCompareDlg::SelectedResult() const {

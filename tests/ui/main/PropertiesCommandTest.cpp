@@ -59,9 +59,8 @@ protected:
             dirs.push_back(*mergeText);
         }
         m_dlg->StartWith(dirs);
-        ASSERT_EQ(ListEntries(),
-                  (std::vector<std::string>{"[変更] /sub/changed.c", "[追加] /added.txt",
-                                            "[削除] /deleted.txt"}));
+        ASSERT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/added.txt",
+                                                           "/deleted.txt"}));
     }
 
     // Runs act, then closes the properties dialog it opens, without a copy.

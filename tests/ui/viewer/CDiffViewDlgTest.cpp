@@ -1,5 +1,4 @@
-#include "linediff/CLineDiff.h"
-#include "linediff/DiffRender.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/viewer/ViewerFixture.h"
 #include "ui/common/DialogBuilder.h"
@@ -32,7 +31,7 @@ namespace {
 // The engine's text as the viewer must show it: without the leading line feed and without
 // the run markers.
 std::string EngineText(const std::string& newFile, const std::string& oldFile) {
-    CLineDiff diff;
+    LineDiffStages diff;
     EXPECT_TRUE(diff.LoadFiles(newFile, oldFile));
     diff.BuildText();
     std::string text = diff.Text();
