@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 using namespace cli;
@@ -35,10 +36,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     return std::make_unique<BackgroundRun>(std::move(request));
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    platform::InstallQuitSignals();
+int RunCommandLine(int argc, char** argv) {
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.mode) {
     case CommandLine::Mode::Help:
@@ -66,4 +64,18 @@ int main(int argc, char** argv) {
         break;
     }
     return RunWindow(WindowStart{argc, argv, &line, StartEarlyRun(line)});
+}
+
+} // namespace
+
+// Memory that runs short where no command expected it is said as a command says it, never
+// an abort.
+int main(int argc, char** argv) {
+    platform::InstallQuitSignals();
+    try {
+        return RunCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("dirsift: Too large to be held in memory\n", stderr);
+        return 2;
+    }
 }

@@ -38,8 +38,11 @@ constexpr std::string_view kAddedWordColour = "\x1b[30;48;5;214m";
 constexpr std::string_view kDeletedWordColour = "\x1b[97;48;5;160m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
 
-int CannotOpen(const std::string& path) {
-    const std::string reason = ReadFailureLine(platform::WhyNotRead(path));
+// Memory that ran short while the file was read is its reason; else the file is looked at.
+int CannotOpen(const std::string& path, bool outOfMemory = false) {
+    const std::string reason =
+        ReadFailureLine(outOfMemory ? platform::ReadFailure{platform::ReadFailure::Kind::TooLarge}
+                                    : platform::WhyNotRead(path));
     const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
     std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
     return 2;
@@ -204,19 +207,16 @@ const char* LineEndNote(const CLineDiff& diff, LineEndsCount counted) {
     return nullptr;
 }
 
-} // namespace
-
-int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
-                   const DiffChoices& choices) {
+int DiffFiles(const std::string& newFile, const std::string& oldFile, const DiffChoices& choices) {
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
     const bool coloured = !choices.brief && Coloured(choices.colour, terminal);
     EndAtQuitSignal(coloured);
     CLineDiff diff;
     if (!diff.LoadNewFile(newFile)) {
-        return CannotOpen(newFile);
+        return CannotOpen(newFile, diff.RanOutOfMemory());
     }
     if (!diff.LoadOldFile(oldFile)) {
-        return CannotOpen(oldFile);
+        return CannotOpen(oldFile, diff.RanOutOfMemory());
     }
     // A NUL byte within the first 8 KiB makes a file binary, as diff takes it.
     if (platform::HasNulInHead(diff.NewLines().Bytes()) ||
@@ -256,6 +256,22 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
     return CountedChanges(runs) > 0 || lineEnds != nullptr ? 1 : 0;
 }
 
+} // namespace
+
+// Memory that runs short anywhere is said as for a file too large to be held, never an
+// abort.
+int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
+                   const DiffChoices& choices) {
+    try {
+        return DiffFiles(newFile, oldFile, choices);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "dirsift: cannot compare %s and %s: Too large to be held in memory\n",
+                     platform::ForDescriptor(STDERR_FILENO, newFile).c_str(),
+                     platform::ForDescriptor(STDERR_FILENO, oldFile).c_str());
+        return 2;
+    }
+}
+
 int RunListingCommand(bool newSide, const std::string& file) {
     EndAtQuitSignal(false);
     LineList lines;
@@ -275,7 +291,7 @@ int RunListingCommand(bool newSide, const std::string& file) {
         lines.Load(std::move(bytes));
     } catch (const std::bad_alloc&) {
         lines.Clear();
-        return CannotOpen(file);
+        return CannotOpen(file, true);
     }
     PieceOutput out(::isatty(STDOUT_FILENO) == 1);
     CStandardOutput output(out);

@@ -33,6 +33,7 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
 // empty file.
 bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
     m_sameBytes = false;
+    m_outOfMemory = false;
     try {
         std::string bytes;
         if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
@@ -43,6 +44,7 @@ bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& cou
     } catch (const std::bad_alloc&) {
         lines.Clear();
         count = 0;
+        m_outOfMemory = true;
         return false;
     }
     count = lines.Count();
@@ -73,16 +75,9 @@ void CLineDiff::PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd) {
         return;
     }
     const LineRange range{from, newEnd, oldEnd};
-    LineIds ids;
-    if (m_options.RewritesLines()) {
-        LineList newForms;
-        LineList oldForms;
-        ComparedForms(m_newLines, m_options, newForms);
-        ComparedForms(m_oldLines, m_options, oldForms);
-        ids = InternLines(newForms, oldForms, range);
-    } else {
-        ids = InternLines(m_newLines, m_oldLines, range);
-    }
+    LineIds ids = m_options.RewritesLines()
+                      ? InternForms(m_newLines, m_oldLines, range, m_options)
+                      : InternLines(m_newLines, m_oldLines, range);
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;

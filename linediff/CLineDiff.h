@@ -37,7 +37,8 @@ public:
     static constexpr uint64_t kMatrixBudget = uint64_t(1) << 30;
 
     // False when either file cannot be opened; a failing old file leaves the new file's
-    // lines loaded.
+    // lines loaded. Memory that runs short while a file is read is a failure too, which
+    // RanOutOfMemory then tells.
     bool LoadFiles(std::string newPath, std::string oldPath);
     bool LoadNewFile(const std::string& path);
     bool LoadOldFile(const std::string& path);
@@ -68,6 +69,7 @@ public:
     // Whether the two files read are byte for byte the same, as seen when the later of
     // them was read; false for lines that were given.
     bool SameBytes() const { return m_sameBytes; }
+    bool RanOutOfMemory() const { return m_outOfMemory; }
     const std::string& Text() const { return m_text; }
     // The runs of the path, those that the options leave out marked as ignored.
     std::vector<DiffRun> Runs() const;
@@ -104,6 +106,7 @@ private:
     uint64_t m_matrixBudget = kMatrixBudget;
     LineOptions m_options;
     bool m_sameBytes = false;
+    bool m_outOfMemory = false;
 
     // Lines from m_idsFrom on as ids, and where each id occurs among those old lines.
     bool m_prepared = false;
