@@ -21,11 +21,17 @@ public:
     // are copied, which costs less than finding them again (a file and its copy). True
     // when they were.
     bool LoadBeside(std::string bytes, const LineList& other);
+    // Takes a file's bytes and splits them into lines that keep their line ends: each line
+    // runs through its LF, a last line without one is a line too, so that the lines one
+    // after the other are the file's bytes and lines that differ only in their ends differ.
+    void LoadWithEnds(std::string bytes);
     // Takes lines as given; a line may hold any byte.
     void Assign(const std::vector<std::string>& lines);
     // Takes lines that stand one after the other in bytes, each of its length.
     void AssignPacked(std::string bytes, const std::vector<size_t>& lengths);
     void Clear();
+    // Exchanges the lines of two lists, no byte copied.
+    void Swap(LineList& other) noexcept;
 
     uint32_t Count() const { return static_cast<uint32_t>(m_marks.size() - 1); }
     // Line index without its end, or with it while the ends are shown.

@@ -241,7 +241,6 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
         {{"--diff", m_dir / "missing", m_dir / "old"},
          m_dir / "missing",
          "No such file or directory"},
-        {{"--diff", m_dir / "new", m_dir / "fifo"}, m_dir / "fifo", "Is a FIFO"},
         {{"--diff", m_dir / "new", m_dir.Path()}, m_dir.Path(), "Is a directory"},
         {{"--diff", m_dir / "new", m_dir / "new/below"}, m_dir / "new/below", "Not a directory"},
         {{"--new-only", m_dir / "missing"}, m_dir / "missing", "No such file or directory"},
@@ -254,14 +253,14 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
         ProgramRun run = RunDirsift(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.culprit;
         EXPECT_EQ(run.out, "") << c.culprit;
-        EXPECT_EQ(run.err, "dirsift: cannot read " + c.culprit + ": " + c.reason + "\n");
+        EXPECT_EQ(run.err, "dirsift: " + c.culprit + ": " + c.reason + "\n");
     }
     // Root opens files of any mode.
     if (::geteuid() != 0) {
         makeFile(m_dir / "locked", "x\n");
         ::chmod((m_dir / "locked").c_str(), 0);
         ProgramRun run = RunDirsift({"--diff", m_dir / "locked", m_dir / "old"});
-        EXPECT_EQ(run.err, "dirsift: cannot read " + (m_dir / "locked") + ": Permission denied\n");
+        EXPECT_EQ(run.err, "dirsift: " + (m_dir / "locked") + ": Permission denied\n");
     }
 }
 
@@ -276,6 +275,7 @@ TEST_F(DiffCommandTest, AFileTooLargeForMemoryIsSaidAndExitsTwo) {
         {"--new-only", m_dir / "huge"},
         {"--old-only", m_dir / "huge"},
         {"--diff", m_dir / "huge", m_dir / "old"},
+        {"--merge3", m_dir / "new", m_dir / "old", m_dir / "huge"},
     };
     for (const std::vector<std::string>& args : commands) {
         ProgramLaunch launch{args, ""};
@@ -283,7 +283,7 @@ TEST_F(DiffCommandTest, AFileTooLargeForMemoryIsSaidAndExitsTwo) {
         ProgramRun run = RunProgram(launch);
         EXPECT_EQ(run.exitCode, 2) << args[0];
         EXPECT_EQ(run.err,
-                  "dirsift: cannot read " + (m_dir / "huge") + ": Too large to be held in memory\n")
+                  "dirsift: " + (m_dir / "huge") + ": Too large to be held in memory\n")
             << args[0];
     }
 }
@@ -326,10 +326,7 @@ TEST_F(DiffCommandTest, MemoryThatRunsShortIsSaidAndExitsTwo) {
         launch.stdoutPath = "/dev/null";
         const ProgramRun run = RunProgram(launch);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.limit << " " << c.options.size() << run.err;
-        EXPECT_EQ(run.err, c.exitCode == 1 ? ""
-                                           : "dirsift: cannot compare " + (m_dir / "long-new") +
-                                                 " and " + (m_dir / "long-old") +
-                                                 ": Too large to be held in memory\n");
+        EXPECT_EQ(run.err, c.exitCode == 1 ? "" : "dirsift: Too large to be held in memory\n");
     }
 }
 

@@ -349,6 +349,29 @@ int DiffDocument::WidestColumns() const {
     return m_data ? static_cast<int>(m_data->widestColumns) : 0;
 }
 
+int DiffDocument::GutterColumns() const {
+    if (!m_data) {
+        return 0;
+    }
+    const uint32_t newCount = m_data->diff.NewCount();
+    const uint32_t oldCount = m_data->diff.OldCount();
+    if (InPanes()) {
+        return static_cast<int>(LineColumns::OfPane(std::max(newCount, oldCount)).View().size());
+    }
+    switch (m_data->mode) {
+    case ViewMode::Difference:
+        return static_cast<int>(
+            LineColumns::OfRun(RunKind::Common, newCount, oldCount).View().size());
+    case ViewMode::NewOnly:
+        return static_cast<int>(LineColumns::OfListing(true, newCount).View().size());
+    case ViewMode::OldOnly:
+        return static_cast<int>(LineColumns::OfListing(false, oldCount).View().size());
+    case ViewMode::None:
+        break;
+    }
+    return 0;
+}
+
 QString DiffDocument::EncodingName(bool newSide) const {
     if (!m_data) {
         return QString();
