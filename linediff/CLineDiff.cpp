@@ -35,6 +35,7 @@ bool CLineDiff::LoadOldBytes(std::string bytes) {
 // empty file.
 bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
     m_sameBytes = false;
+    m_outOfMemory = false;
     std::string bytes;
     bool read = false;
     try {
@@ -42,6 +43,7 @@ bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& cou
     } catch (const std::bad_alloc&) {
         lines.Clear();
         count = 0;
+        m_outOfMemory = true;
         return false;
     }
     return read && LoadListBytes(std::move(bytes), lines, count);
@@ -49,12 +51,14 @@ bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& cou
 
 bool CLineDiff::LoadListBytes(std::string bytes, LineList& lines, uint32_t& count) {
     m_sameBytes = false;
+    m_outOfMemory = false;
     try {
         m_sameBytes =
             lines.LoadBeside(std::move(bytes), &lines == &m_oldLines ? m_newLines : m_oldLines);
     } catch (const std::bad_alloc&) {
         lines.Clear();
         count = 0;
+        m_outOfMemory = true;
         return false;
     }
     count = lines.Count();
@@ -95,16 +99,9 @@ void CLineDiff::PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd) {
         return;
     }
     const LineRange range{from, newEnd, oldEnd};
-    LineIds ids;
-    if (m_options.RewritesLines()) {
-        LineList newForms;
-        LineList oldForms;
-        ComparedForms(m_newLines, m_options, newForms);
-        ComparedForms(m_oldLines, m_options, oldForms);
-        ids = InternLines(newForms, oldForms, range);
-    } else {
-        ids = InternLines(m_newLines, m_oldLines, range);
-    }
+    LineIds ids = m_options.RewritesLines()
+                      ? InternForms(m_newLines, m_oldLines, range, m_options)
+                      : InternLines(m_newLines, m_oldLines, range);
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;

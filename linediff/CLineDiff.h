@@ -37,7 +37,8 @@ public:
     // more than 900,000.
     static constexpr uint64_t kMatrixBudget = uint64_t(1) << 30;
 
-    // False when the file cannot be opened.
+    // False when the file cannot be opened, or memory runs short while it is read, which
+    // RanOutOfMemory then tells.
     bool LoadNewFile(const std::string& path);
     bool LoadOldFile(const std::string& path);
     // A side's bytes as read elsewhere (a stream that can be read only once). False when
@@ -65,6 +66,7 @@ public:
     // Whether the two files read are byte for byte the same, as seen when the later of
     // them was read; false for lines that were given.
     bool SameBytes() const { return m_sameBytes; }
+    bool RanOutOfMemory() const { return m_outOfMemory; }
     // The runs of the path, those that the options leave out marked as ignored.
     std::vector<DiffRun> Runs() const;
     // Frees what only the computation needs (ids, index, band, path) and keeps the lines,
@@ -103,6 +105,7 @@ private:
     uint64_t m_matrixBudget = kMatrixBudget;
     LineOptions m_options;
     bool m_sameBytes = false;
+    bool m_outOfMemory = false;
 
     // Lines from m_idsFrom on as ids, and where each id occurs among those old lines.
     bool m_prepared = false;

@@ -269,6 +269,10 @@ void CDiffViewDlg::ShowComputation() {
     });
 }
 
+platform::ReadFailure CDiffViewDlg::UnreadableReason() const {
+    return m_data ? m_data->unreadableReason : platform::ReadFailure{};
+}
+
 void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
     m_computation.reset();
     m_computed = true;

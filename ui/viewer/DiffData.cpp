@@ -237,6 +237,7 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     auto data = std::make_unique<DiffData>();
     data->mode = mode;
     data->diff.SetOptions(options);
+    bool outOfMemory = false;
     try {
         if (LoadSides(*data, newPath, oldPath)) {
             DetectDecoders(*data);
@@ -247,17 +248,22 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
             return data;
         }
     } catch (const std::bad_alloc&) {
+        outOfMemory = true;
         if (data->unreadablePath.empty()) {
             data->unreadablePath = mode == ViewMode::OldOnly ? oldPath : newPath;
         }
     }
+    outOfMemory = outOfMemory || data->diff.RanOutOfMemory();
     // Nothing of a pair that could not be read in full is shown.
     auto empty = std::make_unique<DiffData>();
     empty->mode = mode;
     empty->readOk = false;
     empty->unreadablePath = std::move(data->unreadablePath);
     data.reset();
-    empty->unreadableReason = platform::WhyNotRead(empty->unreadablePath);
+    // Memory that ran short is known; only another failure needs the file looked at.
+    empty->unreadableReason = outOfMemory
+                                  ? platform::ReadFailure{platform::ReadFailure::Kind::TooLarge}
+                                  : platform::WhyNotRead(empty->unreadablePath);
     DetectDecoders(*empty);
     FinishRows(*empty);
     return empty;

@@ -573,6 +573,28 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
         << "an empty file reads as UTF-8";
 }
 
+// Short Latin-1 text reads as Shift_JIS too: the user's locale decides, and the label
+// says what was chosen.
+TEST_F(ViewerTest, TheLocaleDecidesBetweenLatin1AndShiftJis) {
+    const struct {
+        const char* locale;
+        std::string line;
+        QString encoding;
+    } cases[] = {
+        {"de_DE.UTF-8", "     1 >>>>> | Grüße aus Köln", "Latin-1"},
+        {"ja_JP.UTF-8", "     1 >>>>> | Gr\uFFFDe aus K\uE494n", "Shift_JIS"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("LC_ALL", c.locale, 1);
+        OpenPair("/f", "Gr\xFC\xDF" "e aus K\xF6ln\n", "x\n");
+        EXPECT_EQ(Lines()[0], c.line) << c.locale;
+        const auto* newRoot = ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT);
+        EXPECT_EQ(newRoot->toolTip(), newRoot->text() + "\n" + c.encoding);
+        EXPECT_EQ(ui::control<QLabel>(*m_dlg, res::IDC_NEW_ENCODING)->text(), c.encoding);
+    }
+    ::unsetenv("LC_ALL");
+}
+
 TEST_F(ViewerTest, ABackslashIsDrawnAsABackslash) {
     // Some Japanese fonts draw it as a yen sign, which hides a difference between the two.
     OpenPair("/f", "a\\b\n", "a\u00a5b\n");
