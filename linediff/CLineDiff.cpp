@@ -60,6 +60,11 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
     m_sameBytes = false;
 }
 
+void CLineDiff::SetStopCheck(StopCheck* check) {
+    m_stop = check;
+    m_band.SetStopCheck(check);
+}
+
 void CLineDiff::SetOptions(const LineOptions& options) {
     m_options = options;
     m_prepared = false;
@@ -89,6 +94,7 @@ void CLineDiff::PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd) {
     m_oldIndex.Build(m_oldIds.data(), oldEnd - from, m_idCount);
     m_idsFrom = from;
     m_prepared = true;
+    CheckForStop(m_stop);
 }
 
 void CLineDiff::PrepareLines() {
@@ -195,8 +201,10 @@ void PutCommonLinesAround(uint32_t same, uint32_t last, std::vector<DiffStep>& p
 // the budget, the widest within it is tried; if that too fails, the linear-space method
 // takes over.
 void CLineDiff::Compute() {
+    CheckForStop(m_stop);
     const uint32_t same = CommonFirstLines();
     const uint32_t last = CommonLastLines(same);
+    CheckForStop(m_stop);
     if (same + last == m_newCount || same + last == m_oldCount) {
         m_band.Release();
         PathAlongOneSide(same, m_newCount, m_oldCount, last, m_path);
@@ -207,7 +215,7 @@ void CLineDiff::Compute() {
     const std::span<const uint32_t> columns = MiddleIds(m_oldIds, same, m_oldCount - last);
     if (!FillMiddle(rows, columns, same - m_idsFrom)) {
         m_band.Release();
-        ShortestEditPath(rows, columns, m_idCount, m_matrixBudget, m_path);
+        ShortestEditPath(rows, columns, m_idCount, m_matrixBudget, m_path, m_stop);
     }
     PutCommonLinesAround(same, last, m_path);
 }

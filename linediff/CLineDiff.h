@@ -7,6 +7,7 @@
 #include "linediff/DiffRuns.h"
 #include "linediff/DiffStep.h"
 #include "linediff/LineOptions.h"
+#include "linediff/StopCheck.h"
 #include "linediff/TextSink.h"
 
 #include <cstdint>
@@ -49,6 +50,10 @@ public:
     // the options are common lines, shown with the new file's text.
     void SetOptions(const LineOptions& options);
     const LineOptions& Options() const { return m_options; }
+    // Asked at the checkpoints of Compute (each stage, each checkpoint row of the band, each
+    // segment of the walk back); when it asks for the stop, Compute ends by throwing
+    // Stopped and the object is only fit to be destroyed.
+    void SetStopCheck(StopCheck* check);
 
     void BuildText();
     // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
@@ -102,6 +107,7 @@ private:
     std::string m_text;
     uint64_t m_matrixBudget = kMatrixBudget;
     LineOptions m_options;
+    StopCheck* m_stop = nullptr;
     bool m_sameBytes = false;
 
     // Lines from m_idsFrom on as ids, and where each id occurs among those old lines.

@@ -235,17 +235,23 @@ RowPlace DiffData::Place(uint32_t row) const {
 }
 
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath, const LineOptions& options) {
+                                       const std::string& oldPath, const LineOptions& options,
+                                       StopCheck* stop) {
     auto data = std::make_unique<DiffData>();
     data->mode = mode;
     data->diff.SetOptions(options);
+    data->diff.SetStopCheck(stop);
     try {
         if (LoadSides(*data, newPath, oldPath)) {
+            CheckForStop(stop);
             DetectDecoders(*data);
             JudgeBinary(*data);
             ComputePath(*data);
+            CheckForStop(stop);
             FinishRows(*data);
+            CheckForStop(stop);
             CompareBytes(*data);
+            data->diff.SetStopCheck(nullptr);
             return data;
         }
     } catch (const std::bad_alloc&) {

@@ -72,9 +72,13 @@ struct DiffData {
 
 // Reads the files that the mode needs and computes their difference. A file that cannot
 // be read (missing, not a regular file, too large for memory) gives no rows at all, and
-// neither does a pair with a binary file. Lines are compared under options.
+// neither does a pair with a binary file. Lines are compared under options. The stop is
+// asked between the stages and at the engine's checkpoints; a stop asked for ends the
+// work with linediff::Stopped.
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath, const linediff::LineOptions& options = {});
+                                       const std::string& oldPath,
+                                       const linediff::LineOptions& options = {},
+                                       linediff::StopCheck* stop = nullptr);
 
 // The same from lines in memory.
 std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::string>& newLines,
