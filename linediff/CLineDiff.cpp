@@ -50,6 +50,13 @@ bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& cou
     return true;
 }
 
+void CLineDiff::SplitAsUtf16(bool newSide, bool littleEndian) {
+    LineList& lines = newSide ? m_newLines : m_oldLines;
+    lines.SplitUtf16(littleEndian);
+    (newSide ? m_newCount : m_oldCount) = lines.Count();
+    m_prepared = false;
+}
+
 void CLineDiff::SetLines(const std::vector<std::string>& newLines,
                          const std::vector<std::string>& oldLines) {
     m_newLines.Assign(newLines);

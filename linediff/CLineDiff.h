@@ -42,6 +42,9 @@ public:
     bool LoadFiles(std::string newPath, std::string oldPath);
     bool LoadNewFile(const std::string& path);
     bool LoadOldFile(const std::string& path);
+    // A file read as UTF-16 text: its lines split anew at the line feeds of its units
+    // (LineList::SplitUtf16), of the new file or the old one.
+    void SplitAsUtf16(bool newSide, bool littleEndian);
     // Takes the line lists as given.
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);

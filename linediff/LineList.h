@@ -21,6 +21,10 @@ public:
     // are copied, which costs less than finding them again (a file and its copy). True
     // when they were.
     bool LoadBeside(std::string bytes, const LineList& other);
+    // Splits the bytes loaded anew as UTF-16 text in the given order: a line ends at the
+    // unit U+000A, a unit U+000D directly before it goes with it; a byte 0x0A that is half
+    // of another unit ends nothing. The byte-order mark stays in the first line.
+    void SplitUtf16(bool littleEndian);
     // Takes lines as given; a line may hold any byte.
     void Assign(const std::vector<std::string>& lines);
     // Takes lines that stand one after the other in bytes, each of its length.
@@ -31,7 +35,8 @@ public:
     std::string_view operator[](uint32_t index) const {
         const uint64_t begin = m_marks[index] & kPlace;
         const uint64_t next = m_marks[index + 1];
-        return std::string_view(m_bytes.data() + begin, (next & kPlace) - (next >> 62) - begin);
+        return std::string_view(m_bytes.data() + begin,
+                                (next & kPlace) - EndLength(next >> 62) - begin);
     }
     // How many first lines end with a line feed within the first `bytes` bytes: where two
     // files share those bytes, they share these lines.
@@ -41,6 +46,10 @@ public:
 
 private:
     static constexpr uint64_t kPlace = (uint64_t(1) << 62) - 1;
+    // The line end's code in the top two bits of a mark: none, LF, CR LF or a UTF-16
+    // unit LF, a UTF-16 CR LF; the code is the end's length in bytes, but 3 stands for 4.
+    static constexpr uint64_t kUtf16CrLf = 3;
+    static constexpr uint64_t EndLength(uint64_t code) { return code + ((code >> 1) & code); }
 
     std::string m_bytes;
     // Where line i starts, then where the bytes end; the top two bits of entry i + 1 give

@@ -72,9 +72,22 @@ uint32_t WidestLine(const LineList& lines, platform::TextEncoding encoding) {
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));
 }
 
+bool IsUtf16(platform::TextEncoding encoding) {
+    return encoding == platform::TextEncoding::Utf16Le ||
+           encoding == platform::TextEncoding::Utf16Be;
+}
+
+// A UTF-16 file's lines end at its units' line feeds, not at every byte 0x0A.
 void DetectDecoders(DiffData& data) {
     data.newDecoder = DetectDecoder(data.diff.NewLines());
     data.oldDecoder = DetectDecoder(data.diff.OldLines());
+    for (const bool newSide : {true, false}) {
+        const platform::TextEncoding encoding =
+            (newSide ? data.newDecoder : data.oldDecoder).encoding;
+        if (IsUtf16(encoding)) {
+            data.diff.SplitAsUtf16(newSide, encoding == platform::TextEncoding::Utf16Le);
+        }
+    }
 }
 
 // After the encodings: a NUL byte marks a binary file where UTF-16 does not explain it.
@@ -95,13 +108,8 @@ void JudgeBinary(DiffData& data) {
     }
 }
 
-bool IsUtf16(platform::TextEncoding encoding) {
-    return encoding == platform::TextEncoding::Utf16Le ||
-           encoding == platform::TextEncoding::Utf16Be;
-}
-
-// The whole file as text, CR LF read as LF as the lines read it. UTF-16 splits into lines
-// at bytes that need not be line ends, so only the whole text compares.
+// The whole file as text, CR LF read as LF as the lines read it: two files of equal texts
+// have equal lines.
 QString WholeText(const LineList& lines, const SideDecoder& decoder) {
     QString text = decoder.Decode(lines.Bytes());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -116,17 +124,15 @@ bool SameTextOtherEncoding(const DiffData& data) {
     if (data.newDecoder.encoding == data.oldDecoder.encoding) {
         return false;
     }
-    if (!IsUtf16(data.newDecoder.encoding) && !IsUtf16(data.oldDecoder.encoding)) {
-        if (newLines.Count() != oldLines.Count()) {
-            return false;
-        }
-        for (uint32_t i = 0; i < newLines.Count(); ++i) {
-            if (newLines[i] != oldLines[i]) {
-                if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
-                    return false;
-                }
-                break;
+    if (newLines.Count() != oldLines.Count()) {
+        return false;
+    }
+    for (uint32_t i = 0; i < newLines.Count(); ++i) {
+        if (newLines[i] != oldLines[i]) {
+            if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
+                return false;
             }
+            break;
         }
     }
     return WholeText(newLines, data.newDecoder) == WholeText(oldLines, data.oldDecoder);
@@ -152,7 +158,13 @@ void FinishRows(DiffData& data) {
     CLineDiff& diff = data.diff;
     switch (data.AnyBinary() ? ViewMode::None : data.mode) {
     case ViewMode::Difference:
-        data.runs = diff.Runs();
+        // Files whose texts are the same have only common lines, as a CR LF file and its LF
+        // copy have.
+        if (data.sameTextOtherEncoding) {
+            data.runs = {DiffRun{RunKind::Common, 0, 0, diff.NewCount()}};
+        } else {
+            data.runs = diff.Runs();
+        }
         // The view draws from the lines and the runs alone.
         diff.ReleaseWork();
         data.runRows.reserve(data.runs.size());
@@ -178,7 +190,7 @@ void FinishRows(DiffData& data) {
 }
 
 void ComputePath(DiffData& data) {
-    if (data.mode == ViewMode::Difference && !data.AnyBinary()) {
+    if (data.mode == ViewMode::Difference && !data.AnyBinary() && !data.sameTextOtherEncoding) {
         data.diff.Compute();
     }
 }
@@ -246,11 +258,11 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
             CheckForStop(stop);
             DetectDecoders(*data);
             JudgeBinary(*data);
+            CompareBytes(*data);
+            CheckForStop(stop);
             ComputePath(*data);
             CheckForStop(stop);
             FinishRows(*data);
-            CheckForStop(stop);
-            CompareBytes(*data);
             data->diff.SetStopCheck(nullptr);
             return data;
         }

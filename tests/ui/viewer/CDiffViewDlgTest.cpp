@@ -588,7 +588,7 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
     const std::string sentence = "日本語のテキストです。ひらがなとカタカナ。\n";
     const QString sameText = "文字コード (%1 と %2) だけが異なります。文字はすべて同じです";
     const Case cases[] = {
-        {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1 >>>>> | 日本語", " <<<<<     1 | 日本語",
+        {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1     1 | 日本語", "     1     1 | 日本語",
          "Shift_JIS", "UTF-8", sameText.arg("Shift_JIS", "UTF-8")},
         // One bad byte among two characters is no slip of UTF-8.
         {"caf\xc3\xa9\nend\xe9\n", "x\n", "     1 >>>>> | cafÃ©", " <<<<<     1 | x", "Latin-1",
@@ -600,9 +600,9 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
          "     2 >>>>> | \uFFFD日本語のテキストです。ひらがなとカタカナ。",
          "     3 >>>>> | 日\uFFFD", "UTF-8", "UTF-8", ""},
         {"\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\n", "日本語のテキスト\n",
-         "     1 >>>>> | 日本語のテキスト", " <<<<<     1 | 日本語のテキスト", "EUC-JP", "UTF-8",
+         "     1     1 | 日本語のテキスト", "     1     1 | 日本語のテキスト", "EUC-JP", "UTF-8",
          sameText.arg("EUC-JP", "UTF-8")},
-        {"a\0\n\0\xE5\x65\x2C\x67\n\0"s, "a\n日本\n", "     1 >>>>> | a", "     2 >>>>> | 日本",
+        {"a\0\n\0\xE5\x65\x2C\x67\n\0"s, "a\n日本\n", "     1     1 | a", "     2     2 | 日本",
          "UTF-16LE", "UTF-8", sameText.arg("UTF-16LE", "UTF-8")},
     };
     for (const Case& c : cases) {

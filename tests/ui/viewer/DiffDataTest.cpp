@@ -84,3 +84,36 @@ TEST(DiffData, TheWidestLineCountsWideCharactersAndTabs) {
     const auto latin = DiffDataOfLines(ViewMode::Difference, {"caf\xE9 cr\xE8me"}, {""});
     EXPECT_EQ(latin->widestColumns, 15 + 10u);
 }
+
+// Pairs whose files differ in their encodings alone show every line as common, with the
+// notice; a UTF-16 file that ends with a line feed has no empty line after it.
+TEST(DiffData, FilesOfOneTextInTwoEncodingsShowCommonLines) {
+    using namespace std::string_literals;
+    const QString sameText = "文字コード (%1 と %2) だけが異なります。文字はすべて同じです";
+    const struct {
+        std::string newBytes, oldBytes;
+        std::vector<QString> lines;
+        QString notice;
+    } cases[] = {
+        {"\x93\xfa\x96\x7b\n", "日本\n", {"     1     1 | 日本"}, sameText.arg("Shift_JIS", "UTF-8")},
+        {"\xff\xfe" "a\0\n\0\xE5\x65\x2C\x67\n\0"s, "a\n日本\n",
+         {"     1     1 | a", "     2     2 | 日本"}, sameText.arg("UTF-16LE", "UTF-8")},
+        {"\0a\0\r\0\n\x65\xE5\x67\x2C\0\r\0\n"s, "a\r\n日本\r\n",
+         {"     1     1 | a", "     2     2 | 日本"}, sameText.arg("UTF-16BE", "UTF-8")},
+        // The line of 上 (U+4E0A) is one line, and the last line feed ends the text.
+        {"\xff\xfe" "a\0\n\0\x0A\x4E\n\0"s, "\xff\xfe" "a\0\n\0"s,
+         {"     1     1 | a", "     2 >>>>> | 上"}, ""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        makeFile(dir / "new", c.newBytes);
+        makeFile(dir / "old", c.oldBytes);
+        const DiffDocument document(LoadDiffData(ViewMode::Difference, dir / "new", dir / "old"));
+        std::vector<QString> lines;
+        for (int line = 0; line < document.RowCount(); ++line) {
+            lines.push_back(document.Text(line));
+        }
+        EXPECT_EQ(lines, c.lines) << c.lines.back().toStdString();
+        EXPECT_EQ(document.Notice(), c.notice);
+    }
+}
