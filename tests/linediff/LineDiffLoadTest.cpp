@@ -1,6 +1,7 @@
 #include "linediff/CLineDiff.h"
 #include "tests/linediff/ReferenceDiff.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -125,21 +126,6 @@ TEST(LineDiffLoadTest, FailsWhenAFileCannotBeOpened) {
         EXPECT_EQ(NewLinesOf(oldFails), (std::vector<std::string>{"a", "b"}));
         EXPECT_EQ(oldFails.OldCount(), 0u);
     }
-}
-
-} // namespace
-
-namespace {
-
-std::string Utf16Bytes(std::u16string_view text, bool littleEndian) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF);
-        const char high = static_cast<char>(unit >> 8);
-        bytes += littleEndian ? low : high;
-        bytes += littleEndian ? high : low;
-    }
-    return bytes;
 }
 
 } // namespace
