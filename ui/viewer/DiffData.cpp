@@ -1,13 +1,16 @@
 #include "ui/viewer/DiffData.h"
 
+#include "platform/AddressSpace.h"
 #include "platform/DisplayWidth.h"
 #include "platform/ReadFailure.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <thread>
 
 using namespace linediff;
 
@@ -204,6 +207,36 @@ bool LoadSides(DiffData& data, const std::string& newPath, const std::string& ol
     return data.unreadablePath.empty();
 }
 
+uint64_t FileSize(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<uint64_t>(size);
+}
+
+// The bytes of the files the mode reads, as they are now.
+uint64_t FileBytes(ViewMode mode, const std::string& newPath, const std::string& oldPath) {
+    return (ShowsNewSide(mode) ? FileSize(newPath) : 0) + (ShowsOldSide(mode) ? FileSize(oldPath) : 0);
+}
+
+// Of the files the mode reads, the one a shortage of room is laid to.
+std::string LargerFile(ViewMode mode, const std::string& newPath, const std::string& oldPath) {
+    if (!ShowsOldSide(mode)) {
+        return newPath;
+    }
+    if (!ShowsNewSide(mode)) {
+        return oldPath;
+    }
+    return FileSize(newPath) >= FileSize(oldPath) ? newPath : oldPath;
+}
+
+// Under a limit of the address space, the data of the files must leave the window the
+// room its paint needs: Qt's paint starts threads, and waits for ever for one that
+// could not be started.
+bool LeavesRoomForTheWindow(uint64_t bytesToRead) {
+    const std::optional<uint64_t> left = platform::AddressSpaceLeft();
+    return !left || *left >= bytesToRead + WindowAddressSpace();
+}
+
 } // namespace
 
 ViewMode ChooseMode(const std::string& newRoot, const std::string& oldRoot) {
@@ -246,6 +279,12 @@ RowPlace DiffData::Place(uint32_t row) const {
     return {RowKind::Common, run.firstNew + line, run.firstOld + line};
 }
 
+uint64_t WindowAddressSpace() {
+    constexpr uint64_t kImageBytes = uint64_t(64) << 20;
+    const uint64_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return kImageBytes + cores * platform::ThreadAddressSpace();
+}
+
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
                                        const std::string& oldPath, const LineOptions& options,
                                        StopCheck* stop) {
@@ -253,8 +292,11 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     data->mode = mode;
     data->diff.SetOptions(options);
     data->diff.SetStopCheck(stop);
+    bool tooLarge = false;
     try {
-        if (LoadSides(*data, newPath, oldPath)) {
+        if (!LeavesRoomForTheWindow(FileBytes(data->mode, newPath, oldPath))) {
+            tooLarge = true;
+        } else if (LoadSides(*data, newPath, oldPath)) {
             CheckForStop(stop);
             DetectDecoders(*data);
             JudgeBinary(*data);
@@ -264,12 +306,18 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
             CheckForStop(stop);
             FinishRows(*data);
             data->diff.SetStopCheck(nullptr);
-            return data;
+            if (LeavesRoomForTheWindow(0)) {
+                return data;
+            }
+            tooLarge = true;
         }
     } catch (const std::bad_alloc&) {
         if (data->unreadablePath.empty()) {
             data->unreadablePath = mode == ViewMode::OldOnly ? oldPath : newPath;
         }
+    }
+    if (tooLarge) {
+        data->unreadablePath = LargerFile(mode, newPath, oldPath);
     }
     // Nothing of a pair that could not be read in full is shown.
     auto empty = std::make_unique<DiffData>();
@@ -277,7 +325,8 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     empty->readOk = false;
     empty->unreadablePath = std::move(data->unreadablePath);
     data.reset();
-    empty->unreadableReason = platform::WhyNotRead(empty->unreadablePath);
+    empty->unreadableReason = tooLarge ? platform::ReadFailure{platform::ReadFailure::Kind::TooLarge}
+                                       : platform::WhyNotRead(empty->unreadablePath);
     DetectDecoders(*empty);
     FinishRows(*empty);
     return empty;

@@ -80,6 +80,11 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
                                        const linediff::LineOptions& options = {},
                                        linediff::StopCheck* stop = nullptr);
 
+// The address space the viewer's window may still need when it paints: Qt's paint may
+// start a thread for each core, and hold images of the screen's size. Under a limit of
+// the address space, LoadDiffData refuses as too large what would leave less.
+uint64_t WindowAddressSpace();
+
 // The same from lines in memory.
 std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::string>& newLines,
                                           const std::vector<std::string>& oldLines);

@@ -4,30 +4,36 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 using namespace viewer;
 
 namespace {
 
+// Runs check in a child process, which it may change as it likes.
+bool InChild(const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs check as a user who is not root, since root reads files of any mode.
 bool AsOrdinaryUser(const std::function<bool()>& check) {
     if (::geteuid() != 0) {
         return check();
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && check();
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return InChild([&] { return ::setgid(65534) == 0 && ::setuid(65534) == 0 && check(); });
 }
 
 } // namespace
@@ -116,4 +122,28 @@ TEST(DiffData, FilesOfOneTextInTwoEncodingsShowCommonLines) {
         EXPECT_EQ(lines, c.lines) << c.lines.back().toStdString();
         EXPECT_EQ(document.Notice(), c.notice);
     }
+}
+
+// Under a limit of the address space, a file whose data would leave the window less room
+// than its paint needs is refused as too large, before it is read; a small one is shown.
+TEST(DiffData, AFileThatWouldLeaveTheWindowNoRoomIsRefusedAsTooLarge) {
+    TempDir dir;
+    makeFile(dir / "small", "a\n");
+    makeFile(dir / "large", std::string(96 << 20, 'x'));
+    EXPECT_TRUE(InChild([&] {
+        uint64_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const uint64_t mapped = pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+        const rlimit limit{mapped + WindowAddressSpace() + (48 << 20),
+                           mapped + WindowAddressSpace() + (48 << 20)};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            return false;
+        }
+        const DiffDocument small(LoadDiffData(ViewMode::Difference, dir / "small", dir / "small"));
+        const DiffDocument large(LoadDiffData(ViewMode::Difference, dir / "large", dir / "small"));
+        const QString tooLarge = QStringLiteral("読めないファイルです: %1 (大きすぎてメモリに収まりません)")
+                                     .arg(QString::fromStdString(dir / "large"));
+        return small.RowCount() == 1 && small.Notice().isEmpty() && large.RowCount() == 0 &&
+               large.Notice() == tooLarge;
+    }));
 }
