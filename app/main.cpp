@@ -1,6 +1,7 @@
 #include "app/WindowModule.h"
 #include "cli/CommandLine.h"
 #include "cli/DiffCommand.h"
+#include "cli/Merge3Command.h"
 #include "cli/ReportCommand.h"
 #include "cli/StandardOutput.h"
 #include "engine/BackgroundRun.h"
@@ -27,7 +28,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     }
     RunRequest request;
     request.jobs = line.jobs;
-    if (PrepareRoots(line.paths[0], line.paths[1], request)) {
+    if (PrepareRoots({line.paths[0], line.paths[1]}, request)) {
         return nullptr;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
                                 {line.jobs, line.exclusions, line.stripTrailingCr, line.format,
-                                 line.nulEnds, line.brief});
+                                 line.nulEnds, line.brief, line.merge});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],
                               {line.lineOptions, line.unified, line.context, line.colour,
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:
         return RunListingCommand(false, line.paths[0]);
+    case CommandLine::Mode::Merge3:
+        return RunMerge3Command({line.paths[0], line.paths[1], line.paths[2]},
+                                {line.output, line.labels});
     case CommandLine::Mode::Viewer:
         return RunWindow(WindowStart{argc, argv, &line, nullptr});
     case CommandLine::Mode::Window:

@@ -29,6 +29,7 @@ constexpr unsigned Bit(Mode mode) {
 constexpr unsigned kWindows = Bit(Mode::Window) | Bit(Mode::Viewer);
 constexpr unsigned kReport = Bit(Mode::Report);
 constexpr unsigned kDiff = Bit(Mode::Diff);
+constexpr unsigned kMerge3 = Bit(Mode::Merge3);
 constexpr unsigned kAnyMode = ~0u;
 
 // More would only cost memory and threads.
@@ -50,12 +51,12 @@ std::optional<unsigned long> ParseCount(const char* text, unsigned long least, u
 
 bool IsHeadless(Mode mode) {
     return mode == Mode::Report || mode == Mode::Diff || mode == Mode::NewOnly ||
-           mode == Mode::OldOnly;
+           mode == Mode::OldOnly || mode == Mode::Merge3;
 }
 
 template <Mode kMode> std::string TakeMode(CommandLine& line, const char*) {
     if (IsHeadless(kMode) && IsHeadless(line.mode)) {
-        return "only one of --report, --diff, --new-only, --old-only";
+        return "only one of --report, --diff, --new-only, --old-only, --merge3";
     }
     line.mode = kMode;
     return {};
@@ -94,6 +95,11 @@ std::string TakeFormat(CommandLine& line, const char* value) {
         return "--format is text, json or csv";
     }
     line.format = std::array{Format::Text, Format::Json, Format::Csv}[*format];
+    return {};
+}
+
+std::string TakeMerge(CommandLine& line, const char* value) {
+    line.merge = value;
     return {};
 }
 
@@ -138,6 +144,11 @@ std::string TakeSideBySide(CommandLine& line, const char*) {
     return {};
 }
 
+std::string TakeNoHistory(CommandLine& line, const char*) {
+    line.noHistory = true;
+    return {};
+}
+
 template <bool LineOptions::*kOption> std::string TakeLineOption(CommandLine& line, const char*) {
     line.lineOptions.*kOption = true;
     return {};
@@ -153,6 +164,25 @@ std::string TakeExclusion(CommandLine& line, const char* value) {
         return "--exclude needs a pattern";
     }
     line.exclusions.emplace_back(value);
+    return {};
+}
+
+std::string TakeOutput(CommandLine& line, const char* value) {
+    if (*value == '\0') {
+        return "-o needs a file";
+    }
+    line.output = value;
+    return {};
+}
+
+// One for each of the three files, in the order of the paths.
+constexpr size_t kMergeFiles = 3;
+
+std::string TakeLabel(CommandLine& line, const char* value) {
+    if (line.labels.size() == kMergeFiles) {
+        return "at most three labels";
+    }
+    line.labels.emplace_back(value);
     return {};
 }
 
@@ -177,6 +207,7 @@ constexpr Option kOptions[] = {
     {"diff", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Diff>},
     {"new-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::NewOnly>},
     {"old-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::OldOnly>},
+    {"merge3", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Merge3>},
     {"help", 'h', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Help>},
     {"version", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Version>},
     {"quit-when-done", '\0', no_argument, nullptr, kWindows, nullptr, TakeQuitWhenDone},
@@ -189,6 +220,11 @@ constexpr Option kOptions[] = {
      "with NEWFILE OLDFILE: show the new file and the\n"
      "old one in two columns",
      TakeSideBySide},
+    {"no-history", '\0', no_argument, nullptr, kWindows,
+     "with the window: keep none of the folders compared\n"
+     "in the directory history (git difftool's\n"
+     "temporary folders)",
+     TakeNoHistory},
     {"ignore-all-space", 'w', no_argument, nullptr, kDiff,
      "with --diff: lines that differ only in white space\n"
      "are the same",
@@ -219,6 +255,12 @@ constexpr Option kOptions[] = {
      TakeExclusion},
     {"format", '\0', required_argument, "FORMAT", kReport,
      "with --report: text (the default), json or csv", TakeFormat},
+    {"merge", '\0', required_argument, "MERGE", kReport,
+     "with --report: also what the merge tree MERGE holds\n"
+     "for each listed file: untouched (the old file),\n"
+     "taken (the new one), both (neither), missing or\n"
+     "unreadable; shown by --format=json and csv",
+     TakeMerge},
     {"null", 'z', no_argument, nullptr, kReport,
      "with --report: the paths alone, each ended by\n"
      "NUL instead of a line feed, no headings",
@@ -236,6 +278,16 @@ constexpr Option kOptions[] = {
      "auto (the default: on a terminal, unless\n"
      "NO_COLOR is set); --color alone is always",
      TakeColour},
+    {"output", 'o', required_argument, "FILE", kMerge3,
+     "with --merge3: write the merged file to FILE\n"
+     "instead of standard output, replacing it whole\n"
+     "(its mode kept) or not at all",
+     TakeOutput},
+    {"label", 'L', required_argument, "LABEL", kMerge3,
+     "with --merge3: the names of NEWFILE, OLDFILE and\n"
+     "MERGEFILE in conflict blocks, one -L each in this\n"
+     "order (the paths as given by default)",
+     TakeLabel},
 };
 
 // getopt_long's code for an option: its letter, else a number past every letter.
@@ -332,7 +384,7 @@ bool NamesTwoFiles(const std::vector<std::string>& paths) {
 }
 
 size_t PathCountOf(Mode mode) {
-    return mode == Mode::Report || mode == Mode::Diff ? 2 : 1;
+    return mode == Mode::Merge3 ? kMergeFiles : mode == Mode::Report || mode == Mode::Diff ? 2 : 1;
 }
 
 // The modes of the mask as a user names them, for an option given with another one.
@@ -341,7 +393,7 @@ std::string ModeNames(unsigned modes) {
     const std::pair<unsigned, const char*> kNames[] = {
         {kWindows, "the window"},           {Bit(Mode::Report), "--report"},
         {Bit(Mode::Diff), "--diff"},        {Bit(Mode::NewOnly), "--new-only"},
-        {Bit(Mode::OldOnly), "--old-only"},
+        {Bit(Mode::OldOnly), "--old-only"}, {kMerge3, "--merge3"},
     };
     for (const auto& [bits, name] : kNames) {
         if ((modes & bits) == bits) {
@@ -437,6 +489,9 @@ std::string UsageText() {
         "                                print the line difference of two files\n"
         "  dirsift --new-only FILE       print FILE numbered as a new file\n"
         "  dirsift --old-only FILE       print FILE numbered as an old file\n"
+        "  dirsift --merge3 NEWFILE OLDFILE MERGEFILE\n"
+        "                                print MERGEFILE with the change from OLDFILE\n"
+        "                                to NEWFILE merged into it, conflicts marked\n"
         "  dirsift -h, --help            show this text\n"
         "  dirsift --version             show the program's name and version\n"
         "\n"
@@ -471,6 +526,9 @@ std::string UsageText() {
             "2 trouble (a refused directory, a file that cannot be opened; --report names\n"
             "each entry it could not read on standard error; a text that could not be\n"
             "written; a wrong command line).\n"
+            "Exit status of --merge3: 0 merged without conflicts, 1 conflicts (their\n"
+            "number on standard error), 2 trouble (a file that cannot be read, a binary\n"
+            "file, a text that could not be written: then nothing is written).\n"
             "With --quit-when-done: 0 done, 2 refused directories or an unreadable file.\n"
             "Ended by signal N, in every mode: 128+N (130 for SIGINT, 143 for SIGTERM).\n";
     return text;

@@ -11,7 +11,6 @@
 #include "linediff/DiffRuns.h"
 #include "linediff/LineEndDifference.h"
 #include "platform/QuitSignal.h"
-#include "platform/ReadFailure.h"
 #include "platform/TerminalText.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
@@ -37,13 +36,6 @@ constexpr std::string_view kDeletedColour = "\x1b[30;101m";
 constexpr std::string_view kAddedWordColour = "\x1b[30;48;5;214m";
 constexpr std::string_view kDeletedWordColour = "\x1b[97;48;5;160m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
-
-int CannotOpen(const std::string& path) {
-    const std::string reason = ReadFailureLine(platform::WhyNotRead(path));
-    const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
-    std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
-    return 2;
-}
 
 // The files are read and compared without a look at the quit request: a quit signal ends
 // the command at once with the status of an interrupted command, a terminal left in its
@@ -213,10 +205,10 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
     EndAtQuitSignal(coloured);
     CLineDiff diff;
     if (!diff.LoadNewFile(newFile)) {
-        return CannotOpen(newFile);
+        return SayCannotRead(newFile);
     }
     if (!diff.LoadOldFile(oldFile)) {
-        return CannotOpen(oldFile);
+        return SayCannotRead(oldFile);
     }
     // A NUL byte within the first 8 KiB makes a file binary, as diff takes it.
     if (platform::HasNulInHead(diff.NewLines().Bytes()) ||
@@ -224,15 +216,18 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
         return choices.brief ? int(diff.NewLines().Bytes() != diff.OldLines().Bytes())
                              : CompareBinary(diff, newFile, oldFile);
     }
-    diff.SetOptions(choices.lineOptions);
+    // A patch must change every line end that counts, so the unified form compares them.
+    LineOptions lineOptions = choices.lineOptions;
+    lineOptions.lineEnds = choices.unified ? CountedLineEnds(choices) : LineEndsCount::None;
+    diff.SetOptions(lineOptions);
     diff.Compute();
     const std::vector<DiffRun> runs = diff.Runs();
     if (choices.unified) {
-        const UnifiedOptions options{UnifiedLabel(oldFile), UnifiedLabel(newFile), choices.context,
-                                     coloured, CountedLineEnds(choices)};
         if (choices.brief) {
-            return UnifiedDiffers(diff, runs, options) ? 1 : 0;
+            return CountedChanges(runs) > 0 ? 1 : 0;
         }
+        const UnifiedOptions options{UnifiedLabel(oldFile), UnifiedLabel(newFile), choices.context,
+                                     coloured};
         PieceOutput out(terminal);
         const bool changed = WriteUnifiedDiff(diff, runs, options, out);
         return !out.Finish() ? 2 : changed ? 1 : 0;
@@ -260,7 +255,7 @@ int RunListingCommand(bool newSide, const std::string& file) {
     try {
         std::string bytes;
         if (!platform::ReadPresentFile(file, bytes)) {
-            return CannotOpen(file);
+            return SayCannotRead(file);
         }
         // Binary by the rule of --diff: no lines to number.
         if (platform::HasNulInHead(bytes)) {
@@ -272,7 +267,7 @@ int RunListingCommand(bool newSide, const std::string& file) {
         lines.Load(std::move(bytes));
     } catch (const std::bad_alloc&) {
         lines.Clear();
-        return CannotOpen(file);
+        return SayCannotRead(file);
     }
     PieceOutput out(::isatty(STDOUT_FILENO) == 1);
     CStandardOutput output(out);

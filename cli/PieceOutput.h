@@ -35,7 +35,6 @@ public:
         Append(line);
         m_piece[m_used++] = '\n';
     }
-    bool OnTerminal() const { return m_terminal; }
 
     // Everything put so far written out. False, said on standard error, when some of it
     // did not arrive (a full disk, a closed pipe): the status must not then tell a script

@@ -128,8 +128,8 @@ private:
 // A report on a terminal must not drive it: names show their control bytes escaped.
 // Into a file or a pipe the names stay byte for byte.
 void EscapeNamesForTerminal(RunResult& result) {
-    for (std::string* root : {&result.newRoot, &result.oldRoot}) {
-        *root = platform::EscapeControls(*root);
+    for (std::string& root : result.roots) {
+        root = platform::EscapeControls(root);
     }
     for (ResultKind kind : kResultKinds) {
         for (std::string& path : result.Paths(kind)) {
@@ -164,7 +164,11 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     RunRequest request;
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
-    if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
+    std::vector<std::string> entries{newEntry, oldEntry};
+    if (choices.merge) {
+        entries.push_back(*choices.merge);
+    }
+    if (const std::optional<RootRefusal> refusal = PrepareRoots(entries, request)) {
         std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,17 @@ struct ReportChoices {
     CommandLine::ReportFormat format = CommandLine::ReportFormat::Text;
     bool nulEnds = false; // the paths alone, each ended by NUL
     bool brief = false;   // nothing printed: the exit status alone
+    // The merge entry: the run also tells what the merge tree holds for each listed file.
+    std::optional<std::string> merge;
 };
 
-// dirsift --report NEW OLD: runs the comparison with the pattern file's list (on jobs
-// reader threads; 0 chooses) and prints the report on standard output in the chosen
-// format (or the paths alone, or nothing). Returns the exit status: 0 no difference, 1
-// differences, 2 refused (the refusal text on standard error), entries that could not be
-// read (one line each on standard error, the report as the run made it) or the report
-// could not be written, 128 + N after signal N (SIGINT, SIGTERM; no report).
+// dirsift --report NEW OLD [--merge MERGE]: runs the comparison with the pattern file's
+// list (on jobs reader threads; 0 chooses) and prints the report on standard output in
+// the chosen format (or the paths alone, or nothing). Returns the exit status: 0 no
+// difference, 1 differences, 2 refused (the refusal text on standard error), entries
+// that could not be read (one line each on standard error, the report as the run made
+// it) or the report could not be written, 128 + N after signal N (SIGINT, SIGTERM; no
+// report).
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
                      const ReportChoices& choices = {});
 

@@ -3,6 +3,7 @@
 #include "platform/TextEncoding.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 using namespace engine;
@@ -115,20 +116,65 @@ const char* KindWord(ResultKind kind) {
     return "unreadable";
 }
 
+const char* MergeWord(MergeState state) {
+    switch (state) {
+    case MergeState::None:
+        break;
+    case MergeState::Untouched:
+        return "untouched";
+    case MergeState::Taken:
+        return "taken";
+    case MergeState::Both:
+        return "both";
+    case MergeState::Missing:
+        return "missing";
+    case MergeState::Unreadable:
+        return "unreadable";
+    }
+    return "";
+}
+
+namespace {
+
+// , "merge": STATE (null for an entry without one) and, for an unreadable merge file,
+// "merge_reason": its error as strerror words it.
+void AppendJsonMerge(std::string& out, MergeFact merge) {
+    out += ", \"merge\": ";
+    if (merge.state == MergeState::None) {
+        out += "null";
+        return;
+    }
+    AppendJsonString(out, MergeWord(merge.state));
+    if (merge.state == MergeState::Unreadable) {
+        out += ", \"merge_reason\": ";
+        AppendJsonString(out, std::strerror(merge.error));
+    }
+}
+
+} // namespace
+
 std::string FormatJsonReport(const RunResult& result) {
     std::string out = "{\"roots\": {\"new\": {";
-    AppendJsonName(out, result.newRoot);
+    AppendJsonName(out, result.Root(Side::New));
     out += "}, \"old\": {";
-    AppendJsonName(out, result.oldRoot);
+    AppendJsonName(out, result.Root(Side::Old));
+    if (result.HasMerge()) {
+        out += "}, \"merge\": {";
+        AppendJsonName(out, result.Root(Side::Merge));
+    }
     out += "}},\n\"entries\": [";
     const char* separator = "\n";
     for (ResultKind kind : kResultKinds) {
-        for (const std::string& path : result.Paths(kind)) {
+        const std::vector<std::string>& paths = result.Paths(kind);
+        for (size_t i = 0; i < paths.size(); ++i) {
             out += separator;
             out += "{\"kind\": \"";
             out += KindWord(kind);
             out += "\", ";
-            AppendJsonName(out, path);
+            AppendJsonName(out, paths[i]);
+            if (result.HasMerge()) {
+                AppendJsonMerge(out, result.MergeOf(kind, i));
+            }
             out += '}';
             separator = ",\n";
         }
@@ -138,9 +184,12 @@ std::string FormatJsonReport(const RunResult& result) {
 }
 
 std::string FormatCsvReport(const RunResult& result) {
-    std::string out = "kind,path,path_bytes\r\n";
+    std::string out =
+        result.HasMerge() ? "kind,path,path_bytes,merge\r\n" : "kind,path,path_bytes\r\n";
     for (ResultKind kind : kResultKinds) {
-        for (const std::string& path : result.Paths(kind)) {
+        const std::vector<std::string>& paths = result.Paths(kind);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const std::string& path = paths[i];
             out += KindWord(kind);
             out += ',';
             if (platform::IsValidUtf8(path)) {
@@ -149,6 +198,10 @@ std::string FormatCsvReport(const RunResult& result) {
             } else {
                 AppendCsvField(out, AsUtf8(path));
                 out += "," + Base64(path);
+            }
+            if (result.HasMerge()) {
+                out += ',';
+                out += MergeWord(result.MergeOf(kind, i).state);
             }
             out += "\r\n";
         }

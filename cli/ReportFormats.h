@@ -12,12 +12,16 @@ namespace cli {
 // One JSON document: {"roots": {"new": NAME, "old": NAME}, "entries": [{"kind": KIND,
 // ...NAME}, ...]}, where NAME is "path" (UTF-8, U+FFFD for each byte that starts no
 // UTF-8 character) and, only for a name that is not UTF-8, "path_bytes" (its bytes in
-// base64). One entry a line; controls escaped, so that it is safe on a terminal too.
+// base64). With a merge root, roots has "merge": NAME too and each entry "merge": STATE
+// (MergeWord; null for an entry that has none) and, for an unreadable merge file,
+// "merge_reason": its error. One entry a line; controls escaped, so that it is safe on
+// a terminal too.
 std::string FormatJsonReport(const engine::RunResult& result);
 
 // RFC 4180: a header row "kind,path,path_bytes", then one row per entry, fields quoted
 // where they hold a comma, a quote or a line end, CR LF between rows; path and
-// path_bytes as in the JSON document (path_bytes empty for a UTF-8 name).
+// path_bytes as in the JSON document (path_bytes empty for a UTF-8 name); with a merge
+// root a fourth column, merge: STATE (empty for an entry that has none).
 std::string FormatCsvReport(const engine::RunResult& result);
 
 // The paths alone, each ended by a NUL byte, as xargs -0 reads them.
@@ -26,5 +30,9 @@ std::string FormatNulReport(const engine::RunResult& result);
 // The word of a result group in the machine formats: "changed", "added", "deleted",
 // "unreadable".
 const char* KindWord(engine::ResultKind kind);
+
+// The word of a merge state in the machine formats: "untouched", "taken", "both",
+// "missing", "unreadable"; "" for none.
+const char* MergeWord(engine::MergeState state);
 
 } // namespace cli

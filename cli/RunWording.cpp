@@ -1,5 +1,10 @@
 #include "cli/RunWording.h"
 
+#include "platform/TerminalText.h"
+
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 using namespace engine;
@@ -37,12 +42,23 @@ std::string ReadFailureLine(const platform::ReadFailure& failure) {
     return std::strerror(failure.error);
 }
 
+int SayCannotRead(const std::string& path) {
+    const std::string reason = ReadFailureLine(platform::WhyNotRead(path));
+    const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
+    std::fprintf(stderr, "dirsift: cannot read %s: %s\n", name.c_str(), reason.c_str());
+    return 2;
+}
+
 const char* RefusalLine(RootRefusal refusal) {
     switch (refusal) {
     case RootRefusal::NoDirectory:
         break;
     case RootRefusal::SameDirectories:
         return "新旧ディレクトリが同じです";
+    case RootRefusal::NoMergeDirectory:
+        return "マージディレクトリを指定してください";
+    case RootRefusal::MergeInsideRoot:
+        return "マージディレクトリが新旧ディレクトリと同じか、その中にあります";
     }
     return "ディレクトリを指定してください";
 }

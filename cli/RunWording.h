@@ -13,6 +13,8 @@ namespace cli {
 std::string ProgressLine(const engine::Progress& progress);
 // Why a file could not be read, as strerror words errors: "Is a FIFO".
 std::string ReadFailureLine(const platform::ReadFailure& failure);
+// "dirsift: cannot read PATH: reason" on standard error; the exit status of trouble, 2.
+int SayCannotRead(const std::string& path);
 const char* RefusalLine(engine::RootRefusal refusal);
 
 } // namespace cli

@@ -47,21 +47,56 @@ std::string RootOfEntry(const std::string& text) {
     return root.empty() ? root : platform::AbsolutePath(root);
 }
 
-std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
+namespace {
+
+// Whether dir is root or lies below it, by the texts as given (both absolute, without a
+// trailing "/").
+bool SameOrBelow(const std::string& dir, const std::string& root) {
+    return dir.compare(0, root.size(), root) == 0 &&
+           (dir.size() == root.size() || dir[root.size()] == '/');
+}
+
+// The same, also through links: by the texts and by the paths the links lead to.
+bool SameOrBelowResolved(const std::string& dir, const std::string& root) {
+    if (SameOrBelow(dir, root)) {
+        return true;
+    }
+    const std::optional<std::string> realDir = platform::ResolvedPath(dir);
+    const std::optional<std::string> realRoot = platform::ResolvedPath(root);
+    return realDir && realRoot && SameOrBelow(*realDir, *realRoot);
+}
+
+} // namespace
+
+std::optional<RootRefusal> CheckRoots(const std::vector<std::string>& roots) {
+    const std::string& newRoot = RootOf(roots, Side::New);
+    const std::string& oldRoot = RootOf(roots, Side::Old);
     if (newRoot.empty() || oldRoot.empty()) {
         return RootRefusal::NoDirectory;
     }
     if (newRoot == oldRoot) {
         return RootRefusal::SameDirectories;
     }
+    if (roots.size() <= Index(Side::Merge)) {
+        return std::nullopt;
+    }
+    const std::string& mergeRoot = RootOf(roots, Side::Merge);
+    if (mergeRoot.empty()) {
+        return RootRefusal::NoMergeDirectory;
+    }
+    if (SameOrBelowResolved(mergeRoot, newRoot) || SameOrBelowResolved(mergeRoot, oldRoot)) {
+        return RootRefusal::MergeInsideRoot;
+    }
     return std::nullopt;
 }
 
-std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
+std::optional<RootRefusal> PrepareRoots(const std::vector<std::string>& entries,
                                         RunRequest& request) {
-    request.newRoot = RootOfEntry(newEntry);
-    request.oldRoot = RootOfEntry(oldEntry);
-    return CheckRoots(request.newRoot, request.oldRoot);
+    request.roots.clear();
+    for (const std::string& entry : entries) {
+        request.roots.push_back(RootOfEntry(entry));
+    }
+    return CheckRoots(request.roots);
 }
 
 } // namespace engine

@@ -25,8 +25,8 @@ void AppendSection(std::string& report, ResultKind kind, const std::vector<std::
 } // namespace
 
 std::string FormatReport(const RunResult& result) {
-    std::string report = "新ディレクトリ : " + ReportName(result.newRoot) + "\n";
-    report += "旧ディレクトリ : " + ReportName(result.oldRoot) + "\n";
+    std::string report = "新ディレクトリ : " + ReportName(result.Root(Side::New)) + "\n";
+    report += "旧ディレクトリ : " + ReportName(result.Root(Side::Old)) + "\n";
     // Reports without unreadable files stay as they always were.
     for (ResultKind kind : kResultKinds) {
         if (kind != ResultKind::Unreadable || !result.unreadable.empty()) {

@@ -27,11 +27,11 @@ unsigned UsableCores() {
 
 } // namespace
 
-unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::string& oldRoot) {
+unsigned ChooseReaders(unsigned jobs, const std::vector<std::string>& roots) {
     if (jobs > 0) {
         return jobs;
     }
-    if (platform::OnRotationalDisk(newRoot) && platform::OnRotationalDisk(oldRoot)) {
+    if (std::all_of(roots.begin(), roots.end(), platform::OnRotationalDisk)) {
         return 1;
     }
     return std::clamp(UsableCores(), 1u, kMaxReaders);
@@ -49,23 +49,20 @@ bool SetStatus(RunHost& host, const Progress& progress) {
 
 RunResult RunComparison(const RunRequest& request, RunHost& host) {
     RunResult result;
-    result.newRoot = request.newRoot;
-    result.oldRoot = request.oldRoot;
+    result.roots = request.roots;
     host.m_abort = false;
     host.m_quitSeen = false;
     SetStatus(host, Progress{});
     const platform::PatternList patterns = platform::PatternList::FromLines(request.patterns);
     auto newTree = std::make_unique<CDirNode>(nullptr, std::string());
-    newTree->ScanTree(request.newRoot, host, patterns);
+    newTree->ScanTree(request.Root(Side::New), host, patterns);
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
-    oldTree->ScanTree(request.oldRoot, host, patterns);
+    oldTree->ScanTree(request.Root(Side::Old), host, patterns);
     KnownPresence known;
-    const unsigned readers = ChooseReaders(request.jobs, request.newRoot, request.oldRoot);
-    newTree->FindNewAndChanged(result.added, result.changed, result.unreadable, request.newRoot,
-                               request.oldRoot, patterns, host, &known, readers,
-                               request.ignoreLineEnds);
-    oldTree->FindDeleted(result.deleted, result.unreadable, request.newRoot, request.oldRoot,
-                         patterns, host, &known, readers);
+    const unsigned readers = ChooseReaders(request.jobs, request.roots);
+    // The merge tree is not scanned: only the files listed are looked up in it.
+    newTree->FindNewAndChanged(result, patterns, host, &known, readers, request.ignoreLineEnds);
+    oldTree->FindDeleted(result, patterns, host, &known, readers, request.ignoreLineEnds);
     newTree.reset();
     oldTree.reset();
     if (host.m_abort) {

@@ -5,6 +5,7 @@
 #include "engine/RunResult.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -37,10 +38,10 @@ public:
     virtual void NoteTrouble(const std::string& path, int error);
 };
 
-// The number of reader threads for a run on the two roots when jobs is 0: one per core up
-// to a cap, or one when both trees lie on spinning disks, where parallel reads would
-// only make the heads seek.
-unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::string& oldRoot);
+// The number of reader threads for a run on the roots when jobs is 0: one per core up to
+// a cap, or one when all trees lie on spinning disks, where parallel reads would only
+// make the heads seek.
+unsigned ChooseReaders(unsigned jobs, const std::vector<std::string>& roots);
 
 // Hands the progress to the host; false (and the quit noted) when the host answers with a
 // quit request.

@@ -61,6 +61,16 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
                          const std::vector<std::string>& oldLines) {
     m_newLines.Assign(newLines);
     m_oldLines.Assign(oldLines);
+    TakeNewLines();
+}
+
+void CLineDiff::ExchangeLines(LineList& newLines, LineList& oldLines) {
+    m_newLines.Swap(newLines);
+    m_oldLines.Swap(oldLines);
+    TakeNewLines();
+}
+
+void CLineDiff::TakeNewLines() {
     m_newCount = m_newLines.Count();
     m_oldCount = m_oldLines.Count();
     m_prepared = false;
@@ -207,8 +217,39 @@ void PutCommonLinesAround(uint32_t same, uint32_t last, std::vector<DiffStep>& p
 // last lines alone bounds it, so that try holds. Where even the tube's band would exceed
 // the budget, the widest within it is tried; if that too fails, the linear-space method
 // takes over.
+namespace {
+
+// Both lists' lines with their ends for as long as it lives, also when the computation
+// runs out of memory.
+class EndsShown {
+public:
+    EndsShown(LineList& a, LineList& b, bool shown) : m_a(a), m_b(b) {
+        m_a.ShowEnds(shown);
+        m_b.ShowEnds(shown);
+    }
+    ~EndsShown() {
+        m_a.ShowEnds(false);
+        m_b.ShowEnds(false);
+    }
+    EndsShown(const EndsShown&) = delete;
+    EndsShown& operator=(const EndsShown&) = delete;
+
+private:
+    LineList& m_a;
+    LineList& m_b;
+};
+
+} // namespace
+
+// Line ends that all count are compared with the lines, as read.
 void CLineDiff::Compute() {
     CheckForStop(m_stop);
+    const EndsShown shown(m_newLines, m_oldLines,
+                          m_options.lineEnds == LineEndsCount::All && !m_options.RewritesLines());
+    ComputePath();
+}
+
+void CLineDiff::ComputePath() {
     const uint32_t same = CommonFirstLines();
     const uint32_t last = CommonLastLines(same);
     CheckForStop(m_stop);

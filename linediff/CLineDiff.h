@@ -48,11 +48,14 @@ public:
     // Takes the line lists as given.
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);
+    // Exchanges the engine's line lists with the caller's: lists lent to the engine and
+    // taken back the same way, no byte copied (the three-way merge aligns one list with
+    // two others).
+    void ExchangeLines(LineList& newLines, LineList& oldLines);
     void SetMatrixBudget(uint64_t bytes) { m_matrixBudget = bytes; }
     // What counts as a difference between lines; none of it by default. Lines equal under
     // the options are common lines, shown with the new file's text.
     void SetOptions(const LineOptions& options);
-    const LineOptions& Options() const { return m_options; }
     // Asked at the checkpoints of Compute (each stage, each checkpoint row of the band, each
     // segment of the walk back); when it asks for the stop, Compute ends by throwing
     // Stopped and the object is only fit to be destroyed.
@@ -85,6 +88,9 @@ public:
 
 private:
     bool LoadList(const std::string& path, LineList& lines, uint32_t& count);
+    void ComputePath();
+    // The counts of lists that were given, and nothing known of them yet.
+    void TakeNewLines();
     // The ids of the new lines [from, newEnd) and the old lines [from, oldEnd), or of all.
     void PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd);
     void PrepareLines();

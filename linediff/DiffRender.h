@@ -18,19 +18,19 @@ namespace linediff {
 // The lines of that text, without the leading line feed, into a sink.
 void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
                     const LineList& oldLines, TextSink& sink);
-// The columns and the text of each line of a run, in order, to put(columns, line). The
+// The columns and the text of each line of a run, in order, to put(columns, line); the
+// lines of a run that the options leave out read as unchanged ones. The
 // numbers of a run go up by one a line, so its columns are counted up in place rather
 // than formatted again: a million lines' columns cost more than their text.
 template <typename Put>
 void ForEachRunLine(const DiffRun& run, const LineList& newLines, const LineList& oldLines,
                     Put put) {
-    LineColumns columns = LineColumns::OfRun(run.kind, run.firstNew + 1, run.firstOld + 1);
+    LineColumns columns = LineColumns::Of(run, run.firstNew + 1, run.firstOld + 1);
     const LineList& lines = run.kind == RunKind::Deleted ? oldLines : newLines;
     const uint32_t first = run.kind == RunKind::Deleted ? run.firstOld : run.firstNew;
     for (uint32_t offset = 0; offset < run.count; ++offset) {
         if (offset > 0 && !columns.CountUp()) {
-            columns = LineColumns::OfRun(run.kind, run.firstNew + offset + 1,
-                                         run.firstOld + offset + 1);
+            columns = LineColumns::Of(run, run.firstNew + offset + 1, run.firstOld + offset + 1);
         }
         put(columns.View(), lines[first + offset]);
     }

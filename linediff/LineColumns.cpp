@@ -32,15 +32,36 @@ LineColumns LineColumns::OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNum
     return columns;
 }
 
-LineColumns LineColumns::OfListing(bool newSide, uint32_t number) {
+LineColumns LineColumns::OneSide(bool newSide, uint32_t number, std::string_view otherSide) {
     LineColumns columns;
-    columns.Put(newSide ? " " : " ----- ");
+    columns.Put(" ");
+    if (!newSide) {
+        columns.Put(otherSide);
+        columns.Put(" ");
+    }
     columns.PutNumber(number);
     if (newSide) {
-        columns.Put(" -----");
+        columns.Put(" ");
+        columns.Put(otherSide);
     }
     columns.Put(" | ");
     return columns;
+}
+
+LineColumns LineColumns::OfListing(bool newSide, uint32_t number) {
+    return OneSide(newSide, number, "-----");
+}
+
+LineColumns LineColumns::OfIgnored(bool newSide, uint32_t number) {
+    return OneSide(newSide, number, "     ");
+}
+
+LineColumns LineColumns::Of(const DiffRun& run, uint32_t newNumber, uint32_t oldNumber) {
+    if (run.ignored && run.kind != RunKind::Common) {
+        const bool newSide = run.kind == RunKind::Added;
+        return OfIgnored(newSide, newSide ? newNumber : oldNumber);
+    }
+    return OfRun(run.kind, newNumber, oldNumber);
 }
 
 LineColumns LineColumns::OfPane(uint32_t number) {

@@ -18,6 +18,11 @@ public:
     // A line of a file present on one side only: " %5d ----- | " for the new side,
     // " ----- %5d | " for the old side.
     static LineColumns OfListing(bool newSide, uint32_t number);
+    // A line of a run that the options leave out (-B), shown as an unchanged line of its
+    // side: " %5d       | " for the new side, "       %5d | " for the old side.
+    static LineColumns OfIgnored(bool newSide, uint32_t number);
+    // A line of a run, as the run shows it.
+    static LineColumns Of(const DiffRun& run, uint32_t newNumber, uint32_t oldNumber);
     // A line of one pane of the two-column view: " %5d | ".
     static LineColumns OfPane(uint32_t number);
 
@@ -28,6 +33,7 @@ public:
     std::string_view View() const { return std::string_view(m_bytes, m_size); }
 
 private:
+    static LineColumns OneSide(bool newSide, uint32_t number, std::string_view otherSide);
     void Put(std::string_view text);
     void PutNumber(uint32_t number);
 

@@ -18,18 +18,15 @@ std::string NonEmptyEnv(const char* name) {
 }
 
 // A folder of the program's: $DIRSIFT_CONFIG_DIR when set, else the XDG base directory of
-// the variable (its default below the home directory when unset) with dirsift in it.
+// the variable (its default below the home directory when unset or relative) with
+// dirsift in it.
 std::string ProgramDirectory(const char* variable, const char* fromHome) {
     std::string dir = NonEmptyEnv("DIRSIFT_CONFIG_DIR");
     if (!dir.empty()) {
         return dir;
     }
-    std::string base = NonEmptyEnv(variable);
-    if (base.empty()) {
-        const std::string home = HomeDirectory();
-        base = (home.empty() ? std::string("/") : home) + fromHome;
-    }
-    return base + "/dirsift";
+    const std::string base = XdgBaseDirectory(variable, fromHome);
+    return (base.empty() ? std::string(fromHome) : base) + "/dirsift";
 }
 
 bool EnsureDirectory(const std::string& dir) {

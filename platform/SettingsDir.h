@@ -5,15 +5,15 @@
 namespace platform {
 
 // The directory of the history and pattern files: $DIRSIFT_CONFIG_DIR, else
-// $XDG_CONFIG_HOME/dirsift, else ~/.config/dirsift. Not created here.
+// $XDG_CONFIG_HOME/dirsift (an absolute one), else ~/.config/dirsift. Not created here.
 std::string SettingsDirectory();
 
 // Creates the settings directory (and its parents) when missing. False when it cannot.
 bool EnsureSettingsDirectory();
 
 // The directory of what the program keeps for itself, the report and the windows'
-// places: $DIRSIFT_CONFIG_DIR (everything in one folder), else $XDG_STATE_HOME/dirsift,
-// else ~/.local/state/dirsift. Not created here.
+// places: $DIRSIFT_CONFIG_DIR (everything in one folder), else $XDG_STATE_HOME/dirsift
+// (an absolute one), else ~/.local/state/dirsift. Not created here.
 std::string StateDirectory();
 
 // Creates the state directory (and its parents) when missing. False when it cannot.

@@ -4,6 +4,22 @@
     <context>
         <name>CCompareDlg</name>
         <message>
+            <source>新ディレクトリを指定</source>
+            <translation>Browse for the new folder</translation>
+        </message>
+        <message>
+            <source>旧ディレクトリを指定</source>
+            <translation>Browse for the old folder</translation>
+        </message>
+        <message>
+            <source>マージディレクトリを指定</source>
+            <translation>Browse for the merge folder</translation>
+        </message>
+        <message>
+            <source>比較結果</source>
+            <translation>Comparison results</translation>
+        </message>
+        <message>
             <source>行末の違いを無視</source>
             <translation>Ignore &amp;line ends</translation>
         </message>

@@ -172,8 +172,9 @@ TEST_F(DiffCommandTest, IgnoredWhiteSpaceTakesTheLineEndsWithIt) {
     }
 }
 
-// diff's flags: lines equal under them are common lines with the new file's text, and
-// the exit status follows what still counts.
+// diff's flags: lines equal under them are common lines with the new file's text, blank
+// lines that -B leaves out read as unchanged ones, and the exit status follows what still
+// counts.
 TEST_F(DiffCommandTest, LineOptionsDecideWhatCounts) {
     makeFile(m_dir / "spaced", "A\n\n  b\t\nc\n");
     makeFile(m_dir / "plain", "a\nb\nc\n");
@@ -188,7 +189,7 @@ TEST_F(DiffCommandTest, LineOptionsDecideWhatCounts) {
          "     1     1 | A\n     2 >>>>> | \n     3     2 |   b\t\n     4     3 | c\n"},
         {{"-wiB"},
          0,
-         "     1     1 | A\n     2 >>>>> | \n     3     2 |   b\t\n     4     3 | c\n"},
+         "     1     1 | A\n     2       | \n     3     2 |   b\t\n     4     3 | c\n"},
         {{"-b", "-B"},
          1,
          "     1 >>>>> | A\n     2 >>>>> | \n     3 >>>>> |   b\t\n <<<<<     1 | a\n"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,16 @@ TEST_F(GitToolTest, DifftoolOpensTheViewerAndDirDiffTheWindow) {
     const std::string history = readFile(m_dir / "config/dirsift.ini");
     EXPECT_NE(history.find("right"), std::string::npos) << history;
     EXPECT_NE(history.find("left"), std::string::npos) << history;
+}
+
+// The README's configuration: git's temporary folders, gone once the tool has ended, do
+// not fill the directory history.
+TEST_F(GitToolTest, NoHistoryKeepsGitsTemporaryFoldersOutOfTheHistory) {
+    const ProgramRun window =
+        DiffTool("--no-history --quit-when-done", {"--dir-diff", "HEAD~1", "HEAD"});
+    EXPECT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "config/dirsift.ini"))
+        << readFile(m_dir / "config/dirsift.ini");
 }
 
 // As git diff --no-index compares two files, patch then makes the one of the other.

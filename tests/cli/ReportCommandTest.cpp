@@ -233,7 +233,7 @@ TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
 
 // A name that would set the terminal's title and clear its screen, with a C1 control
 // (U+009B, CSI, and the lone byte 0x9B an 8-bit terminal takes for it) and a tab:
-// escaped on a terminal, byte for byte into a pipe but for its line feed. The 0x9B inside a
+// escaped on a terminal, quoted as git quotes it into a pipe. The 0x9B inside a
 // character stays.
 TEST_F(ReportCommandTest, NamesReachATerminalEscapedAndAPipeAsTheyAreOrQuoted) {
     const std::string name = "t\x1b]2;owned\x07\x1b[2J\xc2\x9b"
@@ -245,7 +245,7 @@ TEST_F(ReportCommandTest, NamesReachATerminalEscapedAndAPipeAsTheyAreOrQuoted) {
     // Its line feed would split it into two entries: quoted as git quotes such a path.
     ProgramRun piped = Report(m_dir / "new", m_dir / "old");
     EXPECT_EQ(piped.out, Heading(m_dir / "new", m_dir / "old") + tail +
-                             "\"/t\\033]2;owned\\a\\033[2J\xc2\x9b"
+                             "\"/t\\033]2;owned\\a\\033[2J\\302\\233"
                              "1m\\t\\177\\n\x9b"
                              "2J"
                              "\xe2\x80\x9b.txt\"\n\n[削除]\n\n");
@@ -265,6 +265,20 @@ TEST_F(ReportCommandTest, ADirectoryNamedWithALineFeedIsOneEntryInAPipe) {
     ProgramRun piped = Report(m_dir / "new", m_dir / "old");
     EXPECT_EQ(piped.out, Heading(m_dir / "new", m_dir / "old") +
                              "\n[変更]\n\n\n[追加]\n\n\"/x\\n/passwd\"\n\n[削除]\n\n");
+}
+
+// A report read with cat or less must not let a name recolour, erase or reorder lines:
+// any control quotes the name, as git quotes it; other names stay byte for byte.
+TEST_F(ReportCommandTest, NamesWithAnyControlAreQuotedIntoAPipe) {
+    for (const std::string name : {"\x1b[31mred", "tab\tbed", "del\x7f", "rlo\u202Etxt.exe"}) {
+        makeFile(m_dir / ("new/" + name), "1");
+    }
+    makeFile(m_dir / "new/ü b", "1");
+    makeDir(m_dir / "old");
+    ProgramRun piped = Report(m_dir / "new", m_dir / "old");
+    EXPECT_EQ(piped.out, Heading(m_dir / "new", m_dir / "old") +
+                             "\n[変更]\n\n\n[追加]\n\n\"/\\033[31mred\"\n\"/del\\177\"\n"
+                             "\"/rlo\\342\\200\\256txt.exe\"\n\"/tab\\tbed\"\n/ü b\n\n[削除]\n\n");
 }
 
 TEST_F(ReportCommandTest, QuitSignalEndsWithoutReport) {

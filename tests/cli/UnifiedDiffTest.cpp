@@ -112,6 +112,51 @@ TEST_F(UnifiedDiffTest, HunksAreThoseOfDiff) {
     }
 }
 
+// The added and deleted lines of a unified difference's hunks.
+std::pair<int, int> ChangeCounts(const std::string& hunks) {
+    std::pair<int, int> counts;
+    for (size_t line = 0; line < hunks.size(); line = hunks.find('\n', line) + 1) {
+        counts.first += hunks[line] == '+';
+        counts.second += hunks[line] == '-';
+    }
+    return counts;
+}
+
+// Lines from a few texts (one differing from another in case alone), each ended by LF or CR LF at random, the last one now and then
+// without a line feed: a line that differs only in its end is a changed line, and the
+// pairing must still be a shortest one for the lines as read, as diff --minimal finds it.
+TEST_F(UnifiedDiffTest, AsFewChangedLinesAsDiffMinimalWithLineEndsCounted) {
+    unsigned state = 7;
+    const auto next = [&state](unsigned below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % below;
+    };
+    const auto file = [&next]() {
+        std::string bytes;
+        for (unsigned n = next(12); n > 0; --n) {
+            bytes += std::string(1, "aAb"[next(3)]) + (next(3) == 0 ? "\r\n" : "\n");
+        }
+        if (!bytes.empty() && next(3) == 0) {
+            bytes.pop_back();
+        }
+        return bytes + (next(4) == 0 ? "}" : "");
+    };
+    for (int round = 0; round < 60; ++round) {
+        const Pair pair{"", file(), file()};
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"-u"}, {"-u", "--strip-trailing-cr"}, {"-u", "-i"}}) {
+            std::vector<std::string> args = options;
+            args.insert(args.begin() + 1, "--minimal");
+            args.push_back(m_dir / "old");
+            args.push_back(m_dir / "new");
+            const ProgramRun ours = Diff(pair, options);
+            const ProgramRun theirs = RunProgram({.args = args, .program = "/usr/bin/diff"});
+            EXPECT_EQ(ChangeCounts(Hunks(ours.out)), ChangeCounts(Hunks(theirs.out)))
+                << options.back() << "\n" << ours.out << theirs.out;
+        }
+    }
+}
+
 TEST_F(UnifiedDiffTest, NamesThatNeedItAreQuotedAsDiffQuotesThem) {
     makeFile(m_dir / "a\tb \"c\"", "1\n");
     makeFile(m_dir / "plain name", "2\n");
@@ -120,6 +165,11 @@ TEST_F(UnifiedDiffTest, NamesThatNeedItAreQuotedAsDiffQuotesThem) {
     EXPECT_EQ(diff.out.substr(0, diff.out.find('\t')), "--- " + (m_dir / "plain name"));
     EXPECT_NE(diff.out.find("\n+++ \"" + (m_dir / "a\\tb \\\"c\\\"") + "\"\t"), std::string::npos)
         << diff.out;
+    // patch would take "o/a " for its sibling "o/a".
+    makeFile(m_dir / "o/a ", "3\n");
+    const ProgramRun spaced =
+        RunProgram({{"--diff", "-u", m_dir / "plain name", m_dir / "o/a "}, m_dir / "config"});
+    EXPECT_EQ(spaced.out.substr(0, spaced.out.find('\t')), "--- \"" + (m_dir / "o/a ") + "\"");
 }
 
 // Colours as git shows them: names bold, hunk headers cyan, old lines red and new ones

@@ -84,6 +84,9 @@ bool OpenChannel(int fds[2], bool terminal) {
     for (const std::string& name : launch.unset) {
         ::unsetenv(name.c_str());
     }
+    for (const auto& [name, value] : launch.set) {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
     std::string binary = launch.program.empty() ? ProgramPath() : launch.program;
     std::vector<char*> argv{binary.data()};
     for (const std::string& arg : launch.args) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The built program, for tests that run it as a user does: $DIRSIFT_BINARY when set,
@@ -20,6 +21,8 @@ struct ProgramLaunch {
     bool ordinaryUser = false;          // run as the user nobody when the tests run as root
     // Environment variables the run goes without.
     std::vector<std::string> unset = {};
+    // Environment variables the run has, as name and value.
+    std::vector<std::pair<std::string, std::string>> set = {};
 };
 
 struct ProgramRun {

@@ -29,9 +29,11 @@ class Interaction {
 public:
     virtual ~Interaction() = default;
 
-    // A modal message box; the caption is already filled in.
+    // A modal message box; the caption is already filled in. Return presses
+    // defaultAnswer's button, or the first button when there is none.
     virtual MessageAnswer Message(QWidget* parent, const QString& text, const QString& caption,
-                                  MessageIcon icon, MessageButtons buttons) = 0;
+                                  MessageIcon icon, MessageButtons buttons,
+                                  std::optional<MessageAnswer> defaultAnswer) = 0;
     // The folder picker, starting in startFolder (bytes). The chosen folder as bytes, or
     // nothing when the user cancelled.
     virtual std::optional<std::string> PickFolder(QWidget* parent, const QString& title,
@@ -49,9 +51,11 @@ Interaction& CurrentInteraction();
 Interaction* InstallInteraction(Interaction* interaction);
 
 // A message box through the current implementation; an empty caption shows kAppName.
+// A question whose Yes loses data passes MessageAnswer::No as its default.
 MessageAnswer ShowMessageBox(QWidget* parent, const QString& text,
                              MessageIcon icon = MessageIcon::None,
                              MessageButtons buttons = MessageButtons::Ok,
-                             const QString& caption = QString());
+                             const QString& caption = QString(),
+                             std::optional<MessageAnswer> defaultAnswer = std::nullopt);
 
 } // namespace ui

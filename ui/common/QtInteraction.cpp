@@ -46,6 +46,22 @@ QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton ToQt(MessageAnswer answer) {
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return QMessageBox::Ok;
+    case MessageAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageAnswer::Yes:
+        return QMessageBox::Yes;
+    case MessageAnswer::No:
+        return QMessageBox::No;
+    case MessageAnswer::Retry:
+        break;
+    }
+    return QMessageBox::Retry;
+}
+
 // The close box counts as Cancel where there is one, as it does on Windows.
 MessageAnswer FromQt(int pressed, MessageButtons buttons) {
     switch (pressed) {
@@ -79,11 +95,15 @@ void KeepCaptionInView(QMessageBox& box, const QString& caption) {
 
 // A message box has nothing to minimise or maximise: only its close box.
 MessageAnswer QtInteraction::Message(QWidget* parent, const QString& text, const QString& caption,
-                                     MessageIcon icon, MessageButtons buttons) {
+                                     MessageIcon icon, MessageButtons buttons,
+                                     std::optional<MessageAnswer> defaultAnswer) {
     QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), parent,
                     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
+    if (defaultAnswer) {
+        box.setDefaultButton(ToQt(*defaultAnswer));
+    }
     KeepCaptionInView(box, caption);
     return FromQt(box.exec(), buttons);
 }

@@ -5,7 +5,8 @@
 namespace ui {
 
 MessageAnswer UnattendedInteraction::Message(QWidget*, const QString& text, const QString& caption,
-                                             MessageIcon, MessageButtons buttons) {
+                                             MessageIcon, MessageButtons buttons,
+                                             std::optional<MessageAnswer>) {
     std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
     switch (buttons) {
     case MessageButtons::Ok:

@@ -1,5 +1,6 @@
 #include "ui/main/CCompareDlg.h"
 
+#include "engine/RootTails.h"
 #include "platform/CompareSettings.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/PatternFile.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -81,6 +81,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_historyFile = platform::HistoryFilePath();
     s_lastFolder = platform::CurrentDirectory();
     ConnectControls();
+    SetUpKeyboard();
     InstallRightButtonMenu();
     connect(&QuitRequest::Instance(), &QuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
@@ -160,22 +161,26 @@ void CCompareDlg::LoadPatterns() {
 }
 
 bool CCompareDlg::UpdateData(bool saveAndValidate) {
-    auto* check = ui::control<QCheckBox>(*this, res::IDC_USE_MERGE);
     if (!saveAndValidate) {
         m_mergeCombo->setEditText(ui::DisplayText(m_mergeDir));
-        check->setChecked(m_useMerge != 0);
+        ui::control<QCheckBox>(*this, res::IDC_USE_MERGE)->setChecked(m_useMerge != 0);
         RefreshEntry(*m_newCombo, m_newEntry);
         RefreshEntry(*m_oldCombo, m_oldEntry);
         return true;
     }
+    return TakeOverMerge() &&
+           ui::TakeOverText(*m_newCombo, m_newCombo->currentText(), ui::kMaxPathBytes,
+                            m_newEntry) &&
+           ui::TakeOverText(*m_oldCombo, m_oldCombo->currentText(), ui::kMaxPathBytes, m_oldEntry);
+}
+
+bool CCompareDlg::TakeOverMerge() {
     if (!ui::TakeOverText(*m_mergeCombo, m_mergeCombo->currentText(), ui::kMaxPathBytes,
                           m_mergeDir)) {
         return false;
     }
-    m_useMerge = check->isChecked() ? 1 : 0;
-    return ui::TakeOverText(*m_newCombo, m_newCombo->currentText(), ui::kMaxPathBytes,
-                            m_newEntry) &&
-           ui::TakeOverText(*m_oldCombo, m_oldCombo->currentText(), ui::kMaxPathBytes, m_oldEntry);
+    m_useMerge = ui::control<QCheckBox>(*this, res::IDC_USE_MERGE)->isChecked() ? 1 : 0;
+    return true;
 }
 
 // Paths are case-sensitive here: an entry equal byte for byte wins over one that only
@@ -241,37 +246,30 @@ void CCompareDlg::resizeEvent(QResizeEvent* event) {
     }
 }
 
-// "DirSift — new ↔ old", each root shortened in its middle to half of what the title bar
-// leaves beside the window's buttons.
+// "DirSift — new ↔ old". Where the title bar has no room for the whole roots, the shortest
+// ends of them that still tell them apart, cut at their end if need be (their first
+// component is the one that differs).
 void CCompareDlg::ShowRootsInTitle() {
     m_titleShowsRoots = true;
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
-    const auto shown = [&](const std::string& root) {
-        return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
-                                  std::max(0, room / 2));
-    };
-    setWindowTitle(head + shown(m_result.newRoot) + between + shown(m_result.oldRoot));
+    const int room = std::max(0, (width() - ui::kTitleBarButtonsWidth -
+                                  metrics.horizontalAdvance(head + between)) /
+                                     2);
+    QString newShown = ui::NameDisplayText(m_result.Root(Side::New));
+    QString oldShown = ui::NameDisplayText(m_result.Root(Side::Old));
+    if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
+        const auto [newTail, oldTail] = DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
+        newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
+        oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
+    }
+    setWindowTitle(head + newShown + between + oldShown);
 }
 
 void CCompareDlg::ShowPlainTitle() {
     m_titleShowsRoots = false;
     setWindowTitle(QString::fromUtf8(ui::kAppName));
-}
-
-void CCompareDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-        button->click();
-    } else if (UpdateData(true)) {
-        done(QDialog::Accepted);
-    }
 }
 
 void CCompareDlg::OnQuitRequest() {

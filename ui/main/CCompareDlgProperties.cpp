@@ -55,7 +55,13 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
     if (!listRect.contains(cursor)) {
         return false;
     }
-    // The press never selects: the menu acts on the entry already selected.
+    // A press on an entry selects it, so the menu is for the entry under the cursor; below
+    // the last entry it acts on the one already selected.
+    const QModelIndex row =
+        m_resultList->indexAt(m_resultList->viewport()->mapFromGlobal(cursor));
+    if (row.isValid() && m_resultList->isEnabled()) {
+        m_resultList->setCurrentIndex(row);
+    }
     if (!SelectedResult()) {
         return true;
     }
@@ -71,7 +77,7 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
 
 void CCompareDlg::OnProperties() {
     const std::optional<ResultEntry> entry = SelectedResult();
-    if (!entry) {
+    if (!entry || !TakeOverMerge()) {
         return;
     }
     // The merge directory is not required to exist: the copy creates it.
@@ -79,8 +85,8 @@ void CCompareDlg::OnProperties() {
     if (m_useMerge && !mergeRoot.empty()) {
         CMergePropertyDlg dlg;
         dlg.m_relPath = entry->relPath;
-        dlg.m_newRoot = m_result.newRoot;
-        dlg.m_oldRoot = m_result.oldRoot;
+        dlg.m_newRoot = m_result.Root(Side::New);
+        dlg.m_oldRoot = m_result.Root(Side::Old);
         dlg.m_mergeRoot = mergeRoot;
         dlg.exec();
         PromoteHistory(*m_mergeCombo, platform::kMergeHistorySection, mergeRoot);
@@ -88,7 +94,7 @@ void CCompareDlg::OnProperties() {
     }
     CPropertyDlg dlg;
     dlg.m_relPath = entry->relPath;
-    dlg.m_newRoot = m_result.newRoot;
-    dlg.m_oldRoot = m_result.oldRoot;
+    dlg.m_newRoot = m_result.Root(Side::New);
+    dlg.m_oldRoot = m_result.Root(Side::Old);
     dlg.exec();
 }

@@ -44,9 +44,9 @@ void CCompareDlg::OnStart() {
     request.patterns = m_patterns;
     request.jobs = m_jobs;
     request.ignoreLineEnds = m_ignoreLineEnds;
-    const std::optional<RootRefusal> refusal = PrepareRoots(m_newEntry, m_oldEntry, request);
-    m_newRoot = request.newRoot;
-    m_oldRoot = request.oldRoot;
+    const std::optional<RootRefusal> refusal = PrepareRoots({m_newEntry, m_oldEntry}, request);
+    m_newRoot = request.Root(Side::New);
+    m_oldRoot = request.Root(Side::Old);
     if (refusal) {
         ShowError(ui::RefusalText(*refusal));
         return;

@@ -15,10 +15,10 @@ void CCompareDlg::OnDblclkResultList() {
     // The roots of the run that listed the entry; a side the file is missing from stays
     // empty, so the viewer lists the other side alone.
     if (entry->kind != ResultKind::Deleted) {
-        dlg.m_newRoot = m_result.newRoot;
+        dlg.m_newRoot = m_result.Root(Side::New);
     }
     if (entry->kind != ResultKind::Added) {
-        dlg.m_oldRoot = m_result.oldRoot;
+        dlg.m_oldRoot = m_result.Root(Side::Old);
     }
     setWindowState(windowState() | Qt::WindowMinimized);
     dlg.exec();

@@ -125,10 +125,11 @@ platform::MergeResult CMergePropertyDlg::CopyWhileServing(const std::string& sou
 }
 
 bool CMergePropertyDlg::AskReplaceWithoutBackup(int reason) {
+    // Yes loses the old file for good: a second Return must not give it.
     return ui::ShowMessageBox(this, properties::ReplaceWithoutBackupQuestion(reason),
                               ui::MessageIcon::Warning, ui::MessageButtons::YesNo,
-                              QCoreApplication::translate("CMergePropertyDlg", "上書き")) ==
-           ui::MessageAnswer::Yes;
+                              QCoreApplication::translate("CMergePropertyDlg", "上書き"),
+                              ui::MessageAnswer::No) == ui::MessageAnswer::Yes;
 }
 
 void CMergePropertyDlg::ShowCopying(bool copying) {

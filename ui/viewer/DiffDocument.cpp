@@ -198,6 +198,13 @@ std::string DiffDocument::Columns(int line) const {
     switch (m_data->mode) {
     case ViewMode::Difference: {
         const RowPlace rowPlace = m_data->Place(row);
+        // A change that the options leave out shows as an unchanged line of its side.
+        if (m_data->Kind(row) != rowPlace.kind) {
+            const bool newSide = rowPlace.kind == RowKind::Added;
+            return std::string(
+                LineColumns::OfIgnored(newSide, newSide ? rowPlace.newLine : rowPlace.oldLine)
+                    .View());
+        }
         const RunKind kind = rowPlace.kind == RowKind::Added     ? RunKind::Added
                              : rowPlace.kind == RowKind::Deleted ? RunKind::Deleted
                                                                  : RunKind::Common;

@@ -89,8 +89,6 @@ public:
     // there is nothing to say.
     QString Notice() const;
 
-    const std::shared_ptr<const DiffData>& Data() const { return m_data; }
-
     // How the shown lines are decoded: by their side's decoder unless another way is put
     // in its place (a test's, that fails as a machine short of memory would).
     using LineDecoding = std::function<QString(const SideDecoder&, std::string_view)>;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -61,10 +62,26 @@ TEST(QtInteraction, MessageBoxAnswersThePressedButton) {
                 box.button(c.press)->click();
             }
         });
-        EXPECT_EQ(qt.Message(nullptr, "<b>本文</b>", "DirSift", ui::MessageIcon::Error, c.buttons),
+        EXPECT_EQ(qt.Message(nullptr, "<b>本文</b>", "DirSift", ui::MessageIcon::Error, c.buttons,
+                             std::nullopt),
                   c.answer);
         EXPECT_EQ(caption, "DirSift");
         EXPECT_EQ(text, "<b>本文</b>");
+    }
+}
+
+// Return presses the default: the first button unless the question names another.
+TEST(QtInteraction, ReturnGivesTheQuestionsDefaultAnswer) {
+    const std::pair<std::optional<ui::MessageAnswer>, ui::MessageAnswer> cases[] = {
+        {std::nullopt, ui::MessageAnswer::Yes},
+        {ui::MessageAnswer::No, ui::MessageAnswer::No},
+    };
+    ui::QtInteraction qt;
+    for (const auto& [defaultAnswer, answer] : cases) {
+        WhenModalShows([](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Return); });
+        EXPECT_EQ(qt.Message(nullptr, "消しますか", "DirSift", ui::MessageIcon::Warning,
+                             ui::MessageButtons::YesNo, defaultAnswer),
+                  answer);
     }
 }
 
@@ -80,7 +97,8 @@ TEST(QtInteraction, MessageBoxFitsItsCaptionAndOffersOnlyClosing) {
         modal.close();
     });
     ui::QtInteraction qt;
-    qt.Message(nullptr, "OK?", caption, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    qt.Message(nullptr, "OK?", caption, ui::MessageIcon::Warning, ui::MessageButtons::Ok,
+               std::nullopt);
     EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) +
                          ui::kTitleBarButtonsWidth);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));

@@ -139,5 +139,5 @@ void MainWindowTest::MakeTrees() {
 }
 
 std::unique_ptr<BackgroundRun> MainWindowTest::EarlyRun(unsigned jobs) const {
-    return std::make_unique<BackgroundRun>(RunRequest{m_new, m_old, {"*"}, jobs});
+    return std::make_unique<BackgroundRun>(RunRequest{{m_new, m_old}, {"*"}, jobs});
 }

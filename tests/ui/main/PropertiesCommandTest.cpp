@@ -91,19 +91,19 @@ protected:
     std::string m_merge;
 };
 
-TEST_F(PropertiesCommandTest, RightButtonInsideTheListNeverSelectsAndActsOnTheSelection) {
+TEST_F(PropertiesCommandTest, RightButtonOnAnEntrySelectsItAndOpensItsMenu) {
     Compare(std::nullopt);
     PressCounter reachedList;
     List()->viewport()->installEventFilter(&reachedList);
 
-    // Nothing selected: the press is consumed and no menu shows.
+    // Nothing selected, below the entries: the press is consumed and no menu shows.
     SelectListRow(-1);
-    RightPress(List()->viewport(), RowCenter(1));
+    RightPress(List()->viewport(), QPoint(4, List()->viewport()->height() - 2));
     EXPECT_TRUE(m_interaction.Menus().empty());
     EXPECT_EQ(List()->currentIndex().row(), -1);
     EXPECT_EQ(reachedList.presses, 0);
 
-    // On an unselected entry the menu is for the selected one, and the selection stays.
+    // On an unselected entry the entry is selected and the menu is for it.
     SelectListRow(2);
     m_interaction.AnswerMenu(QStringLiteral("プロパティ"));
     const std::optional<SeenProperties> seen =
@@ -111,11 +111,11 @@ TEST_F(PropertiesCommandTest, RightButtonInsideTheListNeverSelectsAndActsOnTheSe
     ASSERT_EQ(m_interaction.Menus().size(), 1u);
     EXPECT_EQ(m_interaction.Menus()[0].actions, QStringList{QStringLiteral("プロパティ")});
     EXPECT_EQ(m_interaction.Menus()[0].position, List()->viewport()->mapToGlobal(RowCenter(0)));
-    EXPECT_EQ(List()->currentIndex().row(), 2);
+    EXPECT_EQ(List()->currentIndex().row(), 0);
     EXPECT_EQ(reachedList.presses, 0);
     ASSERT_TRUE(seen);
     EXPECT_FALSE(seen->threeFiles);
-    EXPECT_EQ(seen->relPath, "/deleted.txt");
+    EXPECT_EQ(seen->relPath, "/sub/changed.c");
 
     // A dismissed menu runs nothing: no command is waiting in the event queue.
     m_interaction.AnswerMenu(QString());
@@ -166,6 +166,23 @@ TEST_F(PropertiesCommandTest, TheMergeEntryChoosesTheDialogAndIsPromotedWhenItCl
         EXPECT_NE(readFile(Settings("dirsift.ini")).find(saved), std::string::npos)
             << readFile(Settings("dirsift.ini"));
     }
+}
+
+// A merge folder set after the run counts at once, as typed, without another Start.
+TEST_F(PropertiesCommandTest, AMergeFolderSetAfterTheRunAppliesAtOnce) {
+    Compare(std::nullopt);
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(4, 4));
+    Type(res::IDC_MERGE_DIR, QString::fromStdString(m_merge));
+    SelectListRow(1);
+    std::optional<SeenProperties> seen = CloseProperties([&] { m_dlg->OnProperties(); });
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->threeFiles);
+    EXPECT_EQ(seen->mergeRoot, m_merge);
+
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(4, 4));
+    seen = CloseProperties([&] { m_dlg->OnProperties(); });
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->threeFiles) << "unticked";
 }
 
 TEST_F(PropertiesCommandTest, WithoutSelectionNothingOpens) {

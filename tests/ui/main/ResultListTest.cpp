@@ -69,7 +69,7 @@ TEST_F(ResultListTest, NamesThatAreNotUtf8AreShownDecodedAndKeptAsBytes) {
 
 // A right-to-left override would show rlo-<U+202E>txt.exe as "rlo-exe.txt", a line feed
 // would make one entry look like two: shown escaped, kept as bytes for the commands, and
-// in Result.txt as they are but for the line feed, which is quoted.
+// in Result.txt quoted as git quotes them, so that cat shows them as harmless.
 TEST_F(ResultListTest, ControlsInNamesShowEscapedAndTheBytesStay) {
     const std::string rlo = "/rlo-\u202Etxt.exe";
     const std::string lineFeed = "/x\n/passwd";
@@ -87,7 +87,7 @@ TEST_F(ResultListTest, ControlsInNamesShowEscapedAndTheBytesStay) {
                                               {QStringLiteral("[追加] /x\\n/passwd"), lineFeed}}));
     Click(res::IDC_REPORT);
     const std::string report = readFile(Settings("Result.txt"));
-    EXPECT_NE(report.find("\n" + rlo + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n\"/rlo-\\342\\200\\256txt.exe\"\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\n\"/x\\n/passwd\"\n"), std::string::npos) << report;
 }
 

@@ -96,9 +96,9 @@ TEST_F(MainWindowTest, TheWindowOpensAtTheSizeAndPlaceItClosedWith) {
     EXPECT_EQ(Open().size(), firstSize);
 }
 
-// Once a run has listed its results, the title names the two trees, each shortened in
-// its middle when the title bar is too narrow for it; a new run takes them away again
-// until it has listed its own.
+// Once a run has listed its results, the title names the two trees, by the ends of their
+// paths that tell them apart when the title bar is too narrow for them; a new run takes
+// them away again until it has listed its own.
 TEST_F(MainWindowTest, TheTitleNamesTheTreesOfTheListedResults) {
     MakeTrees();
     TestCompareDlg& dlg = Open();
@@ -115,10 +115,27 @@ TEST_F(MainWindowTest, TheTitleNamesTheTreesOfTheListedResults) {
     Type(res::IDC_NEW_DIR, QString::fromStdString(deep));
     dlg.onProgress = [&dlg](const Progress&) { EXPECT_EQ(dlg.windowTitle(), "DirSift"); };
     Click(res::IDC_START);
-    const QString title = dlg.windowTitle();
-    EXPECT_TRUE(title.startsWith("DirSift — ") && title.contains("…") && title.contains(" ↔ "))
-        << title.toStdString();
-    EXPECT_TRUE(title.endsWith("/old") || title.endsWith("old")) << title.toStdString();
+    EXPECT_EQ(dlg.windowTitle(), "DirSift — new ↔ old");
+}
+
+// Two trees of one name in two long paths: the title keeps the ends that tell them apart.
+TEST_F(MainWindowTest, ANarrowTitleNamesTheTreesByTheEndsThatDiffer) {
+    const std::string releases = m_temp / "a folder with a long name/and another one below it";
+    makeFile(releases + "/lib-2.4/merge/a", "new\n");
+    makeFile(releases + "/lib-2.3/merge/a", "old\n");
+    TestCompareDlg& dlg = Open();
+    dlg.resize(600, dlg.height());
+    Type(res::IDC_NEW_DIR, QString::fromStdString(releases + "/lib-2.4/merge"));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(releases + "/lib-2.3/merge"));
+    Click(res::IDC_START);
+    ASSERT_EQ(ListCount(), 1);
+    EXPECT_EQ(dlg.windowTitle(), "DirSift — lib-2.4/merge ↔ lib-2.3/merge");
+    dlg.resize(dlg.minimumSize());
+    const QString narrow = dlg.windowTitle();
+    EXPECT_TRUE(narrow.startsWith("DirSift — lib") && narrow.contains(" ↔ lib"))
+        << narrow.toStdString();
+    EXPECT_NE(narrow.section(" ↔ ", 0, 0).mid(10), narrow.section(" ↔ ", 1))
+        << "still two different names";
 }
 
 // Alt and a button's or check box's access key presses it, as its underlined letter

@@ -190,13 +190,18 @@ TEST_F(ViewerTest, LineOptionsRecomputeTheDifferenceAndAreKept) {
             << Joined(Lines());
         EXPECT_EQ(m_shownCount, before) << "shown once";
     }
-    // A blank line alone is then no change to jump to, and is not coloured.
+    // A blank line alone is then no change to jump to, and reads as an unchanged line, in
+    // one column and in two.
     auto* blank = ui::control<QCheckBox>(*m_dlg, res::IDC_IGNORE_BLANK_LINES);
     blank->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Edit().Document().Kind(2) == viewer::RowKind::Common; }, 60000));
-    EXPECT_EQ(Lines()[2], "     3 >>>>> | ");
+    EXPECT_EQ(Lines()[2], "     3       | ");
     EXPECT_EQ(viewer::NextChangeLine(Edit().Document(), 0), std::nullopt);
+    m_dlg->SetSideBySide(true);
+    EXPECT_EQ(Edit().Document().Kind(2), viewer::RowKind::Common);
+    EXPECT_EQ(Edit().GetLine(2).toStdString(), "     3 | ");
+    m_dlg->SetSideBySide(false);
 
     OpenPair("/g", "x\n", "X\n");
     EXPECT_TRUE(ui::control<QCheckBox>(*m_dlg, res::IDC_IGNORE_CASE)->isChecked());
