@@ -312,8 +312,16 @@ void CDiffViewDlg::SetSideBySide(bool sideBySide) {
         return;
     }
     m_sideBySide = sideBySide;
-    if (m_computed) {
+    if (!m_computed) {
+        return;
+    }
+    try {
         ShowDocuments();
+    } catch (const std::bad_alloc&) {
+        // The two panes' rows did not fit: the one column stays.
+        m_sideBySide = false;
+        ShowDocuments();
+        ShowMessageOfNoMemory(m_diffEdit);
     }
 }
 
