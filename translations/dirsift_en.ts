@@ -103,6 +103,10 @@
             <translation>No next change</translation>
         </message>
         <message>
+            <source>比較しています。終わりしだい続けます</source>
+            <translation>Still comparing; going on once it is done</translation>
+        </message>
+        <message>
             <source>前はありません</source>
             <translation>No previous change</translation>
         </message>
