@@ -475,6 +475,26 @@ does not exist. Create it?</translation>
             <source>&apos;dirsift --help&apos; を見てください。</source>
             <translation>Try &apos;dirsift --help&apos;.</translation>
         </message>
+        <message>
+            <source>バイナリファイルはマージできません</source>
+            <translation>cannot merge a binary file</translation>
+        </message>
+        <message>
+            <source>書き込めません: %1</source>
+            <translation>cannot be written: %1</translation>
+        </message>
+        <message>
+            <source>ファイルをマージするにはメモリが足りません</source>
+            <translation>not enough memory to merge the files</translation>
+        </message>
+        <message>
+            <source>衝突が 1 個あります</source>
+            <translation>1 conflict</translation>
+        </message>
+        <message>
+            <source>衝突が %1 個あります</source>
+            <translation>%1 conflicts</translation>
+        </message>
     </context>
     <context>
         <name>DataExchange</name>
