@@ -180,10 +180,15 @@ bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
 }
 
 std::string UnifiedLabel(const std::string& path) {
-    std::string label = platform::EscapeName(path, platform::NameEscape::DiffHeader);
-    struct stat status;
+    return UnifiedLabel(path, path);
+}
+
+std::string UnifiedLabel(const std::string& name, const std::string& path) {
+    std::string label = platform::EscapeName(name, platform::NameEscape::DiffHeader);
+    struct stat status {};
     struct tm local;
-    if (::stat(path.c_str(), &status) != 0 || !::localtime_r(&status.st_mtim.tv_sec, &local)) {
+    if ((!path.empty() && ::stat(path.c_str(), &status) != 0) ||
+        !::localtime_r(&status.st_mtim.tv_sec, &local)) {
         return label;
     }
     char when[64];

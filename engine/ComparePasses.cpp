@@ -46,6 +46,15 @@ void NoteTrouble(RunHost& host, const std::string& path, int error) {
     }
 }
 
+// An entry of the walked tree that neither opened nor was trouble: what it is, when it
+// is still there.
+void NoteOddEntry(RunHost& host, Side side, const PassDirectory& dir, const std::string& relPath,
+                  const char* name) {
+    if (const std::optional<OddType> type = dir.OddTypeOf(name)) {
+        host.NoteOddEntry({side, relPath, *type});
+    }
+}
+
 // The tree a pass walks, the tree it looks each file up in, and the merge tree, when the
 // run has one, where it looks up each file it lists.
 struct PassRoots {
@@ -467,6 +476,9 @@ void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList&
             if (!file.walkedOpens) {
                 if (file.walkedTrouble != 0) {
                     result.Add(ResultKind::Unreadable, file.relativePath);
+                } else {
+                    NoteOddEntry(host, Side::New, file.dirs->walked, file.relativePath,
+                                 file.Name());
                 }
             } else if (!file.otherOpens) {
                 if (file.otherTrouble != 0) {
@@ -510,6 +522,9 @@ void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patte
             if (!file.walkedOpens) {
                 if (oldUnreadable && !listed) {
                     result.Add(ResultKind::Unreadable, file.relativePath);
+                } else if (!oldUnreadable) {
+                    NoteOddEntry(host, Side::Old, file.dirs->walked, file.relativePath,
+                                 file.Name());
                 }
             } else if (!file.otherOpens && !newUnreadable) {
                 result.Add(ResultKind::Deleted, file.relativePath, file.merge);

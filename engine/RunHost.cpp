@@ -39,6 +39,8 @@ unsigned ChooseReaders(unsigned jobs, const std::vector<std::string>& roots) {
 
 void RunHost::NoteTrouble(const std::string&, int) {}
 
+void RunHost::NoteOddEntry(const OddEntry&) {}
+
 bool SetStatus(RunHost& host, const Progress& progress) {
     if (!host.ShowStatus(progress)) {
         host.m_quitSeen = true;
@@ -55,9 +57,12 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     SetStatus(host, Progress{});
     const platform::PatternList patterns = platform::PatternList::FromLines(request.patterns);
     auto newTree = std::make_unique<CDirNode>(nullptr, std::string());
-    newTree->ScanTree(request.Root(Side::New), host, patterns);
+    newTree->ScanTree(request.Root(Side::New), host, patterns, Side::New);
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
-    oldTree->ScanTree(request.Root(Side::Old), host, patterns);
+    oldTree->ScanTree(request.Root(Side::Old), host, patterns, Side::Old);
+    if (!host.m_abort && !host.m_quitSeen) {
+        NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
+    }
     KnownPresence known;
     const unsigned readers = ChooseReaders(request.jobs, request.roots);
     // The merge tree is not scanned: only the files listed are looked up in it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OddEntry.h"
 #include "engine/Progress.h"
 #include "engine/RunRequest.h"
 #include "engine/RunResult.h"
@@ -36,6 +37,10 @@ public:
     // An entry of a tree that is there but could not be read or entered (error is its
     // errno); the run goes on and counts it as the passes say. Ignored by default.
     virtual void NoteTrouble(const std::string& path, int error);
+
+    // An entry that no group lists (see OddType), as the run meets it; an entry matched
+    // by several patterns is met again. Ignored by default.
+    virtual void NoteOddEntry(const OddEntry& entry);
 };
 
 // The number of reader threads for a run on the roots when jobs is 0: one per core up to

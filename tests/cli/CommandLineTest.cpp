@@ -112,14 +112,14 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
         {{"--side-by-side", "n", "o"}, "--side-by-side needs NEWFILE and OLDFILE"},
         {{"--diff", "--side-by-side", "n", "o"}, "--side-by-side is only for the window"},
         {{"--report", "--diff", "n", "o"},
-         "only one of --report, --diff, --new-only, --old-only, --merge3"},
+         "only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff"},
         {{"--merge3", "n", "o"}, "wrong number of paths"},
         {{"--merge3", "-L", "a", "-L", "b", "-L", "c", "-L", "d", "n", "o", "m"},
          "at most three labels"},
         {{"--merge3", "-o", "", "n", "o", "m"}, "-o needs a file"},
         {{"--diff", "-o", "out", "n", "o"}, "--output is only for --merge3"},
         {{"--merge3", "--diff", "n", "o", "m"},
-         "only one of --report, --diff, --new-only, --old-only, --merge3"},
+         "only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff"},
         {{"--report", "n"}, "wrong number of paths"},
         {{"a", "b", "c", "d"}, "at most three directories"},
     };
@@ -163,7 +163,7 @@ TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
     const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
                                       "--strip-trailing-cr", "n", "o"});
     EXPECT_EQ(report.mode, CommandLine::Mode::Report);
-    EXPECT_EQ(report.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
+    EXPECT_EQ(report.patterns.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
     EXPECT_TRUE(report.stripTrailingCr);
     const std::vector<std::string> refused[] = {
         {"--report", "-w", "n", "o"},

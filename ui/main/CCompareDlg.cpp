@@ -256,13 +256,13 @@ void CCompareDlg::ShowRootsInTitle() {
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = std::max(0, (width() - ui::kTitleBarButtonsWidth -
-                                  metrics.horizontalAdvance(head + between)) /
-                                     2);
+    const int room = std::max(
+        0, (width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between)) / 2);
     QString newShown = ui::NameDisplayText(m_result.Root(Side::New));
     QString oldShown = ui::NameDisplayText(m_result.Root(Side::Old));
     if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
-        const auto [newTail, oldTail] = DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
+        const auto [newTail, oldTail] =
+            DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
         newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
         oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
     }

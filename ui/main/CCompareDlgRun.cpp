@@ -3,7 +3,6 @@
 
 #include "engine/DirInput.h"
 #include "engine/Report.h"
-#include "platform/AtomicFile.h"
 #include "platform/SettingsDir.h"
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
@@ -18,10 +17,8 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QTimer>
-
-#include <cerrno>
-#include <cstring>
 
 using namespace engine;
 
@@ -153,17 +150,22 @@ std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
 
 void CCompareDlg::OnReport() {
     // A report that cannot be written is said so, and nothing is handed to the desktop.
-    if (!platform::EnsureStateDirectory() ||
-        !platform::WriteFileAtomically(m_reportFile, FormatReport(m_result))) {
-        ShowError(
-            tr("レポートを書き込めません: %1\n%2")
-                .arg(ui::DisplayText(m_reportFile), QString::fromLocal8Bit(std::strerror(errno))));
+    if (const std::error_code error =
+            platform::WriteReportFile(m_reportFile, FormatReport(m_result))) {
+        ShowError(tr("レポートを書き込めません: %1\n%2")
+                      .arg(ui::DisplayText(m_reportFile), QString::fromLocal8Bit(error.message())));
         return;
     }
-    // Without a program for text files the desktop opens nothing: say where the report is.
-    if (!ui::CurrentInteraction().OpenFile(m_reportFile)) {
-        ShowError(tr("レポートを開けません: %1").arg(ui::DisplayText(m_reportFile)));
-    }
+    // Without a program for text files the desktop opens nothing: say where the report is,
+    // also when the opener finds out later.
+    const QPointer<CCompareDlg> window(this);
+    const std::string path = m_reportFile;
+    ui::CurrentInteraction().OpenFile(path, [window, path](const QString& reason) {
+        if (window) {
+            window->ShowError(
+                tr("レポートを開けません: %1\n%2").arg(ui::DisplayText(path), reason));
+        }
+    });
 }
 
 void CCompareDlg::ShowError(const QString& text) {

@@ -158,8 +158,9 @@ TEST_F(ResultListTest, AReportTheDesktopCannotOpenIsNamedInAnErrorBox) {
     m_interaction.SetOpenResult(false);
     Click(res::IDC_REPORT);
     ASSERT_EQ(m_interaction.Messages().size(), 1u);
-    EXPECT_EQ(m_interaction.Messages()[0].text,
-              QString::fromStdString("レポートを開けません: " + Settings("Result.txt")));
+    EXPECT_EQ(
+        m_interaction.Messages()[0].text,
+        QString::fromStdString("レポートを開けません: " + Settings("Result.txt") + "\nno opener"));
     EXPECT_EQ(m_interaction.Messages()[0].caption, "DirSift");
 }
 
