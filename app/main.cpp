@@ -57,7 +57,7 @@ int RunCommandLine(int argc, char** argv) {
     case CommandLine::Mode::Version:
         return PrintText(VersionText(), kVersion);
     case CommandLine::Mode::Invalid:
-        std::fprintf(stderr, "dirsift: %s\nTry 'dirsift --help'.\n", line.error.c_str());
+        SayUsageError(line.error);
         return 2;
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],

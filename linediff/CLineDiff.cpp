@@ -66,6 +66,13 @@ bool CLineDiff::LoadListBytes(std::string bytes, LineList& lines, uint32_t& coun
     return true;
 }
 
+void CLineDiff::SplitAsUtf16(bool newSide, bool littleEndian) {
+    LineList& lines = newSide ? m_newLines : m_oldLines;
+    lines.SplitUtf16(littleEndian);
+    (newSide ? m_newCount : m_oldCount) = lines.Count();
+    m_prepared = false;
+}
+
 void CLineDiff::SetLines(const std::vector<std::string>& newLines,
                          const std::vector<std::string>& oldLines) {
     m_newLines.Assign(newLines);
@@ -84,6 +91,11 @@ void CLineDiff::TakeNewLines() {
     m_oldCount = m_oldLines.Count();
     m_prepared = false;
     m_sameBytes = false;
+}
+
+void CLineDiff::SetStopCheck(StopCheck* check) {
+    m_stop = check;
+    m_band.SetStopCheck(check);
 }
 
 void CLineDiff::SetOptions(const LineOptions& options) {
@@ -108,6 +120,7 @@ void CLineDiff::PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd) {
     m_oldIndex.Build(m_oldIds.data(), oldEnd - from, m_idCount);
     m_idsFrom = from;
     m_prepared = true;
+    CheckForStop(m_stop);
 }
 
 void CLineDiff::PrepareLines() {
@@ -225,6 +238,7 @@ private:
 
 // Line ends that all count are compared with the lines, as read.
 void CLineDiff::Compute() {
+    CheckForStop(m_stop);
     const EndsShown shown(m_newLines, m_oldLines,
                           m_options.lineEnds == LineEndsCount::All && !m_options.RewritesLines());
     ComputePath();
@@ -233,6 +247,7 @@ void CLineDiff::Compute() {
 void CLineDiff::ComputePath() {
     const uint32_t same = CommonFirstLines();
     const uint32_t last = CommonLastLines(same);
+    CheckForStop(m_stop);
     if (same + last == m_newCount || same + last == m_oldCount) {
         m_band.Release();
         PathAlongOneSide(same, m_newCount, m_oldCount, last, m_path);
@@ -243,7 +258,7 @@ void CLineDiff::ComputePath() {
     const std::span<const uint32_t> columns = MiddleIds(m_oldIds, same, m_oldCount - last);
     if (!FillMiddle(rows, columns, same - m_idsFrom)) {
         m_band.Release();
-        ShortestEditPath(rows, columns, m_idCount, m_matrixBudget, m_path);
+        ShortestEditPath(rows, columns, m_idCount, m_matrixBudget, m_path, m_stop);
     }
     PutCommonLinesAround(same, last, m_path);
 }

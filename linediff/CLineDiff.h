@@ -7,6 +7,7 @@
 #include "linediff/DiffRuns.h"
 #include "linediff/DiffStep.h"
 #include "linediff/LineOptions.h"
+#include "linediff/StopCheck.h"
 
 #include <cstdint>
 #include <span>
@@ -45,6 +46,9 @@ public:
     // its lines do not fit in memory.
     bool LoadNewBytes(std::string bytes);
     bool LoadOldBytes(std::string bytes);
+    // A file read as UTF-16 text: its lines split anew at the line feeds of its units
+    // (LineList::SplitUtf16), of the new file or the old one.
+    void SplitAsUtf16(bool newSide, bool littleEndian);
     // Takes the line lists as given.
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);
@@ -55,6 +59,10 @@ public:
     // What counts as a difference between lines; none of it by default. Lines equal under
     // the options are common lines, shown with the new file's text.
     void SetOptions(const LineOptions& options);
+    // Asked at the checkpoints of Compute (each stage, each checkpoint row of the band, each
+    // segment of the walk back); when it asks for the stop, Compute ends by throwing
+    // Stopped and the object is only fit to be destroyed.
+    void SetStopCheck(StopCheck* check);
 
     // The shortest edit path of the lines loaded, under the options.
     void Compute();
@@ -104,6 +112,7 @@ private:
     std::vector<DiffStep> m_path;
     uint64_t m_matrixBudget = kMatrixBudget;
     LineOptions m_options;
+    StopCheck* m_stop = nullptr;
     bool m_sameBytes = false;
     bool m_outOfMemory = false;
 

@@ -1,4 +1,5 @@
 #include "platform/TextEncoding.h"
+#include "tests/support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,6 @@ const std::string kEucJpSentence =
     "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\xA4\xC7\xA4\xB9\xA1\xA3"
     "\xA4\xD2\xA4\xE9\xA4\xAC\xA4\xCA\xA1\xA2\xA5\xAB\xA5\xBF\xA5\xAB\xA5\xCA\xA1\xA2\xB4\xC1"
     "\xBB\xFA\xA1\xA3\n";
-
-std::string Utf16(const std::u16string& text, bool littleEndian) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF);
-        const char high = static_cast<char>(unit >> 8);
-        bytes += littleEndian ? low : high;
-        bytes += littleEndian ? high : low;
-    }
-    return bytes;
-}
 
 TEST(TextEncodingTest, TheWholeFileDecides) {
     const std::string pastFirst64KiB = std::string(65536, 'a') + kUtf8Sentence + "\xFF\n";
@@ -84,9 +74,9 @@ TEST(TextEncodingTest, TheWholeFileDecides) {
         {"Shift_JIS sentence", kShiftJisSentence, TextEncoding::ShiftJis},
         {"Shift_JIS with a bad byte", kShiftJisSentence + "\xFD" + kShiftJisSentence,
          TextEncoding::ShiftJis},
-        {"UTF-16 LE without BOM", Utf16(u"abc\r\n日本語\n", true), TextEncoding::Utf16Le},
-        {"UTF-16 BE without BOM", Utf16(u"abc\r\n日本語\n", false), TextEncoding::Utf16Be},
-        {"UTF-16 LE Japanese alone", Utf16(u"日本語のテキスト\n漢字\n", true),
+        {"UTF-16 LE without BOM", Utf16Bytes(u"abc\r\n日本語\n", true), TextEncoding::Utf16Le},
+        {"UTF-16 BE without BOM", Utf16Bytes(u"abc\r\n日本語\n", false), TextEncoding::Utf16Be},
+        {"UTF-16 LE Japanese alone", Utf16Bytes(u"日本語のテキスト\n漢字\n", true),
          TextEncoding::Utf16Le},
         {"an ELF header's NUL bytes are no UTF-16",
          std::string("\x7F"
