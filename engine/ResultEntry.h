@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MergeState.h"
+
 #include <string>
 
 namespace engine {
@@ -13,10 +15,12 @@ enum class ResultKind { Changed, Added, Deleted, Unreadable };
 // "[削除] ", "[不可] ", seven bytes, the last a space.
 const char* ResultTag(ResultKind kind);
 
-// One entry of the result list as the commands on it need it.
+// One entry of the result list as the commands on it need it, with what the merge tree
+// holds for it when the run had a merge root.
 struct ResultEntry {
     ResultKind kind;
     std::string relPath;
+    MergeFact merge = {};
 };
 
 } // namespace engine

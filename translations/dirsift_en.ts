@@ -24,14 +24,20 @@
             <translation>Ignore &amp;line ends</translation>
         </message>
         <message>
+            <source>新と同じを隠す</source>
+            <translation>&amp;Hide same as new</translation>
+        </message>
+        <message>
             <source>レポートを書き込めません: %1
 %2</source>
             <translation>Cannot write the report: %1
 %2</translation>
         </message>
         <message>
-            <source>レポートを開けません: %1</source>
-            <translation>Cannot open the report: %1</translation>
+            <source>レポートを開けません: %1
+%2</source>
+            <translation>Cannot open the report: %1
+%2</translation>
         </message>
         <message>
             <source>新ディレクトリ</source>
@@ -95,6 +101,10 @@
         <message>
             <source>次はありません</source>
             <translation>No next change</translation>
+        </message>
+        <message>
+            <source>比較しています。終わりしだい続けます</source>
+            <translation>Still comparing; going on once it is done</translation>
         </message>
         <message>
             <source>前はありません</source>
@@ -636,7 +646,28 @@ does not exist. Create it?</translation>
         </message>
     </context>
     <context>
+        <name>Interaction</name>
+        <message>
+            <source>無人の実行では開きません</source>
+            <translation>Nothing is opened in an unattended run</translation>
+        </message>
+        <message>
+            <source>ファイルを開くプログラム (xdg-open) がありません</source>
+            <translation>There is no program to open files (xdg-open)</translation>
+        </message>
+        <message>
+            <source>xdg-open が失敗しました (終了コード %1)</source>
+            <translation>xdg-open failed (exit status %1)</translation>
+        </message>
+    </context>
+    <context>
         <name>MergeMessages</name>
+        <message>
+            <source>
+には別のコピーが書き込み中です。そのコピーが終わってからもう一度コピーしてください</source>
+            <translation>
+is being written by another copy. Copy again once that copy has ended</translation>
+        </message>
         <message>
             <source>ディレクトリ</source>
             <translation>folder</translation>
@@ -767,6 +798,30 @@ does not exist. Create it?</translation>
             <source>[不可] </source>
             <translation>[Unreadable] </translation>
         </message>
+        <message>
+            <source>旧と同じ</source>
+            <translation>same as old</translation>
+        </message>
+        <message>
+            <source>新と同じ</source>
+            <translation>same as new</translation>
+        </message>
+        <message>
+            <source>新旧と異なる</source>
+            <translation>differs from both</translation>
+        </message>
+        <message>
+            <source>なし</source>
+            <translation>missing</translation>
+        </message>
+        <message>
+            <source>読めません: %1</source>
+            <translation>unreadable: %1</translation>
+        </message>
+        <message>
+            <source>  (マージ: %1)</source>
+            <translation>  (merge: %1)</translation>
+        </message>
     </context>
     <context>
         <name>RunTexts</name>
@@ -791,6 +846,14 @@ does not exist. Create it?</translation>
         <message>
             <source>新旧ディレクトリが同じです</source>
             <translation>The new and the old folder are the same.</translation>
+        </message>
+        <message>
+            <source>マージディレクトリを指定してください</source>
+            <translation>Please give the merge folder.</translation>
+        </message>
+        <message>
+            <source>マージディレクトリが新旧ディレクトリと同じか、その中にあります</source>
+            <translation>The merge folder is the new or the old folder, or lies inside one of them.</translation>
         </message>
         <message>
             <source>ディレクトリを指定してください</source>

@@ -107,6 +107,8 @@ void CCompareDlg::ConnectControls() {
             &CCompareDlg::OnMergeCheck);
     connect(ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS), &QCheckBox::clicked, this,
             &CCompareDlg::OnIgnoreLineEnds);
+    connect(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN), &QCheckBox::clicked, this,
+            &CCompareDlg::OnHideTaken);
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
     connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
     connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
@@ -136,7 +138,7 @@ void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
     m_status->clear();
-    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST}) {
+    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST, res::IDC_HIDE_TAKEN}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }
     LoadPatterns();
@@ -254,13 +256,13 @@ void CCompareDlg::ShowRootsInTitle() {
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = std::max(0, (width() - ui::kTitleBarButtonsWidth -
-                                  metrics.horizontalAdvance(head + between)) /
-                                     2);
+    const int room = std::max(
+        0, (width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between)) / 2);
     QString newShown = ui::NameDisplayText(m_result.Root(Side::New));
     QString oldShown = ui::NameDisplayText(m_result.Root(Side::Old));
     if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
-        const auto [newTail, oldTail] = DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
+        const auto [newTail, oldTail] =
+            DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
         newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
         oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
     }

@@ -69,6 +69,9 @@ public:
     void OnSettings();
     void OnMergeCheck();
     void OnIgnoreLineEnds();
+    // The check box "新と同じを隠す": the list leaves out the entries whose merge file is
+    // the new file already.
+    void OnHideTaken();
     void OnBrowseNew();
     void OnBrowseOld();
     void OnBrowseMerge();

@@ -35,8 +35,11 @@ public:
     }
 
     void Add(const ResultEntry& entry) {
-        m_estimates.emplace_back(m_tags[static_cast<size_t>(entry.kind)] + Estimate(entry.relPath),
-                                 &entry);
+        int width = m_tags[static_cast<size_t>(entry.kind)] + Estimate(entry.relPath);
+        if (entry.merge.state != MergeState::None) {
+            width += Estimate(ResultListModel::MergeText(entry.merge));
+        }
+        m_estimates.emplace_back(width, &entry);
     }
 
     int Width() {
@@ -111,7 +114,7 @@ QListView* MakeView(QWidget* parent) {
     return list;
 }
 
-void Fill(QListView& list, const RunResult& result) {
+void Fill(QListView& list, const RunResult& result, bool hideTaken) {
     std::vector<ResultEntry> entries;
     size_t count = 0;
     for (ResultKind kind : kResultKinds) {
@@ -119,8 +122,12 @@ void Fill(QListView& list, const RunResult& result) {
     }
     entries.reserve(count);
     for (ResultKind kind : kResultKinds) {
-        for (const std::string& path : result.Paths(kind)) {
-            entries.push_back({kind, path});
+        const std::vector<std::string>& paths = result.Paths(kind);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const MergeFact merge = result.MergeOf(kind, i);
+            if (!hideTaken || merge.state != MergeState::Taken) {
+                entries.push_back({kind, paths[i], merge});
+            }
         }
     }
     const QFontMetrics metrics(list.font());

@@ -1,6 +1,8 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "res/ResourceIds.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/main/QuitRequest.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 
@@ -8,11 +10,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <future>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,9 +59,8 @@ protected:
             dirs.push_back(*mergeText);
         }
         m_dlg->StartWith(dirs);
-        ASSERT_EQ(ListEntries(),
-                  (std::vector<std::string>{"[変更] /sub/changed.c", "[追加] /added.txt",
-                                            "[削除] /deleted.txt"}));
+        ASSERT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/added.txt",
+                                                           "/deleted.txt"}));
     }
 
     // Runs act, then closes the properties dialog it opens, without a copy.
@@ -183,6 +189,43 @@ TEST_F(PropertiesCommandTest, AMergeFolderSetAfterTheRunAppliesAtOnce) {
     seen = CloseProperties([&] { m_dlg->OnProperties(); });
     ASSERT_TRUE(seen);
     EXPECT_FALSE(seen->threeFiles) << "unticked";
+}
+
+// SIGTERM while a merge copy runs: the copy goes to its end, its result goes to standard
+// error instead of a box nobody would close, and the program's event loop ends.
+TEST_F(PropertiesCommandTest, AQuitDuringAMergeCopyWaitsForNoBox) {
+    Compare(m_merge);
+    SelectListRow(1);
+    std::promise<void> quitSeen;
+    const QMetaObject::Connection connection = QObject::connect(
+        &QuitRequest::Instance(), &QuitRequest::requested, [&quitSeen] { quitSeen.set_value(); });
+    const auto copyOnceOpen = [&quitSeen] {
+        auto* dlg = qobject_cast<CMergePropertyDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->m_copyStep = [&](platform::MergeStep step) {
+            if (step == platform::MergeStep::DataWritten) {
+                ::kill(::getpid(), SIGTERM);
+                quitSeen.get_future().wait();
+            }
+            return 0;
+        };
+        QTest::mouseClick(ui::control<QPushButton>(*dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    };
+    // As the program runs the window: its end ends the event loop.
+    QObject::connect(m_dlg.get(), &QDialog::finished, qApp, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, m_dlg.get(), [this, copyOnceOpen] {
+        QTimer::singleShot(0, copyOnceOpen);
+        m_dlg->OnProperties();
+    });
+    testing::internal::CaptureStderr();
+    QApplication::exec();
+    const std::string standardError = testing::internal::GetCapturedStderr();
+    QObject::disconnect(connection);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u) << "the copy's and the directory's questions";
+    EXPECT_NE(standardError.find("コピーしました"), std::string::npos) << standardError;
+    EXPECT_EQ(readFile(m_merge + "/added.txt"), "new\n");
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(PropertiesCommandTest, WithoutSelectionNothingOpens) {

@@ -426,7 +426,10 @@ TEST_F(MainWindowTest, CommandLineFillsAllThreeEntriesAndRunsAtOnce) {
     makeDir(m_temp / "merge");
     TestCompareDlg& dlg = Open();
     EXPECT_TRUE(dlg.StartWith({m_new, m_old, m_temp / "merge"}));
-    EXPECT_EQ(ListEntries(), kAllResults);
+    EXPECT_EQ(ListEntries(),
+              (std::vector<std::string>{"[変更] /sub/changed.c  (マージ: なし)",
+                                        "[追加] /added.txt  (マージ: なし)",
+                                        "[削除] /deleted.txt  (マージ: 新と同じ)"}));
     EXPECT_TRUE(qobject_cast<QCheckBox*>(Control(res::IDC_USE_MERGE))->isChecked());
     EXPECT_EQ(Combo(res::IDC_MERGE_DIR)->currentText().toStdString(), m_temp / "merge");
     EXPECT_EQ(EnabledStates(), "011111111111");
