@@ -43,22 +43,20 @@ public:
 
     void Write(const MergeBlock& block) {
         m_end = MarkerEnd(m_files, block);
-        Marker("<<<<<<<", m_labels.mergeLabel);
+        Marker("<<<<<<< ", m_labels.mergeLabel);
         Side(m_files.mergeLines, block.mergeLines);
-        Marker("|||||||", m_labels.oldLabel);
+        Marker("||||||| ", m_labels.oldLabel);
         Side(m_files.oldLines, block.oldLines);
         Marker("=======", {});
         Side(m_files.newLines, block.newLines);
-        Marker(">>>>>>>", m_labels.newLabel);
+        Marker(">>>>>>> ", m_labels.newLabel);
     }
 
 private:
+    // A labelled marker keeps its space also before an empty label, as git writes it.
     void Marker(std::string_view marker, std::string_view label) {
         m_put(marker);
-        if (!label.empty()) {
-            m_put(" ");
-            m_put(label);
-        }
+        m_put(label);
         m_put(m_end);
     }
 
