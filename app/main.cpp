@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         return RunMerge3Command({line.paths[0], line.paths[1], line.paths[2]},
                                 {line.output, line.labels});
     case CommandLine::Mode::Viewer:
+    case CommandLine::Mode::MergeView:
         return RunWindow(WindowStart{argc, argv, &line, nullptr});
     case CommandLine::Mode::Window:
         break;
