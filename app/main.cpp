@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
                                 {line.jobs, line.exclusions, line.stripTrailingCr, line.format,
-                                 line.nulEnds, line.brief});
+                                 line.nulEnds, line.brief, line.findMoves, line.moveSimilarity});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],
                               {line.lineOptions, line.unified, line.context, line.colour,

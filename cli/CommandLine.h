@@ -27,6 +27,8 @@ struct CommandLine {
     bool unified = false;                     // -u: a unified difference
     unsigned context = 3;                     // --unified=N: its lines of context
     Colour colour = Colour::Auto;             // --color of --diff
+    bool findMoves = false;                   // -M, --find-renames of --report
+    unsigned moveSimilarity = 50;             // -MN: the least share of common lines
     std::string error; // the one line of a usage error, without the program's name
 };
 

@@ -136,6 +136,10 @@ void EscapeNamesForTerminal(RunResult& result) {
             path = platform::EscapeControls(path);
         }
     }
+    for (MovedFile& move : result.moved) {
+        move.from = platform::EscapeControls(move.from);
+        move.path = platform::EscapeControls(move.path);
+    }
 }
 
 // The report as the command line asks for it. On a terminal names must not drive it: the
@@ -164,6 +168,8 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     RunRequest request;
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
+    request.findMoves = choices.findMoves;
+    request.moveSimilarity = choices.moveSimilarity;
     if (const std::optional<RootRefusal> refusal = PrepareRoots(newEntry, oldEntry, request)) {
         std::fprintf(stderr, "%s\n", RefusalLine(*refusal));
         return 2;

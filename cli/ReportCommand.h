@@ -9,7 +9,8 @@ namespace cli {
 
 // What the command line adds to the settings' choices: the reader threads (0 chooses),
 // exclusions after the pattern list's ("!" lines without their "!"), whether text files
-// that differ only in their line ends count as the same, and the report's form.
+// that differ only in their line ends count as the same, the report's form, and whether
+// moved files are paired (the least share of common lines of a similar pair, percent).
 struct ReportChoices {
     unsigned jobs = 0;
     std::vector<std::string> exclusions;
@@ -17,6 +18,8 @@ struct ReportChoices {
     CommandLine::ReportFormat format = CommandLine::ReportFormat::Text;
     bool nulEnds = false; // the paths alone, each ended by NUL
     bool brief = false;   // nothing printed: the exit status alone
+    bool findMoves = false;
+    unsigned moveSimilarity = 50;
 };
 
 // dirsift --report NEW OLD: runs the comparison with the pattern file's list (on jobs

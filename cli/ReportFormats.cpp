@@ -74,13 +74,18 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// "path": ... and, for a name that is not UTF-8, "path_bytes": ...
-void AppendJsonName(std::string& out, std::string_view name) {
-    out += "\"path\": ";
+// "path": ... and, for a name that is not UTF-8, "path_bytes": ... (field "from" gives
+// "from" and "from_bytes").
+void AppendJsonName(std::string& out, std::string_view name, std::string_view field = "path") {
+    out += "\"";
+    out += field;
+    out += "\": ";
     const bool utf8 = platform::IsValidUtf8(name);
     AppendJsonString(out, utf8 ? name : std::string_view(AsUtf8(name)));
     if (!utf8) {
-        out += ", \"path_bytes\": \"" + Base64(name) + "\"";
+        out += ", \"";
+        out += field;
+        out += "_bytes\": \"" + Base64(name) + "\"";
     }
 }
 
@@ -99,6 +104,18 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
+// A name as its two columns: the name as UTF-8, then its bytes in base64 when it is not
+// UTF-8.
+void AppendCsvName(std::string& out, std::string_view name) {
+    if (platform::IsValidUtf8(name)) {
+        AppendCsvField(out, name);
+        out += ",";
+    } else {
+        AppendCsvField(out, AsUtf8(name));
+        out += "," + Base64(name);
+    }
+}
+
 } // namespace
 
 const char* KindWord(ResultKind kind) {
@@ -109,6 +126,8 @@ const char* KindWord(ResultKind kind) {
         return "added";
     case ResultKind::Deleted:
         return "deleted";
+    case ResultKind::Moved:
+        return "moved";
     case ResultKind::Unreadable:
         break;
     }
@@ -122,47 +141,53 @@ std::string FormatJsonReport(const RunResult& result) {
     AppendJsonName(out, result.oldRoot);
     out += "}},\n\"entries\": [";
     const char* separator = "\n";
-    for (ResultKind kind : kResultKinds) {
-        for (const std::string& path : result.Paths(kind)) {
-            out += separator;
-            out += "{\"kind\": \"";
-            out += KindWord(kind);
-            out += "\", ";
-            AppendJsonName(out, path);
-            out += '}';
-            separator = ",\n";
+    for (const ResultEntry& entry : result.Entries()) {
+        out += separator;
+        out += "{\"kind\": \"";
+        out += KindWord(entry.kind);
+        out += "\", ";
+        AppendJsonName(out, entry.relPath);
+        if (entry.kind == ResultKind::Moved) {
+            out += ", ";
+            AppendJsonName(out, entry.fromPath, "from");
+            out += ", \"similarity\": " + std::to_string(entry.similarity);
         }
+        out += '}';
+        separator = ",\n";
     }
     out += "\n]}\n";
     return out;
 }
 
 std::string FormatCsvReport(const RunResult& result) {
-    std::string out = "kind,path,path_bytes\r\n";
-    for (ResultKind kind : kResultKinds) {
-        for (const std::string& path : result.Paths(kind)) {
-            out += KindWord(kind);
+    // The columns of moved files only where the run looked for them.
+    std::string out = result.movesSought ? "kind,path,path_bytes,from,from_bytes,similarity\r\n"
+                                         : "kind,path,path_bytes\r\n";
+    for (const ResultEntry& entry : result.Entries()) {
+        out += KindWord(entry.kind);
+        out += ',';
+        AppendCsvName(out, entry.relPath);
+        if (entry.kind == ResultKind::Moved) {
             out += ',';
-            if (platform::IsValidUtf8(path)) {
-                AppendCsvField(out, path);
-                out += ",";
-            } else {
-                AppendCsvField(out, AsUtf8(path));
-                out += "," + Base64(path);
-            }
-            out += "\r\n";
+            AppendCsvName(out, entry.fromPath);
+            out += ',' + std::to_string(entry.similarity);
+        } else if (result.movesSought) {
+            out += ",,,";
         }
+        out += "\r\n";
     }
     return out;
 }
 
 std::string FormatNulReport(const RunResult& result) {
     std::string out;
-    for (ResultKind kind : kResultKinds) {
-        for (const std::string& path : result.Paths(kind)) {
-            out += path;
+    for (const ResultEntry& entry : result.Entries()) {
+        if (entry.kind == ResultKind::Moved) {
+            out += entry.fromPath;
             out += '\0';
         }
+        out += entry.relPath;
+        out += '\0';
     }
     return out;
 }

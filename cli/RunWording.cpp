@@ -16,6 +16,8 @@ std::string ProgressLine(const Progress& progress) {
         return "Pass 2: 新規・更新ファイル検索  " + progress.path;
     case RunPass::Deleted:
         return "Pass 3: 削除ファイル検索  " + progress.path;
+    case RunPass::Moved:
+        return "Pass 4: 移動ファイル検索  " + progress.path;
     }
     return std::string();
 }

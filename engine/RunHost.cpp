@@ -2,6 +2,7 @@
 
 #include "engine/CDirNode.h"
 #include "engine/KnownPresence.h"
+#include "engine/MoveFinder.h"
 #include "platform/RotationalDisk.h"
 
 #include <sched.h>
@@ -47,6 +48,17 @@ bool SetStatus(RunHost& host, const Progress& progress) {
     return true;
 }
 
+bool MayGoOn(RunHost& host) {
+    if (host.m_abort) {
+        return false;
+    }
+    if (!host.ServeInput()) {
+        host.m_quitSeen = true;
+        return false;
+    }
+    return true;
+}
+
 RunResult RunComparison(const RunRequest& request, RunHost& host) {
     RunResult result;
     result.newRoot = request.newRoot;
@@ -68,6 +80,11 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
                          patterns, host, &known, readers);
     newTree.reset();
     oldTree.reset();
+    result.movesSought = request.findMoves;
+    if (request.findMoves && !host.m_abort && !host.m_quitSeen) {
+        TakeMoves(result, FindMoves(request.newRoot, request.oldRoot, result.added,
+                                    result.deleted, request.moveSimilarity, host));
+    }
     if (host.m_abort) {
         result.outcome = RunOutcome::Stopped;
     } else if (host.m_quitSeen) {

@@ -14,6 +14,7 @@ const std::vector<std::string>& RunResult::Paths(ResultKind kind) const {
     case ResultKind::Deleted:
         return deleted;
     case ResultKind::Unreadable:
+    case ResultKind::Moved: // pairs, not paths: moved
         break;
     }
     return unreadable;
@@ -24,8 +25,29 @@ std::vector<std::string>& RunResult::Paths(ResultKind kind) {
 }
 
 bool RunResult::NoEntries() const {
-    return std::all_of(std::begin(kResultKinds), std::end(kResultKinds),
+    return moved.empty() &&
+           std::all_of(std::begin(kResultKinds), std::end(kResultKinds),
                        [this](ResultKind kind) { return Paths(kind).empty(); });
+}
+
+std::vector<ResultEntry> RunResult::Entries() const {
+    std::vector<ResultEntry> entries;
+    size_t count = moved.size();
+    for (ResultKind kind : kResultKinds) {
+        count += Paths(kind).size();
+    }
+    entries.reserve(count);
+    for (ResultKind kind : kResultKinds) {
+        for (const std::string& path : Paths(kind)) {
+            entries.push_back({kind, path, {}, 0});
+        }
+        if (kind == ResultKind::Changed) {
+            for (const MovedFile& move : moved) {
+                entries.push_back({ResultKind::Moved, move.path, move.from, move.similarity});
+            }
+        }
+    }
+    return entries;
 }
 
 } // namespace engine

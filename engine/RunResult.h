@@ -11,9 +11,21 @@ namespace engine {
 // while it went on. Only a completed run has results worth listing.
 enum class RunOutcome { Completed, Stopped, Interrupted };
 
-// The result groups in the order in which the list and the report show them.
+// The result groups of single paths in the order in which the list and the report show
+// them; the moved files, pairs of paths, stand after the changed ones.
 inline constexpr ResultKind kResultKinds[] = {ResultKind::Changed, ResultKind::Added,
                                               ResultKind::Deleted, ResultKind::Unreadable};
+
+// A file of the old tree found again at another path of the new tree: from its old path,
+// path its new one, similarity the share of the lines they have in common, in percent
+// (100 only for the same bytes).
+struct MovedFile {
+    std::string from;
+    std::string path;
+    unsigned similarity = 100;
+
+    bool operator==(const MovedFile&) const = default;
+};
 
 // What a finished run hands over: how it ended, the roots it compared and the relative
 // paths of each result group in walk order (a file matched by several patterns stands
@@ -26,11 +38,19 @@ struct RunResult {
     std::vector<std::string> added;
     std::vector<std::string> deleted;
     std::vector<std::string> unreadable;
+    // Whether the run looked for moved files, and the pairs it found, in the new tree's
+    // walk order; their files are in neither added nor deleted.
+    bool movesSought = false;
+    std::vector<MovedFile> moved;
 
+    // The paths of one of kResultKinds.
     const std::vector<std::string>& Paths(ResultKind kind) const;
     std::vector<std::string>& Paths(ResultKind kind);
     // Whether no group holds an entry: the trees are the same as far as the run looked.
     bool NoEntries() const;
+    // Every entry in the list's order: the changed files, the moved ones, then the added,
+    // the deleted and the unreadable files.
+    std::vector<ResultEntry> Entries() const;
 };
 
 } // namespace engine

@@ -1,0 +1,320 @@
+#include "engine/MoveFinder.h"
+
+#include "engine/FilesEqual.h"
+#include "engine/LineSimilarity.h"
+#include "engine/MoveCandidate.h"
+#include "platform/PresentFile.h"
+
+#include <algorithm>
+#include <queue>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+// How many candidate pairs are looked at between two checks for a stop.
+constexpr size_t kPairsBetweenChecks = 4096;
+
+// The files of one side, each path once, in the order in which they were found.
+struct Side {
+    const std::string& root;
+    std::vector<MoveCandidate> files;
+    std::vector<bool> paired;
+
+    std::string PathOf(size_t index) const { return root + files[index].relPath; }
+};
+
+std::string_view FileName(std::string_view path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// How many folders lie between two paths: up from one folder to the deepest folder they
+// share, then down to the other.
+uint32_t FolderDistance(std::string_view first, std::string_view second) {
+    first = first.substr(0, first.rfind('/') + 1);
+    second = second.substr(0, second.rfind('/') + 1);
+    size_t shared = 0;
+    for (size_t i = 0; i < std::min(first.size(), second.size()) && first[i] == second[i]; ++i) {
+        if (first[i] == '/') {
+            shared = i + 1;
+        }
+    }
+    const auto levels = [shared](std::string_view folder) {
+        return static_cast<uint32_t>(std::count(folder.begin() + shared, folder.end(), '/'));
+    };
+    return levels(first) + levels(second);
+}
+
+// One deleted and one added file that may be one file moved, with the lines they have in
+// common (or at most, until counted) out of the longer file's lines.
+struct Match {
+    size_t oldIndex;
+    size_t newIndex;
+    uint32_t common;
+    uint32_t longer;
+    bool counted;
+    bool sameName;
+    uint32_t distance;
+};
+
+// The more similar first; at the same share, one not counted yet first (it may still turn
+// out as good), then the same name, the nearer folder, the earlier files.
+bool Better(const Match& a, const Match& b) {
+    const uint64_t left = uint64_t(a.common) * b.longer;
+    const uint64_t right = uint64_t(b.common) * a.longer;
+    if (left != right) {
+        return left > right;
+    }
+    if (a.counted != b.counted) {
+        return !a.counted;
+    }
+    if (a.sameName != b.sameName) {
+        return a.sameName;
+    }
+    if (a.distance != b.distance) {
+        return a.distance < b.distance;
+    }
+    return a.oldIndex != b.oldIndex ? a.oldIndex < b.oldIndex : a.newIndex < b.newIndex;
+}
+
+class MoveSearch {
+public:
+    MoveSearch(const std::string& newRoot, const std::string& oldRoot, unsigned similarity,
+               RunHost& host)
+        : m_new{newRoot, {}, {}}, m_old{oldRoot, {}, {}}, m_similarity(similarity),
+          m_host(host) {}
+
+    std::vector<MovedFile> Run(const std::vector<std::string>& added,
+                               const std::vector<std::string>& deleted) {
+        if (!Size(m_old, deleted) || !Size(m_new, added) || !ReadAll() || !PairEqual() ||
+            (m_similarity < 100 && !PairSimilar())) {
+            return {};
+        }
+        std::sort(m_moves.begin(), m_moves.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<MovedFile> moves;
+        moves.reserve(m_moves.size());
+        for (auto& [newIndex, move] : m_moves) {
+            moves.push_back(std::move(move));
+        }
+        return moves;
+    }
+
+private:
+    bool MayRead(const std::string& relPath) {
+        return !m_host.m_abort && SetStatus(m_host, Progress{RunPass::Moved, relPath});
+    }
+
+    bool Size(Side& side, const std::vector<std::string>& paths) {
+        std::unordered_set<std::string_view> seen;
+        for (const std::string& path : paths) {
+            if (!seen.insert(path).second) {
+                continue;
+            }
+            if (!MayGoOn(m_host)) {
+                return false;
+            }
+            MoveCandidate candidate;
+            candidate.relPath = path;
+            if (SizeCandidate(side.root + path, candidate)) {
+                side.files.push_back(std::move(candidate));
+            }
+        }
+        side.paired.assign(side.files.size(), false);
+        return true;
+    }
+
+    // Reads every file, except a large one that no file of the other side could equal.
+    bool ReadAll() {
+        std::unordered_set<uint64_t> oldSizes;
+        std::unordered_set<uint64_t> newSizes;
+        for (const MoveCandidate& file : m_old.files) {
+            oldSizes.insert(file.size);
+        }
+        for (const MoveCandidate& file : m_new.files) {
+            newSizes.insert(file.size);
+        }
+        return ReadSide(m_old, newSizes) && ReadSide(m_new, oldSizes);
+    }
+
+    bool ReadSide(Side& side, const std::unordered_set<uint64_t>& otherSizes) {
+        const bool similarWanted = m_similarity < 100;
+        for (MoveCandidate& file : side.files) {
+            const bool mayBeEqual = otherSizes.count(file.size) != 0;
+            if (!mayBeEqual && (!similarWanted || file.size > kMostSimilarBytes)) {
+                continue;
+            }
+            if (!MayRead(file.relPath)) {
+                return false;
+            }
+            if (!ReadCandidate(side.root + file.relPath, similarWanted, file)) {
+                file.hashed = false;
+                file.hasLines = false;
+            }
+        }
+        return true;
+    }
+
+    Match MatchOf(size_t oldIndex, size_t newIndex, uint32_t common, uint32_t longer,
+                  bool counted) const {
+        const std::string& from = m_old.files[oldIndex].relPath;
+        const std::string& to = m_new.files[newIndex].relPath;
+        return {oldIndex, newIndex, common, longer, counted, FileName(from) == FileName(to),
+                FolderDistance(from, to)};
+    }
+
+    void Pair(const Match& match, unsigned similarity) {
+        m_old.paired[match.oldIndex] = true;
+        m_new.paired[match.newIndex] = true;
+        m_moves.emplace_back(match.newIndex,
+                             MovedFile{m_old.files[match.oldIndex].relPath,
+                                       m_new.files[match.newIndex].relPath, similarity});
+    }
+
+    // Files of equal size and hash, their bytes compared to be sure.
+    bool PairEqual() {
+        std::unordered_map<uint64_t, std::vector<size_t>> oldByHash;
+        for (size_t i = 0; i < m_old.files.size(); ++i) {
+            if (m_old.files[i].hashed) {
+                oldByHash[m_old.files[i].contentHash ^ m_old.files[i].size].push_back(i);
+            }
+        }
+        std::vector<Match> matches;
+        for (size_t n = 0; n < m_new.files.size(); ++n) {
+            const MoveCandidate& file = m_new.files[n];
+            const auto found = file.hashed ? oldByHash.find(file.contentHash ^ file.size)
+                                           : oldByHash.end();
+            if (found == oldByHash.end()) {
+                continue;
+            }
+            for (const size_t o : found->second) {
+                if (m_old.files[o].size == file.size && m_old.files[o].contentHash == file.contentHash) {
+                    matches.push_back(MatchOf(o, n, 1, 1, true));
+                }
+            }
+        }
+        std::sort(matches.begin(), matches.end(), Better);
+        for (const Match& match : matches) {
+            if (m_old.paired[match.oldIndex] || m_new.paired[match.newIndex]) {
+                continue;
+            }
+            if (!MayRead(m_new.files[match.newIndex].relPath)) {
+                return false;
+            }
+            platform::PresentFile oldFile(m_old.PathOf(match.oldIndex));
+            platform::PresentFile newFile(m_new.PathOf(match.newIndex));
+            if (oldFile.IsOpen() && newFile.IsOpen() && SameContents(oldFile, newFile)) {
+                Pair(match, 100);
+            }
+        }
+        return true;
+    }
+
+    // Text files with enough lines in common, the most similar pairs first. The pairs are
+    // first ranked by the count of lines they have in common at most; a pair's count in
+    // order is made only when it comes first, and ranked again by it.
+    bool PairSimilar() {
+        std::vector<size_t> byLines; // the added files with lines, fewest lines first
+        for (size_t n = 0; n < m_new.files.size(); ++n) {
+            if (!m_new.paired[n] && m_new.files[n].hasLines) {
+                byLines.push_back(n);
+            }
+        }
+        const auto lineCount = [this](size_t n) { return m_new.files[n].lines.size(); };
+        std::sort(byLines.begin(), byLines.end(),
+                  [&](size_t a, size_t b) { return lineCount(a) < lineCount(b); });
+        const auto worse = [](const Match& a, const Match& b) { return Better(b, a); };
+        std::priority_queue<Match, std::vector<Match>, decltype(worse)> ranked(worse);
+        size_t looked = 0;
+        for (size_t o = 0; o < m_old.files.size(); ++o) {
+            const MoveCandidate& oldFile = m_old.files[o];
+            if (m_old.paired[o] || !oldFile.hasLines) {
+                continue;
+            }
+            // The shorter file's lines are all the pair can have in common: a file of
+            // fewer than similarity percent of the other's lines is not looked at.
+            const uint64_t oldLines = oldFile.lines.size();
+            auto n = std::lower_bound(byLines.begin(), byLines.end(),
+                                      (oldLines * m_similarity + 99) / 100,
+                                      [&](size_t index, uint64_t least) {
+                                          return lineCount(index) < least;
+                                      });
+            for (; n != byLines.end(); ++n) {
+                const uint64_t newLines = lineCount(*n);
+                if (newLines * m_similarity > oldLines * 100) {
+                    break;
+                }
+                if (++looked % kPairsBetweenChecks == 0 && !MayGoOn(m_host)) {
+                    return false;
+                }
+                const uint32_t most =
+                    CommonLinesAtMost(oldFile.sortedLines, m_new.files[*n].sortedLines);
+                const auto longer = static_cast<uint32_t>(std::max(oldLines, newLines));
+                if (Enough(most, longer)) {
+                    ranked.push(MatchOf(o, *n, most, longer, false));
+                }
+            }
+        }
+        while (!ranked.empty()) {
+            Match match = ranked.top();
+            ranked.pop();
+            if (m_old.paired[match.oldIndex] || m_new.paired[match.newIndex]) {
+                continue;
+            }
+            if (match.counted) {
+                // Below 100 %: that share is kept for files whose bytes are the same.
+                Pair(match, std::min(99u, unsigned(uint64_t(match.common) * 100 / match.longer)));
+                continue;
+            }
+            if (!MayRead(m_new.files[match.newIndex].relPath)) {
+                return false;
+            }
+            match.common = CommonLineCount(m_old.files[match.oldIndex].lines,
+                                           m_new.files[match.newIndex].lines);
+            match.counted = true;
+            if (Enough(match.common, match.longer)) {
+                ranked.push(match);
+            }
+        }
+        return true;
+    }
+
+    bool Enough(uint32_t common, uint32_t longer) const {
+        return uint64_t(common) * 100 >= uint64_t(m_similarity) * longer;
+    }
+
+    Side m_new;
+    Side m_old;
+    unsigned m_similarity;
+    RunHost& m_host;
+    std::vector<std::pair<size_t, MovedFile>> m_moves; // with the added file's index
+};
+
+} // namespace
+
+std::vector<MovedFile> FindMoves(const std::string& newRoot, const std::string& oldRoot,
+                                 const std::vector<std::string>& added,
+                                 const std::vector<std::string>& deleted, unsigned similarity,
+                                 RunHost& host) {
+    if (added.empty() || deleted.empty()) {
+        return {};
+    }
+    return MoveSearch(newRoot, oldRoot, similarity, host).Run(added, deleted);
+}
+
+void TakeMoves(RunResult& result, std::vector<MovedFile> moves) {
+    std::unordered_set<std::string_view> movedNew;
+    std::unordered_set<std::string_view> movedOld;
+    for (const MovedFile& move : moves) {
+        movedNew.insert(move.path);
+        movedOld.insert(move.from);
+    }
+    std::erase_if(result.added, [&](const std::string& path) { return movedNew.count(path); });
+    std::erase_if(result.deleted, [&](const std::string& path) { return movedOld.count(path); });
+    result.moved = std::move(moves);
+}
+
+} // namespace engine
