@@ -32,6 +32,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
     request.ignoreLineEnds = platform::LoadIgnoreLineEnds();
+    request.findMoves = platform::LoadFindMoves();
     return std::make_unique<BackgroundRun>(std::move(request));
 }
 

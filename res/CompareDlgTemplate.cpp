@@ -49,6 +49,8 @@ const DialogTemplate& CompareDlgTemplate() {
             {IDC_IGNORE_LINE_ENDS, K::CheckBox,
              QT_TRANSLATE_NOOP("CCompareDlg", "行末の違いを無視"), 92, 6, 100, 10, 0,
              kAnchorTopRight, 'L'},
+            {IDC_FIND_MOVES, K::CheckBox, QT_TRANSLATE_NOOP("CCompareDlg", "移動を検出"), 92, 39,
+             100, 10, 0, kAnchorTopRight, 'M'},
             {IDC_NEW_DIR, K::ComboDropDown, "", 7, 20, 152, 76, kDirCombo, kStretchAcross},
             {IDC_OLD_DIR, K::ComboDropDown, "", 7, 53, 152, 61, kDirCombo, kStretchAcross},
             {IDC_MERGE_DIR, K::ComboDropDown, "", 7, 84, 152, 61, kDirCombo, kStretchAcross},

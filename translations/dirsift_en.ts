@@ -8,6 +8,10 @@
             <translation>Ignore &amp;line ends</translation>
         </message>
         <message>
+            <source>移動を検出</source>
+            <translation>Find &amp;moved files</translation>
+        </message>
+        <message>
             <source>レポートを書き込めません: %1
 %2</source>
             <translation>Cannot write the report: %1
@@ -504,6 +508,10 @@ does not exist. Create it?</translation>
             <source>[不可] </source>
             <translation>[Unreadable] </translation>
         </message>
+        <message>
+            <source>[移動] </source>
+            <translation>[Moved] </translation>
+        </message>
     </context>
     <context>
         <name>RunTexts</name>
@@ -523,6 +531,12 @@ does not exist. Create it?</translation>
             <source>Pass 3: 削除ファイル検索
  </source>
             <translation>Pass 3: deleted files
+ </translation>
+        </message>
+        <message>
+            <source>Pass 4: 移動ファイル検索
+ </source>
+            <translation>Pass 4: moved files
  </translation>
         </message>
         <message>

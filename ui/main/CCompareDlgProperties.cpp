@@ -79,6 +79,7 @@ void CCompareDlg::OnProperties() {
     if (m_useMerge && !mergeRoot.empty()) {
         CMergePropertyDlg dlg;
         dlg.m_relPath = entry->relPath;
+        dlg.m_oldRelPath = entry->fromPath;
         dlg.m_newRoot = m_result.newRoot;
         dlg.m_oldRoot = m_result.oldRoot;
         dlg.m_mergeRoot = mergeRoot;
@@ -88,6 +89,7 @@ void CCompareDlg::OnProperties() {
     }
     CPropertyDlg dlg;
     dlg.m_relPath = entry->relPath;
+    dlg.m_oldRelPath = entry->fromPath;
     dlg.m_newRoot = m_result.newRoot;
     dlg.m_oldRoot = m_result.oldRoot;
     dlg.exec();

@@ -44,6 +44,7 @@ void CCompareDlg::OnStart() {
     request.patterns = m_patterns;
     request.jobs = m_jobs;
     request.ignoreLineEnds = m_ignoreLineEnds;
+    request.findMoves = m_findMoves;
     const std::optional<RootRefusal> refusal = PrepareRoots(m_newEntry, m_oldEntry, request);
     m_newRoot = request.newRoot;
     m_oldRoot = request.oldRoot;

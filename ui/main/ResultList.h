@@ -17,8 +17,8 @@ namespace resultlist {
 // The list box's view with its model, for the dialog builder.
 QListView* MakeView(QWidget* parent);
 
-// Lists the result's groups one after the other (the changed, the added, then the
-// deleted files), each entry behind its tag.
+// Lists the result's groups one after the other (the changed, the moved, the added, the
+// deleted, then the unreadable files), each entry behind its tag.
 void Fill(QListView& list, const engine::RunResult& result);
 
 // Removes every entry.

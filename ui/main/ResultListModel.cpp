@@ -14,12 +14,22 @@ QString ResultListModel::Tag(ResultKind kind) {
         return tr("[削除] ");
     case ResultKind::Unreadable:
         return tr("[不可] ");
+    case ResultKind::Moved:
+        return tr("[移動] ");
     }
     return {};
 }
 
 QString ResultListModel::ShownText(const ResultEntry& entry) {
-    return Tag(entry.kind) + ui::NameDisplayText(entry.relPath);
+    if (entry.kind != ResultKind::Moved) {
+        return Tag(entry.kind) + ui::NameDisplayText(entry.relPath);
+    }
+    QString text = Tag(entry.kind) + ui::NameDisplayText(entry.fromPath) + QStringLiteral(" → ") +
+                   ui::NameDisplayText(entry.relPath);
+    if (entry.similarity < 100) {
+        text += QStringLiteral(" (%1%)").arg(entry.similarity);
+    }
+    return text;
 }
 
 void ResultListModel::Reset(std::vector<ResultEntry> entries, QSize rowSize) {

@@ -52,7 +52,7 @@ void CMergePropertyDlg::OnInitDialog() {
         disable(res::IDC_COPY_TO_MERGE);
         disable(res::IDC_COMPARE_NEW_MERGE);
     }
-    if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + m_relPath)) {
+    if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + OldRelPath())) {
         disable(res::IDC_COMPARE_OLD_MERGE);
     }
     m_mergeFileFound =
@@ -193,17 +193,27 @@ std::optional<bool> CMergePropertyDlg::PrepareTargetDirectory() {
 }
 
 void CMergePropertyDlg::OnCompareNewMerge() {
-    CompareWithMerge(m_newRoot);
+    CompareWithMerge(m_newRoot, m_relPath);
 }
 
 void CMergePropertyDlg::OnCompareOldMerge() {
-    CompareWithMerge(m_oldRoot);
+    CompareWithMerge(m_oldRoot, OldRelPath());
 }
 
-void CMergePropertyDlg::CompareWithMerge(const std::string& root) {
+const std::string& CMergePropertyDlg::OldRelPath() const {
+    return m_oldRelPath.empty() ? m_relPath : m_oldRelPath;
+}
+
+void CMergePropertyDlg::CompareWithMerge(const std::string& root, const std::string& relPath) {
     CDiffViewDlg dlg;
-    dlg.m_newRoot = root;
-    dlg.m_oldRoot = m_mergeRoot;
-    dlg.m_relPath = m_relPath;
+    if (relPath == m_relPath) {
+        dlg.m_newRoot = root;
+        dlg.m_oldRoot = m_mergeRoot;
+        dlg.m_relPath = m_relPath;
+    } else {
+        // A moved file: the two files at their own paths.
+        dlg.m_newRoot = root + relPath;
+        dlg.m_oldRoot = m_mergeRoot + m_relPath;
+    }
     dlg.exec();
 }

@@ -25,6 +25,8 @@ public:
     ~CMergePropertyDlg() override;
 
     std::string m_relPath;
+    // The old file's relative path where it differs (a moved file): empty for m_relPath.
+    std::string m_oldRelPath;
     std::string m_newRoot;
     std::string m_oldRoot;
     std::string m_mergeRoot;
@@ -59,7 +61,10 @@ private:
     void ShowCopying(bool copying);
     // "上書き" when the merge file opened, else "コピー".
     QString CopyVerb() const;
-    void CompareWithMerge(const std::string& root);
+    // The file at root + relPath (the old one of a moved file at its own path) against the
+    // merge file.
+    void CompareWithMerge(const std::string& root, const std::string& relPath);
+    const std::string& OldRelPath() const;
 
     QPushButton* m_copyButton;
     // Whether the merge file opened when the dialog was filled: the copy's verb is then
