@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -33,19 +32,23 @@ namespace {
 // v = (v + (v & match)) | (v & ~match), the sum carried from word to word.
 uint32_t BitParallelLcs(std::span<const uint64_t> rows, std::span<const uint64_t> columns) {
     const size_t words = (columns.size() + 63) / 64;
-    std::unordered_map<uint64_t, std::vector<uint32_t>> places;
+    // Where each line stands among the columns: sorted by line, then by place.
+    std::vector<std::pair<uint64_t, uint32_t>> places(columns.size());
     for (uint32_t j = 0; j < columns.size(); ++j) {
-        places[columns[j]].push_back(j);
+        places[j] = {columns[j], j};
     }
+    std::sort(places.begin(), places.end());
     std::vector<uint64_t> v(words, ~uint64_t(0));
     std::vector<uint64_t> match(words, 0);
     for (const uint64_t line : rows) {
-        const auto found = places.find(line);
-        if (found == places.end()) {
-            continue; // no match: v stays as it is
+        const auto first = std::lower_bound(places.begin(), places.end(),
+                                            std::pair<uint64_t, uint32_t>(line, 0));
+        auto end = first;
+        for (; end != places.end() && end->first == line; ++end) {
+            match[end->second / 64] |= uint64_t(1) << (end->second % 64);
         }
-        for (const uint32_t j : found->second) {
-            match[j / 64] |= uint64_t(1) << (j % 64);
+        if (first == end) {
+            continue; // no match: v stays as it is
         }
         bool carry = false;
         for (size_t w = 0; w < words; ++w) {
@@ -54,8 +57,8 @@ uint32_t BitParallelLcs(std::span<const uint64_t> rows, std::span<const uint64_t
             carry = __builtin_add_overflow(sum, uint64_t(carry), &sum) || over;
             v[w] = sum | (v[w] & ~match[w]);
         }
-        for (const uint32_t j : found->second) {
-            match[j / 64] = 0;
+        for (auto place = first; place != end; ++place) {
+            match[place->second / 64] = 0;
         }
     }
     uint32_t zeros = 0;

@@ -47,6 +47,8 @@ void HashLines(std::string_view bytes, std::vector<uint64_t>& lines) {
     }
 }
 
+// Hashes the file from where it stands, a block at a time; false when a read fails or
+// the size changed.
 bool HashLargeFile(platform::PresentFile& file, MoveCandidate& candidate) {
     std::string block(kHashBlock, '\0');
     uint64_t hash = 0;
@@ -70,25 +72,19 @@ bool HashLargeFile(platform::PresentFile& file, MoveCandidate& candidate) {
 
 } // namespace
 
-bool SizeCandidate(const std::string& path, MoveCandidate& candidate) {
-    const platform::PresentFile file(path);
+void ReadCandidate(MoveCandidate& candidate, bool withLines) {
+    platform::PresentFile file(candidate.path);
     candidate.size = file.IsOpen() && file.HasBlocks() ? static_cast<uint64_t>(file.Size()) : 0;
-    return candidate.size > 0;
-}
-
-bool ReadCandidate(const std::string& path, bool withLines, MoveCandidate& candidate) {
-    platform::PresentFile file(path);
-    if (!file.IsOpen() || static_cast<uint64_t>(file.Size()) != candidate.size) {
-        return false;
-    }
-    if (candidate.size > kMostSimilarBytes) {
-        return candidate.hashed = HashLargeFile(file, candidate);
+    candidate.usable = candidate.size > 0;
+    if (!candidate.usable || candidate.size > kMostSimilarBytes) {
+        return;
     }
     // One byte more than the size tells a file that grew since.
     std::string bytes(candidate.size + 1, '\0');
     const ssize_t count = file.ReadFull(bytes.data(), bytes.size());
     if (count < 0 || static_cast<uint64_t>(count) != candidate.size) {
-        return false;
+        candidate.usable = false;
+        return;
     }
     bytes.resize(candidate.size);
     candidate.contentHash = HashInBlocks(bytes);
@@ -99,7 +95,12 @@ bool ReadCandidate(const std::string& path, bool withLines, MoveCandidate& candi
         std::sort(candidate.sortedLines.begin(), candidate.sortedLines.end());
         candidate.hasLines = true;
     }
-    return true;
+}
+
+void HashLargeCandidate(MoveCandidate& candidate) {
+    platform::PresentFile file(candidate.path);
+    candidate.hashed = file.IsOpen() && static_cast<uint64_t>(file.Size()) == candidate.size &&
+                       HashLargeFile(file, candidate);
 }
 
 } // namespace engine

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "engine/ReaderPool.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// What the search for moved files knows of one file found on one side only.
-struct MoveCandidate {
+// What the search for moved files knows of one file found on one side only. It is the
+// job of a reader thread while it is read.
+struct MoveCandidate : ReaderPool::Job {
+    std::string path; // the full path
     std::string relPath;
+    // Set once read: whether it is a file with bytes in it (empty files are never paired:
+    // every empty file is equal to every other), and its size.
+    bool usable = false;
     uint64_t size = 0;
     // The bytes' hash, once read (equal bytes give equal hashes).
     bool hashed = false;
@@ -24,12 +31,11 @@ struct MoveCandidate {
 // a file of the same bytes.
 inline constexpr uint64_t kMostSimilarBytes = uint64_t(64) << 20;
 
-// Whether the file at path opens as a regular file with bytes in it; its size into
-// candidate. Empty files are never paired: every empty file is equal to every other.
-bool SizeCandidate(const std::string& path, MoveCandidate& candidate);
-
-// Reads the file at path: its hash and, when withLines and it is text of at most
-// kMostSimilarBytes, its lines. False when it cannot be read or its size changed.
-bool ReadCandidate(const std::string& path, bool withLines, MoveCandidate& candidate);
+// Opens the file: its size and, when it is at most kMostSimilarBytes, its hash and (when
+// withLines and it is text) its lines. A larger file is only sized, to be hashed by
+// HashLargeCandidate once a file of its size is known on the other side. Not usable when
+// it does not open, is empty or cannot be read.
+void ReadCandidate(MoveCandidate& candidate, bool withLines);
+void HashLargeCandidate(MoveCandidate& candidate);
 
 } // namespace engine

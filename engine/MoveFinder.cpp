@@ -3,9 +3,12 @@
 #include "engine/FilesEqual.h"
 #include "engine/LineSimilarity.h"
 #include "engine/MoveCandidate.h"
+#include "engine/SharedLinesIndex.h"
+#include "engine/ReaderPool.h"
 #include "platform/PresentFile.h"
 
 #include <algorithm>
+#include <numeric>
 #include <queue>
 #include <string_view>
 #include <unordered_map>
@@ -88,8 +91,10 @@ public:
           m_host(host) {}
 
     std::vector<MovedFile> Run(const std::vector<std::string>& added,
-                               const std::vector<std::string>& deleted) {
-        if (!Size(m_old, deleted) || !Size(m_new, added) || !ReadAll() || !PairEqual() ||
+                               const std::vector<std::string>& deleted, unsigned readers) {
+        Gather(m_old, deleted);
+        Gather(m_new, added);
+        if (!ReadAll(readers) || !HashLargeFiles() || !PairEqual() ||
             (m_similarity < 100 && !PairSimilar())) {
             return {};
         }
@@ -108,51 +113,63 @@ private:
         return !m_host.m_abort && SetStatus(m_host, Progress{RunPass::Moved, relPath});
     }
 
-    bool Size(Side& side, const std::vector<std::string>& paths) {
+    static void Gather(Side& side, const std::vector<std::string>& paths) {
         std::unordered_set<std::string_view> seen;
         for (const std::string& path : paths) {
-            if (!seen.insert(path).second) {
-                continue;
-            }
-            if (!MayGoOn(m_host)) {
-                return false;
-            }
-            MoveCandidate candidate;
-            candidate.relPath = path;
-            if (SizeCandidate(side.root + path, candidate)) {
-                side.files.push_back(std::move(candidate));
+            if (seen.insert(path).second) {
+                MoveCandidate& file = side.files.emplace_back();
+                file.path = side.root + path;
+                file.relPath = path;
             }
         }
-        side.paired.assign(side.files.size(), false);
+    }
+
+    // Every file is read by the readers, ahead of the progress reports, which follow the
+    // files in their order; then only the usable ones are kept.
+    bool ReadAll(unsigned readers) {
+        {
+            const bool withLines = m_similarity < 100;
+            ReaderPool pool(readers, [withLines](ReaderPool::Job& job, const auto&) {
+                ReadCandidate(static_cast<MoveCandidate&>(job), withLines);
+                return true;
+            });
+            for (Side* side : {&m_old, &m_new}) {
+                for (MoveCandidate& file : side->files) {
+                    pool.Submit(file);
+                }
+            }
+            pool.Flush();
+            const std::function<bool()> keepGoing = [this] { return MayGoOn(m_host); };
+            for (Side* side : {&m_old, &m_new}) {
+                for (MoveCandidate& file : side->files) {
+                    if (!MayRead(file.relPath) || !pool.Await(file, keepGoing)) {
+                        return false;
+                    }
+                }
+            }
+        }
+        for (Side* side : {&m_old, &m_new}) {
+            std::erase_if(side->files, [](const MoveCandidate& file) { return !file.usable; });
+            side->paired.assign(side->files.size(), false);
+        }
         return true;
     }
 
-    // Reads every file, except a large one that no file of the other side could equal.
-    bool ReadAll() {
-        std::unordered_set<uint64_t> oldSizes;
-        std::unordered_set<uint64_t> newSizes;
-        for (const MoveCandidate& file : m_old.files) {
-            oldSizes.insert(file.size);
-        }
-        for (const MoveCandidate& file : m_new.files) {
-            newSizes.insert(file.size);
-        }
-        return ReadSide(m_old, newSizes) && ReadSide(m_new, oldSizes);
-    }
-
-    bool ReadSide(Side& side, const std::unordered_set<uint64_t>& otherSizes) {
-        const bool similarWanted = m_similarity < 100;
-        for (MoveCandidate& file : side.files) {
-            const bool mayBeEqual = otherSizes.count(file.size) != 0;
-            if (!mayBeEqual && (!similarWanted || file.size > kMostSimilarBytes)) {
-                continue;
+    // Files too large to be read whole are hashed only where the other side has a file
+    // of their size.
+    bool HashLargeFiles() {
+        for (auto [side, other] : {std::pair(&m_old, &m_new), std::pair(&m_new, &m_old)}) {
+            std::unordered_set<uint64_t> otherSizes;
+            for (const MoveCandidate& file : other->files) {
+                otherSizes.insert(file.size);
             }
-            if (!MayRead(file.relPath)) {
-                return false;
-            }
-            if (!ReadCandidate(side.root + file.relPath, similarWanted, file)) {
-                file.hashed = false;
-                file.hasLines = false;
+            for (MoveCandidate& file : side->files) {
+                if (file.size > kMostSimilarBytes && otherSizes.count(file.size) != 0) {
+                    if (!MayRead(file.relPath)) {
+                        return false;
+                    }
+                    HashLargeCandidate(file);
+                }
             }
         }
         return true;
@@ -215,17 +232,22 @@ private:
 
     // Text files with enough lines in common, the most similar pairs first. The pairs are
     // first ranked by the count of lines they have in common at most; a pair's count in
-    // order is made only when it comes first, and ranked again by it.
+    // order is made only when it comes first, and ranked again by it. Only pairs that the
+    // index finds sharing a rare line are looked at.
     bool PairSimilar() {
-        std::vector<size_t> byLines; // the added files with lines, fewest lines first
+        std::vector<size_t> texts; // the added files with lines
+        std::vector<std::span<const uint64_t>> sortedLines;
         for (size_t n = 0; n < m_new.files.size(); ++n) {
             if (!m_new.paired[n] && m_new.files[n].hasLines) {
-                byLines.push_back(n);
+                texts.push_back(n);
+                sortedLines.emplace_back(m_new.files[n].sortedLines);
             }
         }
-        const auto lineCount = [this](size_t n) { return m_new.files[n].lines.size(); };
-        std::sort(byLines.begin(), byLines.end(),
-                  [&](size_t a, size_t b) { return lineCount(a) < lineCount(b); });
+        std::vector<uint32_t> everyText(texts.size());
+        std::iota(everyText.begin(), everyText.end(), 0);
+        const SharedLinesIndex index(m_similarity > 0 ? sortedLines
+                                                      : std::vector<std::span<const uint64_t>>(),
+                                     m_similarity);
         const auto worse = [](const Match& a, const Match& b) { return Better(b, a); };
         std::priority_queue<Match, std::vector<Match>, decltype(worse)> ranked(worse);
         size_t looked = 0;
@@ -234,27 +256,22 @@ private:
             if (m_old.paired[o] || !oldFile.hasLines) {
                 continue;
             }
-            // The shorter file's lines are all the pair can have in common: a file of
-            // fewer than similarity percent of the other's lines is not looked at.
             const uint64_t oldLines = oldFile.lines.size();
-            auto n = std::lower_bound(byLines.begin(), byLines.end(),
-                                      (oldLines * m_similarity + 99) / 100,
-                                      [&](size_t index, uint64_t least) {
-                                          return lineCount(index) < least;
-                                      });
-            for (; n != byLines.end(); ++n) {
-                const uint64_t newLines = lineCount(*n);
-                if (newLines * m_similarity > oldLines * 100) {
-                    break;
-                }
+            for (const uint32_t text : m_similarity > 0 ? index.Candidates(oldFile.sortedLines)
+                                                        : everyText) {
                 if (++looked % kPairsBetweenChecks == 0 && !MayGoOn(m_host)) {
                     return false;
                 }
-                const uint32_t most =
-                    CommonLinesAtMost(oldFile.sortedLines, m_new.files[*n].sortedLines);
+                const MoveCandidate& newFile = m_new.files[texts[text]];
+                const uint64_t newLines = newFile.lines.size();
                 const auto longer = static_cast<uint32_t>(std::max(oldLines, newLines));
+                // The shorter file's lines are all the pair can have in common.
+                if (!Enough(static_cast<uint32_t>(std::min(oldLines, newLines)), longer)) {
+                    continue;
+                }
+                const uint32_t most = CommonLinesAtMost(oldFile.sortedLines, newFile.sortedLines);
                 if (Enough(most, longer)) {
-                    ranked.push(MatchOf(o, *n, most, longer, false));
+                    ranked.push(MatchOf(o, texts[text], most, longer, false));
                 }
             }
         }
@@ -298,11 +315,11 @@ private:
 std::vector<MovedFile> FindMoves(const std::string& newRoot, const std::string& oldRoot,
                                  const std::vector<std::string>& added,
                                  const std::vector<std::string>& deleted, unsigned similarity,
-                                 RunHost& host) {
+                                 unsigned readers, RunHost& host) {
     if (added.empty() || deleted.empty()) {
         return {};
     }
-    return MoveSearch(newRoot, oldRoot, similarity, host).Run(added, deleted);
+    return MoveSearch(newRoot, oldRoot, similarity, host).Run(added, deleted, readers);
 }
 
 void TakeMoves(RunResult& result, std::vector<MovedFile> moves) {

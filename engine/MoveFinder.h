@@ -15,13 +15,13 @@ namespace engine {
 // - else, for text files of at most kMostSimilarBytes, when the lines they have in common
 //   (in order) are at least similarity percent of the longer file's lines; the most
 //   similar pairs are taken first.
-// Each file is in at most one pair; empty files are in none. Each file read reports its
-// progress; a stop or a quit request ends the search without pairs. The pairs come in
-// the order of added.
+// Each file is in at most one pair; empty files are in none. The files are read by
+// readers threads (as the passes read); each reports its progress in turn, and a stop or
+// a quit request ends the search without pairs. The pairs come in the order of added.
 std::vector<MovedFile> FindMoves(const std::string& newRoot, const std::string& oldRoot,
                                  const std::vector<std::string>& added,
                                  const std::vector<std::string>& deleted, unsigned similarity,
-                                 RunHost& host);
+                                 unsigned readers, RunHost& host);
 
 // Lists the pairs as moved files and takes their files out of the added and the deleted
 // ones (every time they stand there).

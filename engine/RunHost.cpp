@@ -83,7 +83,7 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     result.movesSought = request.findMoves;
     if (request.findMoves && !host.m_abort && !host.m_quitSeen) {
         TakeMoves(result, FindMoves(request.newRoot, request.oldRoot, result.added,
-                                    result.deleted, request.moveSimilarity, host));
+                                    result.deleted, request.moveSimilarity, readers, host));
     }
     if (host.m_abort) {
         result.outcome = RunOutcome::Stopped;

@@ -1,4 +1,5 @@
 #include "engine/LineSimilarity.h"
+#include "engine/SharedLinesIndex.h"
 #include "engine/RunHost.h"
 #include "tests/engine/RecordingHost.h"
 #include "tests/support/TempDir.h"
@@ -11,6 +12,13 @@
 #include <random>
 
 using namespace engine;
+
+namespace engine {
+// A pair as a failing test prints it.
+void PrintTo(const MovedFile& move, std::ostream* os) {
+    *os << move.from << " -> " << move.path << " " << move.similarity;
+}
+} // namespace engine
 
 namespace {
 
@@ -142,10 +150,6 @@ TEST_P(MoveFinderTest, PairsDeletedAndAddedFiles) {
 INSTANTIATE_TEST_SUITE_P(Trees, MoveFinderTest, testing::ValuesIn(kMoveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-void PrintTo(const MovedFile& move, std::ostream* os) {
-    *os << move.from << " -> " << move.path << " " << move.similarity;
-}
-
 TEST_F(MoveFinderTest, TheShareIsTheUsersChoice) {
     const Tree tree{{{"/a.c", kText}}, {{"/b.c", Numbered(20, {{3, "x"}, {9, "y"}})}}};
     EXPECT_TRUE(Run(tree, 91).moved.empty());
@@ -232,6 +236,37 @@ TEST(LineSimilarityTest, CommonLineCountIsTheLongestCommonSubsequence) {
         const uint32_t lcs = TableLcs(a, b);
         ASSERT_EQ(CommonLineCount(a, b), lcs) << round;
         ASSERT_GE(CommonLinesAtMost(sortedA, sortedB), lcs) << round;
+    }
+}
+
+// The index may find more files than share enough lines, never fewer.
+TEST(SharedLinesIndexTest, NeverMissesAFileWithEnoughLinesInCommon) {
+    std::mt19937_64 random(11);
+    const auto randomFile = [&random] {
+        std::vector<uint64_t> lines(1 + random() % 40);
+        const uint64_t alphabet = 2 + random() % 30;
+        for (uint64_t& line : lines) {
+            line = random() % alphabet;
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    for (const unsigned similarity : {1u, 30u, 50u, 90u, 100u}) {
+        std::vector<std::vector<uint64_t>> files(60);
+        std::generate(files.begin(), files.end(), randomFile);
+        const SharedLinesIndex index(std::vector<std::span<const uint64_t>>(files.begin(), files.end()),
+                                     similarity);
+        for (int round = 0; round < 60; ++round) {
+            const std::vector<uint64_t> probe = randomFile();
+            const std::vector<uint32_t> found = index.Candidates(probe);
+            for (uint32_t i = 0; i < files.size(); ++i) {
+                const uint64_t longer = std::max(probe.size(), files[i].size());
+                if (CommonLinesAtMost(probe, files[i]) * 100 >= similarity * longer) {
+                    ASSERT_TRUE(std::binary_search(found.begin(), found.end(), i))
+                        << similarity << " % round " << round << " file " << i;
+                }
+            }
+        }
     }
 }
 
