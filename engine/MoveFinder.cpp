@@ -86,15 +86,15 @@ bool Better(const Match& a, const Match& b) {
 class MoveSearch {
 public:
     MoveSearch(const std::string& newRoot, const std::string& oldRoot, unsigned similarity,
-               RunHost& host)
+               unsigned readers, RunHost& host)
         : m_new{newRoot, {}, {}}, m_old{oldRoot, {}, {}}, m_similarity(similarity),
-          m_host(host) {}
+          m_readers(readers), m_host(host) {}
 
     std::vector<MovedFile> Run(const std::vector<std::string>& added,
-                               const std::vector<std::string>& deleted, unsigned readers) {
+                               const std::vector<std::string>& deleted) {
         Gather(m_old, deleted);
         Gather(m_new, added);
-        if (!ReadAll(readers) || !HashLargeFiles() || !PairEqual() ||
+        if (!ReadAll() || !HashLargeFiles() || !PairEqual() ||
             (m_similarity < 100 && !PairSimilar())) {
             return {};
         }
@@ -126,10 +126,10 @@ private:
 
     // Every file is read by the readers, ahead of the progress reports, which follow the
     // files in their order; then only the usable ones are kept.
-    bool ReadAll(unsigned readers) {
+    bool ReadAll() {
         {
             const bool withLines = m_similarity < 100;
-            ReaderPool pool(readers, [withLines](ReaderPool::Job& job, const auto&) {
+            ReaderPool pool(m_readers, [withLines](ReaderPool::Job& job, const auto&) {
                 ReadCandidate(static_cast<MoveCandidate&>(job), withLines);
                 return true;
             });
@@ -230,6 +230,45 @@ private:
         return true;
     }
 
+    // The pairs of one deleted file whose count of common lines at most is enough.
+    struct BoundJob : ReaderPool::Job {
+        size_t oldIndex = 0;
+        std::vector<Match> matches;
+    };
+
+    // The added text files (texts, indices of m_new.files) that may have enough lines in
+    // common with the job's file, those the index finds, or all with a share of 0.
+    bool Bound(BoundJob& job, const std::vector<size_t>& texts, const SharedLinesIndex& index,
+               const std::function<bool()>& goOn) const {
+        const MoveCandidate& oldFile = m_old.files[job.oldIndex];
+        const uint64_t oldLines = oldFile.lines.size();
+        std::vector<uint32_t> candidates;
+        if (m_similarity > 0) {
+            candidates = index.Candidates(oldFile.sortedLines);
+        } else {
+            candidates.resize(texts.size());
+            std::iota(candidates.begin(), candidates.end(), 0);
+        }
+        size_t looked = 0;
+        for (const uint32_t text : candidates) {
+            if (++looked % kPairsBetweenChecks == 0 && !goOn()) {
+                return false;
+            }
+            const MoveCandidate& newFile = m_new.files[texts[text]];
+            const uint64_t newLines = newFile.lines.size();
+            const auto longer = static_cast<uint32_t>(std::max(oldLines, newLines));
+            // The shorter file's lines are all the pair can have in common.
+            if (!Enough(static_cast<uint32_t>(std::min(oldLines, newLines)), longer)) {
+                continue;
+            }
+            const uint32_t most = CommonLinesAtMost(oldFile.sortedLines, newFile.sortedLines);
+            if (Enough(most, longer)) {
+                job.matches.push_back(MatchOf(job.oldIndex, texts[text], most, longer, false));
+            }
+        }
+        return true;
+    }
+
     // Text files with enough lines in common, the most similar pairs first. The pairs are
     // first ranked by the count of lines they have in common at most; a pair's count in
     // order is made only when it comes first, and ranked again by it. Only pairs that the
@@ -243,35 +282,33 @@ private:
                 sortedLines.emplace_back(m_new.files[n].sortedLines);
             }
         }
-        std::vector<uint32_t> everyText(texts.size());
-        std::iota(everyText.begin(), everyText.end(), 0);
         const SharedLinesIndex index(m_similarity > 0 ? sortedLines
                                                       : std::vector<std::span<const uint64_t>>(),
                                      m_similarity);
+        // Each deleted file's pairs are bounded by a reader, in turn.
+        std::vector<BoundJob> jobs;
+        for (size_t o = 0; o < m_old.files.size(); ++o) {
+            if (!m_old.paired[o] && m_old.files[o].hasLines) {
+                jobs.emplace_back().oldIndex = o;
+            }
+        }
         const auto worse = [](const Match& a, const Match& b) { return Better(b, a); };
         std::priority_queue<Match, std::vector<Match>, decltype(worse)> ranked(worse);
-        size_t looked = 0;
-        for (size_t o = 0; o < m_old.files.size(); ++o) {
-            const MoveCandidate& oldFile = m_old.files[o];
-            if (m_old.paired[o] || !oldFile.hasLines) {
-                continue;
+        {
+            ReaderPool pool(m_readers, [&](ReaderPool::Job& job, const std::function<bool()>& goOn) {
+                return Bound(static_cast<BoundJob&>(job), texts, index, goOn);
+            });
+            for (BoundJob& job : jobs) {
+                pool.Submit(job);
             }
-            const uint64_t oldLines = oldFile.lines.size();
-            for (const uint32_t text : m_similarity > 0 ? index.Candidates(oldFile.sortedLines)
-                                                        : everyText) {
-                if (++looked % kPairsBetweenChecks == 0 && !MayGoOn(m_host)) {
+            pool.Flush();
+            const std::function<bool()> keepGoing = [this] { return MayGoOn(m_host); };
+            for (BoundJob& job : jobs) {
+                if (!pool.Await(job, keepGoing)) {
                     return false;
                 }
-                const MoveCandidate& newFile = m_new.files[texts[text]];
-                const uint64_t newLines = newFile.lines.size();
-                const auto longer = static_cast<uint32_t>(std::max(oldLines, newLines));
-                // The shorter file's lines are all the pair can have in common.
-                if (!Enough(static_cast<uint32_t>(std::min(oldLines, newLines)), longer)) {
-                    continue;
-                }
-                const uint32_t most = CommonLinesAtMost(oldFile.sortedLines, newFile.sortedLines);
-                if (Enough(most, longer)) {
-                    ranked.push(MatchOf(o, texts[text], most, longer, false));
+                for (const Match& match : job.matches) {
+                    ranked.push(match);
                 }
             }
         }
@@ -306,6 +343,7 @@ private:
     Side m_new;
     Side m_old;
     unsigned m_similarity;
+    unsigned m_readers;
     RunHost& m_host;
     std::vector<std::pair<size_t, MovedFile>> m_moves; // with the added file's index
 };
@@ -319,7 +357,7 @@ std::vector<MovedFile> FindMoves(const std::string& newRoot, const std::string& 
     if (added.empty() || deleted.empty()) {
         return {};
     }
-    return MoveSearch(newRoot, oldRoot, similarity, host).Run(added, deleted, readers);
+    return MoveSearch(newRoot, oldRoot, similarity, readers, host).Run(added, deleted);
 }
 
 void TakeMoves(RunResult& result, std::vector<MovedFile> moves) {

@@ -160,7 +160,12 @@ def git_pairs(new, old, similarity):
     return pairs
 
 
-def agreement(name, binary, new, old):
+def same_bytes(first, second):
+    with open(first, "rb") as a, open(second, "rb") as b:
+        return a.read() == b.read()
+
+
+def agreement(binary, new, old):
     """Prints how the pairs of the two tools compare; false when a target is missed."""
     ok = True
     for similarity in (100, 50):
@@ -168,18 +173,30 @@ def agreement(name, binary, new, old):
         theirs = git_pairs(new, old, similarity)
         shared = set(ours) & set(theirs)
         share = len(shared) / len(theirs) if theirs else 1.0
+        git_only = sorted(set(theirs) - set(ours))
+        ours_from = {source for source, _ in ours}
+        elsewhere = sum(1 for source, _ in git_only if source in ours_from)
         if similarity == 100:
-            hit = set(ours) == set(theirs)
-            verdict = "same pairs" if hit else "DIFFERENT PAIRS"
+            # Among several files of equal bytes the two may pick another one of them: the
+            # same files paired, each pair of equal bytes, is the same answer.
+            same_files = ({s for s, _ in ours} == {s for s, _ in theirs} and
+                          {t for _, t in ours} == {t for _, t in theirs} and
+                          all(same_bytes(old + s, new + t) for s, t in set(ours) ^ set(theirs)))
+            hit = set(ours) == set(theirs) or same_files
+            verdict = ("same pairs" if set(ours) == set(theirs) else
+                       "the same files paired, other picks among equal files" if hit else
+                       "DIFFERENT PAIRS")
         else:
             hit = share >= AGREEMENT_TARGET
-            verdict = f"{share:.1%} of git's pairs (target {AGREEMENT_TARGET:.0%})"
+            verdict = (f"{share:.1%} of git's pairs (target {AGREEMENT_TARGET:.0%}); of the "
+                       f"{len(git_only)} git pairs not ours, {elsewhere} have their old file "
+                       f"paired by dirsift with another new file")
         ok &= hit
         print(f"  -M{similarity:<3} dirsift {len(ours):5} pairs, git {len(theirs):5}, "
               f"both {len(shared):5}: {verdict}{'' if hit else '  MISSED'}")
-        for pair in sorted(set(theirs) - set(ours))[:5]:
+        for pair in git_only[:4]:
             print(f"      git only     {pair[0]} -> {pair[1]} (git {theirs[pair]} %)")
-        for pair in sorted(set(ours) - set(theirs))[:3]:
+        for pair in sorted(set(ours) - set(theirs))[:2]:
             print(f"      dirsift only {pair[0]} -> {pair[1]} (dirsift {ours[pair]} %)")
     return ok
 
@@ -206,7 +223,7 @@ def main():
     print(f"generated pair of {args.count} files: --report -M {times['-M'] * 1000:.0f} ms, "
           f"--report {times['plain'] * 1000:.0f} ms, ratio {ratio:.3f} "
           f"(target at most {TIME_TARGET}){'' if ratio <= TIME_TARGET else '  MISSED'}")
-    ok &= agreement("generated", args.dirsift, new, old)
+    ok &= agreement(args.dirsift, new, old)
 
     for package, newer, older in REAL_PAIRS:
         try:
@@ -222,7 +239,7 @@ def main():
         print(f"{package} {newer} against {older}: dirsift --report -M "
               f"{times['dirsift'] * 1000:.0f} ms, git diff -M --name-status "
               f"{times['git'] * 1000:.0f} ms, ratio {times['dirsift'] / times['git']:.2f}")
-        ok &= agreement(package, args.dirsift, new, old)
+        ok &= agreement(args.dirsift, new, old)
     return 0 if ok else 1
 
 
