@@ -178,13 +178,15 @@ def agreement(binary, new, old):
         elsewhere = sum(1 for source, _ in git_only if source in ours_from)
         if similarity == 100:
             # Among several files of equal bytes the two may pick another one of them: the
-            # same files paired, each pair of equal bytes, is the same answer.
-            same_files = ({s for s, _ in ours} == {s for s, _ in theirs} and
-                          {t for _, t in ours} == {t for _, t in theirs} and
-                          all(same_bytes(old + s, new + t) for s, t in set(ours) ^ set(theirs)))
+            # same old files paired, each with a new file of the same bytes as git's.
+            ours_to = {source: target for source, target in ours}
+            theirs_to = {source: target for source, target in theirs}
+            same_files = (ours_to.keys() == theirs_to.keys() and
+                          all(same_bytes(new + ours_to[s], new + theirs_to[s]) for s in ours_to))
             hit = set(ours) == set(theirs) or same_files
             verdict = ("same pairs" if set(ours) == set(theirs) else
-                       "the same files paired, other picks among equal files" if hit else
+                       "the same old files paired, with other new files of equal bytes"
+                       if hit else
                        "DIFFERENT PAIRS")
         else:
             hit = share >= AGREEMENT_TARGET
