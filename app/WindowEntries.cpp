@@ -9,7 +9,10 @@ using namespace cli;
 
 DIRSIFT_WINDOW_ENTRY int DirSiftCompareWindow(WindowStart* start) {
     const CommandLine& line = *start->line;
-    return RunCompareApp(start->argc, start->argv, line.paths, line.quitWhenDone, line.jobs,
+    return RunCompareApp(start->argc, start->argv, line.paths,
+                         {.quitWhenDone = line.quitWhenDone,
+                          .jobs = line.jobs,
+                          .storeHistory = !line.noHistory},
                          std::move(start->early));
 }
 

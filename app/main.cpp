@@ -1,6 +1,9 @@
 #include "app/WindowModule.h"
 #include "cli/CommandLine.h"
 #include "cli/DiffCommand.h"
+#include "cli/GitExternalDiff.h"
+#include "cli/Messages.h"
+#include "cli/Merge3Command.h"
 #include "cli/ReportCommand.h"
 #include "cli/StandardOutput.h"
 #include "engine/BackgroundRun.h"
@@ -9,6 +12,9 @@
 #include "platform/PatternFile.h"
 #include "platform/QuitSignal.h"
 
+#include <libintl.h>
+
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,7 +33,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     }
     RunRequest request;
     request.jobs = line.jobs;
-    if (PrepareRoots(line.paths[0], line.paths[1], request)) {
+    if (PrepareRoots({line.paths[0], line.paths[1]}, request)) {
         return nullptr;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
@@ -40,27 +46,50 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
 
 int main(int argc, char** argv) {
     platform::InstallQuitSignals();
+    // The system's reasons (strerror) in Japanese beside the command line's Japanese.
+    // The texts are UTF-8, whatever LC_CTYPE says.
+    if (SpeaksJapanese()) {
+        std::setlocale(LC_MESSAGES, "");
+        ::bind_textdomain_codeset("libc", "UTF-8");
+    }
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        return PrintText(UsageText(), "usage text");
+        return PrintText(UsageText(), kUsageText);
     case CommandLine::Mode::Version:
-        return PrintText(VersionText(), "version");
+        return PrintText(VersionText(), kVersion);
     case CommandLine::Mode::Invalid:
         std::fprintf(stderr, "dirsift: %s\nTry 'dirsift --help'.\n", line.error.c_str());
         return 2;
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
-                                {line.jobs, line.exclusions, line.stripTrailingCr, line.format,
-                                 line.nulEnds, line.brief, line.findMoves, line.moveSimilarity});
+                                {.jobs = line.jobs,
+                                 .patterns = line.patterns,
+                                 .ignoreLineEnds = line.stripTrailingCr,
+                                 .format = line.format,
+                                 .nulEnds = line.nulEnds,
+                                 .nameStatus = line.nameStatus,
+                                 .brief = line.brief,
+                                 .unified = line.unified,
+                                 .patch = {line.context, line.absentAsEmpty},
+                                 .merge = line.merge,
+                                 .findMoves = line.findMoves,
+                                 .moveSimilarity = line.moveSimilarity});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],
                               {line.lineOptions, line.unified, line.context, line.colour,
-                               line.brief, line.stripTrailingCr});
+                               line.brief, line.stripTrailingCr,
+                               line.labels.size() > 0 ? line.labels[0] : std::string(),
+                               line.labels.size() > 1 ? line.labels[1] : std::string()});
     case CommandLine::Mode::NewOnly:
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:
         return RunListingCommand(false, line.paths[0]);
+    case CommandLine::Mode::GitExternalDiff:
+        return RunGitExternalDiff(line.paths);
+    case CommandLine::Mode::Merge3:
+        return RunMerge3Command({line.paths[0], line.paths[1], line.paths[2]},
+                                {line.output, line.labels});
     case CommandLine::Mode::Viewer:
         return RunWindow(WindowStart{argc, argv, &line, nullptr});
     case CommandLine::Mode::Window:

@@ -29,6 +29,7 @@ constexpr unsigned Bit(Mode mode) {
 constexpr unsigned kWindows = Bit(Mode::Window) | Bit(Mode::Viewer);
 constexpr unsigned kReport = Bit(Mode::Report);
 constexpr unsigned kDiff = Bit(Mode::Diff);
+constexpr unsigned kMerge3 = Bit(Mode::Merge3);
 constexpr unsigned kAnyMode = ~0u;
 
 // More would only cost memory and threads.
@@ -50,12 +51,13 @@ std::optional<unsigned long> ParseCount(const char* text, unsigned long least, u
 
 bool IsHeadless(Mode mode) {
     return mode == Mode::Report || mode == Mode::Diff || mode == Mode::NewOnly ||
-           mode == Mode::OldOnly;
+           mode == Mode::OldOnly || mode == Mode::Merge3 || mode == Mode::GitExternalDiff;
 }
 
 template <Mode kMode> std::string TakeMode(CommandLine& line, const char*) {
     if (IsHeadless(kMode) && IsHeadless(line.mode)) {
-        return "only one of --report, --diff, --new-only, --old-only";
+        return "only one of --report, --diff, --new-only, --old-only, --merge3, "
+               "--git-external-diff";
     }
     line.mode = kMode;
     return {};
@@ -97,8 +99,18 @@ std::string TakeFormat(CommandLine& line, const char* value) {
     return {};
 }
 
+std::string TakeMerge(CommandLine& line, const char* value) {
+    line.merge = value;
+    return {};
+}
+
 std::string TakeNulEnds(CommandLine& line, const char*) {
     line.nulEnds = true;
+    return {};
+}
+
+std::string TakeNameStatus(CommandLine& line, const char*) {
+    line.nameStatus = true;
     return {};
 }
 
@@ -122,6 +134,12 @@ std::string TakeUnified(CommandLine& line, const char* value) {
     return {};
 }
 
+
+std::string TakeAbsentAsEmpty(CommandLine& line, const char*) {
+    line.absentAsEmpty = true;
+    return {};
+}
+
 std::string TakeColour(CommandLine& line, const char* value) {
     using Colour = CommandLine::Colour;
     const std::optional<size_t> when =
@@ -138,6 +156,11 @@ std::string TakeSideBySide(CommandLine& line, const char*) {
     return {};
 }
 
+std::string TakeNoHistory(CommandLine& line, const char*) {
+    line.noHistory = true;
+    return {};
+}
+
 template <bool LineOptions::*kOption> std::string TakeLineOption(CommandLine& line, const char*) {
     line.lineOptions.*kOption = true;
     return {};
@@ -148,11 +171,45 @@ std::string TakeStripTrailingCr(CommandLine& line, const char*) {
     return {};
 }
 
-std::string TakeExclusion(CommandLine& line, const char* value) {
+// An option whose value is a pattern or a file, never empty; repeated ones add up.
+template <std::vector<std::string> PatternOptions::*kList>
+std::string TakeListed(CommandLine& line, const char* value) {
     if (*value == '\0') {
-        return "--exclude needs a pattern";
+        return "a pattern option needs a value";
     }
-    line.exclusions.emplace_back(value);
+    (line.patterns.*kList).emplace_back(value);
+    return {};
+}
+
+std::string TakePatternFile(CommandLine& line, const char* value) {
+    if (*value == '\0') {
+        return "--patterns needs a file";
+    }
+    line.patterns.file = value;
+    return {};
+}
+
+std::string TakeNoPatterns(CommandLine& line, const char*) {
+    line.patterns.none = true;
+    return {};
+}
+
+std::string TakeOutput(CommandLine& line, const char* value) {
+    if (*value == '\0') {
+        return "-o needs a file";
+    }
+    line.output = value;
+    return {};
+}
+
+// One for each of the three files, in the order of the paths.
+constexpr size_t kMergeFiles = 3;
+
+std::string TakeLabel(CommandLine& line, const char* value) {
+    if (line.labels.size() == kMergeFiles) {
+        return "at most three labels";
+    }
+    line.labels.emplace_back(value);
     return {};
 }
 
@@ -194,6 +251,9 @@ constexpr Option kOptions[] = {
     {"diff", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Diff>},
     {"new-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::NewOnly>},
     {"old-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::OldOnly>},
+    {"merge3", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Merge3>},
+    {"git-external-diff", '\0', no_argument, nullptr, kAnyMode, nullptr,
+     TakeMode<Mode::GitExternalDiff>},
     {"help", 'h', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Help>},
     {"version", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Version>},
     {"quit-when-done", '\0', no_argument, nullptr, kWindows, nullptr, TakeQuitWhenDone},
@@ -206,6 +266,11 @@ constexpr Option kOptions[] = {
      "with NEWFILE OLDFILE: show the new file and the\n"
      "old one in two columns",
      TakeSideBySide},
+    {"no-history", '\0', no_argument, nullptr, kWindows,
+     "with the window: keep none of the folders compared\n"
+     "in the directory history (git difftool's\n"
+     "temporary folders)",
+     TakeNoHistory},
     {"ignore-all-space", 'w', no_argument, nullptr, kDiff,
      "with --diff: lines that differ only in white space\n"
      "are the same",
@@ -228,17 +293,46 @@ constexpr Option kOptions[] = {
      "text files that differ only in their line ends\n"
      "are the same",
      TakeStripTrailingCr},
+    {"patterns", '\0', required_argument, "FILE", kReport,
+     "with --report: compare the files that the pattern\n"
+     "list FILE names (one pattern a line, \"#\" lines\n"
+     "skipped) instead of the window's saved list",
+     TakePatternFile},
+    {"include", '\0', required_argument, "PATTERN", kReport,
+     "with --report: compare the files named PATTERN\n"
+     "(repeatable; as a line of the pattern list; without\n"
+     "--patterns in place of the saved list)",
+     TakeListed<&PatternOptions::includes>},
     {"exclude", '\0', required_argument, "PATTERN", kReport,
      "with --report: leave out the files named PATTERN;\n"
      "PATTERN/ leaves out the directories so named, with\n"
      "all below them (repeatable; as a \"!\" line of the\n"
      "pattern list)",
-     TakeExclusion},
+     TakeListed<&PatternOptions::exclusions>},
+    {"exclude-from", '\0', required_argument, "FILE", kReport,
+     "with --report: leave out the files named by the\n"
+     "patterns of FILE, one a line (as --exclude)",
+     TakeListed<&PatternOptions::excludeFiles>},
+    {"no-patterns", '\0', no_argument, nullptr, kReport,
+     "with --report: compare every file (the pattern\n"
+     "\"*\") instead of the window's saved list",
+     TakeNoPatterns},
     {"format", '\0', required_argument, "FORMAT", kReport,
      "with --report: text (the default), json or csv", TakeFormat},
+    {"name-status", '\0', no_argument, nullptr, kReport,
+     "with --report: a line per entry, its letter (M\n"
+     "changed, A added, D deleted, E unreadable), a tab\n"
+     "and its path, as git diff --name-status",
+     TakeNameStatus},
+    {"merge", '\0', required_argument, "MERGE", kReport,
+     "with --report: also what the merge tree MERGE holds\n"
+     "for each listed file: untouched (the old file),\n"
+     "taken (the new one), both (neither), missing or\n"
+     "unreadable; shown by --format=json and csv",
+     TakeMerge},
     {"null", 'z', no_argument, nullptr, kReport,
-     "with --report: the paths alone, each ended by\n"
-     "NUL instead of a line feed, no headings",
+     "with --report: as --name-status, each letter and\n"
+     "each path ended by NUL (no quotes), as git's -z",
      TakeNulEnds},
     {"find-renames", 'M', optional_argument, "N", kReport,
      "with --report: list a deleted and an added file\n"
@@ -249,15 +343,36 @@ constexpr Option kOptions[] = {
      "with --report or --diff: print nothing, only\n"
      "the exit status tells",
      TakeBrief},
-    {"unified", 'u', optional_argument, "N", kDiff,
+    {"unified", 'u', optional_argument, "N", kDiff | kReport,
      "with --diff: a unified difference with N lines\n"
-     "of context (3), which patch applies to OLDFILE",
+     "of context (3), which patch applies to OLDFILE;\n"
+     "with --report: one of every changed text file, in\n"
+     "path order as diff -ru writes it, which patch -p1\n"
+     "applies in OLD to give NEW",
      TakeUnified},
+    {nullptr, 'U', required_argument, "N", kDiff | kReport, "as --unified=N", TakeUnified},
+    {"new-file", 'N', no_argument, nullptr, kReport,
+     "with --report -u: a file that one tree lacks is\n"
+     "empty there, so that the patch adds and deletes\n"
+     "files too (as diff -N)",
+     TakeAbsentAsEmpty},
     {"color", '\0', optional_argument, "WHEN", kDiff,
      "with --diff: colour the lines always, never or\n"
      "auto (the default: on a terminal, unless\n"
      "NO_COLOR is set); --color alone is always",
      TakeColour},
+    {"output", 'o', required_argument, "FILE", kMerge3,
+     "with --merge3: write the merged file to FILE\n"
+     "instead of standard output, replacing it whole\n"
+     "(its mode kept) or not at all",
+     TakeOutput},
+    {"label", 'L', required_argument, "LABEL", kMerge3 | kDiff,
+     "with --merge3: the names of NEWFILE, OLDFILE and\n"
+     "MERGEFILE in conflict blocks, one -L each in this\n"
+     "order (the paths as given by default); with --diff:\n"
+     "the names the headers show for NEWFILE, then\n"
+     "OLDFILE (as diff --label)",
+     TakeLabel},
 };
 
 // getopt_long's code for an option: its letter, else a number past every letter.
@@ -295,7 +410,9 @@ std::string ShortOptions() {
 std::vector<struct option> LongOptions() {
     std::vector<struct option> options;
     for (size_t i = 0; i < std::size(kOptions); ++i) {
-        options.push_back({kOptions[i].name, kOptions[i].argument, nullptr, CodeOf(i)});
+        if (kOptions[i].name != nullptr) {
+            options.push_back({kOptions[i].name, kOptions[i].argument, nullptr, CodeOf(i)});
+        }
     }
     options.push_back({nullptr, 0, nullptr, 0});
     return options;
@@ -303,7 +420,13 @@ std::vector<struct option> LongOptions() {
 
 // How the user wrote the option in word: "--name" or "-x".
 std::string Spelling(const Option& option, std::string_view word) {
-    return word.starts_with("--") ? std::string("--") + option.name
+    return word.starts_with("--") && option.name != nullptr ? std::string("--") + option.name
+                                                            : std::string("-") + option.letter;
+}
+
+// The option as the usage text names it first: "--name", else "-x".
+std::string MainSpelling(const Option& option) {
+    return option.name != nullptr ? std::string("--") + option.name
                                   : std::string("-") + option.letter;
 }
 
@@ -311,7 +434,7 @@ std::string Spelling(const Option& option, std::string_view word) {
 // name, or a value given to an option that takes none.
 std::string Refusal(int unknownLetter, const char* word) {
     if (const Option* option = unknownLetter != 0 ? OptionOfCode(unknownLetter) : nullptr) {
-        return "option '--" + std::string(option->name) + "' takes no value";
+        return "option '" + MainSpelling(*option) + "' takes no value";
     }
     if (unknownLetter != 0) {
         return std::string("unknown option '-") + static_cast<char>(unknownLetter) + "'";
@@ -320,7 +443,7 @@ std::string Refusal(int unknownLetter, const char* word) {
     const std::string_view name = given.substr(2, given.find('=') - 2);
     size_t matches = 0;
     for (const Option& option : kOptions) {
-        matches += std::string_view(option.name).starts_with(name) ? 1 : 0;
+        matches += option.name != nullptr && std::string_view(option.name).starts_with(name);
     }
     const std::string shown(given.substr(0, name.size() + 2));
     return (matches > 1 ? "ambiguous option '" : "unknown option '") + shown + "'";
@@ -353,8 +476,33 @@ bool NamesTwoFiles(const std::vector<std::string>& paths) {
     return existing > 0;
 }
 
+// What git hands GIT_EXTERNAL_DIFF: the path alone for an unmerged one, else "path
+// old-file old-hex old-mode new-file new-hex new-mode", and for a rename or a copy the
+// new path and git's note of it after them.
+bool IsGitsArgumentCount(size_t count) {
+    return count == 1 || count == 7 || count == 9;
+}
+
+// An object name, or "." for a side that is not there.
+bool IsHexOrDot(std::string_view text) {
+    return text == "." || ((text.size() == 40 || text.size() == 64) &&
+                           text.find_first_not_of("0123456789abcdef") == std::string_view::npos);
+}
+
+bool IsModeOrDot(std::string_view text) {
+    return text == "." ||
+           (text.size() == 6 && text.find_first_not_of("01234567") == std::string_view::npos);
+}
+
+// The seven or nine arguments of git's, by their object names and modes, when no mode
+// was asked for.
+bool LooksLikeGitsArguments(const std::vector<std::string>& paths) {
+    return (paths.size() == 7 || paths.size() == 9) && IsHexOrDot(paths[2]) &&
+           IsModeOrDot(paths[3]) && IsHexOrDot(paths[5]) && IsModeOrDot(paths[6]);
+}
+
 size_t PathCountOf(Mode mode) {
-    return mode == Mode::Report || mode == Mode::Diff ? 2 : 1;
+    return mode == Mode::Merge3 ? kMergeFiles : mode == Mode::Report || mode == Mode::Diff ? 2 : 1;
 }
 
 // The modes of the mask as a user names them, for an option given with another one.
@@ -363,7 +511,7 @@ std::string ModeNames(unsigned modes) {
     const std::pair<unsigned, const char*> kNames[] = {
         {kWindows, "the window"},           {Bit(Mode::Report), "--report"},
         {Bit(Mode::Diff), "--diff"},        {Bit(Mode::NewOnly), "--new-only"},
-        {Bit(Mode::OldOnly), "--old-only"},
+        {Bit(Mode::OldOnly), "--old-only"}, {kMerge3, "--merge3"},
     };
     for (const auto& [bits, name] : kNames) {
         if ((modes & bits) == bits) {
@@ -380,8 +528,15 @@ std::string ModeNames(unsigned modes) {
 // What the whole command line asks for, once every option was taken: the viewer for two
 // files, then the checks that need the mode and the paths.
 CommandLine Completed(CommandLine line, const std::vector<const Option*>& given) {
+    if (line.mode == Mode::Window && LooksLikeGitsArguments(line.paths)) {
+        line.mode = Mode::GitExternalDiff;
+    }
     const bool headless = IsHeadless(line.mode);
-    if (headless && line.paths.size() != PathCountOf(line.mode)) {
+    if (line.mode == Mode::GitExternalDiff) {
+        if (!IsGitsArgumentCount(line.paths.size())) {
+            return Invalid("--git-external-diff takes the 1, 7 or 9 arguments git gives");
+        }
+    } else if (headless && line.paths.size() != PathCountOf(line.mode)) {
         return Invalid("wrong number of paths");
     }
     if (!headless && line.paths.size() > 3) {
@@ -392,8 +547,7 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     for (const Option* option : given) {
         if ((option->modes & Bit(line.mode)) == 0) {
-            return Invalid("--" + std::string(option->name) + " is only for " +
-                           ModeNames(option->modes));
+            return Invalid(MainSpelling(*option) + " is only for " + ModeNames(option->modes));
         }
     }
     if (line.quitWhenDone && line.paths.size() < 2) {
@@ -401,6 +555,23 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     if (line.nulEnds && line.format != CommandLine::ReportFormat::Text) {
         return Invalid("--null is only for the text report");
+    }
+    if (line.nameStatus && line.format != CommandLine::ReportFormat::Text) {
+        return Invalid("--name-status is only for the text report");
+    }
+    if (line.patterns.none && (!line.patterns.file.empty() || !line.patterns.includes.empty())) {
+        return Invalid("--no-patterns goes with neither --patterns nor --include");
+    }
+    if (line.mode == Mode::Diff && line.labels.size() > 2) {
+        return Invalid("--label is given at most twice with --diff, for NEWFILE then OLDFILE");
+    }
+    if (line.absentAsEmpty && !line.unified) {
+        return Invalid("-N is only for --report -u");
+    }
+    if (line.mode == Mode::Report && line.unified &&
+        (line.brief || line.nulEnds || line.nameStatus ||
+         line.format != CommandLine::ReportFormat::Text)) {
+        return Invalid("--report -u is a text of its own: no -q, -z, --name-status or --format");
     }
     if (line.sideBySide && line.mode != Mode::Viewer) {
         return Invalid("--side-by-side needs NEWFILE and OLDFILE");
@@ -459,6 +630,13 @@ std::string UsageText() {
         "                                print the line difference of two files\n"
         "  dirsift --new-only FILE       print FILE numbered as a new file\n"
         "  dirsift --old-only FILE       print FILE numbered as an old file\n"
+        "  dirsift --merge3 NEWFILE OLDFILE MERGEFILE\n"
+        "                                print MERGEFILE with the change from OLDFILE\n"
+        "                                to NEWFILE merged into it, conflicts marked\n"
+        "  dirsift --git-external-diff PATH OLDFILE OLDHEX OLDMODE NEWFILE NEWHEX NEWMODE\n"
+        "                                as GIT_EXTERNAL_DIFF: the unified difference\n"
+        "                                with git's labels (git's seven arguments alone\n"
+        "                                are taken so too)\n"
         "  dirsift -h, --help            show this text\n"
         "  dirsift --version             show the program's name and version\n"
         "\n"
@@ -468,11 +646,12 @@ std::string UsageText() {
         if (option.usage == nullptr) {
             continue;
         }
-        std::string forms = option.letter != '\0' ? std::string("  -") + option.letter + ", "
-                                                  : std::string("      ");
-        forms += std::string("--") + option.name;
+        std::string forms = option.letter != '\0' ? std::string("  -") + option.letter : "    ";
+        if (option.name != nullptr) {
+            forms += std::string(option.letter != '\0' ? ", --" : "  --") + option.name;
+        }
         if (option.argument == required_argument) {
-            forms += std::string("=") + option.value;
+            forms += std::string(option.name != nullptr ? "=" : " ") + option.value;
         } else if (option.argument == optional_argument) {
             forms += std::string("[=") + option.value + "]";
         }
@@ -493,6 +672,9 @@ std::string UsageText() {
             "2 trouble (a refused directory, a file that cannot be opened; --report names\n"
             "each entry it could not read on standard error; a text that could not be\n"
             "written; a wrong command line).\n"
+            "Exit status of --merge3: 0 merged without conflicts, 1 conflicts (their\n"
+            "number on standard error), 2 trouble (a file that cannot be read, a binary\n"
+            "file, a text that could not be written: then nothing is written).\n"
             "With --quit-when-done: 0 done, 2 refused directories or an unreadable file.\n"
             "Ended by signal N, in every mode: 128+N (130 for SIGINT, 143 for SIGTERM).\n";
     return text;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cli/PatternChoice.h"
 #include "linediff/LineOptions.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,23 +12,41 @@ namespace cli {
 // What the command line asks for. Without a headless mode the main window opens, or the
 // difference viewer alone when the two paths name files.
 struct CommandLine {
-    enum class Mode { Window, Viewer, Report, Diff, NewOnly, OldOnly, Help, Version, Invalid };
+    enum class Mode {
+        Window,
+        Viewer,
+        Report,
+        Diff,
+        NewOnly,
+        OldOnly,
+        Merge3,
+        GitExternalDiff,
+        Help,
+        Version,
+        Invalid
+    };
     enum class ReportFormat { Text, Json, Csv };
     enum class Colour { Auto, Always, Never };
     Mode mode = Mode::Window;
     std::vector<std::string> paths;
     bool quitWhenDone = false;
     bool sideBySide = false; // --side-by-side: the viewer in two columns
+    bool noHistory = false;  // --no-history: the window stores none of its folders
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
-    linediff::LineOptions lineOptions; // --diff's -w, -b, -i, -B
+    linediff::LineOptions lineOptions;        // --diff's -w, -b, -i, -B
     bool stripTrailingCr = false;             // --strip-trailing-cr
-    std::vector<std::string> exclusions;      // --exclude PATTERN, in the order given
+    PatternOptions patterns;                  // --patterns, --include, --exclude...
     ReportFormat format = ReportFormat::Text; // --format of --report
     bool nulEnds = false;                     // -z: the report's paths ended by NUL
+    bool nameStatus = false;                  // --name-status: a letter and a path a line
     bool brief = false;                       // -q: the exit status alone
+    std::optional<std::string> merge;         // --merge MERGE of --report
     bool unified = false;                     // -u: a unified difference
-    unsigned context = 3;                     // --unified=N: its lines of context
+    unsigned context = 3;                     // --unified=N, -U N: its lines of context
+    bool absentAsEmpty = false;               // -N: --report -u takes a missing file as empty
     Colour colour = Colour::Auto;             // --color of --diff
+    std::string output;                       // -o FILE of --merge3, empty for standard output
+    std::vector<std::string> labels;          // -L LABEL: new, old (and merge for --merge3)
     bool findMoves = false;                   // -M, --find-renames of --report
     unsigned moveSimilarity = 50;             // -MN: the least share of common lines
     std::string error; // the one line of a usage error, without the program's name

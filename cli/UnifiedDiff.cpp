@@ -30,68 +30,10 @@ constexpr std::string_view kWordOn = "\x1b[7m";
 constexpr std::string_view kWordOff = "\x1b[27m";
 constexpr std::string_view kPlain = "\x1b[m";
 
-// What ends line i as read: "\r\n", "\n", or nothing for a last line without a line feed.
-std::string_view LineEnd(const LineList& lines, uint32_t i) {
-    const std::string_view bytes = lines.Bytes();
-    const std::string_view line = lines[i];
-    const auto end = static_cast<size_t>(line.data() + line.size() - bytes.data());
-    const size_t next = i + 1 < lines.Count()
-                            ? static_cast<size_t>(lines[i + 1].data() - bytes.data())
-                            : bytes.size();
-    return bytes.substr(end, next - end);
-}
-
-// Whether the line ends differ as the options compare them.
-bool LineEndsDiffer(std::string_view newEnd, std::string_view oldEnd, LineEndsCount count) {
-    switch (count) {
-    case LineEndsCount::All:
-        return newEnd != oldEnd;
-    case LineEndsCount::FinalLineFeedOnly:
-        return newEnd.empty() != oldEnd.empty();
-    case LineEndsCount::None:
-        break;
-    }
-    return false;
-}
-
-// The runs with every common line whose line end differs between the files made an old
-// and a new line: a patch must change it.
-std::vector<DiffRun> RawRuns(const std::vector<DiffRun>& runs, const LineList& newLines,
-                             const LineList& oldLines, LineEndsCount lineEnds) {
-    std::vector<DiffRun> raw;
-    raw.reserve(runs.size());
-    for (const DiffRun& run : runs) {
-        if (run.kind != RunKind::Common) {
-            raw.push_back(run);
-            continue;
-        }
-        uint32_t start = 0;
-        for (uint32_t k = 0; k < run.count; ++k) {
-            const uint32_t n = run.firstNew + k;
-            const uint32_t o = run.firstOld + k;
-            if (!LineEndsDiffer(LineEnd(newLines, n), LineEnd(oldLines, o), lineEnds)) {
-                continue;
-            }
-            if (k > start) {
-                raw.push_back(
-                    {RunKind::Common, run.firstNew + start, run.firstOld + start, k - start});
-            }
-            raw.push_back({RunKind::Deleted, n, o, 1});
-            raw.push_back({RunKind::Added, n, o + 1, 1});
-            start = k + 1;
-        }
-        if (run.count > start) {
-            raw.push_back(
-                {RunKind::Common, run.firstNew + start, run.firstOld + start, run.count - start});
-        }
-    }
-    return raw;
-}
-
-// The changes of the raw lines, in blocks between common lines.
-struct RawChanges {
-    std::vector<DiffRun> runs;
-    std::vector<ChangeBlock> blocks;
+// The changes, in blocks between common lines.
+struct Changes {
+    const std::vector<DiffRun>& runs;
+    std::vector<ChangeBlock> blocks = ChangeBlocks(runs);
 
     // Whether the options leave the whole block out (-B).
     bool Ignored(const ChangeBlock& block) const {
@@ -100,14 +42,6 @@ struct RawChanges {
                            [](const DiffRun& run) { return run.ignored; });
     }
 };
-
-RawChanges RawChangesOf(const CLineDiff& diff, const std::vector<DiffRun>& runs,
-                        const UnifiedOptions& options) {
-    RawChanges changes;
-    changes.runs = RawRuns(runs, diff.NewLines(), diff.OldLines(), options.lineEnds);
-    changes.blocks = ChangeBlocks(changes.runs);
-    return changes;
-}
 
 // A hunk's range of one file: "start,count", the start alone for one line, and for none
 // the line before it, as diff writes them.
@@ -179,7 +113,7 @@ private:
         Colour(marker == '-' ? kOldColour : marker == '+' ? kNewColour : std::string_view());
         m_out.Put(std::string_view(&marker, 1));
         m_out.PutMarked(lines[i], spans, kWordOn, kWordOff);
-        const std::string_view end = LineEnd(lines, i);
+        const std::string_view end = lines.End(i);
         if (end.size() == 2) {
             m_out.PutText("\r");
         }
@@ -212,16 +146,9 @@ private:
 
 } // namespace
 
-bool UnifiedDiffers(const CLineDiff& diff, const std::vector<DiffRun>& runs,
-                    const UnifiedOptions& options) {
-    const RawChanges changes = RawChangesOf(diff, runs, options);
-    return std::any_of(changes.blocks.begin(), changes.blocks.end(),
-                       [&changes](const ChangeBlock& block) { return !changes.Ignored(block); });
-}
-
 bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
                       const UnifiedOptions& options, PieceOutput& out) {
-    const RawChanges changes = RawChangesOf(diff, runs, options);
+    const Changes changes{runs};
     const std::vector<ChangeBlock>& blocks = changes.blocks;
     UnifiedWriter writer(diff, options, out);
     bool written = false;
@@ -250,10 +177,15 @@ bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
 }
 
 std::string UnifiedLabel(const std::string& path) {
-    std::string label = platform::EscapeName(path, platform::NameEscape::DiffHeader);
-    struct stat status;
+    return UnifiedLabel(path, path);
+}
+
+std::string UnifiedLabel(const std::string& name, const std::string& path) {
+    std::string label = platform::EscapeName(name, platform::NameEscape::DiffHeader);
+    struct stat status {};
     struct tm local;
-    if (::stat(path.c_str(), &status) != 0 || !::localtime_r(&status.st_mtim.tv_sec, &local)) {
+    if ((!path.empty() && ::stat(path.c_str(), &status) != 0) ||
+        !::localtime_r(&status.st_mtim.tv_sec, &local)) {
         return label;
     }
     char when[64];

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/OddEntry.h"
 #include "platform/PatternList.h"
 
 namespace engine {
 
 class RunHost;
+struct RunResult;
 class KnownPresence;
 
 // One directory of a scanned tree. The tree holds directories only; the passes search
@@ -30,35 +32,36 @@ public:
     // Pass 1: adds the subdirectories below this node, in pre-order, reporting each
     // directory to host and ending at its stop or quit. path is the root text for a root,
     // else the full path of the parent directory. Directories that patterns exclude are
-    // left out, with all below them.
+    // left out, with all below them. A link to a folder above it is not entered: it is
+    // noted to host as an odd entry of side when a pattern names it.
     void ScanTree(std::string path, RunHost& host,
-                  const platform::PatternList& patterns = platform::PatternList());
+                  const platform::PatternList& patterns = platform::PatternList(),
+                  Side side = Side::New);
 
     // "" for a root, else the names from the root's child down to this node, each
     // followed by "/" (sub/dir/).
     std::string GetRelativePath() const;
 
-    // Pass 2, on the root of the new tree: files that the old tree lacks go to added,
-    // files whose bytes differ to changed, files that are there but cannot be read (on
-    // either side) to unreadable, once per matching pattern that does not exclude them,
-    // in walk order.
+    // Pass 2, on the root of the new tree, with result's roots: files that the old tree
+    // lacks go to added, files whose bytes differ to changed, files that are there but
+    // cannot be read (on either side) to unreadable, once per matching pattern that does
+    // not exclude them, in walk order. With a merge root, the added and changed files are
+    // looked up in the merge tree as well.
     // What it learns about which files open goes into known, when given. With more than
     // one reader, that many threads open and compare the files ahead of the walk. Each
     // file is reported to host, and its stop or quit ends the pass. With ignoreLineEnds,
     // text files that differ only in CR LF against LF line ends are the same.
-    void FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
-                           std::vector<std::string>& unreadable, std::string newRoot,
-                           std::string oldRoot, const platform::PatternList& patterns,
-                           RunHost& host, KnownPresence* known = nullptr, unsigned readers = 1,
+    void FindNewAndChanged(RunResult& result, const platform::PatternList& patterns, RunHost& host,
+                           KnownPresence* known = nullptr, unsigned readers = 1,
                            bool ignoreLineEnds = false);
 
-    // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted,
-    // files that are there but cannot be read and that Pass 2 did not find to unreadable.
-    // Files that known settles are not opened again.
-    void FindDeleted(std::vector<std::string>& deleted, std::vector<std::string>& unreadable,
-                     std::string newRoot, std::string oldRoot,
-                     const platform::PatternList& patterns, RunHost& host,
-                     KnownPresence* known = nullptr, unsigned readers = 1);
+    // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted
+    // (looked up in the merge tree when there is one), files that are there but cannot be
+    // read and that Pass 2 did not find to unreadable. Files that known settles are not
+    // opened again.
+    void FindDeleted(RunResult& result, const platform::PatternList& patterns, RunHost& host,
+                     KnownPresence* known = nullptr, unsigned readers = 1,
+                     bool ignoreLineEnds = false);
 
     std::string m_name;
     CDirNode* m_parent;
@@ -69,5 +72,11 @@ private:
     // The end of the child chain, so that appending does not walk the chain.
     CDirNode* m_lastChild = nullptr;
 };
+
+// The folders of each scanned tree that the other lacks, each noted to host as an odd
+// entry (the topmost of such a branch only; what lies below it the passes list). A
+// folder counts as a file does: when a pattern of the list names it.
+void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
+                         const platform::PatternList& patterns, RunHost& host);
 
 } // namespace engine

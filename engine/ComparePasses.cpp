@@ -4,9 +4,14 @@
 #include "engine/PassDirectory.h"
 #include "engine/ReaderPool.h"
 #include "engine/RunHost.h"
+#include "engine/RunResult.h"
 #include "platform/FileFind.h"
 #include "platform/PatternList.h"
 #include "platform/PresentFile.h"
+
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <memory>
@@ -27,18 +32,32 @@ void NoteTrouble(RunHost& host, const std::string& path, int error) {
     }
 }
 
-// The tree a pass walks and the tree it looks each file up in.
+// An entry of the walked tree that neither opened nor was trouble: what it is, when it
+// is still there.
+void NoteOddEntry(RunHost& host, Side side, const PassDirectory& dir, const std::string& relPath,
+                  const char* name) {
+    if (const std::optional<OddType> type = dir.OddTypeOf(name)) {
+        host.NoteOddEntry({side, relPath, *type});
+    }
+}
+
+// The tree a pass walks, the tree it looks each file up in, and the merge tree, when the
+// run has one, where it looks up each file it lists.
 struct PassRoots {
     const std::string& walked;
     const std::string& other;
+    const std::string* merge;
 };
 
-// The two directories of one visit, shared by the files found in it.
+// The directories of one visit, shared by the files found in it.
 struct DirectoryPair {
     DirectoryPair(const PassRoots& roots, const std::string& prefix)
-        : walked(roots.walked, prefix), other(roots.other, prefix) {}
+        : walked(roots.walked, prefix), other(roots.other, prefix),
+          merge(roots.merge != nullptr ? std::make_unique<PassDirectory>(*roots.merge, prefix)
+                                       : nullptr) {}
     PassDirectory walked;
     PassDirectory other;
+    std::unique_ptr<const PassDirectory> merge;
 };
 
 using Fact = KnownPresence::Fact;
@@ -60,6 +79,8 @@ struct FoundFile : ReaderPool::Job {
     int walkedTrouble = 0;
     int otherTrouble = 0;
     CompareTrouble read; // first: the other tree's file, second: the walked tree's
+    MergeFact merge;
+    Side mergeTroubleSide = Side::Merge; // whose file an unreadable merge fact's error is of
 
     std::string_view Directory() const { return {relativePath.data(), nameStart}; }
     const char* Name() const { return relativePath.c_str() + nameStart; }
@@ -78,47 +99,123 @@ bool Opens(Fact known, const PassDirectory& dir, const char* name, int& trouble)
     return file.IsOpen();
 }
 
+// Whether two files just opened hold the same bytes from their current positions; with
+// kAcrossLineEnds, text files whose bytes differ are compared again without the CRs of
+// their CR LF line ends.
+template <bool kAcrossLineEnds>
+bool SameFiles(platform::PresentFile& first, platform::PresentFile& second, CompareTrouble& read,
+               const std::function<bool()>& keepGoing) {
+    const bool same = SameContents(first, second, &read, &keepGoing);
+    const bool readFailed = read.firstError != 0 || read.secondError != 0;
+    if (kAcrossLineEnds && !same && !readFailed && !read.stopped) {
+        return SameTextAcrossLineEnds(first, second, &read, &keepGoing);
+    }
+    return same;
+}
+
+// What the merge tree holds for a file a pass lists: the merge file compared with the old
+// file (untouched), then with the new one (taken), each opened again by name; newDir and
+// oldDir are null for the side the listed file lacks. False when keepGoing ended it.
+template <bool kAcrossLineEnds>
+bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirectory* oldDir,
+                const std::function<bool()>& keepGoing) {
+    const PassDirectory& mergeDir = *file.dirs->merge;
+    file.mergeTroubleSide = Side::Merge;
+    platform::PresentFile merge = mergeDir.Open(file.Name());
+    if (!merge.IsOpen()) {
+        const int trouble = mergeDir.Trouble(file.Name(), merge);
+        file.merge = trouble != 0        ? MergeFact{MergeState::Unreadable, trouble}
+                     : newDir == nullptr ? MergeFact{MergeState::Taken}
+                                         : MergeFact{MergeState::Missing};
+        return true;
+    }
+    const std::pair<const PassDirectory*, Side> sides[] = {{oldDir, Side::Old},
+                                                           {newDir, Side::New}};
+    for (const auto& [dir, side] : sides) {
+        if (dir == nullptr) {
+            continue;
+        }
+        platform::PresentFile other = dir->Open(file.Name());
+        CompareTrouble read;
+        if (!other.IsOpen()) {
+            read.firstError = other.Error();
+        } else if (::lseek(merge.Descriptor(), 0, SEEK_SET) != 0) {
+            read.secondError = errno;
+        }
+        const bool same = read.firstError == 0 && read.secondError == 0 &&
+                          SameFiles<kAcrossLineEnds>(other, merge, read, keepGoing);
+        if (read.stopped) {
+            return false;
+        }
+        if (read.firstError != 0 || read.secondError != 0) {
+            file.mergeTroubleSide = read.firstError != 0 ? side : Side::Merge;
+            file.merge = {MergeState::Unreadable,
+                          read.firstError != 0 ? read.firstError : read.secondError};
+            return true;
+        }
+        if (same) {
+            file.merge = {side == Side::Old ? MergeState::Untouched : MergeState::Taken};
+            return true;
+        }
+    }
+    file.merge = {MergeState::Both};
+    return true;
+}
+
 // Pass 2's work on one file: open it in the new tree, then its counterpart in the old
-// tree, and compare the two when both open; with kAcrossLineEnds, text files whose bytes
-// differ are compared again without the CRs of their CR LF line ends.
+// tree, and compare the two when both open; a file it lists is looked up in the merge
+// tree when the run has one.
 template <bool kAcrossLineEnds>
 bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
     file.same = true;
     file.read = CompareTrouble();
-    platform::PresentFile newFile = file.dirs->walked.Open(file.Name());
+    file.merge = MergeFact();
+    const PassDirectory& newDir = file.dirs->walked;
+    const PassDirectory& oldDir = file.dirs->other;
+    platform::PresentFile newFile = newDir.Open(file.Name());
     file.walkedOpens = newFile.IsOpen();
-    file.walkedTrouble = file.walkedOpens ? 0 : file.dirs->walked.Trouble(file.Name(), newFile);
+    file.walkedTrouble = file.walkedOpens ? 0 : newDir.Trouble(file.Name(), newFile);
     if (!file.walkedOpens) {
         return true;
     }
-    platform::PresentFile oldFile = file.dirs->other.Open(file.Name());
+    platform::PresentFile oldFile = oldDir.Open(file.Name());
     file.otherOpens = oldFile.IsOpen();
     if (!file.otherOpens) {
-        file.otherTrouble = file.dirs->other.Trouble(file.Name(), oldFile);
-        return true;
+        file.otherTrouble = oldDir.Trouble(file.Name(), oldFile);
+        const bool added = file.otherTrouble == 0;
+        return !added || file.dirs->merge == nullptr ||
+               ProbeMerge<kAcrossLineEnds>(file, &newDir, nullptr, keepGoing);
     }
-    file.same = SameContents(oldFile, newFile, &file.read, &keepGoing);
+    file.same = SameFiles<kAcrossLineEnds>(oldFile, newFile, file.read, keepGoing);
+    if (file.read.stopped) {
+        return false;
+    }
     const bool readFailed = file.read.firstError != 0 || file.read.secondError != 0;
-    if (kAcrossLineEnds && !file.same && !readFailed && !file.read.stopped) {
-        file.same = SameTextAcrossLineEnds(oldFile, newFile, &file.read, &keepGoing);
-    }
-    return !file.read.stopped;
+    const bool changed = !file.same && !readFailed;
+    return !changed || file.dirs->merge == nullptr ||
+           ProbeMerge<kAcrossLineEnds>(file, &newDir, &oldDir, keepGoing);
 }
 
 // Pass 3's work on one file: whether it opens in the old tree and, when it does, in the
-// new tree, opening only what Pass 2 has not settled.
-bool ProbeDeleted(FoundFile& file, const std::function<bool()>&) {
+// new tree, opening only what Pass 2 has not settled; a deleted file is looked up in the
+// merge tree when the run has one.
+template <bool kAcrossLineEnds>
+bool ProbeDeleted(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
+    file.merge = MergeFact();
     file.walkedOpens =
         Opens(file.known.oldFile, file.dirs->walked, file.Name(), file.walkedTrouble);
     if (file.walkedOpens) {
         file.otherOpens =
             Opens(file.known.newFile, file.dirs->other, file.Name(), file.otherTrouble);
     }
-    return true;
+    const bool deleted = file.walkedOpens && !file.otherOpens && file.otherTrouble == 0 &&
+                         file.known.newFile != Fact::Unreadable;
+    return !deleted || file.dirs->merge == nullptr ||
+           ProbeMerge<kAcrossLineEnds>(file, nullptr, &file.dirs->walked, keepGoing);
 }
 
 // The place of a pass in its tree: the node and its relative path prefix (/sub/dir/),
@@ -325,16 +422,26 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
     }
 }
 
+void NoteMergeTrouble(RunHost& host, const RunResult& result, const FoundFile& file) {
+    if (file.merge.state == MergeState::Unreadable) {
+        NoteTrouble(host, result.Root(file.mergeTroubleSide) + file.relativePath, file.merge.error);
+    }
+}
+
+const std::string* MergeRoot(const RunResult& result) {
+    return result.HasMerge() ? &result.Root(Side::Merge) : nullptr;
+}
+
 } // namespace
 
 // A file that is there but cannot be read (in either tree, or while it is compared) is
 // neither added nor changed: it is unreadable.
-void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<std::string>& changed,
-                                 std::vector<std::string>& unreadable, std::string newRoot,
-                                 std::string oldRoot, const platform::PatternList& patterns,
+void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList& patterns,
                                  RunHost& host, KnownPresence* known, unsigned readers,
                                  bool ignoreLineEnds) {
-    const PassRoots roots{newRoot, oldRoot};
+    const std::string& newRoot = result.Root(Side::New);
+    const std::string& oldRoot = result.Root(Side::Old);
+    const PassRoots roots{newRoot, oldRoot, MergeRoot(result)};
     WalkFiles(
         this, roots, patterns, host, RunPass::NewAndChanged, readers,
         ignoreLineEnds ? ProbeNewAndChanged<true> : ProbeNewAndChanged<false>,
@@ -350,30 +457,39 @@ void CDirNode::FindNewAndChanged(std::vector<std::string>& added, std::vector<st
             NoteTrouble(host, oldRoot + file.relativePath, file.otherTrouble);
             NoteTrouble(host, oldRoot + file.relativePath, file.read.firstError);
             NoteTrouble(host, newRoot + file.relativePath, file.read.secondError);
+            NoteMergeTrouble(host, result, file);
             const bool readFailed = file.read.firstError != 0 || file.read.secondError != 0;
             if (!file.walkedOpens) {
                 if (file.walkedTrouble != 0) {
-                    unreadable.push_back(file.relativePath);
+                    result.Add(ResultKind::Unreadable, file.relativePath);
+                } else {
+                    NoteOddEntry(host, Side::New, file.dirs->walked, file.relativePath,
+                                 file.Name());
                 }
             } else if (!file.otherOpens) {
-                (file.otherTrouble != 0 ? unreadable : added).push_back(file.relativePath);
+                if (file.otherTrouble != 0) {
+                    result.Add(ResultKind::Unreadable, file.relativePath);
+                } else {
+                    result.Add(ResultKind::Added, file.relativePath, file.merge);
+                }
             } else if (readFailed) {
-                unreadable.push_back(file.relativePath);
+                result.Add(ResultKind::Unreadable, file.relativePath);
             } else if (!file.same) {
-                changed.push_back(file.relativePath);
+                result.Add(ResultKind::Changed, file.relativePath, file.merge);
             }
         });
 }
 
 // A file that is there but cannot be read is unreadable, not deleted; Pass 2 has listed
 // it already when it found it in the new tree.
-void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::vector<std::string>& unreadable,
-                           std::string newRoot, std::string oldRoot,
-                           const platform::PatternList& patterns, RunHost& host,
-                           KnownPresence* known, unsigned readers) {
-    const PassRoots roots{oldRoot, newRoot};
+void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patterns, RunHost& host,
+                           KnownPresence* known, unsigned readers, bool ignoreLineEnds) {
+    const std::string& newRoot = result.Root(Side::New);
+    const std::string& oldRoot = result.Root(Side::Old);
+    const PassRoots roots{oldRoot, newRoot, MergeRoot(result)};
     WalkFiles(
-        this, roots, patterns, host, RunPass::Deleted, readers, ProbeDeleted,
+        this, roots, patterns, host, RunPass::Deleted, readers,
+        ignoreLineEnds ? ProbeDeleted<true> : ProbeDeleted<false>,
         [known](FoundFile& file) {
             file.known = known != nullptr ? known->Lookup(file.Directory(), file.Name())
                                           : KnownPresence::Facts();
@@ -383,6 +499,7 @@ void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::vector<std::s
         [&](const FoundFile& file) {
             NoteTrouble(host, oldRoot + file.relativePath, file.walkedTrouble);
             NoteTrouble(host, newRoot + file.relativePath, file.otherTrouble);
+            NoteMergeTrouble(host, result, file);
             const bool listed = file.known.newFile != Fact::Unknown;
             const bool oldUnreadable =
                 file.walkedTrouble != 0 || file.known.oldFile == Fact::Unreadable;
@@ -390,12 +507,15 @@ void CDirNode::FindDeleted(std::vector<std::string>& deleted, std::vector<std::s
                 file.otherTrouble != 0 || file.known.newFile == Fact::Unreadable;
             if (!file.walkedOpens) {
                 if (oldUnreadable && !listed) {
-                    unreadable.push_back(file.relativePath);
+                    result.Add(ResultKind::Unreadable, file.relativePath);
+                } else if (!oldUnreadable) {
+                    NoteOddEntry(host, Side::Old, file.dirs->walked, file.relativePath,
+                                 file.Name());
                 }
             } else if (!file.otherOpens && !newUnreadable) {
-                deleted.push_back(file.relativePath);
+                result.Add(ResultKind::Deleted, file.relativePath, file.merge);
             } else if (!file.otherOpens && !listed) {
-                unreadable.push_back(file.relativePath);
+                result.Add(ResultKind::Unreadable, file.relativePath);
             }
         });
 }

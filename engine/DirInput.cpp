@@ -3,6 +3,10 @@
 #include "platform/CurrentDirectory.h"
 #include "platform/FileFind.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace engine {
 
 namespace {
@@ -11,9 +15,8 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-} // namespace
-
-std::string NormalizeDirInput(const std::string& text) {
+// The entry without leading and trailing blanks and one trailing "/".
+std::string TrimDirInput(const std::string& text) {
     size_t begin = 0;
     while (begin < text.size() && IsBlank(text[begin])) {
         ++begin;
@@ -25,7 +28,13 @@ std::string NormalizeDirInput(const std::string& text) {
     if (end > begin && text[end - 1] == '/') {
         --end;
     }
-    std::string trimmed = text.substr(begin, end - begin);
+    return text.substr(begin, end - begin);
+}
+
+} // namespace
+
+std::string NormalizeDirInput(const std::string& text) {
+    std::string trimmed = TrimDirInput(text);
     if (trimmed.empty()) {
         return std::string();
     }
@@ -47,21 +56,71 @@ std::string RootOfEntry(const std::string& text) {
     return root.empty() ? root : platform::AbsolutePath(root);
 }
 
-std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::string& oldRoot) {
+namespace {
+
+// Whether dir is root or lies below it, by the texts as given (both absolute, without a
+// trailing "/").
+bool SameOrBelow(const std::string& dir, const std::string& root) {
+    return dir.compare(0, root.size(), root) == 0 &&
+           (dir.size() == root.size() || dir[root.size()] == '/');
+}
+
+// The same, also through links: by the texts and by the paths the links lead to.
+bool SameOrBelowResolved(const std::string& dir, const std::string& root) {
+    if (SameOrBelow(dir, root)) {
+        return true;
+    }
+    const std::optional<std::string> realDir = platform::ResolvedPath(dir);
+    const std::optional<std::string> realRoot = platform::ResolvedPath(root);
+    return realDir && realRoot && SameOrBelow(*realDir, *realRoot);
+}
+
+} // namespace
+
+std::optional<RootRefusal> CheckRoots(const std::vector<std::string>& roots) {
+    const std::string& newRoot = RootOf(roots, Side::New);
+    const std::string& oldRoot = RootOf(roots, Side::Old);
     if (newRoot.empty() || oldRoot.empty()) {
         return RootRefusal::NoDirectory;
     }
     if (newRoot == oldRoot) {
         return RootRefusal::SameDirectories;
     }
+    if (roots.size() <= Index(Side::Merge)) {
+        return std::nullopt;
+    }
+    const std::string& mergeRoot = RootOf(roots, Side::Merge);
+    if (mergeRoot.empty()) {
+        return RootRefusal::NoMergeDirectory;
+    }
+    if (SameOrBelowResolved(mergeRoot, newRoot) || SameOrBelowResolved(mergeRoot, oldRoot)) {
+        return RootRefusal::MergeInsideRoot;
+    }
     return std::nullopt;
 }
 
-std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
-                                        RunRequest& request) {
-    request.newRoot = RootOfEntry(newEntry);
-    request.oldRoot = RootOfEntry(oldEntry);
-    return CheckRoots(request.newRoot, request.oldRoot);
+std::string MergeRootOfEntry(const std::string& text, MissingMerge missing) {
+    const std::string root = RootOfEntry(text);
+    if (!root.empty() || missing == MissingMerge::Refused) {
+        return root;
+    }
+    const std::string trimmed = TrimDirInput(text);
+    struct stat st;
+    if (trimmed.empty() || ::lstat(trimmed.c_str(), &st) == 0 || errno != ENOENT) {
+        return root;
+    }
+    return platform::AbsolutePath(trimmed);
+}
+
+std::optional<RootRefusal> PrepareRoots(const std::vector<std::string>& entries,
+                                        RunRequest& request, MissingMerge missing) {
+    request.roots.clear();
+    for (const std::string& entry : entries) {
+        request.roots.push_back(request.roots.size() == Index(Side::Merge)
+                                    ? MergeRootOfEntry(entry, missing)
+                                    : RootOfEntry(entry));
+    }
+    return CheckRoots(request.roots);
 }
 
 } // namespace engine

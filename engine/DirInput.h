@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,16 +20,27 @@ std::string NormalizeDirInput(const std::string& text);
 std::string RootOfEntry(const std::string& text);
 
 // Why the start checks refuse a run: an entry is empty or names no directory; both
-// entries name the same directory text.
-enum class RootRefusal { NoDirectory, SameDirectories };
+// entries name the same directory text; the merge entry names no directory; the merge
+// root is the new or the old root or lies inside one of them (the run would compare the
+// merge tree with itself, and a copy into it would write into the tree it reads).
+enum class RootRefusal { NoDirectory, SameDirectories, NoMergeDirectory, MergeInsideRoot };
 
-// The start checks on the two normalised roots: the refusal of the first check that
-// fails, or nothing when the run may go ahead.
-std::optional<RootRefusal> CheckRoots(const std::string& newRoot, const std::string& oldRoot);
+// The start checks on the normalised roots (new, old, and the merge root when one is
+// set): the refusal of the first check that fails, or nothing when the run may go ahead.
+std::optional<RootRefusal> CheckRoots(const std::vector<std::string>& roots);
 
-// Makes both entries the request's roots (RootOfEntry; also when refused) and makes the
-// start checks on them.
-std::optional<RootRefusal> PrepareRoots(const std::string& newEntry, const std::string& oldEntry,
-                                        RunRequest& request);
+// How a merge entry that names nothing (yet) is taken: refused, or as a merge tree
+// without files, which the merge copy makes.
+enum class MissingMerge { Refused, Empty };
+
+// The merge root for a typed entry: RootOfEntry; with MissingMerge::Empty, an entry that
+// names nothing is made absolute as it stands. The empty string otherwise.
+std::string MergeRootOfEntry(const std::string& text, MissingMerge missing);
+
+// Makes the entries (new, old, and the merge entry when one is set) the request's roots
+// (RootOfEntry, MergeRootOfEntry; also when refused) and makes the start checks on them.
+std::optional<RootRefusal> PrepareRoots(const std::vector<std::string>& entries,
+                                        RunRequest& request,
+                                        MissingMerge missing = MissingMerge::Refused);
 
 } // namespace engine

@@ -360,15 +360,36 @@ std::vector<MovedFile> FindMoves(const std::string& newRoot, const std::string& 
     return MoveSearch(newRoot, oldRoot, similarity, readers, host).Run(added, deleted);
 }
 
+MergeFact MovedMergeFact(MergeFact atOldPath, MergeFact atNewPath) {
+    return atOldPath.state == MergeState::Taken ? atNewPath : atOldPath;
+}
+
 void TakeMoves(RunResult& result, std::vector<MovedFile> moves) {
-    std::unordered_set<std::string_view> movedNew;
-    std::unordered_set<std::string_view> movedOld;
+    // Each path's merge fact, as its group has it (the first time it stands there).
+    const auto factsOf = [&result](ResultKind kind) {
+        std::unordered_map<std::string_view, MergeFact> facts;
+        const std::vector<std::string>& paths = result.Paths(kind);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            facts.emplace(paths[i], result.MergeOf(kind, i));
+        }
+        return facts;
+    };
+    if (result.HasMerge()) {
+        const auto added = factsOf(ResultKind::Added);
+        const auto deleted = factsOf(ResultKind::Deleted);
+        for (MovedFile& move : moves) {
+            move.merge = MovedMergeFact(deleted.at(move.from), added.at(move.path));
+        }
+    }
+    std::unordered_set<std::string> movedNew;
+    std::unordered_set<std::string> movedOld;
     for (const MovedFile& move : moves) {
         movedNew.insert(move.path);
         movedOld.insert(move.from);
     }
-    std::erase_if(result.added, [&](const std::string& path) { return movedNew.count(path); });
-    std::erase_if(result.deleted, [&](const std::string& path) { return movedOld.count(path); });
+    result.RemoveIf(ResultKind::Added, [&](const std::string& path) { return movedNew.count(path); });
+    result.RemoveIf(ResultKind::Deleted,
+                    [&](const std::string& path) { return movedOld.count(path); });
     result.moved = std::move(moves);
 }
 

@@ -23,8 +23,16 @@ std::vector<MovedFile> FindMoves(const std::string& newRoot, const std::string& 
                                  const std::vector<std::string>& deleted, unsigned similarity,
                                  unsigned readers, RunHost& host);
 
-// Lists the pairs as moved files and takes their files out of the added and the deleted
-// ones (every time they stand there).
+// What the merge tree holds for a moved file, from what it holds at the old path (as for
+// the deleted file: untouched when it is the old file, taken when it is absent, both when
+// it differs) and at the new path (as for the added file: taken when it is the new file,
+// missing when absent, both when it differs). The user's copy has not moved yet, so the
+// old path counts, and only a copy absent there is looked for at the new path.
+MergeFact MovedMergeFact(MergeFact atOldPath, MergeFact atNewPath);
+
+// Lists the pairs as moved files, each with its merge fact when the run has a merge root,
+// and takes their files out of the added and the deleted ones (every time they stand
+// there, with their merge facts).
 void TakeMoves(RunResult& result, std::vector<MovedFile> moves);
 
 } // namespace engine

@@ -39,8 +39,8 @@ void AppendMovedSection(std::string& report, const std::vector<MovedFile>& moves
 } // namespace
 
 std::string FormatReport(const RunResult& result) {
-    std::string report = "新ディレクトリ : " + ReportName(result.newRoot) + "\n";
-    report += "旧ディレクトリ : " + ReportName(result.oldRoot) + "\n";
+    std::string report = "新ディレクトリ : " + ReportName(result.Root(Side::New)) + "\n";
+    report += "旧ディレクトリ : " + ReportName(result.Root(Side::Old)) + "\n";
     // Reports without unreadable files, of runs that looked for no moved files, stay as
     // they always were.
     for (ResultKind kind : kResultKinds) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MergeState.h"
+
 #include <string>
 
 namespace engine {
@@ -14,13 +16,15 @@ enum class ResultKind { Changed, Added, Deleted, Unreadable, Moved };
 // "[削除] ", "[不可] ", "[移動] ", seven bytes, the last a space.
 const char* ResultTag(ResultKind kind);
 
-// One entry of the result list as the commands on it need it. A moved file's relPath is
-// its path in the new tree; fromPath is its path in the old tree and similarity the share
-// of its lines that the two have in common, in percent (100: the same bytes).
+// One entry of the result list as the commands on it need it, with what the merge tree
+// holds for it when the run had a merge root. A moved file's relPath is its path in the
+// new tree; fromPath is its path in the old tree and similarity the share of its lines
+// that the two have in common, in percent (100: the same bytes).
 struct ResultEntry {
     ResultKind kind;
     std::string relPath;
-    std::string fromPath;
+    MergeFact merge = {};
+    std::string fromPath = {};
     unsigned similarity = 0;
 };
 

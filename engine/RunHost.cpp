@@ -28,17 +28,19 @@ unsigned UsableCores() {
 
 } // namespace
 
-unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::string& oldRoot) {
+unsigned ChooseReaders(unsigned jobs, const std::vector<std::string>& roots) {
     if (jobs > 0) {
         return jobs;
     }
-    if (platform::OnRotationalDisk(newRoot) && platform::OnRotationalDisk(oldRoot)) {
+    if (std::all_of(roots.begin(), roots.end(), platform::OnRotationalDisk)) {
         return 1;
     }
     return std::clamp(UsableCores(), 1u, kMaxReaders);
 }
 
 void RunHost::NoteTrouble(const std::string&, int) {}
+
+void RunHost::NoteOddEntry(const OddEntry&) {}
 
 bool SetStatus(RunHost& host, const Progress& progress) {
     if (!host.ShowStatus(progress)) {
@@ -61,29 +63,30 @@ bool MayGoOn(RunHost& host) {
 
 RunResult RunComparison(const RunRequest& request, RunHost& host) {
     RunResult result;
-    result.newRoot = request.newRoot;
-    result.oldRoot = request.oldRoot;
+    result.roots = request.roots;
     host.m_abort = false;
     host.m_quitSeen = false;
     SetStatus(host, Progress{});
     const platform::PatternList patterns = platform::PatternList::FromLines(request.patterns);
     auto newTree = std::make_unique<CDirNode>(nullptr, std::string());
-    newTree->ScanTree(request.newRoot, host, patterns);
+    newTree->ScanTree(request.Root(Side::New), host, patterns, Side::New);
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
-    oldTree->ScanTree(request.oldRoot, host, patterns);
+    oldTree->ScanTree(request.Root(Side::Old), host, patterns, Side::Old);
+    if (!host.m_abort && !host.m_quitSeen) {
+        NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
+    }
     KnownPresence known;
-    const unsigned readers = ChooseReaders(request.jobs, request.newRoot, request.oldRoot);
-    newTree->FindNewAndChanged(result.added, result.changed, result.unreadable, request.newRoot,
-                               request.oldRoot, patterns, host, &known, readers,
-                               request.ignoreLineEnds);
-    oldTree->FindDeleted(result.deleted, result.unreadable, request.newRoot, request.oldRoot,
-                         patterns, host, &known, readers);
+    const unsigned readers = ChooseReaders(request.jobs, request.roots);
+    // The merge tree is not scanned: only the files listed are looked up in it.
+    newTree->FindNewAndChanged(result, patterns, host, &known, readers, request.ignoreLineEnds);
+    oldTree->FindDeleted(result, patterns, host, &known, readers, request.ignoreLineEnds);
     newTree.reset();
     oldTree.reset();
     result.movesSought = request.findMoves;
     if (request.findMoves && !host.m_abort && !host.m_quitSeen) {
-        TakeMoves(result, FindMoves(request.newRoot, request.oldRoot, result.added,
-                                    result.deleted, request.moveSimilarity, readers, host));
+        TakeMoves(result, FindMoves(request.Root(Side::New), request.Root(Side::Old),
+                                    result.added, result.deleted, request.moveSimilarity,
+                                    readers, host));
     }
     if (host.m_abort) {
         result.outcome = RunOutcome::Stopped;

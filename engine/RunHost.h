@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/OddEntry.h"
 #include "engine/Progress.h"
 #include "engine/RunRequest.h"
 #include "engine/RunResult.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -35,12 +37,16 @@ public:
     // An entry of a tree that is there but could not be read or entered (error is its
     // errno); the run goes on and counts it as the passes say. Ignored by default.
     virtual void NoteTrouble(const std::string& path, int error);
+
+    // An entry that no group lists (see OddType), as the run meets it; an entry matched
+    // by several patterns is met again. Ignored by default.
+    virtual void NoteOddEntry(const OddEntry& entry);
 };
 
-// The number of reader threads for a run on the two roots when jobs is 0: one per core up
-// to a cap, or one when both trees lie on spinning disks, where parallel reads would
-// only make the heads seek.
-unsigned ChooseReaders(unsigned jobs, const std::string& newRoot, const std::string& oldRoot);
+// The number of reader threads for a run on the roots when jobs is 0: one per core up to
+// a cap, or one when all trees lie on spinning disks, where parallel reads would only
+// make the heads seek.
+unsigned ChooseReaders(unsigned jobs, const std::vector<std::string>& roots);
 
 // Hands the progress to the host; false (and the quit noted) when the host answers with a
 // quit request.

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "engine/Side.h"
+
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// What one comparison run compares: the two roots (normalised, accepted by the start
-// checks), the pattern list, how many threads read and compare files (0 chooses from the
-// machine and the disks), and whether line ends count.
+// What one comparison run compares: the roots by side (new, old, and the merge root when
+// one is set; normalised, accepted by the start checks), the pattern list, how many
+// threads read and compare files (0 chooses from the machine and the disks), and whether
+// line ends count.
 struct RunRequest {
-    std::string newRoot;
-    std::string oldRoot;
+    std::vector<std::string> roots;
     std::vector<std::string> patterns;
     unsigned jobs = 0;
     // Text files that differ only in their line ends (CR LF against LF) count as the same.
@@ -19,6 +21,9 @@ struct RunRequest {
     // ones, and similar ones with at least this share of common lines (percent).
     bool findMoves = false;
     unsigned moveSimilarity = 50;
+
+    const std::string& Root(Side side) const { return RootOf(roots, side); }
+    bool HasMerge() const { return roots.size() > Index(Side::Merge); }
 
     bool operator==(const RunRequest&) const = default;
 };

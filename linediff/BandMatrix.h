@@ -45,8 +45,6 @@ public:
     static uint64_t RowsBytes(uint64_t rows, uint64_t words);
 
     uint32_t FirstRow() const { return m_first; }
-    uint32_t RowStart(uint32_t r) const { return m_rowStart[r - m_first]; }
-    uint32_t RowEnd(uint32_t r) const { return m_rowEnd[r - m_first]; }
     uint32_t Cell(uint32_t r, uint32_t k) const;
 
 private:

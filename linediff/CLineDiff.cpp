@@ -1,11 +1,9 @@
 #include "linediff/CLineDiff.h"
 
-#include "linediff/BandEstimate.h"
 #include "linediff/ChangesAhead.h"
 #include "linediff/CommonBytes.h"
 #include "linediff/ChangeBounds.h"
 #include "linediff/CommonEnd.h"
-#include "linediff/DiffRender.h"
 #include "linediff/LineIds.h"
 #include "linediff/ShortestPath.h"
 #include "linediff/TraceBack.h"
@@ -17,10 +15,6 @@
 
 namespace linediff {
 
-bool CLineDiff::LoadFiles(std::string newPath, std::string oldPath) {
-    return LoadNewFile(newPath) && LoadOldFile(oldPath);
-}
-
 bool CLineDiff::LoadNewFile(const std::string& path) {
     return LoadList(path, m_newLines, m_newCount);
 }
@@ -29,15 +23,33 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
     return LoadList(path, m_oldLines, m_oldCount);
 }
 
+bool CLineDiff::LoadNewBytes(std::string bytes) {
+    return LoadListBytes(std::move(bytes), m_newLines, m_newCount);
+}
+
+bool CLineDiff::LoadOldBytes(std::string bytes) {
+    return LoadListBytes(std::move(bytes), m_oldLines, m_oldCount);
+}
+
 // A file too large for memory counts as one that cannot be read; the null device is an
 // empty file.
 bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
     m_sameBytes = false;
+    std::string bytes;
+    bool read = false;
     try {
-        std::string bytes;
-        if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
-            return false;
-        }
+        read = platform::IsNullDevice(path) || platform::ReadPresentFile(path, bytes);
+    } catch (const std::bad_alloc&) {
+        lines.Clear();
+        count = 0;
+        return false;
+    }
+    return read && LoadListBytes(std::move(bytes), lines, count);
+}
+
+bool CLineDiff::LoadListBytes(std::string bytes, LineList& lines, uint32_t& count) {
+    m_sameBytes = false;
+    try {
         m_sameBytes =
             lines.LoadBeside(std::move(bytes), &lines == &m_oldLines ? m_newLines : m_oldLines);
     } catch (const std::bad_alloc&) {
@@ -54,6 +66,16 @@ void CLineDiff::SetLines(const std::vector<std::string>& newLines,
                          const std::vector<std::string>& oldLines) {
     m_newLines.Assign(newLines);
     m_oldLines.Assign(oldLines);
+    TakeNewLines();
+}
+
+void CLineDiff::ExchangeLines(LineList& newLines, LineList& oldLines) {
+    m_newLines.Swap(newLines);
+    m_oldLines.Swap(oldLines);
+    TakeNewLines();
+}
+
+void CLineDiff::TakeNewLines() {
     m_newCount = m_newLines.Count();
     m_oldCount = m_oldLines.Count();
     m_prepared = false;
@@ -95,10 +117,6 @@ void CLineDiff::PrepareLines() {
     PrepareLines(0, m_newCount, m_oldCount);
 }
 
-BandProblem CLineDiff::Problem() const {
-    return BandProblem{m_newIds.data(), m_newCount, &m_oldIndex, 0, m_oldCount};
-}
-
 std::vector<DiffRun> CLineDiff::Runs() const {
     std::vector<DiffRun> runs = DiffRuns(m_path);
     if (m_options.ignoreBlankLines) {
@@ -115,16 +133,6 @@ void CLineDiff::ReleaseWork() {
     m_oldIndex = {};
     m_idCount = 0;
     m_prepared = false;
-}
-
-void CLineDiff::BuildText() {
-    Compute();
-    RenderDiffText(m_path, m_newLines, m_oldLines, m_text);
-}
-
-void CLineDiff::BuildText(TextSink& sink) {
-    Compute();
-    RenderDiffText(m_path, m_newLines, m_oldLines, sink);
 }
 
 namespace {
@@ -194,7 +202,38 @@ void PutCommonLinesAround(uint32_t same, uint32_t last, std::vector<DiffStep>& p
 // last lines alone bounds it, so that try holds. Where even the tube's band would exceed
 // the budget, the widest within it is tried; if that too fails, the linear-space method
 // takes over.
+namespace {
+
+// Both lists' lines with their ends for as long as it lives, also when the computation
+// runs out of memory.
+class EndsShown {
+public:
+    EndsShown(LineList& a, LineList& b, bool shown) : m_a(a), m_b(b) {
+        m_a.ShowEnds(shown);
+        m_b.ShowEnds(shown);
+    }
+    ~EndsShown() {
+        m_a.ShowEnds(false);
+        m_b.ShowEnds(false);
+    }
+    EndsShown(const EndsShown&) = delete;
+    EndsShown& operator=(const EndsShown&) = delete;
+
+private:
+    LineList& m_a;
+    LineList& m_b;
+};
+
+} // namespace
+
+// Line ends that all count are compared with the lines, as read.
 void CLineDiff::Compute() {
+    const EndsShown shown(m_newLines, m_oldLines,
+                          m_options.lineEnds == LineEndsCount::All && !m_options.RewritesLines());
+    ComputePath();
+}
+
+void CLineDiff::ComputePath() {
     const uint32_t same = CommonFirstLines();
     const uint32_t last = CommonLastLines(same);
     if (same + last == m_newCount || same + last == m_oldCount) {
@@ -303,26 +342,6 @@ bool CLineDiff::FillWithinAndTraceBack(const BandProblem& problem, const Changes
     }
     TraceBackPath(m_band, problem.rowCount, problem.columnCount, m_path);
     return true;
-}
-
-uint32_t CLineDiff::EstimateBand() {
-    PrepareLines();
-    BandMatrix blocks;
-    return EstimateBandWidth(blocks, Problem());
-}
-
-void CLineDiff::AllocMatrix(uint32_t rows, uint32_t columns) {
-    m_band.Alloc(rows, columns);
-}
-
-void CLineDiff::FillBand(uint32_t firstOld, uint32_t endOld, uint32_t firstNew, uint32_t endNew,
-                         uint32_t width) {
-    PrepareLines();
-    m_band.Fill(Problem(), firstOld, endOld, firstNew, endNew, width);
-}
-
-void CLineDiff::TraceBack() {
-    TraceBackPath(m_band, m_newCount, m_oldCount, m_path);
 }
 
 } // namespace linediff

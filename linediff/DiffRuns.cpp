@@ -35,7 +35,7 @@ bool AllBlank(const DiffRun& run, const LineList& newLines, const LineList& oldL
     const LineList& lines = added ? newLines : oldLines;
     const uint32_t first = added ? run.firstNew : run.firstOld;
     for (uint32_t i = first; i < first + run.count; ++i) {
-        if (!IsBlankLine(lines[i], options)) {
+        if (!IsBlankLine(lines, i, options)) {
             return false;
         }
     }

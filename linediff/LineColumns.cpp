@@ -28,26 +28,47 @@ LineColumns LineColumns::OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNum
             columns.PutNumber(oldNumber);
         }
     }
-    columns.Put(" | ");
+    columns.Put(kBar);
+    return columns;
+}
+
+LineColumns LineColumns::OneSide(bool newSide, uint32_t number, std::string_view otherSide) {
+    LineColumns columns;
+    columns.Put(" ");
+    if (!newSide) {
+        columns.Put(otherSide);
+        columns.Put(" ");
+    }
+    columns.PutNumber(number);
+    if (newSide) {
+        columns.Put(" ");
+        columns.Put(otherSide);
+    }
+    columns.Put(kBar);
     return columns;
 }
 
 LineColumns LineColumns::OfListing(bool newSide, uint32_t number) {
-    LineColumns columns;
-    columns.Put(newSide ? " " : " ----- ");
-    columns.PutNumber(number);
-    if (newSide) {
-        columns.Put(" -----");
+    return OneSide(newSide, number, "-----");
+}
+
+LineColumns LineColumns::OfIgnored(bool newSide, uint32_t number) {
+    return OneSide(newSide, number, "     ");
+}
+
+LineColumns LineColumns::Of(const DiffRun& run, uint32_t newNumber, uint32_t oldNumber) {
+    if (run.ignored && run.kind != RunKind::Common) {
+        const bool newSide = run.kind == RunKind::Added;
+        return OfIgnored(newSide, newSide ? newNumber : oldNumber);
     }
-    columns.Put(" | ");
-    return columns;
+    return OfRun(run.kind, newNumber, oldNumber);
 }
 
 LineColumns LineColumns::OfPane(uint32_t number) {
     LineColumns columns;
     columns.Put(" ");
     columns.PutNumber(number);
-    columns.Put(" | ");
+    columns.Put(kBar);
     return columns;
 }
 
@@ -80,7 +101,7 @@ void LineColumns::Put(std::string_view text) {
 void LineColumns::PutNumber(uint32_t number) {
     char digits[10];
     const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    for (size_t length = static_cast<size_t>(end - digits); length < 5; ++length) {
+    for (size_t length = static_cast<size_t>(end - digits); length < kNumberWidth; ++length) {
         m_bytes[m_size++] = ' ';
     }
     Put(std::string_view(digits, static_cast<size_t>(end - digits)));

@@ -12,12 +12,23 @@ namespace linediff {
 // "%5d": right-aligned in five characters; more digits take more room.
 class LineColumns {
 public:
+    // The field of a number, and what ends the columns.
+    static constexpr size_t kNumberWidth = 5;
+    static constexpr std::string_view kBar = " | ";
+    // The columns of a run's line while both numbers fit their fields: " %5d %5d | ".
+    static constexpr size_t kRunWidth = 1 + kNumberWidth + 1 + kNumberWidth + kBar.size();
+
     // A line of a run, numbered from 1: " %5d %5d | " common, " %5d >>>>> | " added,
     // " <<<<< %5d | " deleted.
     static LineColumns OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber);
     // A line of a file present on one side only: " %5d ----- | " for the new side,
     // " ----- %5d | " for the old side.
     static LineColumns OfListing(bool newSide, uint32_t number);
+    // A line of a run that the options leave out (-B), shown as an unchanged line of its
+    // side: " %5d       | " for the new side, "       %5d | " for the old side.
+    static LineColumns OfIgnored(bool newSide, uint32_t number);
+    // A line of a run, as the run shows it.
+    static LineColumns Of(const DiffRun& run, uint32_t newNumber, uint32_t oldNumber);
     // A line of one pane of the two-column view: " %5d | ".
     static LineColumns OfPane(uint32_t number);
 
@@ -28,6 +39,7 @@ public:
     std::string_view View() const { return std::string_view(m_bytes, m_size); }
 
 private:
+    static LineColumns OneSide(bool newSide, uint32_t number, std::string_view otherSide);
     void Put(std::string_view text);
     void PutNumber(uint32_t number);
 

@@ -4,6 +4,7 @@
 #include "platform/LineFeeds.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace linediff {
 
@@ -25,6 +26,20 @@ void LineList::Load(std::string bytes) {
         m_marks.push_back(m_bytes.size());
     }
     m_loaded = true;
+}
+
+// Line ends within the lines are no line ends of the list's: Count() and the places of the
+// lines are all the engine reads.
+void LineList::LoadWithEnds(std::string bytes) {
+    m_bytes = std::move(bytes);
+    m_marks.clear();
+    platform::ReserveLarge(m_marks, platform::CountLineFeeds(m_bytes) + 2);
+    m_marks.push_back(0);
+    platform::ForEachLineFeed(m_bytes, [&](size_t end) { m_marks.push_back(end + 1); });
+    if (m_marks.back() < m_bytes.size()) {
+        m_marks.push_back(m_bytes.size());
+    }
+    m_loaded = false;
 }
 
 bool LineList::LoadBeside(std::string bytes, const LineList& other) {
@@ -75,6 +90,12 @@ uint32_t LineList::LinesEndedWithin(uint64_t bytes) const {
         --count;
     }
     return count;
+}
+
+void LineList::Swap(LineList& other) noexcept {
+    m_bytes.swap(other.m_bytes);
+    m_marks.swap(other.m_marks);
+    std::swap(m_loaded, other.m_loaded);
 }
 
 void LineList::Clear() {

@@ -21,18 +21,35 @@ public:
     // are copied, which costs less than finding them again (a file and its copy). True
     // when they were.
     bool LoadBeside(std::string bytes, const LineList& other);
+    // Takes a file's bytes and splits them into lines that keep their line ends: each line
+    // runs through its LF, a last line without one is a line too, so that the lines one
+    // after the other are the file's bytes and lines that differ only in their ends differ.
+    void LoadWithEnds(std::string bytes);
     // Takes lines as given; a line may hold any byte.
     void Assign(const std::vector<std::string>& lines);
     // Takes lines that stand one after the other in bytes, each of its length.
     void AssignPacked(std::string bytes, const std::vector<size_t>& lengths);
     void Clear();
+    // Exchanges the lines of two lists, no byte copied.
+    void Swap(LineList& other) noexcept;
 
     uint32_t Count() const { return static_cast<uint32_t>(m_marks.size() - 1); }
+    // Line index without its end, or with it while the ends are shown.
     std::string_view operator[](uint32_t index) const {
         const uint64_t begin = m_marks[index] & kPlace;
         const uint64_t next = m_marks[index + 1];
-        return std::string_view(m_bytes.data() + begin, (next & kPlace) - (next >> 62) - begin);
+        return std::string_view(m_bytes.data() + begin,
+                                (next & kPlace) - ((next >> 62) & m_hiddenEnd) - begin);
     }
+    // What ends line index as read: "\r\n", "\n", or nothing (a last line without a line
+    // feed, and every line given).
+    std::string_view End(uint32_t index) const {
+        const uint64_t next = m_marks[index + 1];
+        return std::string_view(m_bytes.data() + (next & kPlace) - (next >> 62), next >> 62);
+    }
+    // While shown, each line holds its end, for a comparison that counts line ends: the
+    // lines stay where they are and cost nothing more.
+    void ShowEnds(bool shown) { m_hiddenEnd = shown ? 0 : 3; }
     // How many first lines end with a line feed within the first `bytes` bytes: where two
     // files share those bytes, they share these lines.
     uint32_t LinesEndedWithin(uint64_t bytes) const;
@@ -48,6 +65,8 @@ private:
     std::vector<uint64_t> m_marks = std::vector<uint64_t>(1, 0);
     // Whether the lines were split from the bytes, not given.
     bool m_loaded = false;
+    // The mask of the end lengths that operator[] takes off: all, or none while shown.
+    uint64_t m_hiddenEnd = 3;
 };
 
 } // namespace linediff

@@ -69,18 +69,37 @@ size_t WriteForm(std::string_view line, const char* readable, char* out) {
     return static_cast<size_t>(out - start);
 }
 
+// The end of line i as the count compares it: a line feed stands for either end where
+// only the final line feed counts.
+std::string_view ComparedEnd(const LineList& lines, uint32_t i, LineEndsCount count) {
+    const std::string_view end = lines.End(i);
+    switch (count) {
+    case LineEndsCount::None:
+        break;
+    case LineEndsCount::FinalLineFeedOnly:
+        return end.empty() ? end : end.substr(end.size() - 1);
+    case LineEndsCount::All:
+        return end;
+    }
+    return {};
+}
+
 template <bool kAllSpace, bool kSpaceChange, bool kFold>
-size_t WriteForms(const LineList& lines, char* out, std::vector<size_t>& lengths) {
+size_t WriteForms(const LineList& lines, LineEndsCount ends, char* out,
+                  std::vector<size_t>& lengths) {
     const char* const readable = lines.Bytes().data() + lines.Bytes().size();
     size_t used = 0;
     for (uint32_t i = 0; i < lines.Count(); ++i) {
-        lengths[i] = WriteForm<kAllSpace, kSpaceChange, kFold>(lines[i], readable, out + used);
+        size_t length = WriteForm<kAllSpace, kSpaceChange, kFold>(lines[i], readable, out + used);
+        const std::string_view end = ComparedEnd(lines, i, ends);
+        end.copy(out + used + length, end.size());
+        lengths[i] = length + end.size();
         used += lengths[i];
     }
     return used;
 }
 
-using FormsWriter = size_t (*)(const LineList&, char*, std::vector<size_t>&);
+using FormsWriter = size_t (*)(const LineList&, LineEndsCount, char*, std::vector<size_t>&);
 
 // -w makes -b moot.
 FormsWriter WriterFor(const LineOptions& options) {
@@ -95,7 +114,8 @@ FormsWriter WriterFor(const LineOptions& options) {
 
 } // namespace
 
-bool IsBlankLine(std::string_view line, const LineOptions& options) {
+bool IsBlankLine(const LineList& lines, uint32_t i, const LineOptions& options) {
+    const std::string_view line = lines[i];
     if (options.ignoreAllSpace || options.ignoreSpaceChange) {
         for (char c : line) {
             if (!Space(c)) {
@@ -104,7 +124,8 @@ bool IsBlankLine(std::string_view line, const LineOptions& options) {
         }
         return true;
     }
-    return line.empty();
+    // Where CR LF counts, its CR is a character of the line.
+    return line.empty() && (options.lineEnds != LineEndsCount::All || lines.End(i).size() < 2);
 }
 
 void ComparedForms(const LineList& lines, const LineOptions& options, LineList& forms) {
@@ -117,7 +138,7 @@ void ComparedForms(const LineList& lines, const LineOptions& options, LineList& 
     std::vector<size_t> lengths;
     platform::ReserveLarge(lengths, lines.Count());
     lengths.resize(lines.Count());
-    bytes.resize(WriterFor(options)(lines, bytes.data(), lengths));
+    bytes.resize(WriterFor(options)(lines, options.lineEnds, bytes.data(), lengths));
     forms.AssignPacked(std::move(bytes), lengths);
 }
 

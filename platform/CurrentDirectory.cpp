@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 namespace platform {
 
@@ -59,6 +60,15 @@ std::string AbsolutePath(const std::string& path) {
         start = end + 1;
     }
     return absolute;
+}
+
+std::optional<std::string> ResolvedPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    if (resolved == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(resolved.get());
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -12,5 +13,9 @@ std::string CurrentDirectory();
 // current directory, "/" and the path, without its "." components. ".." stays, since
 // only the file system knows where it leads behind a link.
 std::string AbsolutePath(const std::string& path);
+
+// The path with every link, "." and ".." resolved (realpath); nothing when it cannot be
+// resolved (it does not exist, or a directory on the way cannot be searched).
+std::optional<std::string> ResolvedPath(const std::string& path);
 
 } // namespace platform

@@ -17,4 +17,12 @@ std::string HomeDirectory() {
     return {};
 }
 
+std::string XdgBaseDirectory(const char* variable, const char* fromHome) {
+    if (const char* base = std::getenv(variable); base != nullptr && base[0] == '/') {
+        return base;
+    }
+    const std::string home = HomeDirectory();
+    return home.empty() ? std::string() : home + fromHome;
+}
+
 } // namespace platform

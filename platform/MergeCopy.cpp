@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace platform {
@@ -142,6 +143,12 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
     if (const int error = Step(MergeStep::DirectoryHeld); error != 0) {
         return Failure(MergeOutcome::Failed, error);
     }
+    // Released when the held directory closes its descriptor, also when the process dies.
+    if (::flock(directoryFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        return Failure(error == EWOULDBLOCK ? MergeOutcome::TargetBusy : MergeOutcome::Failed,
+                       error);
+    }
     if (auto refused = KeepOldFile(directoryFd)) {
         return *refused;
     }
@@ -191,7 +198,11 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
         refused.path = directory.FailedPath();
         return refused;
     }
-    return MergeCopy(from, name, calls).Into(directory);
+    MergeResult result = MergeCopy(from, name, calls).Into(directory);
+    if (result.outcome == MergeOutcome::TargetBusy) {
+        result.path = mergeRoot + levels;
+    }
+    return result;
 }
 
 } // namespace platform

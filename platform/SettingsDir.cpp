@@ -1,5 +1,6 @@
 #include "platform/SettingsDir.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HomeDirectory.h"
 #include "platform/PatternFile.h"
 
@@ -18,24 +19,24 @@ std::string NonEmptyEnv(const char* name) {
 }
 
 // A folder of the program's: $DIRSIFT_CONFIG_DIR when set, else the XDG base directory of
-// the variable (its default below the home directory when unset) with dirsift in it.
+// the variable (its default below the home directory when unset or relative) with
+// dirsift in it.
 std::string ProgramDirectory(const char* variable, const char* fromHome) {
     std::string dir = NonEmptyEnv("DIRSIFT_CONFIG_DIR");
     if (!dir.empty()) {
         return dir;
     }
-    std::string base = NonEmptyEnv(variable);
-    if (base.empty()) {
-        const std::string home = HomeDirectory();
-        base = (home.empty() ? std::string("/") : home) + fromHome;
-    }
-    return base + "/dirsift";
+    const std::string base = XdgBaseDirectory(variable, fromHome);
+    return (base.empty() ? std::string(fromHome) : base) + "/dirsift";
 }
 
-bool EnsureDirectory(const std::string& dir) {
+std::error_code EnsureDirectory(const std::string& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    return std::filesystem::is_directory(dir, error);
+    if (!error && !std::filesystem::is_directory(dir, error) && !error) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    return error;
 }
 
 } // namespace
@@ -45,7 +46,7 @@ std::string SettingsDirectory() {
 }
 
 bool EnsureSettingsDirectory() {
-    return EnsureDirectory(SettingsDirectory());
+    return !EnsureDirectory(SettingsDirectory());
 }
 
 std::string StateDirectory() {
@@ -53,7 +54,21 @@ std::string StateDirectory() {
 }
 
 bool EnsureStateDirectory() {
+    return !MakeStateDirectory();
+}
+
+std::error_code MakeStateDirectory() {
     return EnsureDirectory(StateDirectory());
+}
+
+std::error_code WriteReportFile(const std::string& path, std::string_view text) {
+    if (std::error_code error = MakeStateDirectory()) {
+        return error;
+    }
+    if (!WriteFileAtomically(path, text)) {
+        return {errno, std::generic_category()};
+    }
+    return {};
 }
 
 std::string ReportFilePath() {

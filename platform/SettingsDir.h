@@ -1,23 +1,31 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace platform {
 
 // The directory of the history and pattern files: $DIRSIFT_CONFIG_DIR, else
-// $XDG_CONFIG_HOME/dirsift, else ~/.config/dirsift. Not created here.
+// $XDG_CONFIG_HOME/dirsift (an absolute one), else ~/.config/dirsift. Not created here.
 std::string SettingsDirectory();
 
 // Creates the settings directory (and its parents) when missing. False when it cannot.
 bool EnsureSettingsDirectory();
 
 // The directory of what the program keeps for itself, the report and the windows'
-// places: $DIRSIFT_CONFIG_DIR (everything in one folder), else $XDG_STATE_HOME/dirsift,
-// else ~/.local/state/dirsift. Not created here.
+// places: $DIRSIFT_CONFIG_DIR (everything in one folder), else $XDG_STATE_HOME/dirsift
+// (an absolute one), else ~/.local/state/dirsift. Not created here.
 std::string StateDirectory();
 
 // Creates the state directory (and its parents) when missing. False when it cannot.
 bool EnsureStateDirectory();
+// The same, with why it cannot; empty when the directory is there.
+std::error_code MakeStateDirectory();
+
+// Replaces the report at path (in the state directory, made when missing) with text,
+// atomically; why it could not, or empty when it is written.
+std::error_code WriteReportFile(const std::string& path, std::string_view text);
 
 // The report, <state dir>/Result.txt.
 std::string ReportFilePath();

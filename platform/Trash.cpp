@@ -28,12 +28,8 @@ constexpr size_t kRandomBytes = 8;
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
 std::string HomeTrash() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return std::string(data) + "/Trash";
-    }
-    const std::string home = HomeDirectory();
-    return home.empty() ? std::string() : home + "/.local/share/Trash";
+    const std::string data = XdgBaseDirectory("XDG_DATA_HOME", "/.local/share");
+    return data.empty() ? std::string() : data + "/Trash";
 }
 
 // The device of the path, or of its nearest ancestor that exists: where the home trash is

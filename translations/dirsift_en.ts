@@ -4,6 +4,22 @@
     <context>
         <name>CCompareDlg</name>
         <message>
+            <source>新ディレクトリを指定</source>
+            <translation>Browse for the new folder</translation>
+        </message>
+        <message>
+            <source>旧ディレクトリを指定</source>
+            <translation>Browse for the old folder</translation>
+        </message>
+        <message>
+            <source>マージディレクトリを指定</source>
+            <translation>Browse for the merge folder</translation>
+        </message>
+        <message>
+            <source>比較結果</source>
+            <translation>Comparison results</translation>
+        </message>
+        <message>
             <source>行末の違いを無視</source>
             <translation>Ignore &amp;line ends</translation>
         </message>
@@ -12,14 +28,20 @@
             <translation>Find &amp;moved files</translation>
         </message>
         <message>
+            <source>新と同じを隠す</source>
+            <translation>&amp;Hide same as new</translation>
+        </message>
+        <message>
             <source>レポートを書き込めません: %1
 %2</source>
             <translation>Cannot write the report: %1
 %2</translation>
         </message>
         <message>
-            <source>レポートを開けません: %1</source>
-            <translation>Cannot open the report: %1</translation>
+            <source>レポートを開けません: %1
+%2</source>
+            <translation>Cannot open the report: %1
+%2</translation>
         </message>
         <message>
             <source>新ディレクトリ</source>
@@ -238,6 +260,113 @@ does not exist. Create it?</translation>
         </message>
     </context>
     <context>
+        <name>CommandLine</name>
+        <message>
+            <source>FIFO です</source>
+            <translation>Is a FIFO</translation>
+        </message>
+        <message>
+            <source>ソケットです</source>
+            <translation>Is a socket</translation>
+        </message>
+        <message>
+            <source>デバイスです</source>
+            <translation>Is a device</translation>
+        </message>
+        <message>
+            <source>大きすぎてメモリに入りません</source>
+            <translation>Too large to be held in memory</translation>
+        </message>
+        <message>
+            <source>新旧ディレクトリが同じです</source>
+            <translation>the new and the old folder are the same</translation>
+        </message>
+        <message>
+            <source>新ディレクトリ</source>
+            <translation>the new folder</translation>
+        </message>
+        <message>
+            <source>旧ディレクトリ</source>
+            <translation>the old folder</translation>
+        </message>
+        <message>
+            <source>パターンリスト %1 を使います (%2 行)</source>
+            <translation>using the pattern list %1 (%2 patterns)</translation>
+        </message>
+        <message>
+            <source>ファイルの違いは行末 (CR LF と LF) だけです</source>
+            <translation>the files differ only in their line ends (CR LF against LF)</translation>
+        </message>
+        <message>
+            <source>ファイルの違いは最後の改行だけです</source>
+            <translation>the files differ only in the final line feed</translation>
+        </message>
+        <message>
+            <source>ファイルの違いは行末 (CR LF と LF) と最後の改行だけです</source>
+            <translation>the files differ only in their line ends (CR LF against LF) and the final line feed</translation>
+        </message>
+        <message>
+            <source>一覧</source>
+            <translation>report</translation>
+        </message>
+        <message>
+            <source>テキスト</source>
+            <translation>text</translation>
+        </message>
+        <message>
+            <source>使い方</source>
+            <translation>usage text</translation>
+        </message>
+        <message>
+            <source>版</source>
+            <translation>version</translation>
+        </message>
+        <message>
+            <source>%1を書き込めません: %2</source>
+            <translation>cannot write the %1: %2</translation>
+        </message>
+        <message>
+            <source>新ディレクトリにだけあるフォルダです</source>
+            <translation>a folder that only the new folder has</translation>
+        </message>
+        <message>
+            <source>旧ディレクトリにだけあるフォルダです</source>
+            <translation>a folder that only the old folder has</translation>
+        </message>
+        <message>
+            <source>行き先のないシンボリックリンクです (旧ディレクトリのものと行き先が違います)</source>
+            <translation>a dangling symbolic link (leading elsewhere than the old folder&apos;s)</translation>
+        </message>
+        <message>
+            <source>行き先のないシンボリックリンクです</source>
+            <translation>a dangling symbolic link</translation>
+        </message>
+        <message>
+            <source>上のフォルダへのリンクです (入りません)</source>
+            <translation>a link to a folder above it (not entered)</translation>
+        </message>
+        <message>
+            <source>FIFO です (比べません)</source>
+            <translation>a FIFO (not compared)</translation>
+        </message>
+        <message>
+            <source>ソケットです (比べません)</source>
+            <translation>a socket (not compared)</translation>
+        </message>
+        <message>
+            <source>デバイスです (比べません)</source>
+            <translation>a device (not compared)</translation>
+        </message>
+        <message>
+            <source>マージディレクトリが新旧ディレクトリと同じか、その中にあります</source>
+            <translation>the merge folder is the new or the old folder or lies inside one of them</translation>
+        </message>
+        <message>
+            <source>マージディレクトリ</source>
+            <translation>the merge folder</translation>
+        </message>
+    </context>
+    <context>
         <name>DataExchange</name>
         <message>
             <source>%1 バイト以内で入力してください。</source>
@@ -377,7 +506,28 @@ does not exist. Create it?</translation>
         </message>
     </context>
     <context>
+        <name>Interaction</name>
+        <message>
+            <source>無人の実行では開きません</source>
+            <translation>Nothing is opened in an unattended run</translation>
+        </message>
+        <message>
+            <source>ファイルを開くプログラム (xdg-open) がありません</source>
+            <translation>There is no program to open files (xdg-open)</translation>
+        </message>
+        <message>
+            <source>xdg-open が失敗しました (終了コード %1)</source>
+            <translation>xdg-open failed (exit status %1)</translation>
+        </message>
+    </context>
+    <context>
         <name>MergeMessages</name>
+        <message>
+            <source>
+には別のコピーが書き込み中です。そのコピーが終わってからもう一度コピーしてください</source>
+            <translation>
+is being written by another copy. Copy again once that copy has ended</translation>
+        </message>
         <message>
             <source>ディレクトリ</source>
             <translation>folder</translation>
@@ -512,6 +662,30 @@ does not exist. Create it?</translation>
             <source>[移動] </source>
             <translation>[Moved] </translation>
         </message>
+        <message>
+            <source>旧と同じ</source>
+            <translation>same as old</translation>
+        </message>
+        <message>
+            <source>新と同じ</source>
+            <translation>same as new</translation>
+        </message>
+        <message>
+            <source>新旧と異なる</source>
+            <translation>differs from both</translation>
+        </message>
+        <message>
+            <source>なし</source>
+            <translation>missing</translation>
+        </message>
+        <message>
+            <source>読めません: %1</source>
+            <translation>unreadable: %1</translation>
+        </message>
+        <message>
+            <source>  (マージ: %1)</source>
+            <translation>  (merge: %1)</translation>
+        </message>
     </context>
     <context>
         <name>RunTexts</name>
@@ -542,6 +716,14 @@ does not exist. Create it?</translation>
         <message>
             <source>新旧ディレクトリが同じです</source>
             <translation>The new and the old folder are the same.</translation>
+        </message>
+        <message>
+            <source>マージディレクトリを指定してください</source>
+            <translation>Please give the merge folder.</translation>
+        </message>
+        <message>
+            <source>マージディレクトリが新旧ディレクトリと同じか、その中にあります</source>
+            <translation>The merge folder is the new or the old folder, or lies inside one of them.</translation>
         </message>
         <message>
             <source>ディレクトリを指定してください</source>

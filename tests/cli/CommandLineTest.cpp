@@ -139,7 +139,15 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
         {{"--quit-when-done", "n"}, "--quit-when-done needs NEW and OLD"},
         {{"--side-by-side", "n", "o"}, "--side-by-side needs NEWFILE and OLDFILE"},
         {{"--diff", "--side-by-side", "n", "o"}, "--side-by-side is only for the window"},
-        {{"--report", "--diff", "n", "o"}, "only one of --report, --diff, --new-only, --old-only"},
+        {{"--report", "--diff", "n", "o"},
+         "only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff"},
+        {{"--merge3", "n", "o"}, "wrong number of paths"},
+        {{"--merge3", "-L", "a", "-L", "b", "-L", "c", "-L", "d", "n", "o", "m"},
+         "at most three labels"},
+        {{"--merge3", "-o", "", "n", "o", "m"}, "-o needs a file"},
+        {{"--diff", "-o", "out", "n", "o"}, "--output is only for --merge3"},
+        {{"--merge3", "--diff", "n", "o", "m"},
+         "only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff"},
         {{"--report", "n"}, "wrong number of paths"},
         {{"a", "b", "c", "d"}, "at most three directories"},
     };
@@ -147,6 +155,26 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
         const CommandLine line = Parse(c.args);
         EXPECT_EQ(line.mode, CommandLine::Mode::Invalid) << c.args[0];
         EXPECT_EQ(line.error, c.error) << c.args[0];
+    }
+}
+
+// The three files in the order of git merge-file's labels turned round: new, old, merge.
+TEST(CommandLine, Merge3TakesThreeFilesAnOutputAndLabels) {
+    const CommandLine plain = Parse({"--merge3", "n", "o", "m"});
+    EXPECT_EQ(plain.mode, CommandLine::Mode::Merge3);
+    EXPECT_EQ(plain.paths, (std::vector<std::string>{"n", "o", "m"}));
+    EXPECT_TRUE(plain.output.empty());
+    EXPECT_TRUE(plain.labels.empty());
+    const CommandLine line =
+        Parse({"n", "-L", "new", "--merge3", "o", "--label=old", "-o", "m", "m", "-Lmine"});
+    EXPECT_EQ(line.mode, CommandLine::Mode::Merge3);
+    EXPECT_EQ(line.paths, (std::vector<std::string>{"n", "o", "m"}));
+    EXPECT_EQ(line.output, "m");
+    EXPECT_EQ(line.labels, (std::vector<std::string>{"new", "old", "mine"}));
+    const std::string usage = UsageText();
+    for (const char* text : {"--merge3 NEWFILE OLDFILE MERGEFILE", "-o, --output=FILE",
+                             "-L, --label=LABEL", "Exit status of --merge3"}) {
+        EXPECT_NE(usage.find(text), std::string::npos) << text;
     }
 }
 
@@ -163,7 +191,7 @@ TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
     const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
                                       "--strip-trailing-cr", "n", "o"});
     EXPECT_EQ(report.mode, CommandLine::Mode::Report);
-    EXPECT_EQ(report.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
+    EXPECT_EQ(report.patterns.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
     EXPECT_TRUE(report.stripTrailingCr);
     const std::vector<std::string> refused[] = {
         {"--report", "-w", "n", "o"},

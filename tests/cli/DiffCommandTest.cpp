@@ -172,8 +172,9 @@ TEST_F(DiffCommandTest, IgnoredWhiteSpaceTakesTheLineEndsWithIt) {
     }
 }
 
-// diff's flags: lines equal under them are common lines with the new file's text, and
-// the exit status follows what still counts.
+// diff's flags: lines equal under them are common lines with the new file's text, blank
+// lines that -B leaves out read as unchanged ones, and the exit status follows what still
+// counts.
 TEST_F(DiffCommandTest, LineOptionsDecideWhatCounts) {
     makeFile(m_dir / "spaced", "A\n\n  b\t\nc\n");
     makeFile(m_dir / "plain", "a\nb\nc\n");
@@ -188,7 +189,7 @@ TEST_F(DiffCommandTest, LineOptionsDecideWhatCounts) {
          "     1     1 | A\n     2 >>>>> | \n     3     2 |   b\t\n     4     3 | c\n"},
         {{"-wiB"},
          0,
-         "     1     1 | A\n     2 >>>>> | \n     3     2 |   b\t\n     4     3 | c\n"},
+         "     1     1 | A\n     2       | \n     3     2 |   b\t\n     4     3 | c\n"},
         {{"-b", "-B"},
          1,
          "     1 >>>>> | A\n     2 >>>>> | \n     3 >>>>> |   b\t\n <<<<<     1 | a\n"
@@ -238,7 +239,6 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
         {{"--diff", m_dir / "missing", m_dir / "old"},
          m_dir / "missing",
          "No such file or directory"},
-        {{"--diff", m_dir / "new", m_dir / "fifo"}, m_dir / "fifo", "Is a FIFO"},
         {{"--diff", m_dir / "new", m_dir.Path()}, m_dir.Path(), "Is a directory"},
         {{"--diff", m_dir / "new", m_dir / "new/below"}, m_dir / "new/below", "Not a directory"},
         {{"--new-only", m_dir / "missing"}, m_dir / "missing", "No such file or directory"},
@@ -251,14 +251,14 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
         ProgramRun run = RunDirsift(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.culprit;
         EXPECT_EQ(run.out, "") << c.culprit;
-        EXPECT_EQ(run.err, "dirsift: cannot read " + c.culprit + ": " + c.reason + "\n");
+        EXPECT_EQ(run.err, "dirsift: " + c.culprit + ": " + c.reason + "\n");
     }
     // Root opens files of any mode.
     if (::geteuid() != 0) {
         makeFile(m_dir / "locked", "x\n");
         ::chmod((m_dir / "locked").c_str(), 0);
         ProgramRun run = RunDirsift({"--diff", m_dir / "locked", m_dir / "old"});
-        EXPECT_EQ(run.err, "dirsift: cannot read " + (m_dir / "locked") + ": Permission denied\n");
+        EXPECT_EQ(run.err, "dirsift: " + (m_dir / "locked") + ": Permission denied\n");
     }
 }
 
@@ -273,6 +273,7 @@ TEST_F(DiffCommandTest, AFileTooLargeForMemoryIsSaidAndExitsTwo) {
         {"--new-only", m_dir / "huge"},
         {"--old-only", m_dir / "huge"},
         {"--diff", m_dir / "huge", m_dir / "old"},
+        {"--merge3", m_dir / "new", m_dir / "old", m_dir / "huge"},
     };
     for (const std::vector<std::string>& args : commands) {
         ProgramLaunch launch{args, ""};
@@ -280,7 +281,7 @@ TEST_F(DiffCommandTest, AFileTooLargeForMemoryIsSaidAndExitsTwo) {
         ProgramRun run = RunProgram(launch);
         EXPECT_EQ(run.exitCode, 2) << args[0];
         EXPECT_EQ(run.err,
-                  "dirsift: cannot read " + (m_dir / "huge") + ": Too large to be held in memory\n")
+                  "dirsift: " + (m_dir / "huge") + ": Too large to be held in memory\n")
             << args[0];
     }
 }

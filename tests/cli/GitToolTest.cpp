@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,36 @@ TEST_F(GitToolTest, DifftoolOpensTheViewerAndDirDiffTheWindow) {
     const std::string history = readFile(m_dir / "config/dirsift.ini");
     EXPECT_NE(history.find("right"), std::string::npos) << history;
     EXPECT_NE(history.find("left"), std::string::npos) << history;
+}
+
+// The README's configuration: git's temporary folders, gone once the tool has ended, do
+// not fill the directory history.
+TEST_F(GitToolTest, NoHistoryKeepsGitsTemporaryFoldersOutOfTheHistory) {
+    const ProgramRun window =
+        DiffTool("--no-history --quit-when-done", {"--dir-diff", "HEAD~1", "HEAD"});
+    EXPECT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "config/dirsift.ini"))
+        << readFile(m_dir / "config/dirsift.ini");
+}
+
+// As git's external diff, named with the option or found by git's seven arguments: each
+// file under git's labels, and git goes on after each (status 0).
+TEST_F(GitToolTest, GitExternalDiffShowsEachFileUnderGitsLabels) {
+    for (const std::string& command :
+         {"'" + ProgramPath() + "' --git-external-diff", "'" + ProgramPath() + "'"}) {
+        const ProgramRun run = Git({"-c", "diff.external=" + command, "diff", "HEAD~1", "HEAD"});
+        EXPECT_EQ(run.exitCode, 0) << command << run.err;
+        for (const char* file : {"--- a/changed.txt\n+++ b/changed.txt\n@@ -1,3 +1,3 @@\n one\n"
+                                 "-two\n+2\n three\n",
+                                 "--- /dev/null\n+++ b/added.txt\n@@ -0,0 +1 @@\n+new\n",
+                                 "--- a/gone.txt\n+++ /dev/null\n@@ -1 +0,0 @@\n-gone\n"}) {
+            EXPECT_NE(run.out.find(file), std::string::npos) << command << "\n" << run.out;
+        }
+    }
+    const ProgramRun unmerged = RunProgram({{"--git-external-diff", "both.txt"}, ""});
+    EXPECT_EQ(unmerged.out, "* Unmerged path both.txt\n");
+    const ProgramRun wrong = RunProgram({{"--git-external-diff", "a", "b"}, ""});
+    EXPECT_EQ(wrong.exitCode, 2);
 }
 
 // As git diff --no-index compares two files, patch then makes the one of the other.

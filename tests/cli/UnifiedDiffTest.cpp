@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -112,6 +113,51 @@ TEST_F(UnifiedDiffTest, HunksAreThoseOfDiff) {
     }
 }
 
+// The added and deleted lines of a unified difference's hunks.
+std::pair<int, int> ChangeCounts(const std::string& hunks) {
+    std::pair<int, int> counts;
+    for (size_t line = 0; line < hunks.size(); line = hunks.find('\n', line) + 1) {
+        counts.first += hunks[line] == '+';
+        counts.second += hunks[line] == '-';
+    }
+    return counts;
+}
+
+// Lines from a few texts (one differing from another in case alone), each ended by LF or CR LF at random, the last one now and then
+// without a line feed: a line that differs only in its end is a changed line, and the
+// pairing must still be a shortest one for the lines as read, as diff --minimal finds it.
+TEST_F(UnifiedDiffTest, AsFewChangedLinesAsDiffMinimalWithLineEndsCounted) {
+    unsigned state = 7;
+    const auto next = [&state](unsigned below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % below;
+    };
+    const auto file = [&next]() {
+        std::string bytes;
+        for (unsigned n = next(12); n > 0; --n) {
+            bytes += std::string(1, "aAb"[next(3)]) + (next(3) == 0 ? "\r\n" : "\n");
+        }
+        if (!bytes.empty() && next(3) == 0) {
+            bytes.pop_back();
+        }
+        return bytes + (next(4) == 0 ? "}" : "");
+    };
+    for (int round = 0; round < 60; ++round) {
+        const Pair pair{"", file(), file()};
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"-u"}, {"-u", "--strip-trailing-cr"}, {"-u", "-i"}}) {
+            std::vector<std::string> args = options;
+            args.insert(args.begin() + 1, "--minimal");
+            args.push_back(m_dir / "old");
+            args.push_back(m_dir / "new");
+            const ProgramRun ours = Diff(pair, options);
+            const ProgramRun theirs = RunProgram({.args = args, .program = "/usr/bin/diff"});
+            EXPECT_EQ(ChangeCounts(Hunks(ours.out)), ChangeCounts(Hunks(theirs.out)))
+                << options.back() << "\n" << ours.out << theirs.out;
+        }
+    }
+}
+
 TEST_F(UnifiedDiffTest, NamesThatNeedItAreQuotedAsDiffQuotesThem) {
     makeFile(m_dir / "a\tb \"c\"", "1\n");
     makeFile(m_dir / "plain name", "2\n");
@@ -120,6 +166,11 @@ TEST_F(UnifiedDiffTest, NamesThatNeedItAreQuotedAsDiffQuotesThem) {
     EXPECT_EQ(diff.out.substr(0, diff.out.find('\t')), "--- " + (m_dir / "plain name"));
     EXPECT_NE(diff.out.find("\n+++ \"" + (m_dir / "a\\tb \\\"c\\\"") + "\"\t"), std::string::npos)
         << diff.out;
+    // patch would take "o/a " for its sibling "o/a".
+    makeFile(m_dir / "o/a ", "3\n");
+    const ProgramRun spaced =
+        RunProgram({{"--diff", "-u", m_dir / "plain name", m_dir / "o/a "}, m_dir / "config"});
+    EXPECT_EQ(spaced.out.substr(0, spaced.out.find('\t')), "--- \"" + (m_dir / "o/a ") + "\"");
 }
 
 // Colours as git shows them: names bold, hunk headers cyan, old lines red and new ones
@@ -182,7 +233,13 @@ TEST_F(UnifiedDiffTest, BriefTellsByTheStatusAlone) {
 
 TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
-        {{"--report", "-u"}, "--unified is only for --diff"},
+        {{"--report", "--label=x"}, "--label is only for --diff and --merge3"},
+        {{"--diff", "-N"}, "--new-file is only for --report"},
+        {{"--report", "-N"}, "-N is only for --report -u"},
+        {{"--report", "-u", "-z"},
+         "--report -u is a text of its own: no -q, -z, --name-status or --format"},
+        {{"--diff", "--label=n", "--label=o", "--label=x"},
+         "--label is given at most twice with --diff, for NEWFILE then OLDFILE"},
         {{"--diff", "--unified=x"}, "--unified needs a count of lines from 0"},
         {{"--diff", "--unified=-1"}, "--unified needs a count of lines from 0"},
         {{"--diff", "--color=sometimes"}, "--color is auto, always or never"},
@@ -193,11 +250,17 @@ TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
         args.push_back(m_dir / "a");
         args.push_back(m_dir / "b");
         const ProgramRun run = RunProgram({args, m_dir / "config"});
-        EXPECT_EQ(run.exitCode, 2) << options[1];
+        EXPECT_EQ(run.exitCode, 2) << options.back();
         EXPECT_EQ(run.err, "dirsift: " + error + "\nTry 'dirsift --help'.\n");
     }
     const Pair pair{"", Lines(1, 10), Lines(1, 4) + "x\n" + Lines(6, 10)};
-    EXPECT_EQ(Hunks(Diff(pair, {"-u1"}).out), "@@ -4,3 +4,3 @@\n line 4\n-line 5\n+x\n line 6\n");
+    // GNU's forms of the count.
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-u1"}, {"-U1"}, {"-U", "1"}, {"--unified=1"}}) {
+        EXPECT_EQ(Hunks(Diff(pair, options).out),
+                  "@@ -4,3 +4,3 @@\n line 4\n-line 5\n+x\n line 6\n")
+            << options[0];
+    }
     // The comparison options of --diff hold for the unified form too.
     const ProgramRun stripped = Diff(Pairs()[11], {"-u", "--strip-trailing-cr"});
     EXPECT_EQ(stripped.exitCode, 0);
@@ -214,6 +277,46 @@ TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
               "@@ -4,5 +4,6 @@\n line 4\n+\n line 5\n line 6\n-line 7\n+new 7\n line 8\n");
     EXPECT_EQ(Hunks(Diff({"", "a\nb\n", "A\nb\n"}, {"-u", "-i"}).out), "");
     EXPECT_EQ(Hunks(Diff({"", "a\nb\n", "A\nc\n"}, {"-u0", "-i"}).out), "@@ -2 +2 @@\n-b\n+c\n");
+}
+
+// What git and scripts hand over: standard input, a shell's <(command) (a FIFO behind
+// /dev/fd/N), each read once; --label names them in the headers.
+TEST_F(UnifiedDiffTest, ReadsStandardInputAndFifosOnceAndShowsTheLabels) {
+    makeFile(m_dir / "old", "a\nb\n");
+    const std::string program = ProgramPath();
+    const ProgramRun piped = RunProgram(
+        {.args = {"-c", "printf 'a\\nc\\n' | \"$0\" --diff -u --label=N --label=O - \"$1\"",
+                  program, m_dir / "old"},
+         .program = "/bin/bash"});
+    EXPECT_EQ(piped.exitCode, 1) << piped.err;
+    EXPECT_EQ(piped.out, "--- O\n+++ N\n@@ -1,2 +1,2 @@\n a\n-b\n+c\n");
+    const ProgramRun substituted = RunProgram(
+        {.args = {"-c", "\"$0\" --diff -u <(printf 'a\\nc\\n') <(cat \"$1\")", program,
+                  m_dir / "old"},
+         .program = "/bin/bash"});
+    EXPECT_EQ(substituted.exitCode, 1) << substituted.err;
+    EXPECT_EQ(Hunks(substituted.out), "@@ -1,2 +1,2 @@\n a\n-b\n+c\n");
+    EXPECT_EQ(substituted.out.rfind("--- /dev/fd/", 0), 0u) << substituted.out;
+    // The viewer's form too, and a FIFO that is equal gives nothing.
+    const ProgramRun same = RunProgram(
+        {.args = {"-c", "\"$0\" --diff <(cat \"$1\") \"$1\"", program, m_dir / "old"},
+         .program = "/bin/bash"});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+}
+
+// TERM=dumb is a terminal without colours: auto gives none, always still does.
+TEST_F(UnifiedDiffTest, ADumbTerminalGetsNoColourUnlessAskedFor) {
+    makeFile(m_dir / "old", "a\n");
+    makeFile(m_dir / "new", "b\n");
+    for (const auto& [term, option, coloured] :
+         {std::tuple{"xterm", "--color=auto", true}, std::tuple{"dumb", "--color=auto", false},
+          std::tuple{"dumb", "--color=always", true}}) {
+        const ProgramRun run = RunProgram({.args = {"--diff", "-u", option, m_dir / "new", m_dir / "old"},
+                                           .terminal = ProgramLaunch::Terminal::Stdout,
+                                           .environment = {{"TERM", term}},
+                                           .unset = {"NO_COLOR"}});
+        EXPECT_EQ(run.out.find('\x1b') != std::string::npos, coloured) << term << option;
+    }
 }
 
 } // namespace

@@ -90,4 +90,43 @@ TEST(WindowWithoutDisplayTest, EndsWith2AndSaysThatNoDisplayIsNamed) {
     EXPECT_EQ(diff.exitCode, 1);
 }
 
+// A display is named but no window system answers: a Wayland desktop without Qt's
+// Wayland platform and no X server, or a display that is gone. Qt tries each platform
+// (its warnings say why each failed) and would then abort; the program ends with 2.
+TEST(WindowWithoutDisplayTest, EndsWith2WhenNoNamedDisplayCanBeReached) {
+    TempDir temp;
+    makeFile(temp / "new/a.txt", "new\n");
+    makeFile(temp / "old/a.txt", "old\n");
+    makeDir(temp / "runtime");
+    using Variables = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        Variables set;
+        std::vector<std::string> unset;
+    } displays[] = {
+        {"Wayland only", {{"WAYLAND_DISPLAY", "wayland-none"}}, {"DISPLAY"}},
+        {"an X display that is gone", {{"DISPLAY", ":987"}}, {"WAYLAND_DISPLAY"}},
+        {"both, neither there", {{"WAYLAND_DISPLAY", "wayland-none"}, {"DISPLAY", ":987"}}, {}},
+    };
+    for (const auto& display : displays) {
+        for (const std::string file : {"", "/a.txt"}) {
+            SCOPED_TRACE(display.name + file);
+            std::vector<std::string> unset = display.unset;
+            unset.push_back("QT_QPA_PLATFORM");
+            Variables set = display.set;
+            set.emplace_back("XDG_RUNTIME_DIR", temp / "runtime");
+            ProgramRun run = RunProgram({.args = {temp / ("new" + file), temp / ("old" + file)},
+                                         .configDir = temp / "settings",
+                                         .unset = unset,
+                                         .set = set});
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_NE(run.err.find("dirsift: cannot open the window: no window system could be "
+                                   "reached (Qt's Wayland platform comes with qt6-wayland); "
+                                   "--report and --diff need none\n"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
+}
+
 } // namespace

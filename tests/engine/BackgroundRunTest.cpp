@@ -50,7 +50,7 @@ TEST_F(BackgroundRunTest, GivesTheResultOfTheSameRunOnItsOwnThread) {
     makeFile(m_dir / "new/sub/added.c", "a");
     makeFile(m_dir / "old/deleted.c", "d");
     makeFile(m_dir / "new/skipped.txt", "t");
-    const RunRequest request{m_dir / "new", m_dir / "old", {"*.c"}, 2};
+    const RunRequest request{{m_dir / "new", m_dir / "old"}, {"*.c"}, 2};
     RecordingHost direct;
     const RunResult expected = RunComparison(request, direct);
     ASSERT_EQ(expected.outcome, RunOutcome::Completed);
@@ -69,8 +69,7 @@ TEST_F(BackgroundRunTest, GivesTheResultOfTheSameRunOnItsOwnThread) {
     EXPECT_TRUE(calledBack);
     EXPECT_NE(callbackThread, std::this_thread::get_id());
     EXPECT_EQ(result.outcome, RunOutcome::Completed);
-    EXPECT_EQ(result.newRoot, request.newRoot);
-    EXPECT_EQ(result.oldRoot, request.oldRoot);
+    EXPECT_EQ(result.roots, request.roots);
     EXPECT_EQ(result.changed, expected.changed);
     EXPECT_EQ(result.added, expected.added);
     EXPECT_EQ(result.deleted, expected.deleted);
@@ -94,7 +93,7 @@ TEST_F(BackgroundRunTest, StopQuitAndDropEndALongCompareAndLeaveNothingOpenOrRun
         const size_t descriptors = CountEntries("/proc/self/fd");
         const size_t threads = CountEntries("/proc/self/task");
         auto run =
-            std::make_unique<BackgroundRun>(RunRequest{m_dir / "new", m_dir / "old", {"*"}, 4});
+            std::make_unique<BackgroundRun>(RunRequest{{m_dir / "new", m_dir / "old"}, {"*"}, 4});
         ASSERT_TRUE(WaitForProgress(*run, kReadingBig));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const Clock::time_point asked = Clock::now();
@@ -121,13 +120,13 @@ TEST_F(BackgroundRunTest, StopQuitAndDropEndALongCompareAndLeaveNothingOpenOrRun
 TEST_F(BackgroundRunTest, AHeldBackReportIsHandedOverAtTheRunsNextCheck) {
     MakeBigPair();
     std::promise<void> atBig;
-    BackgroundRun run({m_dir / "new", m_dir / "old", {"*"}, 2},
-                       [&atBig, seen = false](const Progress& progress) mutable {
-                           if (!seen && progress == kReadingBig) {
-                               seen = true;
-                               atBig.set_value();
-                           }
-                       });
+    BackgroundRun run({{m_dir / "new", m_dir / "old"}, {"*"}, 2},
+                      [&atBig, seen = false](const Progress& progress) mutable {
+                          if (!seen && progress == kReadingBig) {
+                              seen = true;
+                              atBig.set_value();
+                          }
+                      });
     ASSERT_EQ(atBig.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(run.TakeProgress(), Progress{}) << "the run's first report, handed over at once";
     EXPECT_TRUE(WaitForProgress(run, kReadingBig));

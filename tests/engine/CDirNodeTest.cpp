@@ -1,4 +1,5 @@
 #include "engine/CDirNode.h"
+#include "engine/RunResult.h"
 #include "tests/engine/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -52,18 +53,17 @@ TEST(CDirNodeTest, HugeTreesNeedNoDeepStack) {
     }
     EXPECT_EQ(bottom->GetRelativePath(), expected);
 
-    std::vector<std::string> added, changed, deleted, unreadable;
+    RunResult result;
+    result.roots = {"/nonexistent-a", "/nonexistent-b"};
     RecordingHost host;
     for (CDirNode* root : {wide.get(), deep.get()}) {
-        root->FindNewAndChanged(added, changed, unreadable, "/nonexistent-a", "/nonexistent-b", {},
-                                host);
-        root->FindDeleted(deleted, unreadable, "/nonexistent-a", "/nonexistent-b", {}, host);
+        root->FindNewAndChanged(result, {}, host);
+        root->FindDeleted(result, {}, host);
     }
     // The scan goes only as deep as the tree, whatever the number of siblings.
     deep->ScanTree("/nonexistent-dirsift-root", host);
-    deep->FindNewAndChanged(added, changed, unreadable, "/nonexistent-a", "/nonexistent-b",
-                            platform::PatternList::FromLines({"*"}), host);
-    EXPECT_TRUE(added.empty() && changed.empty() && deleted.empty() && unreadable.empty());
+    deep->FindNewAndChanged(result, platform::PatternList::FromLines({"*"}), host);
+    EXPECT_TRUE(result.NoEntries());
     wide.reset();
     deep.reset();
 }

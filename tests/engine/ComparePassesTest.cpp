@@ -20,9 +20,9 @@ using Paths = std::vector<std::string>;
 class ComparePassesTest : public testing::Test {
 protected:
     void Run(Paths patterns = {"*"}) {
-        const RunRequest request{m_dir / "new", m_dir / "old", std::move(patterns)};
-        makeDir(request.newRoot);
-        makeDir(request.oldRoot);
+        const RunRequest request{{m_dir / "new", m_dir / "old"}, std::move(patterns)};
+        makeDir(request.Root(Side::New));
+        makeDir(request.Root(Side::Old));
         m_result = RunComparison(request, m_host);
     }
     void Both(const std::string& path, const std::string& newBytes, const std::string& oldBytes) {
@@ -210,8 +210,8 @@ TEST_F(ComparePassesTest, FilesThatCannotBeReadAreUnreadable) {
           Old("/only-old-locked")}) {
         ASSERT_EQ(::chmod(path.c_str(), 0), 0) << path;
     }
-    const std::string groups =
-        GroupsAsNobody({New(""), Old(""), {"*"}, 1}) + GroupsAsNobody({New(""), Old(""), {"*"}, 4});
+    const std::string groups = GroupsAsNobody({{New(""), Old("")}, {"*"}, 1}) +
+                               GroupsAsNobody({{New(""), Old("")}, {"*"}, 4});
     const std::string once = "/changed |/added |/deleted |/both-locked /old-locked "
                              "/only-new-locked /old-dir-locked/g /sub/new-locked "
                              "/only-old-locked /new-dir-locked/f |";
@@ -225,7 +225,7 @@ TEST_F(ComparePassesTest, IgnoredLineEndsMakeTextFilesOfOtherLineEndsTheSame) {
     Both("/other.txt", "a\r\nb\r\n", "a\nc\n");
     Both("/binary", std::string("\0\r\n", 3), std::string("\0\n", 2));
     for (unsigned jobs : {1u, 4u}) {
-        RunRequest request{New(""), Old(""), {"*"}, jobs};
+        RunRequest request{{New(""), Old("")}, {"*"}, jobs};
         request.ignoreLineEnds = true;
         m_result = RunComparison(request, m_host);
         std::sort(m_result.changed.begin(), m_result.changed.end());

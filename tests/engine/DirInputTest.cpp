@@ -64,7 +64,7 @@ TEST(DirInputTest, StartChecksInTheirOrder) {
         {"/a", "/A", std::nullopt},           {"/a", "/a/b", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckRoots(c.newRoot, c.oldRoot), c.refusal) << c.newRoot << " " << c.oldRoot;
+        EXPECT_EQ(CheckRoots({c.newRoot, c.oldRoot}), c.refusal) << c.newRoot << " " << c.oldRoot;
     }
 }
 
@@ -96,6 +96,48 @@ TEST(DirInputTest, RootsAreAbsoluteWithTheirLinksKept) {
     EXPECT_EQ(missing, "");
     EXPECT_EQ(physical, std::filesystem::canonical(dir.Path()).string() + "/real/sub/new");
     EXPECT_EQ(absolute, dir / "link/sub/new");
+}
+
+// The merge root is checked after the other two: it must name a directory, and neither
+// be one of the two roots nor lie inside one, by its text or through links.
+TEST(DirInputTest, AMergeRootInsideTheComparedTreesIsRefused) {
+    TempDir dir;
+    for (const char* sub : {"new/sub", "old", "merge", "newer"}) {
+        makeDir(dir / sub);
+    }
+    ASSERT_EQ(::symlink((dir / "new/sub").c_str(), (dir / "via-link").c_str()), 0);
+    const std::string n = dir / "new";
+    const std::string o = dir / "old";
+    const struct {
+        std::string mergeEntry;
+        std::optional<RootRefusal> refusal;
+    } cases[] = {
+        {dir / "merge", std::nullopt},
+        {dir / "newer", std::nullopt}, // shares the new root's first letters only
+        {"", RootRefusal::NoMergeDirectory},
+        {dir / "nothing", RootRefusal::NoMergeDirectory},
+        {n, RootRefusal::MergeInsideRoot},
+        {o + "/", RootRefusal::MergeInsideRoot},
+        {dir / "new/sub", RootRefusal::MergeInsideRoot},
+        {dir / "old/../new/sub", RootRefusal::MergeInsideRoot},
+        {dir / "via-link", RootRefusal::MergeInsideRoot},
+    };
+    for (const auto& c : cases) {
+        RunRequest request;
+        EXPECT_EQ(PrepareRoots({n, o, c.mergeEntry}, request), c.refusal) << c.mergeEntry;
+        EXPECT_EQ(request.roots.size(), 3u);
+    }
+    RunRequest request;
+    EXPECT_EQ(PrepareRoots({"", o, n}, request), RootRefusal::NoDirectory) << "first check first";
+    // The window takes a merge folder not made yet as one without files; a file is none.
+    makeFile(dir / "file", "");
+    EXPECT_EQ(PrepareRoots({n, o, " " + (dir / "later") + "/"}, request, MissingMerge::Empty),
+              std::nullopt);
+    EXPECT_EQ(request.Root(Side::Merge), dir / "later");
+    EXPECT_EQ(PrepareRoots({n, o, dir / "file"}, request, MissingMerge::Empty),
+              RootRefusal::NoMergeDirectory);
+    EXPECT_EQ(PrepareRoots({n, o, dir / "new/later"}, request, MissingMerge::Empty),
+              RootRefusal::MergeInsideRoot);
 }
 
 } // namespace

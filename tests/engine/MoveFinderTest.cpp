@@ -61,7 +61,7 @@ protected:
         for (const auto& [path, bytes] : tree.newFiles) {
             makeFile(m_dir / ("new" + path), bytes);
         }
-        RunRequest request{m_dir / "new", m_dir / "old", {"*"}};
+        RunRequest request{{m_dir / "new", m_dir / "old"}, {"*"}};
         request.findMoves = true;
         request.moveSimilarity = similarity;
         return RunComparison(request, m_host);
@@ -164,7 +164,7 @@ TEST_F(MoveFinderTest, AHundredPercentPairsOnlyTheSameBytes) {
 TEST_F(MoveFinderTest, AFileListedTwiceLeavesEveryPlace) {
     makeFile(m_dir / "old/f.c", kText);
     makeFile(m_dir / "new/g.c", kText);
-    RunRequest request{m_dir / "new", m_dir / "old", {"*", "*.c"}};
+    RunRequest request{{m_dir / "new", m_dir / "old"}, {"*", "*.c"}};
     request.findMoves = true;
     const RunResult result = RunComparison(request, m_host);
     EXPECT_EQ(result.moved, std::vector<MovedFile>({{"/f.c", "/g.c", 100}}));
@@ -185,7 +185,7 @@ TEST_F(MoveFinderTest, AFileThatCannotBeReadStaysWhereItWas) {
 TEST_F(MoveFinderTest, WithoutTheRequestNothingIsPaired) {
     makeFile(m_dir / "old/f.c", kText);
     makeFile(m_dir / "new/g.c", kText);
-    const RunResult result = RunComparison({m_dir / "new", m_dir / "old", {"*"}}, m_host);
+    const RunResult result = RunComparison({{m_dir / "new", m_dir / "old"}, {"*"}}, m_host);
     EXPECT_FALSE(result.movesSought);
     EXPECT_TRUE(result.moved.empty());
     EXPECT_EQ(result.added, Paths({"/g.c"}));

@@ -31,7 +31,7 @@ struct RunRecord {
 
 RunRecord RunWith(unsigned jobs, const TempDir& dir, const Paths& patterns) {
     RecordingHost host;
-    RunResult result = RunComparison({dir / "new", dir / "old", patterns, jobs}, host);
+    RunResult result = RunComparison({{dir / "new", dir / "old"}, patterns, jobs}, host);
     return {result.changed,    result.added,    result.deleted,
             result.unreadable, host.m_statuses, host.m_trouble};
 }
@@ -191,7 +191,7 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
             }
             return !quit || stopped == Clock::time_point();
         };
-        const RunResult result = RunComparison({dir / "new", dir / "old", {"*"}, jobs}, host);
+        const RunResult result = RunComparison({{dir / "new", dir / "old"}, {"*"}, jobs}, host);
         EXPECT_EQ(result.outcome, quit ? RunOutcome::Interrupted : RunOutcome::Stopped);
         const auto winding = Clock::now() - stopped;
         ASSERT_NE(stopped, Clock::time_point()) << jobs;
@@ -216,7 +216,7 @@ TEST(ReaderThreadsTest, AStopIsSeenAtTheNextFolderOfATreeWithoutFiles) {
             host.m_abort = host.m_served == 10;
             return true;
         };
-        EXPECT_EQ(RunComparison({dir / "new", dir / "old", {"*"}, jobs}, host).outcome,
+        EXPECT_EQ(RunComparison({{dir / "new", dir / "old"}, {"*"}, jobs}, host).outcome,
                   RunOutcome::Stopped);
         EXPECT_EQ(host.m_served, 10u) << jobs << " readers";
     }

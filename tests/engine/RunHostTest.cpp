@@ -17,7 +17,7 @@ protected:
         makeFile(m_dir / "new/a.c", "1");
         makeFile(m_dir / "new/sub/b.c", "b");
         makeFile(m_dir / "old/a.c", "2");
-        m_request = {m_dir / "new", m_dir / "old", {"*"}};
+        m_request = {{m_dir / "new", m_dir / "old"}, {"*"}};
     }
 
     TempDir m_dir;
@@ -30,16 +30,15 @@ TEST_F(RunHostTest, RunsThePassesInOrderWithTheirProgress) {
     const RunResult result = RunComparison(m_request, m_host);
     EXPECT_EQ(m_host.m_statuses, std::vector<Progress>({
                                      {RunPass::Starting, ""},
-                                     {RunPass::Scan, m_request.newRoot},
-                                     {RunPass::Scan, m_request.newRoot + "/sub"},
-                                     {RunPass::Scan, m_request.oldRoot},
+                                     {RunPass::Scan, m_request.Root(Side::New)},
+                                     {RunPass::Scan, m_request.Root(Side::New) + "/sub"},
+                                     {RunPass::Scan, m_request.Root(Side::Old)},
                                      {RunPass::NewAndChanged, "/a.c"},
                                      {RunPass::NewAndChanged, "/sub/b.c"},
                                      {RunPass::Deleted, "/a.c"},
                                  }));
     EXPECT_EQ(result.outcome, RunOutcome::Completed);
-    EXPECT_EQ(result.newRoot, m_request.newRoot);
-    EXPECT_EQ(result.oldRoot, m_request.oldRoot);
+    EXPECT_EQ(result.roots, m_request.roots);
     EXPECT_EQ(result.changed, Paths({"/a.c"}));
     EXPECT_EQ(result.added, Paths({"/sub/b.c"}));
     EXPECT_TRUE(result.deleted.empty());
@@ -56,7 +55,8 @@ TEST_F(RunHostTest, StopDuringTheNewScanEndsTheRunWithoutResults) {
     const RunResult result = RunComparison(m_request, m_host);
     // The old tree is never searched, the passes open nothing and report nothing.
     EXPECT_EQ(m_host.m_statuses,
-              std::vector<Progress>({{RunPass::Starting, ""}, {RunPass::Scan, m_request.newRoot}}));
+              std::vector<Progress>(
+                  {{RunPass::Starting, ""}, {RunPass::Scan, m_request.Root(Side::New)}}));
     EXPECT_TRUE(result.NoEntries());
     EXPECT_EQ(result.outcome, RunOutcome::Stopped);
 }
@@ -80,16 +80,16 @@ TEST_F(RunHostTest, QuitRequestWindsTheRunDownWithoutSettingStop) {
 TEST_F(RunHostTest, PrepareRootsNormalisesAndChecks) {
     RunRequest request;
     const std::string newRoot = m_dir / "new";
-    EXPECT_EQ(PrepareRoots(" " + newRoot + "/", newRoot + "\t", request),
+    EXPECT_EQ(PrepareRoots({" " + newRoot + "/", newRoot + "\t"}, request),
               RootRefusal::SameDirectories);
-    EXPECT_EQ(request.oldRoot, newRoot);
+    EXPECT_EQ(request.Root(Side::Old), newRoot);
 
-    EXPECT_EQ(PrepareRoots(newRoot, m_dir / "old/a.c", request), RootRefusal::NoDirectory);
-    EXPECT_EQ(request.newRoot, newRoot);
-    EXPECT_EQ(request.oldRoot, "");
+    EXPECT_EQ(PrepareRoots({newRoot, m_dir / "old/a.c"}, request), RootRefusal::NoDirectory);
+    EXPECT_EQ(request.Root(Side::New), newRoot);
+    EXPECT_EQ(request.Root(Side::Old), "");
 
-    EXPECT_EQ(PrepareRoots(newRoot, m_dir / "old", request), std::nullopt);
-    EXPECT_EQ(request.oldRoot, m_dir / "old");
+    EXPECT_EQ(PrepareRoots({newRoot, m_dir / "old"}, request), std::nullopt);
+    EXPECT_EQ(request.Root(Side::Old), m_dir / "old");
 }
 
 TEST(SetStatusTest, NotesAQuitAnswer) {

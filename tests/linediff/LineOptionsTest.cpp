@@ -1,5 +1,5 @@
 #include "linediff/LineOptions.h"
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +113,7 @@ int GnuCount(const std::string& flags, const std::string& newFile, const std::st
 
 size_t EngineCount(const std::string& newFile, const std::string& oldFile,
                    const LineOptions& options) {
-    CLineDiff diff;
+    LineDiffStages diff;
     EXPECT_TRUE(diff.LoadFiles(newFile, oldFile));
     diff.SetOptions(options);
     diff.Compute();

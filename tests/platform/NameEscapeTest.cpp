@@ -29,18 +29,37 @@ TEST(NameEscapeTest, ControlsAndBidiShowAsEscapes) {
     }
 }
 
-TEST(NameEscapeTest, OnlyNamesWithLineBreaksAreQuotedInAReport) {
+// In a report, a name that could drive a terminal or read as two entries is quoted as git
+// quotes it; every other name, non-ASCII and bytes that are not UTF-8 included, stays byte
+// for byte. In a diff header, also what patch would misread: it takes a name up to the tab,
+// without a space at either end.
+TEST(NameEscapeTest, NamesThatNeedItAreQuoted) {
+    constexpr NameEscape report = NameEscape::ReportLine;
+    constexpr NameEscape header = NameEscape::DiffHeader;
     const struct {
-        std::string name, line;
+        NameEscape how;
+        std::string name, written;
     } cases[] = {
-        {"/x\npasswd", "\"/x\\npasswd\""},
-        {"/a\r", "\"/a\\r\""},
-        {"/q\"u\\o\tte\x01\x7f\xff\n", "\"/q\\\"u\\\\o\\tte\\001\\177\xff\\n\""},
-        {"/\u202Etxt.exe \"plain\" a\\b\t\xff", "/\u202Etxt.exe \"plain\" a\\b\t\xff"},
-        {"", ""},
+        {report, "/x\npasswd", "\"/x\\npasswd\""},
+        {report, "/a\r", "\"/a\\r\""},
+        {report, "/q\"u\\o\tte\x01\x7f\xff\n", "\"/q\\\"u\\\\o\\tte\\001\\177\xff\\n\""},
+        {report, "/\x1b[31mred", "\"/\\033[31mred\""},
+        {report, "/tab\there", "\"/tab\\there\""},
+        {report, "/\u202Etxt.exe", "\"/\\342\\200\\256txt.exe\""},
+        {report, "/\u2066x\u2069 \xc2\x9b", "\"/\\342\\201\\246x\\342\\201\\251 \\302\\233\""},
+        {report, "/テスト \"plain\" a\\b \xff\u200B", "/テスト \"plain\" a\\b \xff\u200B"},
+        {report, " spaced ", " spaced "},
+        {report, "", ""},
+        {header, "o/a ", "\"o/a \""},
+        {header, " b", "\" b\""},
+        {header, "o/a b", "o/a b"},
+        {header, "o/x\\y", "\"o/x\\\\y\""},
+        {header, "o/\"q\"", "\"o/\\\"q\\\"\""},
+        {header, "o/\u202Ec", "\"o/\\342\\200\\256c\""},
+        {header, "o/テスト", "o/テスト"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EscapeName(c.name, NameEscape::ReportLine), c.line) << c.name;
+        EXPECT_EQ(EscapeName(c.name, c.how), c.written) << c.name;
     }
 }
 

@@ -55,6 +55,12 @@ TEST(SettingsDirTest, SettingsAndStateHaveTheirOwnPlacesUnlessOneFolderIsGiven) 
          "",
          "/home/u/.config/dirsift",
          "/home/u/.local/state/dirsift"},
+        {"relative XDG homes are ignored",
+         {},
+         "relcfg",
+         "relst",
+         "/home/u/.config/dirsift",
+         "/home/u/.local/state/dirsift"},
         {"one folder for everything", "/one", "/cfg", "/st", "/one", "/one"},
     };
     for (const auto& c : cases) {

@@ -105,25 +105,15 @@ QSize AnchorLayout::minimumSize() const {
     return m_minimum;
 }
 
+// A window may take any size a screen gives it: where no control follows an edge, the room
+// beyond stays empty, which is better than a maximised window that leaves part of the
+// screen unpainted.
 QSize AnchorLayout::maximumSize() const {
-    const auto follows = [this](unsigned anchor) {
-        return std::any_of(m_entries.begin(), m_entries.end(),
-                           [anchor](const Entry& entry) { return entry.anchors & anchor; });
-    };
-    return QSize(follows(res::kAnchorRight) ? QLAYOUTSIZE_MAX : m_base.width(),
-                 follows(res::kAnchorBottom) ? QLAYOUTSIZE_MAX : m_base.height());
+    return QSize(QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX);
 }
 
 Qt::Orientations AnchorLayout::expandingDirections() const {
-    const QSize most = maximumSize();
-    Qt::Orientations directions;
-    if (most.width() > m_base.width()) {
-        directions |= Qt::Horizontal;
-    }
-    if (most.height() > m_base.height()) {
-        directions |= Qt::Vertical;
-    }
-    return directions;
+    return Qt::Horizontal | Qt::Vertical;
 }
 
 QRect AnchorLayout::Anchored(const Entry& entry, QSize size) const {

@@ -10,8 +10,8 @@ namespace ui {
 
 // Places a dialog's controls where its template puts them at the template's size, and
 // as the window grows keeps each control's edges at their distance from the window edges
-// it is anchored to (res::Anchor). The window grows only across or down where a control
-// follows that edge, and never below the template's size.
+// it is anchored to (res::Anchor). The window grows without limit either way, and never
+// below the template's size.
 //
 // A control marked to fit its text is widened to it (to the left when it keeps to the
 // right edge alone), and what lies in the room it took gives way: a longer translation

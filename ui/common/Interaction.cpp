@@ -22,9 +22,10 @@ Interaction* InstallInteraction(Interaction* interaction) {
 }
 
 MessageAnswer ShowMessageBox(QWidget* parent, const QString& text, MessageIcon icon,
-                             MessageButtons buttons, const QString& caption) {
+                             MessageButtons buttons, const QString& caption,
+                             std::optional<MessageAnswer> defaultAnswer) {
     const QString shown = caption.isEmpty() ? QString::fromUtf8(kAppName) : caption;
-    return CurrentInteraction().Message(parent, text, shown, icon, buttons);
+    return CurrentInteraction().Message(parent, text, shown, icon, buttons, defaultAnswer);
 }
 
 } // namespace ui

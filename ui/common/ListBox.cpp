@@ -68,8 +68,4 @@ int ListBoxDeleteString(QListWidget& list, int index) {
     return list.count();
 }
 
-void ListBoxResetContent(QListWidget& list) {
-    list.clear();
-}
-
 } // namespace ui

@@ -26,7 +26,4 @@ int ListBoxGetCurSel(const QListWidget& list);
 // one. Returns the number of entries left, or -1 when there is no such entry.
 int ListBoxDeleteString(QListWidget& list, int index);
 
-// Removes every entry.
-void ListBoxResetContent(QListWidget& list);
-
 } // namespace ui

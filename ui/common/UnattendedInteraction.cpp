@@ -1,11 +1,14 @@
 #include "ui/common/UnattendedInteraction.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace ui {
 
 MessageAnswer UnattendedInteraction::Message(QWidget*, const QString& text, const QString& caption,
-                                             MessageIcon, MessageButtons buttons) {
+                                             MessageIcon, MessageButtons buttons,
+                                             std::optional<MessageAnswer>) {
     std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
     switch (buttons) {
     case MessageButtons::Ok:
@@ -25,8 +28,9 @@ std::optional<std::string> UnattendedInteraction::PickFolder(QWidget*, const QSt
     return std::nullopt;
 }
 
-bool UnattendedInteraction::OpenFile(const std::string&) {
-    return false;
+// Nobody is there to read what a program would show.
+void UnattendedInteraction::OpenFile(const std::string&, OpenFailed failed) {
+    failed(QCoreApplication::translate("Interaction", "無人の実行では開きません"));
 }
 
 QAction* UnattendedInteraction::PopupMenu(QMenu&, const QPoint&) {

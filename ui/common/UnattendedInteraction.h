@@ -10,10 +10,11 @@ namespace ui {
 class UnattendedInteraction : public Interaction {
 public:
     MessageAnswer Message(QWidget* parent, const QString& text, const QString& caption,
-                          MessageIcon icon, MessageButtons buttons) override;
+                          MessageIcon icon, MessageButtons buttons,
+                          std::optional<MessageAnswer> defaultAnswer) override;
     std::optional<std::string> PickFolder(QWidget* parent, const QString& title,
                                           const std::string& startFolder) override;
-    bool OpenFile(const std::string& path) override;
+    void OpenFile(const std::string& path, OpenFailed failed) override;
     QAction* PopupMenu(QMenu& menu, const QPoint& globalPos) override;
 };
 

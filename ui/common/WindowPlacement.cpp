@@ -24,10 +24,15 @@ int Number(const platform::IniFile& file, const char* name, const char* key, int
 
 } // namespace
 
-void RestorePlacement(QWidget& window, const char* name) {
+void RestorePlacement(QWidget& window, const char* name, QSize firstSize) {
     const platform::IniFile file(platform::WindowStateFilePath());
     const QSize size(Number(file, name, "width", 0), Number(file, name, "height", 0));
     if (size.isEmpty()) {
+        if (!firstSize.isEmpty()) {
+            window.resize(firstSize.boundedTo(ScreenRoom(window).size())
+                              .expandedTo(window.minimumSize())
+                              .boundedTo(window.maximumSize()));
+        }
         return;
     }
     const QPoint place(Number(file, name, "x", 0), Number(file, name, "y", 0));
@@ -62,6 +67,11 @@ void SavePlacement(const QWidget& window, const char* name) {
     if (platform::EnsureStateDirectory()) {
         file.Save();
     }
+}
+
+QRect ScreenRoom(const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), window.size());
 }
 
 } // namespace ui

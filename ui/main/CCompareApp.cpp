@@ -3,6 +3,7 @@
 #include "platform/QuitSignal.h"
 #include "platform/ReadFailure.h"
 #include "platform/TerminalText.h"
+#include "ui/common/ApplicationStart.h"
 #include "ui/common/Translations.h"
 #include "ui/common/UnattendedInteraction.h"
 #include "ui/main/CCompareDlg.h"
@@ -44,17 +45,19 @@ bool QuitSignalCame() {
 
 } // namespace
 
-int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, bool quitWhenDone,
-                  unsigned jobs, std::unique_ptr<BackgroundRun> early) {
-    QApplication app(argc, argv);
-    const auto language = SetUpApplication(app);
+int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs,
+                  const CompareAppChoices& choices, std::unique_ptr<BackgroundRun> early) {
+    const bool quitWhenDone = choices.quitWhenDone;
+    const std::unique_ptr<QApplication> app = ui::StartApplication(argc, argv);
+    const auto language = SetUpApplication(*app);
     // A refused run must end the program, not wait for a box nobody will close.
     ui::UnattendedInteraction unattended;
     ui::Interaction* previous = quitWhenDone ? ui::InstallInteraction(&unattended) : nullptr;
 
     CCompareDlg dlg;
-    dlg.m_jobs = jobs;
-    QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
+    dlg.m_jobs = choices.jobs;
+    dlg.m_storeHistory = choices.storeHistory;
+    QObject::connect(&dlg, &QDialog::finished, app.get(), [] { QCoreApplication::quit(); });
     const bool quitEarly = QuitSignalCame();
     int refused = 0;
     bool interrupted = false;
@@ -72,7 +75,7 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs, b
             }
         });
     }
-    int status = quitEarly ? 0 : app.exec();
+    int status = quitEarly ? 0 : app->exec();
     if (quitWhenDone) {
         ui::InstallInteraction(previous);
     }
@@ -88,8 +91,8 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
     // The files are read and compared while the window system starts.
     std::shared_ptr<viewer::DiffComputation> computation =
         CDiffViewDlg::StartComputation(newFile, oldFile, std::string());
-    QApplication app(argc, argv);
-    const auto language = SetUpApplication(app);
+    const std::unique_ptr<QApplication> app = ui::StartApplication(argc, argv);
+    const auto language = SetUpApplication(*app);
     CDiffViewDlg dlg;
     dlg.m_newRoot = newFile;
     dlg.m_oldRoot = oldFile;
@@ -97,7 +100,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
     if (sideBySide) {
         dlg.SetSideBySide(true);
     }
-    QObject::connect(&dlg, &QDialog::finished, &app, [] { QCoreApplication::quit(); });
+    QObject::connect(&dlg, &QDialog::finished, app.get(), [] { QCoreApplication::quit(); });
     QObject::connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &QDialog::reject);
     int status = 0;
     if (quitWhenDone) {
@@ -116,7 +119,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
         return platform::QuitExitStatus();
     }
     dlg.show();
-    const int exitStatus = app.exec();
+    const int exitStatus = app->exec();
     if (QuitSignalCame()) {
         return platform::QuitExitStatus();
     }

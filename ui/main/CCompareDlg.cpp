@@ -1,5 +1,6 @@
 #include "ui/main/CCompareDlg.h"
 
+#include "engine/RootTails.h"
 #include "platform/CompareSettings.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/PatternFile.h"
@@ -21,11 +22,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -35,6 +37,15 @@ namespace {
 
 // The name under which the window's size and place are kept.
 constexpr const char* kPlacementName = "main";
+
+// The first time: room in the list for paths of about 100 characters, and three quarters
+// of the screen's height for the results.
+QSize FirstSize(const QWidget& window) {
+    constexpr int kPathCharacters = 100;
+    return QSize(std::max(window.minimumWidth(),
+                          kPathCharacters * window.fontMetrics().averageCharWidth()),
+                 std::max(window.minimumHeight(), ui::ScreenRoom(window).height() * 3 / 4));
+}
 
 } // namespace
 
@@ -70,10 +81,11 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     m_historyFile = platform::HistoryFilePath();
     s_lastFolder = platform::CurrentDirectory();
     ConnectControls();
+    SetUpKeyboard();
     InstallRightButtonMenu();
     connect(&QuitRequest::Instance(), &QuitRequest::requested, this, &CCompareDlg::OnQuitRequest);
     OnInitDialog();
-    ui::RestorePlacement(*this, kPlacementName);
+    ui::RestorePlacement(*this, kPlacementName, FirstSize(*this));
 }
 
 CCompareDlg::~CCompareDlg() = default;
@@ -97,6 +109,8 @@ void CCompareDlg::ConnectControls() {
             &CCompareDlg::OnIgnoreLineEnds);
     connect(ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES), &QCheckBox::clicked, this,
             &CCompareDlg::OnFindMoves);
+    connect(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN), &QCheckBox::clicked, this,
+            &CCompareDlg::OnHideTaken);
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
     connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
     connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
@@ -126,7 +140,7 @@ void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
     m_status->clear();
-    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST}) {
+    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST, res::IDC_HIDE_TAKEN}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }
     LoadPatterns();
@@ -159,22 +173,26 @@ void CCompareDlg::LoadPatterns() {
 }
 
 bool CCompareDlg::UpdateData(bool saveAndValidate) {
-    auto* check = ui::control<QCheckBox>(*this, res::IDC_USE_MERGE);
     if (!saveAndValidate) {
         m_mergeCombo->setEditText(ui::DisplayText(m_mergeDir));
-        check->setChecked(m_useMerge != 0);
+        ui::control<QCheckBox>(*this, res::IDC_USE_MERGE)->setChecked(m_useMerge != 0);
         RefreshEntry(*m_newCombo, m_newEntry);
         RefreshEntry(*m_oldCombo, m_oldEntry);
         return true;
     }
+    return TakeOverMerge() &&
+           ui::TakeOverText(*m_newCombo, m_newCombo->currentText(), ui::kMaxPathBytes,
+                            m_newEntry) &&
+           ui::TakeOverText(*m_oldCombo, m_oldCombo->currentText(), ui::kMaxPathBytes, m_oldEntry);
+}
+
+bool CCompareDlg::TakeOverMerge() {
     if (!ui::TakeOverText(*m_mergeCombo, m_mergeCombo->currentText(), ui::kMaxPathBytes,
                           m_mergeDir)) {
         return false;
     }
-    m_useMerge = check->isChecked() ? 1 : 0;
-    return ui::TakeOverText(*m_newCombo, m_newCombo->currentText(), ui::kMaxPathBytes,
-                            m_newEntry) &&
-           ui::TakeOverText(*m_oldCombo, m_oldCombo->currentText(), ui::kMaxPathBytes, m_oldEntry);
+    m_useMerge = ui::control<QCheckBox>(*this, res::IDC_USE_MERGE)->isChecked() ? 1 : 0;
+    return true;
 }
 
 // Paths are case-sensitive here: an entry equal byte for byte wins over one that only
@@ -240,37 +258,30 @@ void CCompareDlg::resizeEvent(QResizeEvent* event) {
     }
 }
 
-// "DirSift — new ↔ old", each root shortened in its middle to half of what the title bar
-// leaves beside the window's buttons.
+// "DirSift — new ↔ old". Where the title bar has no room for the whole roots, the shortest
+// ends of them that still tell them apart, cut at their end if need be (their first
+// component is the one that differs).
 void CCompareDlg::ShowRootsInTitle() {
     m_titleShowsRoots = true;
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between);
-    const auto shown = [&](const std::string& root) {
-        return metrics.elidedText(ui::NameDisplayText(root), Qt::ElideMiddle,
-                                  std::max(0, room / 2));
-    };
-    setWindowTitle(head + shown(m_result.newRoot) + between + shown(m_result.oldRoot));
+    const int room = std::max(
+        0, (width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between)) / 2);
+    QString newShown = ui::NameDisplayText(m_result.Root(Side::New));
+    QString oldShown = ui::NameDisplayText(m_result.Root(Side::Old));
+    if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
+        const auto [newTail, oldTail] =
+            DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
+        newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
+        oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
+    }
+    setWindowTitle(head + newShown + between + oldShown);
 }
 
 void CCompareDlg::ShowPlainTitle() {
     m_titleShowsRoots = false;
     setWindowTitle(QString::fromUtf8(ui::kAppName));
-}
-
-void CCompareDlg::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-        button->click();
-    } else if (UpdateData(true)) {
-        done(QDialog::Accepted);
-    }
 }
 
 void CCompareDlg::OnQuitRequest() {

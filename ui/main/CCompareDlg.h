@@ -49,6 +49,10 @@ public:
     // controls. The order is the Windows one: merge text, check box, new, old.
     bool UpdateData(bool saveAndValidate = true);
 
+    // The merge part of the take-over: the merge text (stopping, with the validation
+    // message, at one that is too long) and the check box.
+    bool TakeOverMerge();
+
     // The history's promotion rule: directory moves to the top of the combo's list (one
     // space before it), the list is written to the section and the entry is selected.
     void PromoteHistory(QComboBox& combo, const char* section, const std::string& directory);
@@ -66,6 +70,9 @@ public:
     void OnMergeCheck();
     void OnIgnoreLineEnds();
     void OnFindMoves();
+    // The check box "新と同じを隠す": the list leaves out the entries whose merge file is
+    // the new file already.
+    void OnHideTaken();
     void OnBrowseNew();
     void OnBrowseOld();
     void OnBrowseMerge();
@@ -75,13 +82,14 @@ public:
     // A double-click on a result entry: the viewer for it, the main window minimised
     // meanwhile and shown again, not activated, when the viewer closes.
     void OnDblclkResultList();
-    // The properties of the selected entry: the three-file dialog when the merge box is
-    // ticked and the merge entry is not blank (the merge directory is promoted in its
+    // The properties of the selected entry, with the merge entry and box as they stand
+    // now: the three-file dialog when the merge box is ticked and the merge entry is not
+    // blank (the merge directory is promoted in its
     // history when the dialog closes), else the two-file dialog.
     void OnProperties();
-    // A right-button press at the global position cursor: inside the result list it pops
-    // up "プロパティ" for the selected entry and is consumed (also with no entry
-    // selected); elsewhere it goes on as usual (false).
+    // A right-button press at the global position cursor: inside the result list it selects
+    // the entry under the cursor and pops up "プロパティ" for the selected entry, and is
+    // consumed (also with no entry selected); elsewhere it goes on as usual (false).
     bool PreTranslateRightButton(const QPoint& cursor);
 
     // The entries as taken over, their roots as the last Start normalised them, the
@@ -92,6 +100,9 @@ public:
     std::string m_oldRoot;
     std::vector<std::string> m_patterns;
     unsigned m_jobs = 0;
+    // False: the folders compared are promoted in the lists but not saved (folders that
+    // vanish after the run, as git difftool's temporary ones).
+    bool m_storeHistory = true;
     // The check box "行末の違いを無視": text files that differ only in their line ends
     // count as the same; kept in the settings.
     bool m_ignoreLineEnds = false;
@@ -119,8 +130,10 @@ protected:
     void done(int result) override;
     // Starts the run of a Start press; a test's window watches the run through it.
     virtual std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request);
-    // Enter outside a push button ends the dialog as OK does (after the take-over).
+    // Return in a folder field starts the run, on a result entry it opens the viewer, on a
+    // push button it presses it; Escape is Stop during a run. Neither key closes the window.
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The title's roots are shortened to the new width.
     void resizeEvent(QResizeEvent* event) override;
 
@@ -128,6 +141,9 @@ private:
     void OnInitDialog();
     void ConnectControls();
     void InstallRightButtonMenu();
+    // The tab order of the layout, the Return key of the folder fields and the list, the
+    // names and buddies that say which folder a control is for.
+    void SetUpKeyboard();
     void AcceptDrops(QComboBox& combo, std::string& member);
     void UpdateMergeControls();
     void LoadPatterns();

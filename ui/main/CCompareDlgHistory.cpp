@@ -105,22 +105,26 @@ void CCompareDlg::LoadHistory() {
 
 void CCompareDlg::PromoteHistory(QComboBox& combo, const char* section,
                                  const std::string& directory) {
-    platform::IniFile history(m_historyFile);
     PromoteEntry(combo, directory);
-    StoreEntries(history, section, combo);
-    SaveHistory(history);
+    if (m_storeHistory) {
+        platform::IniFile history(m_historyFile);
+        StoreEntries(history, section, combo);
+        SaveHistory(history);
+    }
     combo.setCurrentIndex(0);
 }
 
 // Both promotions of a Start, saved in one replacement of the file: a kill between two
 // saves would leave the new root promoted and the old one not.
 void CCompareDlg::PromoteRoots() {
-    platform::IniFile history(m_historyFile);
     PromoteEntry(*m_newCombo, m_newRoot);
-    StoreEntries(history, platform::kNewHistorySection, *m_newCombo);
     PromoteEntry(*m_oldCombo, m_oldRoot);
-    StoreEntries(history, platform::kOldHistorySection, *m_oldCombo);
-    SaveHistory(history);
+    if (m_storeHistory) {
+        platform::IniFile history(m_historyFile);
+        StoreEntries(history, platform::kNewHistorySection, *m_newCombo);
+        StoreEntries(history, platform::kOldHistorySection, *m_oldCombo);
+        SaveHistory(history);
+    }
     m_newCombo->setCurrentIndex(0);
     m_oldCombo->setCurrentIndex(0);
 }

@@ -7,6 +7,7 @@
 #include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
+#include "ui/main/QuitRequest.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 
@@ -55,7 +56,12 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
     if (!listRect.contains(cursor)) {
         return false;
     }
-    // The press never selects: the menu acts on the entry already selected.
+    // A press on an entry selects it, so the menu is for the entry under the cursor; below
+    // the last entry it acts on the one already selected.
+    const QModelIndex row = m_resultList->indexAt(m_resultList->viewport()->mapFromGlobal(cursor));
+    if (row.isValid() && m_resultList->isEnabled()) {
+        m_resultList->setCurrentIndex(row);
+    }
     if (!SelectedResult()) {
         return true;
     }
@@ -71,7 +77,7 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
 
 void CCompareDlg::OnProperties() {
     const std::optional<ResultEntry> entry = SelectedResult();
-    if (!entry) {
+    if (!entry || !TakeOverMerge()) {
         return;
     }
     // The merge directory is not required to exist: the copy creates it.
@@ -80,17 +86,23 @@ void CCompareDlg::OnProperties() {
         CMergePropertyDlg dlg;
         dlg.m_relPath = entry->relPath;
         dlg.m_oldRelPath = entry->fromPath;
-        dlg.m_newRoot = m_result.newRoot;
-        dlg.m_oldRoot = m_result.oldRoot;
+        dlg.m_newRoot = m_result.Root(Side::New);
+        dlg.m_oldRoot = m_result.Root(Side::Old);
         dlg.m_mergeRoot = mergeRoot;
+        connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &CMergePropertyDlg::Quit);
         dlg.exec();
         PromoteHistory(*m_mergeCombo, platform::kMergeHistorySection, mergeRoot);
+        // The quit was refused while the copy ran (the dialog would not close): now nothing
+        // holds it back.
+        if (m_quitRequested) {
+            QCoreApplication::quit();
+        }
         return;
     }
     CPropertyDlg dlg;
     dlg.m_relPath = entry->relPath;
     dlg.m_oldRelPath = entry->fromPath;
-    dlg.m_newRoot = m_result.newRoot;
-    dlg.m_oldRoot = m_result.oldRoot;
+    dlg.m_newRoot = m_result.Root(Side::New);
+    dlg.m_oldRoot = m_result.Root(Side::Old);
     dlg.exec();
 }

@@ -40,6 +40,9 @@ public:
         if (entry.kind == ResultKind::Moved) {
             width += Estimate(entry.fromPath) + m_movedExtra;
         }
+        if (entry.merge.state != MergeState::None) {
+            width += Estimate(ResultListModel::MergeText(entry.merge));
+        }
         m_estimates.emplace_back(width, &entry);
     }
 
@@ -116,8 +119,12 @@ QListView* MakeView(QWidget* parent) {
     return list;
 }
 
-void Fill(QListView& list, const RunResult& result) {
+void Fill(QListView& list, const RunResult& result, bool hideTaken) {
     std::vector<ResultEntry> entries = result.Entries();
+    if (hideTaken) {
+        std::erase_if(entries,
+                      [](const ResultEntry& entry) { return entry.merge.state == MergeState::Taken; });
+    }
     const QFontMetrics metrics(list.font());
     WidestEntry widest(metrics);
     for (const ResultEntry& entry : entries) {

@@ -2,6 +2,8 @@
 
 #include "ui/common/TextConversion.h"
 
+#include <cstring>
+
 using namespace engine;
 
 QString ResultListModel::Tag(ResultKind kind) {
@@ -20,16 +22,40 @@ QString ResultListModel::Tag(ResultKind kind) {
     return {};
 }
 
+QString ResultListModel::MergeText(MergeFact merge) {
+    QString state;
+    switch (merge.state) {
+    case MergeState::None:
+        return {};
+    case MergeState::Untouched:
+        state = tr("旧と同じ");
+        break;
+    case MergeState::Taken:
+        state = tr("新と同じ");
+        break;
+    case MergeState::Both:
+        state = tr("新旧と異なる");
+        break;
+    case MergeState::Missing:
+        state = tr("なし");
+        break;
+    case MergeState::Unreadable:
+        state = tr("読めません: %1").arg(QString::fromLocal8Bit(std::strerror(merge.error)));
+        break;
+    }
+    return tr("  (マージ: %1)").arg(state);
+}
+
 QString ResultListModel::ShownText(const ResultEntry& entry) {
     if (entry.kind != ResultKind::Moved) {
-        return Tag(entry.kind) + ui::NameDisplayText(entry.relPath);
+        return Tag(entry.kind) + ui::NameDisplayText(entry.relPath) + MergeText(entry.merge);
     }
     QString text = Tag(entry.kind) + ui::NameDisplayText(entry.fromPath) + QStringLiteral(" → ") +
                    ui::NameDisplayText(entry.relPath);
     if (entry.similarity < 100) {
         text += QStringLiteral(" (%1%)").arg(entry.similarity);
     }
-    return text;
+    return text + MergeText(entry.merge);
 }
 
 void ResultListModel::Reset(std::vector<ResultEntry> entries, QSize rowSize) {

@@ -30,6 +30,11 @@ QString RefusalText(RootRefusal refusal) {
         break;
     case RootRefusal::SameDirectories:
         return QCoreApplication::translate("RunTexts", "新旧ディレクトリが同じです");
+    case RootRefusal::NoMergeDirectory:
+        return QCoreApplication::translate("RunTexts", "マージディレクトリを指定してください");
+    case RootRefusal::MergeInsideRoot:
+        return QCoreApplication::translate(
+            "RunTexts", "マージディレクトリが新旧ディレクトリと同じか、その中にあります");
     }
     return QCoreApplication::translate("RunTexts", "ディレクトリを指定してください");
 }

@@ -6,8 +6,8 @@
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
+#include "ui/common/UnattendedInteraction.h"
 #include "ui/properties/FileFacts.h"
-#include "ui/properties/MergeMessages.h"
 #include "ui/viewer/CDiffViewDlg.h"
 
 #include <QCoreApplication>
@@ -91,13 +91,25 @@ void CMergePropertyDlg::OnCopyToMerge() {
     }
     const platform::MergeResult result = CopyWhileServing(source, *createLevels);
     if (const auto message = properties::MergeResultMessage(result, target)) {
-        ui::ShowMessageBox(this, message->text, message->icon, ui::MessageButtons::Ok,
-                           message->caption);
+        ShowResult(*message);
         if (message->dialogStaysOpen && !m_closeAfterCopy) {
             return;
         }
     }
     done(m_closeAfterCopy.value_or(QDialog::Accepted));
+}
+
+void CMergePropertyDlg::ShowResult(const properties::MergeMessage& message) {
+    ui::UnattendedInteraction unattended;
+    ui::Interaction& shown = m_quitting ? unattended : ui::CurrentInteraction();
+    shown.Message(this, message.text,
+                  message.caption.isEmpty() ? QString::fromUtf8(ui::kAppName) : message.caption,
+                  message.icon, ui::MessageButtons::Ok, std::nullopt);
+}
+
+void CMergePropertyDlg::Quit() {
+    m_quitting = true;
+    done(QDialog::Rejected);
 }
 
 // A multi-gigabyte copy takes minutes: meanwhile the dialog repaints and answers, as the
@@ -111,7 +123,10 @@ platform::MergeResult CMergePropertyDlg::CopyWhileServing(const std::string& sou
     platform::BackgroundMergeCopy copy(
         source, m_mergeRoot, m_relPath, createLevels, calls, [this, &loop, &copy](int reason) {
             QMetaObject::invokeMethod(
-                &loop, [this, &copy, reason] { copy.Answer(AskReplaceWithoutBackup(reason)); },
+                &loop,
+                [this, &copy, reason] {
+                    copy.Answer(!m_quitting && AskReplaceWithoutBackup(reason));
+                },
                 Qt::QueuedConnection);
         });
     copy.OnFinished(
@@ -125,10 +140,11 @@ platform::MergeResult CMergePropertyDlg::CopyWhileServing(const std::string& sou
 }
 
 bool CMergePropertyDlg::AskReplaceWithoutBackup(int reason) {
+    // Yes loses the old file for good: a second Return must not give it.
     return ui::ShowMessageBox(this, properties::ReplaceWithoutBackupQuestion(reason),
                               ui::MessageIcon::Warning, ui::MessageButtons::YesNo,
-                              QCoreApplication::translate("CMergePropertyDlg", "上書き")) ==
-           ui::MessageAnswer::Yes;
+                              QCoreApplication::translate("CMergePropertyDlg", "上書き"),
+                              ui::MessageAnswer::No) == ui::MessageAnswer::Yes;
 }
 
 void CMergePropertyDlg::ShowCopying(bool copying) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MergeCopy.h"
+#include "ui/properties/MergeMessages.h"
 
 #include <QDialog>
 
@@ -44,6 +45,10 @@ public:
     // A close during a copy waits for the copy's end and its message; so does a quit,
     // whose request to close the windows the dialog refuses meanwhile.
     void done(int result) override;
+    // The program is quitting: the dialog closes, a copy under way first goes to its end,
+    // and nothing waits for the user any more. The copy's result goes to standard error,
+    // its question is answered no.
+    void Quit();
 
 protected:
     // The members are set after construction; the dialog is filled when it first shows.
@@ -56,6 +61,8 @@ private:
     std::optional<bool> PrepareTargetDirectory();
     platform::MergeResult CopyWhileServing(const std::string& source, bool createLevels);
     bool AskReplaceWithoutBackup(int reason);
+    // The copy's result: in a box, or on standard error once the program quits.
+    void ShowResult(const properties::MergeMessage& message);
     // While a copy runs the buttons are disabled and the copy button says so; after it
     // they are as they were.
     void ShowCopying(bool copying);
@@ -72,6 +79,7 @@ private:
     bool m_mergeFileFound = false;
     bool m_initialized = false;
     bool m_copying = false;
+    bool m_quitting = false;
     std::vector<bool> m_enabledBeforeCopy;
     // The result of a close asked for during the copy.
     std::optional<int> m_closeAfterCopy;

@@ -28,10 +28,17 @@ using viewer::TextRange;
 
 const QColor CDiffEdit::kAddedBackground(255, 255, 0);
 const QColor CDiffEdit::kDeletedBackground(255, 80, 80);
-const QColor CDiffEdit::kAddedWordBackground(255, 165, 0);
-const QColor CDiffEdit::kDeletedWordBackground(200, 40, 40);
+// The changed words stand out from their line by a contrast of at least 3:1, and their
+// text on them by at least 4.5:1.
+const QColor CDiffEdit::kAddedWordBackground(200, 120, 0);
+const QColor CDiffEdit::kDeletedWordBackground(140, 0, 0);
+const QColor CDiffEdit::kAddedWordText(0, 0, 0);
+const QColor CDiffEdit::kDeletedWordText(255, 255, 255);
 const QColor CDiffEdit::kFillerBackground(208, 208, 208);
 const QColor CDiffEdit::kBackground(255, 255, 255);
+const viewer::LineColours CDiffEdit::kColours{
+    kAddedBackground, kDeletedBackground, kAddedWordBackground, kDeletedWordBackground,
+    kAddedWordText,   kDeletedWordText,   kFillerBackground};
 
 namespace {
 
@@ -88,18 +95,6 @@ void CDiffEdit::ReportOutOfMemory() {
         m_memoryReported = true;
         QTimer::singleShot(0, this, &CDiffEdit::OutOfMemory);
     }
-}
-
-bool CDiffEdit::event(QEvent* event) {
-    bool handled = true;
-    Guarded([&] { handled = QAbstractScrollArea::event(event); });
-    return handled;
-}
-
-bool CDiffEdit::viewportEvent(QEvent* event) {
-    bool handled = true;
-    Guarded([&] { handled = QAbstractScrollArea::viewportEvent(event); });
-    return handled;
 }
 
 // The commands of menu 129 popup 0 with the edit's own shortcuts: Ctrl+C is the region
@@ -194,6 +189,12 @@ int CDiffEdit::LineHeight() const {
     return m_geometry->LineHeight();
 }
 
+int CDiffEdit::WidthForColumns(int columns) const {
+    constexpr int kNumberColumns = 15;
+    return 2 * frameWidth() + 2 * kTextMargin + (kNumberColumns + columns) * m_geometry->CellWidth() +
+           verticalScrollBar()->sizeHint().width();
+}
+
 int CDiffEdit::VisibleLines() const {
     return std::max(1, viewport()->height() / LineHeight());
 }
@@ -218,12 +219,46 @@ void CDiffEdit::SyncGeometryView() const {
     m_geometry->SetView(horizontalScrollBar()->value(), viewport()->width());
 }
 
+int CDiffEdit::GutterLength(int line) const {
+    return static_cast<int>(m_document.Columns(line).size());
+}
+
+double CDiffEdit::TextLeft() const {
+    return kTextMargin + m_document.GutterColumns() * m_geometry->NarrowWidth();
+}
+
+int CDiffEdit::TextWidth() const {
+    return std::max(1, viewport()->width() - static_cast<int>(TextLeft()) - kTextMargin);
+}
+
+double CDiffEdit::TextX(int line, int column) const {
+    const int columns = GutterLength(line);
+    if (column <= columns) {
+        return 0;
+    }
+    return m_geometry->ColumnX(line, column) - m_geometry->ColumnX(line, columns);
+}
+
+double CDiffEdit::ViewX(int line, int column) const {
+    if (column < GutterLength(line)) {
+        return kTextMargin + column * m_geometry->NarrowWidth();
+    }
+    return TextLeft() + TextX(line, column) - horizontalScrollBar()->value();
+}
+
+// Left of the text, the point is in the line's number columns, which do not scroll.
 TextPos CDiffEdit::PosAt(const QPoint& point) const {
     SyncGeometryView();
     const int row = point.y() < 0 ? -1 : point.y() / LineHeight();
     const int line = std::clamp(FirstVisibleLine() + row, 0, GetLineCount() - 1);
-    const double x = point.x() - kTextMargin + horizontalScrollBar()->value();
-    return {line, m_geometry->ColumnAt(line, x)};
+    const int columns = GutterLength(line);
+    if (point.x() < TextLeft()) {
+        const double cells = (point.x() - kTextMargin) / m_geometry->NarrowWidth();
+        return {line, std::clamp(static_cast<int>(std::lround(cells)), 0, columns)};
+    }
+    const double x = point.x() - TextLeft() + m_geometry->ColumnX(line, columns) +
+                     horizontalScrollBar()->value();
+    return {line, std::max(columns, m_geometry->ColumnAt(line, x))};
 }
 
 void CDiffEdit::EnsureVisible(TextPos pos) {
@@ -234,20 +269,21 @@ void CDiffEdit::EnsureVisible(TextPos pos) {
         vertical->setValue(pos.line - VisibleLines() + 1);
     }
     SyncGeometryView();
-    const int x =
-        static_cast<int>(std::min<double>(m_geometry->ColumnX(pos.line, pos.column), kPixelLimit));
-    const int width = viewport()->width() - 2 * kTextMargin;
+    const int x = static_cast<int>(std::min<double>(TextX(pos.line, pos.column), kPixelLimit));
+    const int width = TextWidth();
     QScrollBar* horizontal = horizontalScrollBar();
     if (x < horizontal->value()) {
         horizontal->setValue(std::max(0, x - width / 4));
     } else if (x > horizontal->value() + width - m_geometry->CellWidth()) {
-        WidenTo(x);
+        WidenTo(pos);
         horizontal->setValue(x - width + width / 4);
     }
 }
 
 // A place past the scrolled range (a line wider than its bytes told) widens it.
-void CDiffEdit::WidenTo(int x) {
+void CDiffEdit::WidenTo(TextPos pos) {
+    const int x =
+        static_cast<int>(std::min<double>(m_geometry->ColumnX(pos.line, pos.column), kPixelLimit));
     if (x > horizontalScrollBar()->maximum()) {
         m_widestPixels = std::max(m_widestPixels, x + m_geometry->CellWidth());
         UpdateScrollBars();
@@ -271,14 +307,13 @@ void CDiffEdit::ShowInContext(const TextRange& range, bool toFirstMark) {
 // from the left edge (or the view starts at the line's start).
 void CDiffEdit::ScrollAcrossTo(int line, int column) {
     SyncGeometryView();
-    const int x =
-        static_cast<int>(std::min<double>(m_geometry->ColumnX(line, column), kPixelLimit));
-    const int width = viewport()->width() - 2 * kTextMargin;
+    const int x = static_cast<int>(std::min<double>(TextX(line, column), kPixelLimit));
+    const int width = TextWidth();
     QScrollBar* horizontal = horizontalScrollBar();
     if (x >= horizontal->value() && x <= horizontal->value() + width - m_geometry->CellWidth()) {
         return;
     }
-    WidenTo(x);
+    WidenTo(TextPos{line, column});
     horizontal->setValue(x < width ? 0 : x - width / 4);
 }
 
@@ -308,14 +343,30 @@ void CDiffEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void CDiffEdit::paintEvent(QPaintEvent*) {
+    Guarded([this] { PaintLines(); });
+    if (m_paintPending) {
+        m_paintPending = false;
+        emit Painted();
+    }
+}
+
+// Every line's background before any line's text (see LinePainter).
+void CDiffEdit::PaintLines() {
     SyncGeometryView();
     QPainter painter(viewport());
     const int lineHeight = LineHeight();
     const int first = FirstVisibleLine();
-    int widest = 0;
+    std::vector<viewer::LinePaint> lines;
     int line = first;
     for (int y = 0; line < GetLineCount() && y < viewport()->height(); ++line, y += lineHeight) {
-        widest = std::max(widest, PaintLine(painter, line, y));
+        lines.push_back(LinePaintOf(line, y));
+    }
+    for (const viewer::LinePaint& paint : lines) {
+        viewer::PaintLineBackground(painter, paint, kColours);
+    }
+    int widest = 0;
+    for (const viewer::LinePaint& paint : lines) {
+        widest = std::max(widest, viewer::PaintLineText(painter, paint, kColours));
     }
     painter.end();
     m_geometry->KeepOnly(first, line, m_caret.line);
@@ -325,21 +376,19 @@ void CDiffEdit::paintEvent(QPaintEvent*) {
         m_widestPixels = widest;
         UpdateScrollBars();
     }
-    if (m_paintPending) {
-        m_paintPending = false;
-        emit Painted();
-    }
 }
 
-int CDiffEdit::PaintLine(QPainter& painter, int line, int y) const {
-    static const viewer::LineColours colours{kAddedBackground, kDeletedBackground,
-                                             kAddedWordBackground, kDeletedWordBackground,
-                                             kFillerBackground};
+viewer::LinePaint CDiffEdit::LinePaintOf(int line, int y) const {
     const viewer::LineGeometry::LaidOut& laidOut = m_geometry->Line(line);
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const int columns = GutterLength(line);
     viewer::LinePaint paint{m_document.Kind(line),
+                            QString::fromStdString(m_document.Columns(line)),
+                            kTextMargin,
+                            TextLeft(),
                             laidOut,
-                            kTextMargin + laidOut.segment.x - horizontalScrollBar()->value(),
+                            TextLeft() - m_geometry->ColumnX(line, columns) + laidOut.segment.x -
+                                horizontalScrollBar()->value(),
                             y,
                             viewport()->width(),
                             LineHeight(),
@@ -360,19 +409,21 @@ int CDiffEdit::PaintLine(QPainter& painter, int line, int y) const {
     if (hasFocus() && line == m_caret.line) {
         paint.caret = m_caret.column;
     }
-    return viewer::PaintLine(painter, paint, colours);
+    return paint;
 }
 
 void CDiffEdit::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (const auto move = viewer::CaretMoveOfKey(key, event->modifiers())) {
-        const TextPos pos =
-            viewer::MovedCaret(m_document, m_caret, *move, m_goalColumn, VisibleLines());
-        const bool extend = event->modifiers() & Qt::ShiftModifier;
-        SetSel(extend ? m_anchor : pos, pos);
-        if (!viewer::KeepsGoalColumn(*move)) {
-            m_goalColumn = m_caret.column;
-        }
+        Guarded([&] {
+            const TextPos pos =
+                viewer::MovedCaret(m_document, m_caret, *move, m_goalColumn, VisibleLines());
+            const bool extend = event->modifiers() & Qt::ShiftModifier;
+            SetSel(extend ? m_anchor : pos, pos);
+            if (!viewer::KeepsGoalColumn(*move)) {
+                m_goalColumn = m_caret.column;
+            }
+        });
         return;
     }
     // A multi-line control takes Enter: it does not end the window.
@@ -392,36 +443,47 @@ void CDiffEdit::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    const TextPos pos = PosAt(event->position().toPoint());
-    const bool extend = event->modifiers() & Qt::ShiftModifier;
-    SetSel(extend ? m_anchor : pos, pos);
-    m_goalColumn = m_caret.column;
+    Guarded([&] {
+        const TextPos pos = PosAt(event->position().toPoint());
+        const bool extend = event->modifiers() & Qt::ShiftModifier;
+        SetSel(extend ? m_anchor : pos, pos);
+        m_goalColumn = m_caret.column;
+    });
 }
 
 void CDiffEdit::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) {
         return;
     }
-    SetSel(m_anchor, PosAt(event->position().toPoint()));
-    m_goalColumn = m_caret.column;
+    Guarded([&] {
+        SetSel(m_anchor, PosAt(event->position().toPoint()));
+        m_goalColumn = m_caret.column;
+    });
 }
 
 void CDiffEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    SetSel(viewer::WordAt(m_document, PosAt(event->position().toPoint())));
-    m_goalColumn = m_caret.column;
+    Guarded([&] {
+        SetSel(viewer::WordAt(m_document, PosAt(event->position().toPoint())));
+        m_goalColumn = m_caret.column;
+    });
 }
 
 // From the keyboard's menu key; the mouse's right button is served at its press.
 void CDiffEdit::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() != QContextMenuEvent::Mouse) {
-        SyncGeometryView();
-        const int x = kTextMargin - horizontalScrollBar()->value() +
-                      static_cast<int>(m_geometry->ColumnX(m_caret.line, m_caret.column));
-        const int y = (m_caret.line - FirstVisibleLine() + 1) * LineHeight();
-        OnRButtonDown(viewport()->mapToGlobal(QPoint(x, y)));
+        std::optional<QPoint> at;
+        Guarded([&] {
+            SyncGeometryView();
+            const int x = static_cast<int>(ViewX(m_caret.line, m_caret.column));
+            const int y = (m_caret.line - FirstVisibleLine() + 1) * LineHeight();
+            at = viewport()->mapToGlobal(QPoint(x, y));
+        });
+        if (at) {
+            OnRButtonDown(*at);
+        }
     }
     event->accept();
 }

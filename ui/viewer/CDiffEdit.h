@@ -2,6 +2,7 @@
 
 #include "ui/viewer/DiffDocument.h"
 #include "ui/viewer/LineGeometry.h"
+#include "ui/viewer/LinePainter.h"
 #include "ui/viewer/ViewerRules.h"
 #include "ui/viewer/WordMarkCache.h"
 
@@ -17,8 +18,9 @@ class QTextLayout;
 
 // The viewer's text, control 1013, and each pane of the two-column view: a read-only
 // view of a DiffDocument that draws only the lines in sight. Added lines are black on
-// yellow, deleted lines black on light red, their changed words on orange and on dark red
-// with white text, fillers grey, common lines on the white background. It has a caret and
+// yellow, deleted lines black on light red, their changed words black on dark orange and
+// white on dark red, fillers grey, common lines on the white background. The number
+// columns stay at the left while the text scrolls across. It has a caret and
 // a selection (mouse and keys), and its commands as actions: the line copy, the region
 // copy (Ctrl+C), the change jumps, the search; the right-button menu of menu 129 popup 0
 // offers them. What it cannot do (a jump without a further change, a search that finds
@@ -30,8 +32,12 @@ public:
     static const QColor kDeletedBackground;
     static const QColor kAddedWordBackground;
     static const QColor kDeletedWordBackground;
+    static const QColor kAddedWordText;
+    static const QColor kDeletedWordText;
     static const QColor kFillerBackground;
     static const QColor kBackground;
+    // All of them, as the lines are painted with them.
+    static const viewer::LineColours kColours;
 
     explicit CDiffEdit(QWidget* parent = nullptr);
     ~CDiffEdit() override;
@@ -52,6 +58,9 @@ public:
     void SetSel(const viewer::TextRange& range) { SetSel(range.start, range.end); }
     int FirstVisibleLine() const;
     int LineHeight() const;
+    // The width that shows the number columns and this many columns of text beside them,
+    // frame and scroll bar included.
+    int WidthForColumns(int columns) const;
     // The marked parts of a line, in its positions (number columns counted).
     std::vector<viewer::MarkSpan> LineMarks(int line) const;
 
@@ -79,10 +88,8 @@ signals:
     void OutOfMemory();
 
 protected:
-    // Every event of the text and of its viewport: a failed allocation ends the event's
-    // work, not the program.
-    bool event(QEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
+    // A failed allocation in the paint or in the work of a key or a click ends that work,
+    // not the program: each catches it in its own body, before Qt's event dispatch.
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -105,10 +112,19 @@ private:
     // characters (or the hit) in sight across.
     void ShowInContext(const viewer::TextRange& range, bool toFirstMark);
     void ScrollAcrossTo(int line, int column);
-    void WidenTo(int x);
+    void WidenTo(viewer::TextPos pos);
+    // The number columns of a line stay at the left (a gutter) while its text scrolls
+    // across: the length of a line's columns, where the text begins in the view and how
+    // wide it is there, a column's pixels from the start of its line's text (0 within the
+    // columns) and its place in the view.
+    int GutterLength(int line) const;
+    double TextLeft() const;
+    int TextWidth() const;
+    double TextX(int line, int column) const;
+    double ViewX(int line, int column) const;
     void UpdateScrollBars();
-    // Paints one line; the right end of its text when the whole line was laid out.
-    int PaintLine(QPainter& painter, int line, int y) const;
+    void PaintLines();
+    viewer::LinePaint LinePaintOf(int line, int y) const;
     void Jump(std::optional<int> line, bool next);
     // Runs a command; memory running out ends it with OutOfMemory.
     template <class Command> void Guarded(Command command);

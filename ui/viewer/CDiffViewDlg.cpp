@@ -106,7 +106,33 @@ CDiffViewDlg::CDiffViewDlg(QWidget* parent) : QDialog(parent) {
     ShowLineOptions();
     ConnectControls();
     ConnectPanes();
-    ui::RestorePlacement(*this, kPlacementName);
+    ui::RestorePlacement(*this, kPlacementName, FirstSize(m_sideBySide));
+}
+
+QSize CDiffViewDlg::FirstSize(bool sideBySide) const {
+    constexpr int kTextColumns = 120;
+    constexpr int kHeightPercent = 85;
+    const int panes = sideBySide ? 2 : 1;
+    return QSize(std::max(sizeHint().width(),
+                          m_marginLeft + panes * m_diffEdit->WidthForColumns(kTextColumns)),
+                 ui::ScreenRoom(*this).height() * kHeightPercent / 100);
+}
+
+void CDiffViewDlg::WidenForPanes() {
+    if (!m_sideBySide || isMaximized() || isFullScreen()) {
+        return;
+    }
+    const QRect room = ui::ScreenRoom(*this);
+    const int wanted = std::min(FirstSize(true).width(), room.width());
+    if (width() >= wanted) {
+        return;
+    }
+    resize(wanted, height());
+    // Kept on the screen: what would stick out on the right moves left.
+    const QRect frame = frameGeometry();
+    if (frame.right() > room.right()) {
+        move(std::max(room.left(), room.right() + 1 - frame.width()), y());
+    }
 }
 
 void CDiffViewDlg::done(int result) {
@@ -322,6 +348,7 @@ void CDiffViewDlg::ShowDocuments() {
 
 void CDiffViewDlg::OnSideBySide() {
     SetSideBySide(!m_sideBySide);
+    WidenForPanes();
     viewer::SaveSideBySide(m_sideBySide);
     m_activeEdit->setFocus(Qt::OtherFocusReason);
 }

@@ -104,6 +104,10 @@ private:
     void ShowEncodings();
     void ShowNotice();
     void OnSize(int cx, int cy);
+    // The first size: most of the screen's height, and 120 columns of text in each pane.
+    QSize FirstSize(bool sideBySide) const;
+    // Two columns get the room of two panes, as far as the screen has it.
+    void WidenForPanes();
     void ShowLineOptions();
 
     QLineEdit* m_searchEdit;

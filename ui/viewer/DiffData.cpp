@@ -1,5 +1,6 @@
 #include "ui/viewer/DiffData.h"
 
+#include "linediff/LineColumns.h"
 #include "platform/DisplayWidth.h"
 #include "platform/ReadFailure.h"
 #include "platform/TextEncoding.h"
@@ -15,13 +16,10 @@ namespace viewer {
 
 namespace {
 
-// " 12345 12345 | ": a line number of six or more digits adds its extra digits.
-constexpr uint32_t kPrefixColumns = 15;
-constexpr uint32_t kTabColumns = 8;
-
-uint32_t DigitsOver5(uint32_t number) {
+// A line number of more digits than its field adds its extra digits.
+uint32_t DigitsOverField(uint32_t number) {
     const auto digits = static_cast<uint32_t>(std::to_string(number).size());
-    return digits > 5 ? digits - 5 : 0;
+    return digits > LineColumns::kNumberWidth ? digits - LineColumns::kNumberWidth : 0;
 }
 
 size_t TabCount(std::string_view line) {
@@ -60,10 +58,10 @@ uint32_t WidestLine(const LineList& lines, platform::TextEncoding encoding) {
     size_t widest = 0;
     for (uint32_t i = 0; i < lines.Count(); ++i) {
         const std::string_view line = lines[i];
-        if (line.size() <= widest / kTabColumns) {
+        if (line.size() <= widest / platform::kTabColumns) {
             continue;
         }
-        const size_t bound = line.size() + TabCount(line) * (kTabColumns - 1);
+        const size_t bound = line.size() + TabCount(line) * (platform::kTabColumns - 1);
         if (bound > widest) {
             // A byte that is no UTF-8 shows as U+FFFD, one column.
             widest = std::max(widest, utf8 ? Utf8Columns(line, bound) : bound);
@@ -171,8 +169,8 @@ void FinishRows(DiffData& data) {
         data.rowCount = 0;
         break;
     }
-    const uint32_t digits = DigitsOver5(std::max(diff.NewCount(), diff.OldCount()));
-    data.widestColumns = kPrefixColumns + 2 * digits +
+    const uint32_t digits = DigitsOverField(std::max(diff.NewCount(), diff.OldCount()));
+    data.widestColumns = LineColumns::kRunWidth + 2 * digits +
                          std::max(WidestLine(diff.NewLines(), data.newDecoder.encoding),
                                   WidestLine(diff.OldLines(), data.oldDecoder.encoding));
 }

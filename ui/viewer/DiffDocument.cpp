@@ -198,6 +198,13 @@ std::string DiffDocument::Columns(int line) const {
     switch (m_data->mode) {
     case ViewMode::Difference: {
         const RowPlace rowPlace = m_data->Place(row);
+        // A change that the options leave out shows as an unchanged line of its side.
+        if (m_data->Kind(row) != rowPlace.kind) {
+            const bool newSide = rowPlace.kind == RowKind::Added;
+            return std::string(
+                LineColumns::OfIgnored(newSide, newSide ? rowPlace.newLine : rowPlace.oldLine)
+                    .View());
+        }
         const RunKind kind = rowPlace.kind == RowKind::Added     ? RunKind::Added
                              : rowPlace.kind == RowKind::Deleted ? RunKind::Deleted
                                                                  : RunKind::Common;
@@ -340,6 +347,29 @@ qsizetype DiffDocument::LastIndexOf(int line, const QString& text, qsizetype fro
 
 int DiffDocument::WidestColumns() const {
     return m_data ? static_cast<int>(m_data->widestColumns) : 0;
+}
+
+int DiffDocument::GutterColumns() const {
+    if (!m_data) {
+        return 0;
+    }
+    const uint32_t newCount = m_data->diff.NewCount();
+    const uint32_t oldCount = m_data->diff.OldCount();
+    if (InPanes()) {
+        return static_cast<int>(LineColumns::OfPane(std::max(newCount, oldCount)).View().size());
+    }
+    switch (m_data->mode) {
+    case ViewMode::Difference:
+        return static_cast<int>(
+            LineColumns::OfRun(RunKind::Common, newCount, oldCount).View().size());
+    case ViewMode::NewOnly:
+        return static_cast<int>(LineColumns::OfListing(true, newCount).View().size());
+    case ViewMode::OldOnly:
+        return static_cast<int>(LineColumns::OfListing(false, oldCount).View().size());
+    case ViewMode::None:
+        break;
+    }
+    return 0;
 }
 
 QString DiffDocument::EncodingName(bool newSide) const {

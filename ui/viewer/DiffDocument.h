@@ -80,14 +80,14 @@ public:
 
     // At least as many columns as the widest line takes.
     int WidestColumns() const;
+    // The widest number columns of any line: those of the largest line numbers.
+    int GutterColumns() const;
     // The encoding each file's lines were read in; empty for a side not shown.
     QString EncodingName(bool newSide) const;
     // What the lines alone would not tell: a file that could not be read and why, binary
     // files by their sizes, files whose line ends or encodings alone differ. Empty when
     // there is nothing to say.
     QString Notice() const;
-
-    const std::shared_ptr<const DiffData>& Data() const { return m_data; }
 
     // How the shown lines are decoded: by their side's decoder unless another way is put
     // in its place (a test's, that fails as a machine short of memory would).

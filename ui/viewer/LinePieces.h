@@ -22,7 +22,6 @@ public:
     LinePieces(std::string_view bytes, const SideDecoder& decoder);
 
     size_t Count() const { return m_bytes.size(); }
-    size_t ByteOf(size_t piece) const { return m_bytes[piece]; }
     qsizetype PositionOf(size_t piece) const { return m_positions[piece]; }
     // The decoded line's length.
     qsizetype Length() const { return m_length; }

@@ -18,9 +18,10 @@ PaneRows::PaneRows(const std::vector<DiffRun>& runs) {
         if (run.kind == RunKind::Common) {
             ++r;
         } else {
+            // A block that the options leave out faces its other side unchanged.
             segment = {m_rowCount,
                        std::max(block->newCount, block->oldCount),
-                       true,
+                       !run.ignored,
                        block->firstNew,
                        block->newCount,
                        block->firstOld,

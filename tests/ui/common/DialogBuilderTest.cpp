@@ -82,7 +82,6 @@ TEST_F(DialogBuilderTest, PlacesControlsWithTheBaseUnitsOfTheFontUsed) {
     EXPECT_EQ(ok->geometry().right() + 1, px(123, units.charWidth, 4));
     EXPECT_EQ(ok->geometry().bottom() + 1, px(104, units.lineHeight, 8));
     EXPECT_EQ(dialog.size(), QSize(px(130, units.charWidth, 4), px(133, units.lineHeight, 8)));
-    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_EQ(dialog.windowTitle(), "拡張子登録");
 }
 
@@ -167,8 +166,8 @@ TEST_F(DialogBuilderTest, ControlsTakeClicksOnTheirWholeRectangle) {
     }
 }
 
-// The anchors: both edges stretch, the far edge alone moves, none keeps the centre; the
-// window grows only where some control follows, and never below the template. A text
+// The anchors: both edges stretch, the far edge alone moves, none keeps the centre; every
+// window grows without limit both ways, and never below the template. A text
 // widened past its rectangle pushes what begins in the room it took (to the right), or,
 // when it keeps to the right edge alone, grows to the left and ends the stretching field
 // before it.
@@ -212,8 +211,10 @@ TEST_F(DialogBuilderTest, ControlsFollowTheirAnchorsAndWidenedTextsMakeRoom) {
     EXPECT_EQ(at(13), list.adjusted(0, 0, 100, 60));
     EXPECT_EQ(at(14), centred.translated(50, 60));
 
-    // Fixed where nothing follows the far edges: the pattern dialog.
+    // Also where nothing follows the far edges, as in the pattern dialog: a maximised
+    // window fills its screen.
     QDialog fixed;
     ui::BuildDialog(fixed, res::PatternDlgTemplate());
-    EXPECT_EQ(fixed.minimumSize(), fixed.maximumSize());
+    EXPECT_GT(fixed.maximumWidth(), 10 * fixed.minimumWidth());
+    EXPECT_GT(fixed.maximumHeight(), 10 * fixed.minimumHeight());
 }

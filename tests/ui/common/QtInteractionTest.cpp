@@ -4,14 +4,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,10 +66,26 @@ TEST(QtInteraction, MessageBoxAnswersThePressedButton) {
                 box.button(c.press)->click();
             }
         });
-        EXPECT_EQ(qt.Message(nullptr, "<b>本文</b>", "DirSift", ui::MessageIcon::Error, c.buttons),
+        EXPECT_EQ(qt.Message(nullptr, "<b>本文</b>", "DirSift", ui::MessageIcon::Error, c.buttons,
+                             std::nullopt),
                   c.answer);
         EXPECT_EQ(caption, "DirSift");
         EXPECT_EQ(text, "<b>本文</b>");
+    }
+}
+
+// Return presses the default: the first button unless the question names another.
+TEST(QtInteraction, ReturnGivesTheQuestionsDefaultAnswer) {
+    const std::pair<std::optional<ui::MessageAnswer>, ui::MessageAnswer> cases[] = {
+        {std::nullopt, ui::MessageAnswer::Yes},
+        {ui::MessageAnswer::No, ui::MessageAnswer::No},
+    };
+    ui::QtInteraction qt;
+    for (const auto& [defaultAnswer, answer] : cases) {
+        WhenModalShows([](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Return); });
+        EXPECT_EQ(qt.Message(nullptr, "消しますか", "DirSift", ui::MessageIcon::Warning,
+                             ui::MessageButtons::YesNo, defaultAnswer),
+                  answer);
     }
 }
 
@@ -80,11 +101,37 @@ TEST(QtInteraction, MessageBoxFitsItsCaptionAndOffersOnlyClosing) {
         modal.close();
     });
     ui::QtInteraction qt;
-    qt.Message(nullptr, "OK?", caption, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    qt.Message(nullptr, "OK?", caption, ui::MessageIcon::Warning, ui::MessageButtons::Ok,
+               std::nullopt);
     EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) +
                          ui::kTitleBarButtonsWidth);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+// The desktop's opener gets an absolute file address, and a failure of it, or its
+// absence, is heard.
+TEST(QtInteraction, OpenFileHearsWhenNoOpenerOpensTheFile) {
+    TempDir dir;
+    const std::string bin = dir / "bin";
+    makeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/address\"\nexit 4\n");
+    ASSERT_EQ(::chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    const std::string savedPath = ::getenv("PATH");
+    const QString savedDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.Path())));
+    ui::QtInteraction qt;
+    for (const std::string& path : {bin, dir / "empty"}) {
+        ::setenv("PATH", path.c_str(), 1);
+        std::optional<QString> reason;
+        qt.OpenFile("relcfg/Result.txt", [&reason](const QString& why) { reason = why; });
+        EXPECT_TRUE(QTest::qWaitFor([&reason] { return reason.has_value(); }, 30000)) << path;
+        EXPECT_EQ(reason.value_or(QString()),
+                  path == bin ? "xdg-open が失敗しました (終了コード 4)"
+                              : "ファイルを開くプログラム (xdg-open) がありません");
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    QDir::setCurrent(savedDir);
+    EXPECT_EQ(readFile(bin + "/address"), "file://" + dir.Path() + "/relcfg/Result.txt");
 }
 
 TEST(QtInteraction, FolderPickerStartsInTheFolderAndGivesTheChoiceAsBytes) {

@@ -99,6 +99,18 @@ TEST_F(MainWindowTest, PromotionMovesReplacesAndGrowsTheList) {
     EXPECT_EQ(ComboEntries(res::IDC_OLD_DIR), (Entries{" /new", " /p3", " /p0", " /p1", " /p2"}));
 }
 
+// --no-history: the lists of the open window still offer the folder, the file keeps
+// what it held.
+TEST_F(MainWindowTest, WithoutHistoryAPromotionLeavesTheFileAsItWas) {
+    const std::string file = Keys("dirsift-c", {" /m0"});
+    makeFile(Settings("dirsift.ini"), file);
+    TestCompareDlg& dlg = Open();
+    dlg.m_storeHistory = false;
+    dlg.PromoteHistory(*Combo(res::IDC_MERGE_DIR), "dirsift-c", "/tmp/git-difftool.x/right");
+    EXPECT_EQ(ComboEntries(res::IDC_MERGE_DIR), (Entries{" /tmp/git-difftool.x/right", " /m0"}));
+    EXPECT_EQ(readFile(Settings("dirsift.ini")), file);
+}
+
 TEST_F(MainWindowTest, PathsShowTheirBackslashesInTheDirectoryInputs) {
     Open();
     for (const int id : {res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_MERGE_DIR}) {

@@ -110,6 +110,14 @@ std::vector<std::string> MainWindowTest::ListEntries() const {
     return entries;
 }
 
+std::vector<std::string> MainWindowTest::ListedPaths() const {
+    std::vector<std::string> paths;
+    for (int i = 0; i < resultlist::Count(*List()); ++i) {
+        paths.push_back(resultlist::Entry(*List(), i).relPath);
+    }
+    return paths;
+}
+
 std::vector<std::string> MainWindowTest::ComboEntries(int id) const {
     std::vector<std::string> entries;
     QComboBox* combo = Combo(id);
@@ -139,5 +147,5 @@ void MainWindowTest::MakeTrees() {
 }
 
 std::unique_ptr<BackgroundRun> MainWindowTest::EarlyRun(unsigned jobs) const {
-    return std::make_unique<BackgroundRun>(RunRequest{m_new, m_old, {"*"}, jobs});
+    return std::make_unique<BackgroundRun>(RunRequest{{m_new, m_old}, {"*"}, jobs});
 }

@@ -55,6 +55,8 @@ protected:
     // combo, its browse button and the check box.
     std::string EnabledStates() const;
     std::vector<std::string> ListEntries() const;
+    // The relative paths of the listed entries, as the commands on them take them.
+    std::vector<std::string> ListedPaths() const;
     std::vector<std::string> ComboEntries(int id) const;
 
     void Type(int comboId, const QString& text);

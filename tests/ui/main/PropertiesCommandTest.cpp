@@ -2,6 +2,7 @@
 
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/main/QuitRequest.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 
@@ -9,11 +10,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <future>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -58,9 +64,8 @@ protected:
             dirs.push_back(*mergeText);
         }
         m_dlg->StartWith(dirs);
-        ASSERT_EQ(ListEntries(),
-                  (std::vector<std::string>{"[変更] /sub/changed.c", "[追加] /added.txt",
-                                            "[削除] /deleted.txt"}));
+        ASSERT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/added.txt",
+                                                           "/deleted.txt"}));
     }
 
     // Runs act, then closes the properties dialog it opens, without a copy.
@@ -105,19 +110,19 @@ protected:
     std::string m_merge;
 };
 
-TEST_F(PropertiesCommandTest, RightButtonInsideTheListNeverSelectsAndActsOnTheSelection) {
+TEST_F(PropertiesCommandTest, RightButtonOnAnEntrySelectsItAndOpensItsMenu) {
     Compare(std::nullopt);
     PressCounter reachedList;
     List()->viewport()->installEventFilter(&reachedList);
 
-    // Nothing selected: the press is consumed and no menu shows.
+    // Nothing selected, below the entries: the press is consumed and no menu shows.
     SelectListRow(-1);
-    RightPress(List()->viewport(), RowCenter(1));
+    RightPress(List()->viewport(), QPoint(4, List()->viewport()->height() - 2));
     EXPECT_TRUE(m_interaction.Menus().empty());
     EXPECT_EQ(List()->currentIndex().row(), -1);
     EXPECT_EQ(reachedList.presses, 0);
 
-    // On an unselected entry the menu is for the selected one, and the selection stays.
+    // On an unselected entry the entry is selected and the menu is for it.
     SelectListRow(2);
     m_interaction.AnswerMenu(QStringLiteral("プロパティ"));
     const std::optional<SeenProperties> seen =
@@ -125,11 +130,11 @@ TEST_F(PropertiesCommandTest, RightButtonInsideTheListNeverSelectsAndActsOnTheSe
     ASSERT_EQ(m_interaction.Menus().size(), 1u);
     EXPECT_EQ(m_interaction.Menus()[0].actions, QStringList{QStringLiteral("プロパティ")});
     EXPECT_EQ(m_interaction.Menus()[0].position, List()->viewport()->mapToGlobal(RowCenter(0)));
-    EXPECT_EQ(List()->currentIndex().row(), 2);
+    EXPECT_EQ(List()->currentIndex().row(), 0);
     EXPECT_EQ(reachedList.presses, 0);
     ASSERT_TRUE(seen);
     EXPECT_FALSE(seen->threeFiles);
-    EXPECT_EQ(seen->relPath, "/deleted.txt");
+    EXPECT_EQ(seen->relPath, "/sub/changed.c");
 
     // A dismissed menu runs nothing: no command is waiting in the event queue.
     m_interaction.AnswerMenu(QString());
@@ -194,7 +199,9 @@ TEST_F(PropertiesCommandTest, AMovedFileShowsTheOldFileAtItsOwnPath) {
             dirs.push_back(*mergeText);
         }
         m_dlg->StartWith(dirs);
-        ASSERT_EQ(ListEntries(), std::vector<std::string>{"[移動] /a/f.c → /b/f.c"});
+        // No merge file at either path: missing.
+        ASSERT_EQ(ListEntries(), std::vector<std::string>{mergeText ? "[移動] /a/f.c → /b/f.c  (マージ: なし)"
+                                                                    : "[移動] /a/f.c → /b/f.c"});
         SelectListRow(0);
         const std::optional<SeenProperties> seen = CloseProperties([&] { m_dlg->OnProperties(); });
         ASSERT_TRUE(seen);
@@ -203,6 +210,54 @@ TEST_F(PropertiesCommandTest, AMovedFileShowsTheOldFileAtItsOwnPath) {
         EXPECT_EQ(seen->oldRelPath, "/a/f.c");
         EXPECT_EQ(seen->oldSize, "6 byte (6.00  byte)");
     }
+}
+
+// A merge folder set after the run counts at once, as typed, without another Start.
+TEST_F(PropertiesCommandTest, AMergeFolderSetAfterTheRunAppliesAtOnce) {
+    Compare(std::nullopt);
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(4, 4));
+    Type(res::IDC_MERGE_DIR, QString::fromStdString(m_merge));
+    SelectListRow(1);
+    std::optional<SeenProperties> seen = CloseProperties([&] { m_dlg->OnProperties(); });
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->threeFiles);
+    EXPECT_EQ(seen->mergeRoot, m_merge);
+
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(4, 4));
+    seen = CloseProperties([&] { m_dlg->OnProperties(); });
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(seen->threeFiles) << "unticked";
+}
+
+// SIGTERM while a merge copy runs: the copy goes to its end, its result goes to standard
+// error instead of a box nobody would close, and the windows close.
+TEST_F(PropertiesCommandTest, AQuitDuringAMergeCopyWaitsForNoBox) {
+    Compare(m_merge);
+    SelectListRow(1);
+    std::promise<void> quitSeen;
+    const QMetaObject::Connection connection = QObject::connect(
+        &QuitRequest::Instance(), &QuitRequest::requested, [&quitSeen] { quitSeen.set_value(); });
+    QTimer::singleShot(0, [&quitSeen] {
+        auto* dlg = qobject_cast<CMergePropertyDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->m_copyStep = [&](platform::MergeStep step) {
+            if (step == platform::MergeStep::DataWritten) {
+                ::kill(::getpid(), SIGTERM);
+                quitSeen.get_future().wait();
+            }
+            return 0;
+        };
+        QTest::mouseClick(ui::control<QPushButton>(*dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    });
+    testing::internal::CaptureStderr();
+    m_dlg->OnProperties();
+    const std::string standardError = testing::internal::GetCapturedStderr();
+    QObject::disconnect(connection);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u) << "the copy's and the directory's questions";
+    EXPECT_NE(standardError.find("コピーしました"), std::string::npos) << standardError;
+    EXPECT_EQ(readFile(m_merge + "/added.txt"), "new\n");
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(PropertiesCommandTest, WithoutSelectionNothingOpens) {

@@ -69,7 +69,7 @@ TEST_F(ResultListTest, NamesThatAreNotUtf8AreShownDecodedAndKeptAsBytes) {
 
 // A right-to-left override would show rlo-<U+202E>txt.exe as "rlo-exe.txt", a line feed
 // would make one entry look like two: shown escaped, kept as bytes for the commands, and
-// in Result.txt as they are but for the line feed, which is quoted.
+// in Result.txt quoted as git quotes them, so that cat shows them as harmless.
 TEST_F(ResultListTest, ControlsInNamesShowEscapedAndTheBytesStay) {
     const std::string rlo = "/rlo-\u202Etxt.exe";
     const std::string lineFeed = "/x\n/passwd";
@@ -87,7 +87,7 @@ TEST_F(ResultListTest, ControlsInNamesShowEscapedAndTheBytesStay) {
                                               {QStringLiteral("[追加] /x\\n/passwd"), lineFeed}}));
     Click(res::IDC_REPORT);
     const std::string report = readFile(Settings("Result.txt"));
-    EXPECT_NE(report.find("\n" + rlo + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n\"/rlo-\\342\\200\\256txt.exe\"\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\n\"/x\\n/passwd\"\n"), std::string::npos) << report;
 }
 
@@ -158,8 +158,9 @@ TEST_F(ResultListTest, AReportTheDesktopCannotOpenIsNamedInAnErrorBox) {
     m_interaction.SetOpenResult(false);
     Click(res::IDC_REPORT);
     ASSERT_EQ(m_interaction.Messages().size(), 1u);
-    EXPECT_EQ(m_interaction.Messages()[0].text,
-              QString::fromStdString("レポートを開けません: " + Settings("Result.txt")));
+    EXPECT_EQ(
+        m_interaction.Messages()[0].text,
+        QString::fromStdString("レポートを開けません: " + Settings("Result.txt") + "\nno opener"));
     EXPECT_EQ(m_interaction.Messages()[0].caption, "DirSift");
 }
 
@@ -183,4 +184,46 @@ TEST_F(ResultListTest, IgnoringLineEndsIsAChoiceKeptInTheSettings) {
     m_dlg.reset();
     Open();
     EXPECT_TRUE(qobject_cast<QCheckBox*>(Control(res::IDC_IGNORE_LINE_ENDS))->isChecked());
+}
+
+// With the merge box ticked, each entry says what the merge folder holds for it, and
+// "新と同じを隠す" leaves out those it holds as the new file, without a new run.
+TEST_F(ResultListTest, EntriesShowTheirMergeStateAndTheTakenOnesCanBeHidden) {
+    MakeTrees();
+    const std::string merge = m_temp / "merge";
+    makeFile(merge + "/sub/changed.c", "int a = 1;\n");
+    makeFile(merge + "/added.txt", "new\n");
+    makeFile(merge + "/deleted.txt", "mine\n");
+    Open();
+    auto* hide = qobject_cast<QCheckBox*>(Control(res::IDC_HIDE_TAKEN));
+    ASSERT_NE(hide, nullptr);
+    Run();
+    EXPECT_FALSE(hide->isEnabled()) << "no merge folder, no states";
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
+    Type(res::IDC_MERGE_DIR, QString::fromStdString(merge));
+    Click(res::IDC_START);
+    EXPECT_EQ(ListEntries(),
+              (std::vector<std::string>{"[変更] /sub/changed.c  (マージ: 旧と同じ)",
+                                        "[追加] /added.txt  (マージ: 新と同じ)",
+                                        "[削除] /deleted.txt  (マージ: 新旧と異なる)"}));
+    ASSERT_TRUE(hide->isEnabled());
+    QTest::mouseClick(hide, Qt::LeftButton, {}, QPoint(4, hide->height() / 2));
+    EXPECT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/deleted.txt"}));
+    EXPECT_EQ(SelectRow(1)->merge, MergeFact{MergeState::Both}) << "the entry keeps its state";
+    QTest::mouseClick(hide, Qt::LeftButton, {}, QPoint(4, hide->height() / 2));
+    EXPECT_EQ(ListCount(), 3);
+}
+
+// A merge folder inside the new or the old folder is refused before anything runs.
+TEST_F(ResultListTest, AMergeFolderInsideACompareFolderIsRefused) {
+    MakeTrees();
+    Open();
+    Run();
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
+    Type(res::IDC_MERGE_DIR, QString::fromStdString(m_new + "/sub"));
+    Click(res::IDC_START);
+    ASSERT_EQ(m_interaction.Messages().size(), 1u);
+    EXPECT_EQ(m_interaction.Messages()[0].text,
+              "マージディレクトリが新旧ディレクトリと同じか、その中にあります");
+    EXPECT_EQ(ListCount(), 3) << "the last run's entries stay";
 }

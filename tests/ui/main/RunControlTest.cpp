@@ -383,13 +383,42 @@ TEST_F(MainWindowTest, SecondRunEmptiesTheListAtOnceAndShowsOnlyItsOwnResults) {
                                         "[削除] /added.txt"}));
 }
 
-TEST_F(MainWindowTest, EnterInAnEntryTakesTheValuesOverAndClosesTheWindow) {
+// Return and Escape never end the program: Return in a folder field is Start, Escape is
+// Stop during a run and nothing otherwise.
+TEST_F(MainWindowTest, ReturnInAFolderFieldStartsAndEscapeNeverCloses) {
+    MakeTrees();
     TestCompareDlg& dlg = Open();
-    Type(res::IDC_NEW_DIR, "/typed");
+    Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+    QTest::keyClick(Combo(res::IDC_OLD_DIR)->lineEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(ListCount(), 0) << "Escape starts nothing";
     QTest::keyClick(Combo(res::IDC_NEW_DIR)->lineEdit(), Qt::Key_Return);
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(dlg.m_newEntry, "/typed");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(ListEntries(), kAllResults);
+    EXPECT_EQ(Status()->text(), "検索終了");
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(Control(res::IDC_USE_MERGE), Qt::Key(key));
+        QTest::keyClick(&dlg, Qt::Key(key));
+        EXPECT_TRUE(dlg.isVisible()) << key;
+        EXPECT_EQ(ListCount(), 3) << key;
+    }
+}
+
+TEST_F(MainWindowTest, EscapeDuringARunStopsIt) {
+    MakeTrees();
+    TestCompareDlg& dlg = Open();
+    dlg.onProgress = [&](const Progress&) {
+        if (dlg.progress.size() == 1) {
+            QTest::keyClick(Control(res::IDC_STOP), Qt::Key_Escape);
+        }
+    };
+    Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+    QTest::keyClick(Combo(res::IDC_OLD_DIR)->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(Status()->text(), "中止しました");
+    EXPECT_EQ(EnabledStates(), kIdle);
 }
 
 TEST_F(MainWindowTest, CommandLineFillsAllThreeEntriesAndRunsAtOnce) {
@@ -397,7 +426,10 @@ TEST_F(MainWindowTest, CommandLineFillsAllThreeEntriesAndRunsAtOnce) {
     makeDir(m_temp / "merge");
     TestCompareDlg& dlg = Open();
     EXPECT_TRUE(dlg.StartWith({m_new, m_old, m_temp / "merge"}));
-    EXPECT_EQ(ListEntries(), kAllResults);
+    EXPECT_EQ(ListEntries(),
+              (std::vector<std::string>{"[変更] /sub/changed.c  (マージ: なし)",
+                                        "[追加] /added.txt  (マージ: なし)",
+                                        "[削除] /deleted.txt  (マージ: 新と同じ)"}));
     EXPECT_TRUE(qobject_cast<QCheckBox*>(Control(res::IDC_USE_MERGE))->isChecked());
     EXPECT_EQ(Combo(res::IDC_MERGE_DIR)->currentText().toStdString(), m_temp / "merge");
     EXPECT_EQ(EnabledStates(), "011111111111");

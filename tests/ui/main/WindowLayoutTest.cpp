@@ -34,13 +34,13 @@ std::map<int, QRect> Geometries(const QWidget& dialog) {
 
 } // namespace
 
-// The template's size is the first and the smallest; what a user gains by growing the
-// window goes to the result list, across and down, and to the directory fields across;
-// the buttons at the right keep to the right edge, the report button stays centred below.
+// The template's size is the smallest; what a user gains by growing the window goes to
+// the result list, across and down, and to the directory fields across; the buttons at
+// the right keep to the right edge, the report button stays centred below.
 TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
     TestCompareDlg& dlg = Open();
-    const QSize base = dlg.size();
-    EXPECT_EQ(dlg.minimumSize(), base);
+    const QSize base = dlg.minimumSize();
+    dlg.resize(base);
     const std::map<int, QRect> before = Geometries(dlg);
 
     dlg.resize(base + QSize(300, 200));
@@ -55,19 +55,35 @@ TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
                    res::IDC_FIND_MOVES}) {
         expected[id].translate(300, 0);
     }
-    expected[res::IDC_REPORT].translate(150, 200);
-    EXPECT_EQ(Geometries(dlg), expected);
+    expected[res::IDC_HIDE_TAKEN].translate(300, 200);
+    // The report button keeps to the middle, unless the check box beside it, widened
+    // for its text, pushed it aside in the smaller window.
+    std::map<int, QRect> grown = Geometries(dlg);
+    const QRect report = grown[res::IDC_REPORT];
+    EXPECT_EQ(report.size(), before.at(res::IDC_REPORT).size());
+    EXPECT_EQ(report.top(), before.at(res::IDC_REPORT).top() + 200);
+    EXPECT_GE(report.left(), before.at(res::IDC_REPORT).left() + 150);
+    EXPECT_FALSE(report.intersects(grown[res::IDC_HIDE_TAKEN]));
+    grown.erase(res::IDC_REPORT);
+    expected.erase(res::IDC_REPORT);
+    EXPECT_EQ(grown, expected);
 
     dlg.resize(base - QSize(50, 50));
     EXPECT_EQ(dlg.size(), base) << "never smaller than the template";
     EXPECT_EQ(Geometries(dlg), before);
 }
 
-// The size and the place the window had when it closed are the ones it opens with; a
-// size saved below the smallest is raised to it.
+// The first time the window takes three quarters of the screen's height and room for
+// paths of about 100 characters, within the screen; after that, the size and the place
+// the window had when it closed are the ones it opens with; a size saved below the
+// smallest is raised to it.
 TEST_F(MainWindowTest, TheWindowOpensAtTheSizeAndPlaceItClosedWith) {
     TestCompareDlg& first = Open();
-    const QSize base = first.size();
+    const QSize base = first.minimumSize();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(first.height(), room.height() * 3 / 4);
+    EXPECT_EQ(first.width(), std::min(room.width(), 100 * first.fontMetrics().averageCharWidth()));
+    const QSize firstSize = first.size();
     first.resize(base + QSize(120, 80));
     first.move(40, 30);
     first.close();
@@ -88,12 +104,12 @@ TEST_F(MainWindowTest, TheWindowOpensAtTheSizeAndPlaceItClosedWith) {
     EXPECT_EQ(Open().size(), screen.expandedTo(base));
     m_dlg.reset();
     makeFile(Settings("windows.ini"), "[main]\nwidth=wide\nheight=\n");
-    EXPECT_EQ(Open().size(), base);
+    EXPECT_EQ(Open().size(), firstSize);
 }
 
-// Once a run has listed its results, the title names the two trees, each shortened in
-// its middle when the title bar is too narrow for it; a new run takes them away again
-// until it has listed its own.
+// Once a run has listed its results, the title names the two trees, by the ends of their
+// paths that tell them apart when the title bar is too narrow for them; a new run takes
+// them away again until it has listed its own.
 TEST_F(MainWindowTest, TheTitleNamesTheTreesOfTheListedResults) {
     MakeTrees();
     TestCompareDlg& dlg = Open();
@@ -110,10 +126,27 @@ TEST_F(MainWindowTest, TheTitleNamesTheTreesOfTheListedResults) {
     Type(res::IDC_NEW_DIR, QString::fromStdString(deep));
     dlg.onProgress = [&dlg](const Progress&) { EXPECT_EQ(dlg.windowTitle(), "DirSift"); };
     Click(res::IDC_START);
-    const QString title = dlg.windowTitle();
-    EXPECT_TRUE(title.startsWith("DirSift — ") && title.contains("…") && title.contains(" ↔ "))
-        << title.toStdString();
-    EXPECT_TRUE(title.endsWith("/old") || title.endsWith("old")) << title.toStdString();
+    EXPECT_EQ(dlg.windowTitle(), "DirSift — new ↔ old");
+}
+
+// Two trees of one name in two long paths: the title keeps the ends that tell them apart.
+TEST_F(MainWindowTest, ANarrowTitleNamesTheTreesByTheEndsThatDiffer) {
+    const std::string releases = m_temp / "a folder with a long name/and another one below it";
+    makeFile(releases + "/lib-2.4/merge/a", "new\n");
+    makeFile(releases + "/lib-2.3/merge/a", "old\n");
+    TestCompareDlg& dlg = Open();
+    dlg.resize(600, dlg.height());
+    Type(res::IDC_NEW_DIR, QString::fromStdString(releases + "/lib-2.4/merge"));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(releases + "/lib-2.3/merge"));
+    Click(res::IDC_START);
+    ASSERT_EQ(ListCount(), 1);
+    EXPECT_EQ(dlg.windowTitle(), "DirSift — lib-2.4/merge ↔ lib-2.3/merge");
+    dlg.resize(dlg.minimumSize());
+    const QString narrow = dlg.windowTitle();
+    EXPECT_TRUE(narrow.startsWith("DirSift — lib") && narrow.contains(" ↔ lib"))
+        << narrow.toStdString();
+    EXPECT_NE(narrow.section(" ↔ ", 0, 0).mid(10), narrow.section(" ↔ ", 1))
+        << "still two different names";
 }
 
 // Alt and a button's or check box's access key presses it, as its underlined letter
@@ -133,14 +166,14 @@ TEST_F(MainWindowTest, AccessKeysPressTheirControls) {
         << "Start refused the empty entries";
 }
 
-// The properties dialogs grow across only, and their path fields take the room.
+// The properties dialogs grow either way, and their path fields take the room across.
 TEST_F(MainWindowTest, ThePropertiesDialogsGrowTheirPathFields) {
     CPropertyDlg dlg;
     dlg.m_relPath = "/a.txt";
     dlg.show();
     const QSize base = dlg.size();
     EXPECT_EQ(dlg.minimumSize(), base);
-    EXPECT_EQ(dlg.maximumHeight(), base.height());
+    EXPECT_GE(dlg.maximumHeight(), 16'000);
     const std::map<int, QRect> before = Geometries(dlg);
     dlg.resize(base.width() + 400, base.height());
     std::map<int, QRect> after = Geometries(dlg);

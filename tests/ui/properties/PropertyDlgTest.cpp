@@ -352,6 +352,7 @@ TEST_F(PropertyDlgTest, WhenNoTrashTakesTheMergeFileTheUserIsAsked) {
                                  "上書きしてもよろしいですか"));
         EXPECT_EQ(asked.caption, QStringLiteral("上書き"));
         EXPECT_EQ(asked.buttons, ui::MessageButtons::YesNo);
+        EXPECT_EQ(asked.defaultAnswer, Answer::No) << "Return keeps the merge file";
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(readFile(m_merge + "/a.c"), answer == Answer::Yes ? "new" : "merged");
     }

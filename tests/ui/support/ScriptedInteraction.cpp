@@ -36,9 +36,10 @@ ScriptedInteraction::~ScriptedInteraction() {
 
 ui::MessageAnswer ScriptedInteraction::Message(QWidget*, const QString& text,
                                                const QString& caption, ui::MessageIcon icon,
-                                               ui::MessageButtons buttons) {
-    m_messages.push_back({text, caption, icon, buttons});
-    return Next(m_messageAnswers).value_or(DefaultAnswer(buttons));
+                                               ui::MessageButtons buttons,
+                                               std::optional<ui::MessageAnswer> defaultAnswer) {
+    m_messages.push_back({text, caption, icon, buttons, defaultAnswer});
+    return Next(m_messageAnswers).value_or(defaultAnswer.value_or(DefaultAnswer(buttons)));
 }
 
 std::optional<std::string> ScriptedInteraction::PickFolder(QWidget*, const QString& title,
@@ -47,9 +48,11 @@ std::optional<std::string> ScriptedInteraction::PickFolder(QWidget*, const QStri
     return Next(m_folderAnswers).value_or(std::nullopt);
 }
 
-bool ScriptedInteraction::OpenFile(const std::string& path) {
+void ScriptedInteraction::OpenFile(const std::string& path, ui::OpenFailed failed) {
     m_openedFiles.push_back(path);
-    return m_openResult;
+    if (!m_openResult) {
+        failed(QStringLiteral("no opener"));
+    }
 }
 
 QAction* ScriptedInteraction::PopupMenu(QMenu& menu, const QPoint& globalPos) {

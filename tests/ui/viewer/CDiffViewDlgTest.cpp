@@ -1,5 +1,4 @@
-#include "linediff/CLineDiff.h"
-#include "linediff/DiffRender.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/viewer/ViewerFixture.h"
 #include "ui/common/DialogBuilder.h"
@@ -32,7 +31,7 @@ namespace {
 // The engine's text as the viewer must show it: without the leading line feed and without
 // the run markers.
 std::string EngineText(const std::string& newFile, const std::string& oldFile) {
-    CLineDiff diff;
+    LineDiffStages diff;
     EXPECT_TRUE(diff.LoadFiles(newFile, oldFile));
     diff.BuildText();
     std::string text = diff.Text();
@@ -90,14 +89,7 @@ TEST_F(ViewerTest, EachModeShowsItsText) {
 
 TEST_F(ViewerTest, AddedRunsAreYellowDeletedRunsLightRedCommonLinesWhite) {
     // Also on a dark desktop: the text keeps its own colours.
-    QPalette dark;
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-        dark.setColor(role, QColor(30, 30, 30));
-    }
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        dark.setColor(role, QColor(230, 230, 230));
-    }
+    const QPalette dark = DarkPalette();
     const QPalette desktop = QApplication::palette();
     // Dark before the window opens, and a desktop that turns dark while it is open.
     for (const bool turnsDark : {false, true}) {
@@ -195,13 +187,18 @@ TEST_F(ViewerTest, LineOptionsRecomputeTheDifferenceAndAreKept) {
             << Joined(Lines());
         EXPECT_EQ(m_shownCount, before) << "shown once";
     }
-    // A blank line alone is then no change to jump to, and is not coloured.
+    // A blank line alone is then no change to jump to, and reads as an unchanged line, in
+    // one column and in two.
     auto* blank = ui::control<QCheckBox>(*m_dlg, res::IDC_IGNORE_BLANK_LINES);
     blank->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Edit().Document().Kind(2) == viewer::RowKind::Common; }, 60000));
-    EXPECT_EQ(Lines()[2], "     3 >>>>> | ");
+    EXPECT_EQ(Lines()[2], "     3       | ");
     EXPECT_EQ(viewer::NextChangeLine(Edit().Document(), 0), std::nullopt);
+    m_dlg->SetSideBySide(true);
+    EXPECT_EQ(Edit().Document().Kind(2), viewer::RowKind::Common);
+    EXPECT_EQ(Edit().GetLine(2).toStdString(), "     3 | ");
+    m_dlg->SetSideBySide(false);
 
     OpenPair("/g", "x\n", "X\n");
     EXPECT_TRUE(ui::control<QCheckBox>(*m_dlg, res::IDC_IGNORE_CASE)->isChecked());

@@ -134,7 +134,11 @@ TEST_F(ViewerTest, MemoryRunningOutInThePaintOrACommandIsSaidNotFatal) {
     QTest::mouseClick(Edit().viewport(), Qt::RightButton, {}, PointAt(0, 2));
     QApplication::processEvents();
     EXPECT_EQ(Messages().size(), 2u) << "the key and the jump ended, the window lives";
+    QTest::mouseClick(Edit().viewport(), Qt::LeftButton, {}, PointAt(1, 20));
+    QTest::mouseDClick(Edit().viewport(), Qt::LeftButton, {}, PointAt(1, 20));
+    EXPECT_EQ(Messages().size(), 2u) << "a click that needs the text ends, said once";
     fail = false;
+    QTest::keyClick(&Edit(), Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(&Edit(), Qt::Key_F8);
     EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), 1));
 }

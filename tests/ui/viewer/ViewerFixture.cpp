@@ -7,6 +7,18 @@
 #include <QSignalSpy>
 #include <QTest>
 
+QPalette DarkPalette() {
+    QPalette dark;
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        dark.setColor(role, QColor(30, 30, 30));
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(role, QColor(230, 230, 230));
+    }
+    return dark;
+}
+
 ViewerTest::ViewerTest() {
     ::setenv("DIRSIFT_CONFIG_DIR", (m_temp / "settings").c_str(), 1);
 }

@@ -5,11 +5,16 @@
 #include "ui/viewer/CDiffEdit.h"
 #include "ui/viewer/CDiffViewDlg.h"
 
+#include <QPalette>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+// A desktop of light text on dark windows.
+QPalette DarkPalette();
 
 // The viewer as a user opens it: real files and settings in a fresh directory, scripted
 // answers for every message box and menu.

@@ -5,6 +5,10 @@
 #include "ui/common/Translations.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -68,17 +72,42 @@ TEST_F(ViewerTest, RootFieldsStretchBesideTheirNamesAndEncodings) {
     ::unsetenv("DIRSIFT_LANG");
 }
 
-// The viewer opens at the template's size the first time, and at the size and place it
-// had when it was last closed after that.
-TEST_F(ViewerTest, OpensAtTheSizeAndPlaceItHadWhenLastClosed) {
+// The first time the viewer takes most of the screen's height and the room of 120
+// columns of text beside the numbers, within the screen; switching to two columns widens
+// it as far as the screen allows; after that it opens at the size and place it had when
+// it was last closed. It grows without limit either way (maximised, it fills the screen).
+TEST_F(ViewerTest, OpensToSuitTheScreenThenAtTheSizeAndPlaceItHadWhenLastClosed) {
     makeFile(m_temp / "new/a.txt", "a\n");
-    CDiffViewDlg& first = Open(m_temp / "new", "", "/a.txt");
-    const QSize templateSize = first.sizeHint();
-    EXPECT_EQ(first.size(), templateSize);
-    first.resize(templateSize - QSize(100, 200));
+    makeFile(m_temp / "old/a.txt", "b\n");
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    CDiffViewDlg& first = Open(m_temp / "new", m_temp / "old", "/a.txt");
+    EXPECT_EQ(first.height(), room.height() * 85 / 100);
+    EXPECT_LE(first.width(), room.width());
+    const int cell = QFontMetrics(Edit().font()).horizontalAdvance(QLatin1Char('0'));
+    const auto showsColumns = [&](const CDiffEdit& edit) {
+        return edit.viewport()->width() >= (15 + 120) * cell || first.width() == room.width();
+    };
+    EXPECT_TRUE(showsColumns(Edit()));
+
+    EXPECT_GE(first.maximumHeight(), 16'000);
+    EXPECT_GE(first.maximumWidth(), 16'000);
+    first.resize(1900, 1150);
+    EXPECT_EQ(first.size(), QSize(1900, 1150));
+    EXPECT_EQ(Edit().geometry().bottom(), first.height() - 1) << "the text reaches the bottom";
+
+    first.resize(300, 400);
+    first.move(room.topLeft());
+    ui::control<QPushButton>(first, res::IDC_SIDE_BY_SIDE)->click();
+    ASSERT_TRUE(first.SideBySide());
+    EXPECT_GT(first.width(), 300) << "two columns widen the window";
+    EXPECT_LE(first.width(), room.width());
+    EXPECT_TRUE(showsColumns(Edit()) && showsColumns(OldEdit()));
+    first.resize(first.width() - 10, 350);
     first.move(25, 35);
+    const QSize kept = first.size();
     first.close();
-    CDiffViewDlg& second = Open(m_temp / "new", "", "/a.txt");
-    EXPECT_EQ(second.size(), templateSize - QSize(100, 200));
+
+    CDiffViewDlg& second = Open(m_temp / "new", m_temp / "old", "/a.txt");
+    EXPECT_EQ(second.size(), kept);
     EXPECT_EQ(second.pos(), QPoint(25, 35));
 }
