@@ -176,6 +176,23 @@ does not exist. Create it?</translation>
             <translation>Cannot create the folder.
 </translation>
         </message>
+        <message>
+            <source>移動</source>
+            <translation>Move</translation>
+        </message>
+        <message>
+            <source>%1 は
+%2 に移りました。
+%1 をごみ箱に移してもよろしいですか</source>
+            <translation>%1
+has moved to
+%2.
+Move %1 to the trash?</translation>
+        </message>
+        <message>
+            <source>%1 をごみ箱に移せませんでした: %2</source>
+            <translation>%1 could not be moved to the trash: %2</translation>
+        </message>
     </context>
     <context>
         <name>CPatternDlg</name>

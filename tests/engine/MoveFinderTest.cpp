@@ -202,6 +202,42 @@ TEST_F(MoveFinderTest, StopWhileFilesAreReadEndsWithoutPairs) {
     EXPECT_EQ(m_host.m_statuses.back(), (Progress{RunPass::Moved, "/f.c"}));
 }
 
+// With a merge root, a moved file's merge state is read at the old path, where the
+// user's copy still is; only a copy absent there is looked for at the new path.
+TEST_F(MoveFinderTest, AMovedFilesMergeStateIsThatOfTheUsersCopy) {
+    const std::string edited = Numbered(20, {{3, "x"}, {9, "y"}});
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> mergeFiles;
+        MergeState state;
+    } cases[] = {
+        {"the old file at the old path", {{"/a.c", kText}}, MergeState::Untouched},
+        {"a local edit at the old path", {{"/a.c", kText + "mine\n"}}, MergeState::Both},
+        {"the new file at the new path", {{"/b/c.c", edited}}, MergeState::Taken},
+        {"another file at the new path", {{"/b/c.c", "other\n"}}, MergeState::Both},
+        {"no copy at all", {}, MergeState::Missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makeFile(dir / "old/a.c", kText);
+        makeFile(dir / "new/b/c.c", edited);
+        makeDir(dir / "merge");
+        for (const auto& [path, bytes] : c.mergeFiles) {
+            makeFile(dir / ("merge" + path), bytes);
+        }
+        RunRequest request{{dir / "new", dir / "old", dir / "merge"}, {"*"}};
+        request.findMoves = true;
+        const RunResult result = RunComparison(request, m_host);
+        ASSERT_EQ(result.moved.size(), 1u);
+        EXPECT_EQ(result.moved[0].merge.state, c.state);
+        EXPECT_TRUE(result.added.empty() && result.deleted.empty());
+        EXPECT_TRUE(result.MergeFacts(ResultKind::Added).empty() &&
+                    result.MergeFacts(ResultKind::Deleted).empty())
+            << "the facts leave with their entries";
+    }
+}
+
 // The longest common subsequence by a plain table, to check the bit-parallel count on
 // sequences across several words, with few distinct lines so that matches abound.
 uint32_t TableLcs(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
