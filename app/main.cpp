@@ -5,6 +5,7 @@
 #include "cli/Messages.h"
 #include "cli/Merge3Command.h"
 #include "cli/ReportCommand.h"
+#include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
 #include "engine/BackgroundRun.h"
 #include "engine/DirInput.h"
@@ -17,6 +18,7 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 using namespace cli;
@@ -42,10 +44,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     return std::make_unique<BackgroundRun>(std::move(request));
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    platform::InstallQuitSignals();
+int RunCommandLine(int argc, char** argv) {
     // The system's reasons (strerror) in Japanese beside the command line's Japanese.
     // The texts are UTF-8, whatever LC_CTYPE says.
     if (SpeaksJapanese()) {
@@ -59,7 +58,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Version:
         return PrintText(VersionText(), kVersion);
     case CommandLine::Mode::Invalid:
-        std::fprintf(stderr, "dirsift: %s\nTry 'dirsift --help'.\n", line.error.c_str());
+        SayUsageError(line.error);
         return 2;
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
@@ -96,4 +95,18 @@ int main(int argc, char** argv) {
         break;
     }
     return RunWindow(WindowStart{argc, argv, &line, StartEarlyRun(line)});
+}
+
+} // namespace
+
+// Memory that runs short where no command expected it is said as a command says it, never
+// an abort.
+int main(int argc, char** argv) {
+    platform::InstallQuitSignals();
+    try {
+        return RunCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        SayLine(ReadFailureLine({platform::ReadFailure::Kind::TooLarge}));
+        return 2;
+    }
 }

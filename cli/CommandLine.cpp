@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/Messages.h"
 
 #include "res/ProgramVersion.h"
 
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -49,6 +51,11 @@ std::optional<unsigned long> ParseCount(const char* text, unsigned long least, u
     return count;
 }
 
+// A usage error in the user's language, %1... filled in.
+std::string Error(const char* source, std::initializer_list<std::string_view> arguments = {}) {
+    return Fill(Say(source), arguments);
+}
+
 bool IsHeadless(Mode mode) {
     return mode == Mode::Report || mode == Mode::Diff || mode == Mode::NewOnly ||
            mode == Mode::OldOnly || mode == Mode::Merge3 || mode == Mode::GitExternalDiff;
@@ -56,8 +63,7 @@ bool IsHeadless(Mode mode) {
 
 template <Mode kMode> std::string TakeMode(CommandLine& line, const char*) {
     if (IsHeadless(kMode) && IsHeadless(line.mode)) {
-        return "only one of --report, --diff, --new-only, --old-only, --merge3, "
-               "--git-external-diff";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--report、--diff、--new-only、--old-only、--merge3、--git-external-diff のうち一つだけを指定してください"));
     }
     line.mode = kMode;
     return {};
@@ -66,7 +72,7 @@ template <Mode kMode> std::string TakeMode(CommandLine& line, const char*) {
 std::string TakeJobs(CommandLine& line, const char* value) {
     const std::optional<unsigned long> jobs = ParseCount(value, 1, kMostJobs);
     if (!jobs) {
-        return "--jobs needs a count from 1 to " + std::to_string(kMostJobs);
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--jobs には 1 から %1 までの数を指定してください"), {std::to_string(kMostJobs)});
     }
     line.jobs = static_cast<unsigned>(*jobs);
     return {};
@@ -93,7 +99,7 @@ std::string TakeFormat(CommandLine& line, const char* value) {
     using Format = CommandLine::ReportFormat;
     const std::optional<size_t> format = OneOf(value, {"text", "json", "csv"});
     if (!format) {
-        return "--format is text, json or csv";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--format は text、json、csv のいずれかです"));
     }
     line.format = std::array{Format::Text, Format::Json, Format::Csv}[*format];
     return {};
@@ -127,7 +133,7 @@ std::string TakeUnified(CommandLine& line, const char* value) {
     if (value != nullptr) {
         const std::optional<unsigned long> context = ParseCount(value, 0, kMostContext);
         if (!context) {
-            return "--unified needs a count of lines from 0";
+            return Error(QT_TRANSLATE_NOOP("CommandLine", "--unified には 0 以上の行数を指定してください"));
         }
         line.context = static_cast<unsigned>(*context);
     }
@@ -145,7 +151,7 @@ std::string TakeColour(CommandLine& line, const char* value) {
     const std::optional<size_t> when =
         value == nullptr ? 1 : OneOf(value, {"auto", "always", "never"});
     if (!when) {
-        return "--color is auto, always or never";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--color は auto、always、never のいずれかです"));
     }
     line.colour = std::array{Colour::Auto, Colour::Always, Colour::Never}[*when];
     return {};
@@ -175,7 +181,7 @@ std::string TakeStripTrailingCr(CommandLine& line, const char*) {
 template <std::vector<std::string> PatternOptions::*kList>
 std::string TakeListed(CommandLine& line, const char* value) {
     if (*value == '\0') {
-        return "a pattern option needs a value";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "パターンのオプションには値が必要です"));
     }
     (line.patterns.*kList).emplace_back(value);
     return {};
@@ -183,7 +189,7 @@ std::string TakeListed(CommandLine& line, const char* value) {
 
 std::string TakePatternFile(CommandLine& line, const char* value) {
     if (*value == '\0') {
-        return "--patterns needs a file";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--patterns にはファイルを指定してください"));
     }
     line.patterns.file = value;
     return {};
@@ -196,7 +202,7 @@ std::string TakeNoPatterns(CommandLine& line, const char*) {
 
 std::string TakeOutput(CommandLine& line, const char* value) {
     if (*value == '\0') {
-        return "-o needs a file";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "-o にはファイルを指定してください"));
     }
     line.output = value;
     return {};
@@ -207,7 +213,7 @@ constexpr size_t kMergeFiles = 3;
 
 std::string TakeLabel(CommandLine& line, const char* value) {
     if (line.labels.size() == kMergeFiles) {
-        return "at most three labels";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "ラベルは三つまでです"));
     }
     line.labels.emplace_back(value);
     return {};
@@ -434,10 +440,10 @@ std::string MainSpelling(const Option& option) {
 // name, or a value given to an option that takes none.
 std::string Refusal(int unknownLetter, const char* word) {
     if (const Option* option = unknownLetter != 0 ? OptionOfCode(unknownLetter) : nullptr) {
-        return "option '" + MainSpelling(*option) + "' takes no value";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "オプション '%1' は値をとりません"), {MainSpelling(*option)});
     }
     if (unknownLetter != 0) {
-        return std::string("unknown option '-") + static_cast<char>(unknownLetter) + "'";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "不明なオプション '%1'"), {std::string("-") + static_cast<char>(unknownLetter)});
     }
     const std::string_view given = word;
     const std::string_view name = given.substr(2, given.find('=') - 2);
@@ -446,7 +452,8 @@ std::string Refusal(int unknownLetter, const char* word) {
         matches += option.name != nullptr && std::string_view(option.name).starts_with(name);
     }
     const std::string shown(given.substr(0, name.size() + 2));
-    return (matches > 1 ? "ambiguous option '" : "unknown option '") + shown + "'";
+    return matches > 1 ? Error(QT_TRANSLATE_NOOP("CommandLine", "あいまいなオプション '%1'"), {shown})
+                       : Error(QT_TRANSLATE_NOOP("CommandLine", "不明なオプション '%1'"), {shown});
 }
 
 CommandLine Invalid(std::string error) {
@@ -509,7 +516,7 @@ size_t PathCountOf(Mode mode) {
 std::string ModeNames(unsigned modes) {
     std::vector<std::string> names;
     const std::pair<unsigned, const char*> kNames[] = {
-        {kWindows, "the window"},           {Bit(Mode::Report), "--report"},
+        {kWindows, Say(QT_TRANSLATE_NOOP("CommandLine", "ウィンドウ"))},           {Bit(Mode::Report), "--report"},
         {Bit(Mode::Diff), "--diff"},        {Bit(Mode::NewOnly), "--new-only"},
         {Bit(Mode::OldOnly), "--old-only"}, {kMerge3, "--merge3"},
     };
@@ -520,7 +527,10 @@ std::string ModeNames(unsigned modes) {
     }
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        text += (i == 0                  ? ""
+                 : i + 1 == names.size() ? Say(QT_TRANSLATE_NOOP("CommandLine", " と "))
+                                         : Say(QT_TRANSLATE_NOOP("CommandLine", "、"))) +
+                names[i];
     }
     return text;
 }
@@ -534,47 +544,47 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     const bool headless = IsHeadless(line.mode);
     if (line.mode == Mode::GitExternalDiff) {
         if (!IsGitsArgumentCount(line.paths.size())) {
-            return Invalid("--git-external-diff takes the 1, 7 or 9 arguments git gives");
+            return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--git-external-diff は git が渡す 1、7、9 個の引数をとります")));
         }
     } else if (headless && line.paths.size() != PathCountOf(line.mode)) {
-        return Invalid("wrong number of paths");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "パスの数が違います")));
     }
     if (!headless && line.paths.size() > 3) {
-        return Invalid("at most three directories");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "ディレクトリは三つまでです")));
     }
     if (!headless && NamesTwoFiles(line.paths)) {
         line.mode = Mode::Viewer;
     }
     for (const Option* option : given) {
         if ((option->modes & Bit(line.mode)) == 0) {
-            return Invalid(MainSpelling(*option) + " is only for " + ModeNames(option->modes));
+            return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "%1 は %2 だけのものです"), {MainSpelling(*option), ModeNames(option->modes)}));
         }
     }
     if (line.quitWhenDone && line.paths.size() < 2) {
-        return Invalid("--quit-when-done needs NEW and OLD");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--quit-when-done には NEW と OLD が必要です")));
     }
     if (line.nulEnds && line.format != CommandLine::ReportFormat::Text) {
-        return Invalid("--null is only for the text report");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--null はテキストの一覧だけのものです")));
     }
     if (line.nameStatus && line.format != CommandLine::ReportFormat::Text) {
-        return Invalid("--name-status is only for the text report");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--name-status はテキストの一覧だけのものです")));
     }
     if (line.patterns.none && (!line.patterns.file.empty() || !line.patterns.includes.empty())) {
-        return Invalid("--no-patterns goes with neither --patterns nor --include");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--no-patterns は --patterns とも --include とも一緒に使えません")));
     }
     if (line.mode == Mode::Diff && line.labels.size() > 2) {
-        return Invalid("--label is given at most twice with --diff, for NEWFILE then OLDFILE");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--diff では --label は二つまで (NEWFILE、OLDFILE の順) です")));
     }
     if (line.absentAsEmpty && !line.unified) {
-        return Invalid("-N is only for --report -u");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "-N は --report -u だけのものです")));
     }
     if (line.mode == Mode::Report && line.unified &&
         (line.brief || line.nulEnds || line.nameStatus ||
          line.format != CommandLine::ReportFormat::Text)) {
-        return Invalid("--report -u is a text of its own: no -q, -z, --name-status or --format");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--report -u はそれだけで一つのテキストです: -q、-z、--name-status、--format は使えません")));
     }
     if (line.sideBySide && line.mode != Mode::Viewer) {
-        return Invalid("--side-by-side needs NEWFILE and OLDFILE");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--side-by-side には NEWFILE と OLDFILE が必要です")));
     }
     return line;
 }
@@ -603,7 +613,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         }
         const Option* option = OptionOfCode(code == ':' ? optopt : code);
         if (code == ':') {
-            return Invalid("option '" + Spelling(*option, args[optind - 1]) + "' needs a value");
+            return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "オプション '%1' には値が必要です"), {Spelling(*option, args[optind - 1])}));
         }
         if (std::string error = option->take(line, optarg); !error.empty()) {
             return Invalid(std::move(error));
@@ -615,6 +625,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     line.paths.assign(args.begin() + optind, args.begin() + argc);
     return Completed(std::move(line), given);
+}
+
+void SayUsageError(const std::string& error) {
+    SayLine(error);
+    std::fprintf(stderr, "%s\n",
+                 Say(QT_TRANSLATE_NOOP("CommandLine", "'dirsift --help' を見てください。")));
 }
 
 std::string UsageText() {

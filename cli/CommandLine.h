@@ -57,6 +57,9 @@ struct CommandLine {
 // arguments themselves are left as they are.
 CommandLine ParseCommandLine(int argc, char** argv);
 
+// "dirsift: ERROR" and the pointer to --help on standard error, in the user's language.
+void SayUsageError(const std::string& error);
+
 // The usage text printed by --help.
 std::string UsageText();
 

@@ -46,7 +46,7 @@ bool LoadSide(CLineDiff& diff, bool newSide, const std::string& path) {
     if (!platform::IsStreamInput(path)) {
         const bool loaded = newSide ? diff.LoadNewFile(path) : diff.LoadOldFile(path);
         if (!loaded) {
-            SayCannotRead(path);
+            diff.RanOutOfMemory() ? SayTooLarge(path) : SayCannotRead(path);
         }
         return loaded;
     }
@@ -55,8 +55,7 @@ bool LoadSide(CLineDiff& diff, bool newSide, const std::string& path) {
     const bool loaded = error == 0 && (newSide ? diff.LoadNewBytes(std::move(bytes))
                                                : diff.LoadOldBytes(std::move(bytes)));
     if (!loaded) {
-        SayAbout(path, error != 0 ? std::strerror(error)
-                                  : ReadFailureLine({platform::ReadFailure::Kind::TooLarge, 0}));
+        error != 0 ? SayAbout(path, std::strerror(error)) : void(SayTooLarge(path));
     }
     return loaded;
 }
@@ -302,7 +301,7 @@ int RunListingCommand(bool newSide, const std::string& file) {
         lines.Load(std::move(bytes));
     } catch (const std::bad_alloc&) {
         lines.Clear();
-        return SayCannotRead(file);
+        return SayTooLarge(file);
     }
     PieceOutput out(::isatty(STDOUT_FILENO) == 1);
     CStandardOutput output(out);

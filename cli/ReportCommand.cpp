@@ -181,9 +181,11 @@ std::string FormatFor(const ReportChoices& choices, RunResult& result, ReportRec
     return FormatReport(result);
 }
 
-// The progress line belongs to a person reading the text report on a terminal.
+// The progress line belongs to a person reading the text report (or the tree patch) on a
+// terminal.
 bool ShowsProgress(const ReportChoices& choices) {
-    return !choices.brief && !choices.nulEnds && choices.format == CommandLine::ReportFormat::Text;
+    return !choices.brief && !choices.nulEnds && !choices.nameStatus &&
+           choices.format == CommandLine::ReportFormat::Text;
 }
 
 } // namespace

@@ -85,6 +85,11 @@ int SayCannotRead(const std::string& path) {
     return 2;
 }
 
+int SayTooLarge(const std::string& path) {
+    SayAbout(path, ReadFailureLine({platform::ReadFailure::Kind::TooLarge}));
+    return 2;
+}
+
 bool PrepareRootsOrSay(const std::vector<std::string>& entries, RunRequest& request) {
     const std::optional<RootRefusal> refusal = PrepareRoots(entries, request);
     if (refusal == RootRefusal::SameDirectories) {

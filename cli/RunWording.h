@@ -17,6 +17,8 @@ std::string ReadFailureLine(const platform::ReadFailure& failure);
 
 // "dirsift: PATH: reason" on standard error; the exit status of trouble, 2.
 int SayCannotRead(const std::string& path);
+// The same for a file that memory could not hold, known without a look at the file.
+int SayTooLarge(const std::string& path);
 
 // Makes the entries (new, old, and the merge entry when given) the request's roots and
 // checks them as the window's Start does, and that each can be read. False when they may

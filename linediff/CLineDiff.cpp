@@ -35,6 +35,7 @@ bool CLineDiff::LoadOldBytes(std::string bytes) {
 // empty file.
 bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
     m_sameBytes = false;
+    m_outOfMemory = false;
     std::string bytes;
     bool read = false;
     try {
@@ -42,6 +43,7 @@ bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& cou
     } catch (const std::bad_alloc&) {
         lines.Clear();
         count = 0;
+        m_outOfMemory = true;
         return false;
     }
     return read && LoadListBytes(std::move(bytes), lines, count);
@@ -49,17 +51,26 @@ bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& cou
 
 bool CLineDiff::LoadListBytes(std::string bytes, LineList& lines, uint32_t& count) {
     m_sameBytes = false;
+    m_outOfMemory = false;
     try {
         m_sameBytes =
             lines.LoadBeside(std::move(bytes), &lines == &m_oldLines ? m_newLines : m_oldLines);
     } catch (const std::bad_alloc&) {
         lines.Clear();
         count = 0;
+        m_outOfMemory = true;
         return false;
     }
     count = lines.Count();
     m_prepared = false;
     return true;
+}
+
+void CLineDiff::SplitAsUtf16(bool newSide, bool littleEndian) {
+    LineList& lines = newSide ? m_newLines : m_oldLines;
+    lines.SplitUtf16(littleEndian);
+    (newSide ? m_newCount : m_oldCount) = lines.Count();
+    m_prepared = false;
 }
 
 void CLineDiff::SetLines(const std::vector<std::string>& newLines,
@@ -82,6 +93,11 @@ void CLineDiff::TakeNewLines() {
     m_sameBytes = false;
 }
 
+void CLineDiff::SetStopCheck(StopCheck* check) {
+    m_stop = check;
+    m_band.SetStopCheck(check);
+}
+
 void CLineDiff::SetOptions(const LineOptions& options) {
     m_options = options;
     m_prepared = false;
@@ -95,22 +111,16 @@ void CLineDiff::PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd) {
         return;
     }
     const LineRange range{from, newEnd, oldEnd};
-    LineIds ids;
-    if (m_options.RewritesLines()) {
-        LineList newForms;
-        LineList oldForms;
-        ComparedForms(m_newLines, m_options, newForms);
-        ComparedForms(m_oldLines, m_options, oldForms);
-        ids = InternLines(newForms, oldForms, range);
-    } else {
-        ids = InternLines(m_newLines, m_oldLines, range);
-    }
+    LineIds ids = m_options.RewritesLines()
+                      ? InternForms(m_newLines, m_oldLines, range, m_options)
+                      : InternLines(m_newLines, m_oldLines, range);
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;
     m_oldIndex.Build(m_oldIds.data(), oldEnd - from, m_idCount);
     m_idsFrom = from;
     m_prepared = true;
+    CheckForStop(m_stop);
 }
 
 void CLineDiff::PrepareLines() {
@@ -228,6 +238,7 @@ private:
 
 // Line ends that all count are compared with the lines, as read.
 void CLineDiff::Compute() {
+    CheckForStop(m_stop);
     const EndsShown shown(m_newLines, m_oldLines,
                           m_options.lineEnds == LineEndsCount::All && !m_options.RewritesLines());
     ComputePath();
@@ -236,6 +247,7 @@ void CLineDiff::Compute() {
 void CLineDiff::ComputePath() {
     const uint32_t same = CommonFirstLines();
     const uint32_t last = CommonLastLines(same);
+    CheckForStop(m_stop);
     if (same + last == m_newCount || same + last == m_oldCount) {
         m_band.Release();
         PathAlongOneSide(same, m_newCount, m_oldCount, last, m_path);
@@ -246,7 +258,7 @@ void CLineDiff::ComputePath() {
     const std::span<const uint32_t> columns = MiddleIds(m_oldIds, same, m_oldCount - last);
     if (!FillMiddle(rows, columns, same - m_idsFrom)) {
         m_band.Release();
-        ShortestEditPath(rows, columns, m_idCount, m_matrixBudget, m_path);
+        ShortestEditPath(rows, columns, m_idCount, m_matrixBudget, m_path, m_stop);
     }
     PutCommonLinesAround(same, last, m_path);
 }

@@ -7,6 +7,7 @@
 #include "linediff/DiffRuns.h"
 #include "linediff/DiffStep.h"
 #include "linediff/LineOptions.h"
+#include "linediff/StopCheck.h"
 
 #include <cstdint>
 #include <span>
@@ -37,13 +38,17 @@ public:
     // more than 900,000.
     static constexpr uint64_t kMatrixBudget = uint64_t(1) << 30;
 
-    // False when the file cannot be opened.
+    // False when the file cannot be opened, or memory runs short while it is read, which
+    // RanOutOfMemory then tells.
     bool LoadNewFile(const std::string& path);
     bool LoadOldFile(const std::string& path);
     // A side's bytes as read elsewhere (a stream that can be read only once). False when
     // its lines do not fit in memory.
     bool LoadNewBytes(std::string bytes);
     bool LoadOldBytes(std::string bytes);
+    // A file read as UTF-16 text: its lines split anew at the line feeds of its units
+    // (LineList::SplitUtf16), of the new file or the old one.
+    void SplitAsUtf16(bool newSide, bool littleEndian);
     // Takes the line lists as given.
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);
@@ -54,6 +59,10 @@ public:
     // What counts as a difference between lines; none of it by default. Lines equal under
     // the options are common lines, shown with the new file's text.
     void SetOptions(const LineOptions& options);
+    // Asked at the checkpoints of Compute (each stage, each checkpoint row of the band, each
+    // segment of the walk back); when it asks for the stop, Compute ends by throwing
+    // Stopped and the object is only fit to be destroyed.
+    void SetStopCheck(StopCheck* check);
 
     // The shortest edit path of the lines loaded, under the options.
     void Compute();
@@ -65,6 +74,7 @@ public:
     // Whether the two files read are byte for byte the same, as seen when the later of
     // them was read; false for lines that were given.
     bool SameBytes() const { return m_sameBytes; }
+    bool RanOutOfMemory() const { return m_outOfMemory; }
     // The runs of the path, those that the options leave out marked as ignored.
     std::vector<DiffRun> Runs() const;
     // Frees what only the computation needs (ids, index, band, path) and keeps the lines,
@@ -102,7 +112,9 @@ private:
     std::vector<DiffStep> m_path;
     uint64_t m_matrixBudget = kMatrixBudget;
     LineOptions m_options;
+    StopCheck* m_stop = nullptr;
     bool m_sameBytes = false;
+    bool m_outOfMemory = false;
 
     // Lines from m_idsFrom on as ids, and where each id occurs among those old lines.
     bool m_prepared = false;

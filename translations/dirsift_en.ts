@@ -107,6 +107,10 @@
             <translation>No next change</translation>
         </message>
         <message>
+            <source>比較しています。終わりしだい続けます</source>
+            <translation>Still comparing; going on once it is done</translation>
+        </message>
+        <message>
             <source>前はありません</source>
             <translation>No previous change</translation>
         </message>
@@ -381,6 +385,146 @@ Move %1 to the trash?</translation>
         <message>
             <source>マージディレクトリ</source>
             <translation>the merge folder</translation>
+        </message>
+        <message>
+            <source>--report、--diff、--new-only、--old-only、--merge3、--git-external-diff のうち一つだけを指定してください</source>
+            <translation>only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff</translation>
+        </message>
+        <message>
+            <source>--jobs には 1 から %1 までの数を指定してください</source>
+            <translation>--jobs needs a count from 1 to %1</translation>
+        </message>
+        <message>
+            <source>--format は text、json、csv のいずれかです</source>
+            <translation>--format is text, json or csv</translation>
+        </message>
+        <message>
+            <source>--unified には 0 以上の行数を指定してください</source>
+            <translation>--unified needs a count of lines from 0</translation>
+        </message>
+        <message>
+            <source>--color は auto、always、never のいずれかです</source>
+            <translation>--color is auto, always or never</translation>
+        </message>
+        <message>
+            <source>パターンのオプションには値が必要です</source>
+            <translation>a pattern option needs a value</translation>
+        </message>
+        <message>
+            <source>--patterns にはファイルを指定してください</source>
+            <translation>--patterns needs a file</translation>
+        </message>
+        <message>
+            <source>-o にはファイルを指定してください</source>
+            <translation>-o needs a file</translation>
+        </message>
+        <message>
+            <source>ラベルは三つまでです</source>
+            <translation>at most three labels</translation>
+        </message>
+        <message>
+            <source>オプション &apos;%1&apos; は値をとりません</source>
+            <translation>option &apos;%1&apos; takes no value</translation>
+        </message>
+        <message>
+            <source>不明なオプション &apos;%1&apos;</source>
+            <translation>unknown option &apos;%1&apos;</translation>
+        </message>
+        <message>
+            <source>あいまいなオプション &apos;%1&apos;</source>
+            <translation>ambiguous option &apos;%1&apos;</translation>
+        </message>
+        <message>
+            <source>不明なオプション &apos;%1&apos;</source>
+            <translation>unknown option &apos;%1&apos;</translation>
+        </message>
+        <message>
+            <source>--git-external-diff は git が渡す 1、7、9 個の引数をとります</source>
+            <translation>--git-external-diff takes the 1, 7 or 9 arguments git gives</translation>
+        </message>
+        <message>
+            <source>パスの数が違います</source>
+            <translation>wrong number of paths</translation>
+        </message>
+        <message>
+            <source>ディレクトリは三つまでです</source>
+            <translation>at most three directories</translation>
+        </message>
+        <message>
+            <source>--quit-when-done には NEW と OLD が必要です</source>
+            <translation>--quit-when-done needs NEW and OLD</translation>
+        </message>
+        <message>
+            <source>--null はテキストの一覧だけのものです</source>
+            <translation>--null is only for the text report</translation>
+        </message>
+        <message>
+            <source>--name-status はテキストの一覧だけのものです</source>
+            <translation>--name-status is only for the text report</translation>
+        </message>
+        <message>
+            <source>--no-patterns は --patterns とも --include とも一緒に使えません</source>
+            <translation>--no-patterns goes with neither --patterns nor --include</translation>
+        </message>
+        <message>
+            <source>--diff では --label は二つまで (NEWFILE、OLDFILE の順) です</source>
+            <translation>--label is given at most twice with --diff, for NEWFILE then OLDFILE</translation>
+        </message>
+        <message>
+            <source>-N は --report -u だけのものです</source>
+            <translation>-N is only for --report -u</translation>
+        </message>
+        <message>
+            <source>--report -u はそれだけで一つのテキストです: -q、-z、--name-status、--format は使えません</source>
+            <translation>--report -u is a text of its own: no -q, -z, --name-status or --format</translation>
+        </message>
+        <message>
+            <source>--side-by-side には NEWFILE と OLDFILE が必要です</source>
+            <translation>--side-by-side needs NEWFILE and OLDFILE</translation>
+        </message>
+        <message>
+            <source>%1 は %2 だけのものです</source>
+            <translation>%1 is only for %2</translation>
+        </message>
+        <message>
+            <source>オプション &apos;%1&apos; には値が必要です</source>
+            <translation>option &apos;%1&apos; needs a value</translation>
+        </message>
+        <message>
+            <source>ウィンドウ</source>
+            <translation>the window</translation>
+        </message>
+        <message>
+            <source> と </source>
+            <translation> and </translation>
+        </message>
+        <message>
+            <source>、</source>
+            <translation>, </translation>
+        </message>
+        <message>
+            <source>&apos;dirsift --help&apos; を見てください。</source>
+            <translation>Try &apos;dirsift --help&apos;.</translation>
+        </message>
+        <message>
+            <source>バイナリファイルはマージできません</source>
+            <translation>cannot merge a binary file</translation>
+        </message>
+        <message>
+            <source>書き込めません: %1</source>
+            <translation>cannot be written: %1</translation>
+        </message>
+        <message>
+            <source>ファイルをマージするにはメモリが足りません</source>
+            <translation>not enough memory to merge the files</translation>
+        </message>
+        <message>
+            <source>衝突が 1 個あります</source>
+            <translation>1 conflict</translation>
+        </message>
+        <message>
+            <source>衝突が %1 個あります</source>
+            <translation>%1 conflicts</translation>
         </message>
     </context>
     <context>

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -283,6 +285,48 @@ TEST_F(DiffCommandTest, AFileTooLargeForMemoryIsSaidAndExitsTwo) {
         EXPECT_EQ(run.err,
                   "dirsift: " + (m_dir / "huge") + ": Too large to be held in memory\n")
             << args[0];
+    }
+}
+
+// Two files of 4,000,000 short lines, one in a hundred changed: under a limit they fit
+// in, the options' compared forms fit too; where the computation runs out of memory, it
+// says so and exits 2, never aborts.
+TEST_F(DiffCommandTest, MemoryThatRunsShortIsSaidAndExitsTwo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need the address space";
+#endif
+    std::string newBytes;
+    std::string oldBytes;
+    char line[32];
+    for (int i = 0; i < 4000000; ++i) {
+        std::snprintf(line, sizeof line, "l%014d\n", i);
+        newBytes += line;
+        line[0] = i % 100 == 0 ? 'x' : 'l';
+        oldBytes += line;
+    }
+    makeFile(m_dir / "long-new", newBytes);
+    makeFile(m_dir / "long-old", oldBytes);
+    const struct {
+        long long limit;
+        std::vector<std::string> options;
+        int exitCode;
+    } cases[] = {
+        {400'000'000, {}, 1},
+        {400'000'000, {"-w", "-b", "-i"}, 1},
+        {400'000'000, {"-i", "-u"}, 1},
+        {250'000'000, {}, 2},
+        {250'000'000, {"-w"}, 2},
+    };
+    for (const auto& c : cases) {
+        ProgramLaunch launch{{"--diff"}, ""};
+        launch.args.insert(launch.args.end(), c.options.begin(), c.options.end());
+        launch.args.push_back(m_dir / "long-new");
+        launch.args.push_back(m_dir / "long-old");
+        launch.addressSpace = c.limit;
+        launch.stdoutPath = "/dev/null";
+        const ProgramRun run = RunProgram(launch);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.limit << " " << c.options.size() << run.err;
+        EXPECT_EQ(run.err, c.exitCode == 1 ? "" : "dirsift: Too large to be held in memory\n");
     }
 }
 

@@ -213,6 +213,36 @@ TEST_F(ReportCommandTest, ExcludeLeavesOutFilesAndDirectories) {
               "\n\n[変更]\n\n\n[追加]\n\n/a.c\n/node_modules/m.c\n\n[削除]\n\n");
 }
 
+// Usage errors and the reasons of a file that cannot be read, in the user's language: the
+// windows' translation for every other language than Japanese.
+TEST_F(ReportCommandTest, MessagesAreInTheUsersLanguage) {
+    const std::string missing = m_dir / "missing";
+    const struct {
+        const char* language;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"C", {"--report", "--jobs=99", "n", "o"},
+         "dirsift: --jobs needs a count from 1 to 64\nTry 'dirsift --help'.\n"},
+        {"ja_JP.UTF-8", {"--report", "--jobs=99", "n", "o"},
+         "dirsift: --jobs には 1 から 64 までの数を指定してください\n'dirsift --help' を見てください。\n"},
+        {"ja_JP.UTF-8", {"--diff", "--format=json", "n", "o"},
+         "dirsift: --format は --report だけのものです\n'dirsift --help' を見てください。\n"},
+        {"fr_FR.UTF-8", {"--diff", missing, missing},
+         "dirsift: " + missing + ": No such file or directory\n"},
+        {"ja_JP.UTF-8", {"--diff", missing, missing},
+         "dirsift: " + missing + ": そのようなファイルやディレクトリはありません\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram({.args = c.args,
+                                           .configDir = m_dir / "config",
+                                           .environment = {{"LANG", c.language}},
+                                           .unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}});
+        EXPECT_EQ(run.exitCode, 2) << c.language;
+        EXPECT_EQ(run.err, c.err) << c.language;
+    }
+}
+
 // Each refusal names the folder, which side it is and why, in the user's language.
 TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePairSayingWhichAndWhy) {
     makeDir(m_dir / "dir");

@@ -1,6 +1,7 @@
 #include "linediff/internal/LineDiffStages.h"
 #include "tests/linediff/ReferenceDiff.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -128,3 +129,32 @@ TEST(LineDiffLoadTest, FailsWhenAFileCannotBeOpened) {
 }
 
 } // namespace
+
+// UTF-16 text ends its lines at the unit U+000A, with a CR LF taken whole, and nowhere
+// else: not at the byte 0x0A of 上 (U+4E0A) or of Ċ (U+010A), and a final line feed leaves
+// no empty line after it. With or without the byte-order mark, in either order.
+TEST(LineDiffLoadTest, Utf16LinesEndAtTheLineFeedsOfTheirUnits) {
+    const std::u16string_view text = u"abc\r\n日本\n\nx上Ċ\r\nend\n";
+    const std::u16string_view lines[] = {u"abc", u"日本", u"", u"x上Ċ", u"end"};
+    for (const bool littleEndian : {true, false}) {
+        for (const std::u16string_view bom : {std::u16string_view(u"\uFEFF"), std::u16string_view()}) {
+            LineList list;
+            list.Load(Utf16Bytes(bom, littleEndian) + Utf16Bytes(text, littleEndian));
+            list.SplitUtf16(littleEndian);
+            ASSERT_EQ(list.Count(), std::size(lines)) << littleEndian;
+            for (uint32_t i = 0; i < list.Count(); ++i) {
+                const std::string expected =
+                    Utf16Bytes(i == 0 ? std::u16string(bom) + std::u16string(lines[0])
+                                      : std::u16string(lines[i]),
+                               littleEndian);
+                EXPECT_EQ(list[i], expected) << littleEndian << " line " << i;
+            }
+        }
+    }
+    // A last line without its line feed, and a byte left over, stay in the last line.
+    LineList odd;
+    odd.Load(Utf16Bytes(u"a\nb", true) + "x");
+    odd.SplitUtf16(true);
+    ASSERT_EQ(odd.Count(), 2u);
+    EXPECT_EQ(odd[1], "b\0x"s);
+}

@@ -204,9 +204,7 @@ TEST(LineOptionsTest, LinesWithoutWhiteSpaceAreExactlyTheOtherBytes) {
         LineList list;
         list.Assign(lines);
         for (bool fold : {false, true}) {
-            LineList forms;
-            ComparedForms(list, {.ignoreAllSpace = true, .ignoreCase = fold}, forms);
-            ASSERT_EQ(forms.Count(), list.Count());
+            LineForm form({.ignoreAllSpace = true, .ignoreCase = fold});
             for (uint32_t i = 0; i < list.Count(); ++i) {
                 std::string expected;
                 for (char c : lines[i]) {
@@ -215,7 +213,7 @@ TEST(LineOptionsTest, LinesWithoutWhiteSpaceAreExactlyTheOtherBytes) {
                     }
                     expected += fold && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
                 }
-                ASSERT_EQ(forms[i], expected) << "round " << round << " line " << i;
+                ASSERT_EQ(form.Of(list, i), expected) << "round " << round << " line " << i;
             }
         }
     }

@@ -28,7 +28,7 @@ std::string TextBytes(const QString& text);
 
 // One line of a file for display, read in the file's encoding (DetectTextEncoding). No
 // byte is lost: a byte that does not decode shows as U+FFFD; only a UTF-8 or UTF-16
-// byte-order mark and the parts of a UTF-16 line end are not shown.
+// byte-order mark is not shown. A UTF-16 line is one of whole units.
 QString DecodeLine(std::string_view line, platform::TextEncoding encoding);
 
 // The encoding's usual name: "UTF-8", "UTF-8 BOM", "UTF-16LE", "UTF-16BE", "Shift_JIS",

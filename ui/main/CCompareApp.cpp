@@ -109,7 +109,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
                 const std::string& path = dlg.UnreadablePath();
                 std::fprintf(stderr, "dirsift: cannot read %s: %s\n",
                              platform::ForDescriptor(STDERR_FILENO, path).c_str(),
-                             qUtf8Printable(viewer::ReadFailureText(platform::WhyNotRead(path))));
+                             qUtf8Printable(viewer::ReadFailureText(dlg.UnreadableReason())));
                 status = kUnreadableExit;
             }
             dlg.close();

@@ -92,11 +92,6 @@ void CCompareDlg::OnProperties() {
         connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &CMergePropertyDlg::Quit);
         dlg.exec();
         PromoteHistory(*m_mergeCombo, platform::kMergeHistorySection, mergeRoot);
-        // The quit was refused while the copy ran (the dialog would not close): now nothing
-        // holds it back.
-        if (m_quitRequested) {
-            QCoreApplication::quit();
-        }
         return;
     }
     CPropertyDlg dlg;

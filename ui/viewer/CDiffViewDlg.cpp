@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 using namespace linediff;
 
@@ -135,16 +136,15 @@ void CDiffViewDlg::WidenForPanes() {
     }
 }
 
+// A computation still going stops at its next checkpoint, and its thread ends with the
+// window.
 void CDiffViewDlg::done(int result) {
     ui::SavePlacement(*this, kPlacementName);
+    m_computation.reset();
     QDialog::done(result);
 }
 
-CDiffViewDlg::~CDiffViewDlg() {
-    if (m_computation) {
-        m_computation->Cancel();
-    }
-}
+CDiffViewDlg::~CDiffViewDlg() = default;
 
 void CDiffViewDlg::ConnectControls() {
     connect(ui::control<QPushButton>(*this, res::ID_PREV_CHANGE), &QPushButton::clicked, this,
@@ -269,6 +269,10 @@ void CDiffViewDlg::ShowComputation() {
     });
 }
 
+platform::ReadFailure CDiffViewDlg::UnreadableReason() const {
+    return m_data ? m_data->unreadableReason : platform::ReadFailure{};
+}
+
 void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
     m_computation.reset();
     m_computed = true;
@@ -291,10 +295,16 @@ void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
     }
     ShowEncodings();
     ShowNotice();
+    if (const auto command = std::exchange(m_waitingCommand, nullptr)) {
+        (this->*command)();
+    }
 }
 
 void CDiffViewDlg::ShowNotice() {
-    const QString notice = m_diffEdit->Document().Notice();
+    ShowNotice(m_diffEdit->Document().Notice());
+}
+
+void CDiffViewDlg::ShowNotice(const QString& notice) {
     m_notice->setText(notice);
     m_notice->setToolTip(notice);
     m_notice->setVisible(!notice.isEmpty());
@@ -306,8 +316,16 @@ void CDiffViewDlg::SetSideBySide(bool sideBySide) {
         return;
     }
     m_sideBySide = sideBySide;
-    if (m_computed) {
+    if (!m_computed) {
+        return;
+    }
+    try {
         ShowDocuments();
+    } catch (const std::bad_alloc&) {
+        // The two panes' rows did not fit: the one column stays.
+        m_sideBySide = false;
+        ShowDocuments();
+        ShowMessageOfNoMemory(m_diffEdit);
     }
 }
 
@@ -380,9 +398,7 @@ void CDiffViewDlg::OnLineOption() {
     if (mode == viewer::ViewMode::None) {
         return;
     }
-    if (m_computation) {
-        m_computation->Cancel();
-    }
+    m_computation.reset();
     m_computation = viewer::DiffComputation::Start(mode, m_newRootText + m_relPath,
                                                    m_oldRootText + m_relPath, m_lineOptions);
     ShowComputation();
@@ -436,23 +452,44 @@ void CDiffViewDlg::OnSize(int cx, int cy) {
     m_oldEdit->setGeometry(m_marginLeft + left, top, width - left, height);
 }
 
+bool CDiffViewDlg::WaitsForText(void (CDiffViewDlg::*command)()) {
+    if (!m_computation) {
+        return false;
+    }
+    m_waitingCommand = command;
+    ShowNotice(tr("比較しています。終わりしだい続けます"));
+    return true;
+}
+
 void CDiffViewDlg::OnUp() {
+    if (WaitsForText(&CDiffViewDlg::OnUp)) {
+        return;
+    }
     m_activeEdit->setFocus(Qt::OtherFocusReason);
     m_activeEdit->OnPrevChange();
 }
 
 void CDiffViewDlg::OnDown() {
+    if (WaitsForText(&CDiffViewDlg::OnDown)) {
+        return;
+    }
     m_activeEdit->setFocus(Qt::OtherFocusReason);
     m_activeEdit->OnNextChange();
 }
 
 void CDiffViewDlg::OnSearch() {
+    if (WaitsForText(&CDiffViewDlg::OnSearch)) {
+        return;
+    }
     UpdateData(true);
     m_activeEdit->setFocus(Qt::OtherFocusReason);
     m_activeEdit->SearchText(m_searchText);
 }
 
 void CDiffViewDlg::OnSearchBackward() {
+    if (WaitsForText(&CDiffViewDlg::OnSearchBackward)) {
+        return;
+    }
     UpdateData(true);
     m_activeEdit->setFocus(Qt::OtherFocusReason);
     m_activeEdit->SearchText(m_searchText, false);

@@ -1,14 +1,17 @@
 #include "ui/viewer/DiffData.h"
 
 #include "linediff/LineColumns.h"
+#include "platform/AddressSpace.h"
 #include "platform/DisplayWidth.h"
 #include "platform/ReadFailure.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <thread>
 
 using namespace linediff;
 
@@ -70,9 +73,22 @@ uint32_t WidestLine(const LineList& lines, platform::TextEncoding encoding) {
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));
 }
 
+bool IsUtf16(platform::TextEncoding encoding) {
+    return encoding == platform::TextEncoding::Utf16Le ||
+           encoding == platform::TextEncoding::Utf16Be;
+}
+
+// A UTF-16 file's lines end at its units' line feeds, not at every byte 0x0A.
 void DetectDecoders(DiffData& data) {
     data.newDecoder = DetectDecoder(data.diff.NewLines());
     data.oldDecoder = DetectDecoder(data.diff.OldLines());
+    for (const bool newSide : {true, false}) {
+        const platform::TextEncoding encoding =
+            (newSide ? data.newDecoder : data.oldDecoder).encoding;
+        if (IsUtf16(encoding)) {
+            data.diff.SplitAsUtf16(newSide, encoding == platform::TextEncoding::Utf16Le);
+        }
+    }
 }
 
 // After the encodings: a NUL byte marks a binary file where UTF-16 does not explain it.
@@ -93,13 +109,8 @@ void JudgeBinary(DiffData& data) {
     }
 }
 
-bool IsUtf16(platform::TextEncoding encoding) {
-    return encoding == platform::TextEncoding::Utf16Le ||
-           encoding == platform::TextEncoding::Utf16Be;
-}
-
-// The whole file as text, CR LF read as LF as the lines read it. UTF-16 splits into lines
-// at bytes that need not be line ends, so only the whole text compares.
+// The whole file as text, CR LF read as LF as the lines read it: two files of equal texts
+// have equal lines.
 QString WholeText(const LineList& lines, const SideDecoder& decoder) {
     QString text = decoder.Decode(lines.Bytes());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -114,17 +125,15 @@ bool SameTextOtherEncoding(const DiffData& data) {
     if (data.newDecoder.encoding == data.oldDecoder.encoding) {
         return false;
     }
-    if (!IsUtf16(data.newDecoder.encoding) && !IsUtf16(data.oldDecoder.encoding)) {
-        if (newLines.Count() != oldLines.Count()) {
-            return false;
-        }
-        for (uint32_t i = 0; i < newLines.Count(); ++i) {
-            if (newLines[i] != oldLines[i]) {
-                if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
-                    return false;
-                }
-                break;
+    if (newLines.Count() != oldLines.Count()) {
+        return false;
+    }
+    for (uint32_t i = 0; i < newLines.Count(); ++i) {
+        if (newLines[i] != oldLines[i]) {
+            if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
+                return false;
             }
+            break;
         }
     }
     return WholeText(newLines, data.newDecoder) == WholeText(oldLines, data.oldDecoder);
@@ -150,7 +159,13 @@ void FinishRows(DiffData& data) {
     CLineDiff& diff = data.diff;
     switch (data.AnyBinary() ? ViewMode::None : data.mode) {
     case ViewMode::Difference:
-        data.runs = diff.Runs();
+        // Files whose texts are the same have only common lines, as a CR LF file and its LF
+        // copy have.
+        if (data.sameTextOtherEncoding) {
+            data.runs = {DiffRun{RunKind::Common, 0, 0, diff.NewCount()}};
+        } else {
+            data.runs = diff.Runs();
+        }
         // The view draws from the lines and the runs alone.
         diff.ReleaseWork();
         data.runRows.reserve(data.runs.size());
@@ -176,7 +191,7 @@ void FinishRows(DiffData& data) {
 }
 
 void ComputePath(DiffData& data) {
-    if (data.mode == ViewMode::Difference && !data.AnyBinary()) {
+    if (data.mode == ViewMode::Difference && !data.AnyBinary() && !data.sameTextOtherEncoding) {
         data.diff.Compute();
     }
 }
@@ -188,6 +203,36 @@ bool LoadSides(DiffData& data, const std::string& newPath, const std::string& ol
         data.unreadablePath = oldPath;
     }
     return data.unreadablePath.empty();
+}
+
+uint64_t FileSize(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<uint64_t>(size);
+}
+
+// The bytes of the files the mode reads, as they are now.
+uint64_t FileBytes(ViewMode mode, const std::string& newPath, const std::string& oldPath) {
+    return (ShowsNewSide(mode) ? FileSize(newPath) : 0) + (ShowsOldSide(mode) ? FileSize(oldPath) : 0);
+}
+
+// Of the files the mode reads, the one a shortage of room is laid to.
+std::string LargerFile(ViewMode mode, const std::string& newPath, const std::string& oldPath) {
+    if (!ShowsOldSide(mode)) {
+        return newPath;
+    }
+    if (!ShowsNewSide(mode)) {
+        return oldPath;
+    }
+    return FileSize(newPath) >= FileSize(oldPath) ? newPath : oldPath;
+}
+
+// Under a limit of the address space, the data of the files must leave the window the
+// room its paint needs: Qt's paint starts threads, and waits for ever for one that
+// could not be started.
+bool LeavesRoomForTheWindow(uint64_t bytesToRead) {
+    const std::optional<uint64_t> left = platform::AddressSpaceLeft();
+    return !left || *left >= bytesToRead + WindowAddressSpace();
 }
 
 } // namespace
@@ -232,24 +277,48 @@ RowPlace DiffData::Place(uint32_t row) const {
     return {RowKind::Common, run.firstNew + line, run.firstOld + line};
 }
 
+uint64_t WindowAddressSpace() {
+    constexpr uint64_t kImageBytes = uint64_t(64) << 20;
+    const uint64_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return kImageBytes + cores * platform::ThreadAddressSpace();
+}
+
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath, const LineOptions& options) {
+                                       const std::string& oldPath, const LineOptions& options,
+                                       StopCheck* stop) {
     auto data = std::make_unique<DiffData>();
     data->mode = mode;
     data->diff.SetOptions(options);
+    data->diff.SetStopCheck(stop);
+    bool outOfMemory = false;
+    bool tooLarge = false;
     try {
-        if (LoadSides(*data, newPath, oldPath)) {
+        if (!LeavesRoomForTheWindow(FileBytes(data->mode, newPath, oldPath))) {
+            tooLarge = true;
+        } else if (LoadSides(*data, newPath, oldPath)) {
+            CheckForStop(stop);
             DetectDecoders(*data);
             JudgeBinary(*data);
-            ComputePath(*data);
-            FinishRows(*data);
             CompareBytes(*data);
-            return data;
+            CheckForStop(stop);
+            ComputePath(*data);
+            CheckForStop(stop);
+            FinishRows(*data);
+            data->diff.SetStopCheck(nullptr);
+            if (LeavesRoomForTheWindow(0)) {
+                return data;
+            }
+            tooLarge = true;
         }
     } catch (const std::bad_alloc&) {
+        outOfMemory = true;
         if (data->unreadablePath.empty()) {
             data->unreadablePath = mode == ViewMode::OldOnly ? oldPath : newPath;
         }
+    }
+    outOfMemory = outOfMemory || data->diff.RanOutOfMemory();
+    if (tooLarge) {
+        data->unreadablePath = LargerFile(mode, newPath, oldPath);
     }
     // Nothing of a pair that could not be read in full is shown.
     auto empty = std::make_unique<DiffData>();
@@ -257,7 +326,10 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     empty->readOk = false;
     empty->unreadablePath = std::move(data->unreadablePath);
     data.reset();
-    empty->unreadableReason = platform::WhyNotRead(empty->unreadablePath);
+    // Memory that ran short is known; only another failure needs the file looked at.
+    empty->unreadableReason = outOfMemory || tooLarge
+                                  ? platform::ReadFailure{platform::ReadFailure::Kind::TooLarge}
+                                  : platform::WhyNotRead(empty->unreadablePath);
     DetectDecoders(*empty);
     FinishRows(*empty);
     return empty;

@@ -72,9 +72,18 @@ struct DiffData {
 
 // Reads the files that the mode needs and computes their difference. A file that cannot
 // be read (missing, not a regular file, too large for memory) gives no rows at all, and
-// neither does a pair with a binary file. Lines are compared under options.
+// neither does a pair with a binary file. Lines are compared under options. The stop is
+// asked between the stages and at the engine's checkpoints; a stop asked for ends the
+// work with linediff::Stopped.
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath, const linediff::LineOptions& options = {});
+                                       const std::string& oldPath,
+                                       const linediff::LineOptions& options = {},
+                                       linediff::StopCheck* stop = nullptr);
+
+// The address space the viewer's window may still need when it paints: Qt's paint may
+// start a thread for each core, and hold images of the screen's size. Under a limit of
+// the address space, LoadDiffData refuses as too large what would leave less.
+uint64_t WindowAddressSpace();
 
 // The same from lines in memory.
 std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::string>& newLines,

@@ -230,14 +230,14 @@ TEST_F(PropertiesCommandTest, AMergeFolderSetAfterTheRunAppliesAtOnce) {
 }
 
 // SIGTERM while a merge copy runs: the copy goes to its end, its result goes to standard
-// error instead of a box nobody would close, and the windows close.
+// error instead of a box nobody would close, and the program's event loop ends.
 TEST_F(PropertiesCommandTest, AQuitDuringAMergeCopyWaitsForNoBox) {
     Compare(m_merge);
     SelectListRow(1);
     std::promise<void> quitSeen;
     const QMetaObject::Connection connection = QObject::connect(
         &QuitRequest::Instance(), &QuitRequest::requested, [&quitSeen] { quitSeen.set_value(); });
-    QTimer::singleShot(0, [&quitSeen] {
+    const auto copyOnceOpen = [&quitSeen] {
         auto* dlg = qobject_cast<CMergePropertyDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         dlg->m_copyStep = [&](platform::MergeStep step) {
@@ -248,9 +248,15 @@ TEST_F(PropertiesCommandTest, AQuitDuringAMergeCopyWaitsForNoBox) {
             return 0;
         };
         QTest::mouseClick(ui::control<QPushButton>(*dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    };
+    // As the program runs the window: its end ends the event loop.
+    QObject::connect(m_dlg.get(), &QDialog::finished, qApp, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, m_dlg.get(), [this, copyOnceOpen] {
+        QTimer::singleShot(0, copyOnceOpen);
+        m_dlg->OnProperties();
     });
     testing::internal::CaptureStderr();
-    m_dlg->OnProperties();
+    QApplication::exec();
     const std::string standardError = testing::internal::GetCapturedStderr();
     QObject::disconnect(connection);
     ASSERT_EQ(m_interaction.Messages().size(), 2u) << "the copy's and the directory's questions";
