@@ -151,6 +151,10 @@ void EscapeNamesForTerminal(RunResult& result, ReportRecords& records) {
             path = platform::EscapeControls(path);
         }
     }
+    for (MovedFile& move : result.moved) {
+        move.from = platform::EscapeControls(move.from);
+        move.path = platform::EscapeControls(move.path);
+    }
 }
 
 // The report as the command line asks for it. On a terminal names must not drive it: the
@@ -222,6 +226,8 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     RunRequest request;
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
+    request.findMoves = choices.findMoves;
+    request.moveSimilarity = choices.moveSimilarity;
     std::vector<std::string> entries{newEntry, oldEntry};
     if (choices.merge) {
         entries.push_back(*choices.merge);
