@@ -28,6 +28,14 @@
             <translation>Find &amp;moved files</translation>
         </message>
         <message>
+            <source>ツリー表示</source>
+            <translation>Tree &amp;view</translation>
+        </message>
+        <message>
+            <source>リスト表示</source>
+            <translation>List &amp;view</translation>
+        </message>
+        <message>
             <source>新と同じを隠す</source>
             <translation>&amp;Hide same as new</translation>
         </message>
@@ -921,6 +929,48 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>  (マージ: %1)</source>
             <translation>  (merge: %1)</translation>
+        </message>
+        <message>
+            <source>変更</source>
+            <translation>Changed</translation>
+        </message>
+        <message>
+            <source>追加</source>
+            <translation>Added</translation>
+        </message>
+        <message>
+            <source>削除</source>
+            <translation>Deleted</translation>
+        </message>
+        <message>
+            <source>不可</source>
+            <translation>Unreadable</translation>
+        </message>
+        <message>
+            <source>移動</source>
+            <translation>Moved</translation>
+        </message>
+        <message>
+            <source>読めません</source>
+            <translation>unreadable</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultTreeModel</name>
+        <message>
+            <source> (新のみ)</source>
+            <translation> (new only)</translation>
+        </message>
+        <message>
+            <source> (旧のみ)</source>
+            <translation> (old only)</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultPane</name>
+        <message>
+            <source>名前で絞り込み</source>
+            <translation>Filter by name</translation>
         </message>
     </context>
     <context>

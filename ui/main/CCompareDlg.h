@@ -3,6 +3,7 @@
 #include "engine/BackgroundRun.h"
 #include "engine/ResultEntry.h"
 #include "engine/RunResult.h"
+#include "ui/common/DialogUnits.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -16,6 +17,8 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QPoint;
+class QTreeView;
+class ResultPane;
 
 // The folder the folder picker opens in: the current directory at start-up, then the
 // last folder picked or taken from a new or old history entry.
@@ -73,6 +76,9 @@ public:
     // The check box "新と同じを隠す": the list leaves out the entries whose merge file is
     // the new file already.
     void OnHideTaken();
+    // The button "ツリー表示" / "リスト表示": the result as a folder tree or as the list;
+    // kept in the settings.
+    void OnViewSwitched(bool tree);
     void OnBrowseNew();
     void OnBrowseOld();
     void OnBrowseMerge();
@@ -120,6 +126,8 @@ public:
     QComboBox* m_oldCombo;
     QComboBox* m_newCombo;
     QListView* m_resultList;
+    QTreeView* m_resultTree;
+    ResultPane* m_resultPane;
     std::string m_mergeDir;
     int m_useMerge = 0;
     QIcon m_hIcon;
@@ -141,6 +149,7 @@ private:
     void OnInitDialog();
     void ConnectControls();
     void InstallRightButtonMenu();
+    void MakeResultTree(const ui::DialogUnits& units);
     // The tab order of the layout, the Return key of the folder fields and the list, the
     // names and buddies that say which folder a control is for.
     void SetUpKeyboard();

@@ -8,11 +8,12 @@
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/main/QuitRequest.h"
+#include "ui/main/ResultPane.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 
 #include <QApplication>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -51,16 +52,17 @@ void CCompareDlg::InstallRightButtonMenu() {
 }
 
 bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
-    const QRect listRect(m_resultList->mapToGlobal(QPoint(0, 0)), m_resultList->size());
+    QAbstractItemView& view = m_resultPane->ShownView();
+    const QRect listRect(view.mapToGlobal(QPoint(0, 0)), view.size());
     activateWindow();
     if (!listRect.contains(cursor)) {
         return false;
     }
     // A press on an entry selects it, so the menu is for the entry under the cursor; below
     // the last entry it acts on the one already selected.
-    const QModelIndex row = m_resultList->indexAt(m_resultList->viewport()->mapFromGlobal(cursor));
-    if (row.isValid() && m_resultList->isEnabled()) {
-        m_resultList->setCurrentIndex(row);
+    const QModelIndex row = view.indexAt(view.viewport()->mapFromGlobal(cursor));
+    if (row.isValid() && view.isEnabled()) {
+        view.setCurrentIndex(row);
     }
     if (!SelectedResult()) {
         return true;
