@@ -3,6 +3,7 @@ typescript 5.4.5 (new) and 5.3.3 (old), about 190,000 lines each.
 
     from realpair import typescript_pair
     pair = typescript_pair()   # (new_path, old_path), or None with a message
+    other = typescript_release("5.2.2")   # a path, or None with a message
 
 The packages are fetched once with `npm pack` into bench/data/typescript/.
 """
@@ -32,6 +33,16 @@ def _unpacked(version):
     os.replace(target + ".part", target)
     os.remove(archive)
     return target
+
+
+def typescript_release(version):
+    """lib/typescript.js of another release, or None (with a message) when npm cannot fetch it."""
+    try:
+        return _unpacked(version)
+    except (OSError, subprocess.SubprocessError, tarfile.TarError, KeyError) as error:
+        print(f"skipping typescript {version}: cannot fetch it with npm pack ({error})",
+              file=sys.stderr)
+        return None
 
 
 def typescript_pair():

@@ -1,11 +1,9 @@
 #include "linediff/CLineDiff.h"
 
-#include "linediff/BandEstimate.h"
 #include "linediff/ChangesAhead.h"
 #include "linediff/CommonBytes.h"
 #include "linediff/ChangeBounds.h"
 #include "linediff/CommonEnd.h"
-#include "linediff/DiffRender.h"
 #include "linediff/LineIds.h"
 #include "linediff/ShortestPath.h"
 #include "linediff/TraceBack.h"
@@ -17,10 +15,6 @@
 
 namespace linediff {
 
-bool CLineDiff::LoadFiles(std::string newPath, std::string oldPath) {
-    return LoadNewFile(newPath) && LoadOldFile(oldPath);
-}
-
 bool CLineDiff::LoadNewFile(const std::string& path) {
     return LoadList(path, m_newLines, m_newCount);
 }
@@ -29,20 +23,42 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
     return LoadList(path, m_oldLines, m_oldCount);
 }
 
+bool CLineDiff::LoadNewBytes(std::string bytes) {
+    return LoadListBytes(std::move(bytes), m_newLines, m_newCount);
+}
+
+bool CLineDiff::LoadOldBytes(std::string bytes) {
+    return LoadListBytes(std::move(bytes), m_oldLines, m_oldCount);
+}
+
 // A file too large for memory counts as one that cannot be read; the null device is an
 // empty file.
 bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
     m_sameBytes = false;
+    m_outOfMemory = false;
+    std::string bytes;
+    bool read = false;
     try {
-        std::string bytes;
-        if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
-            return false;
-        }
+        read = platform::IsNullDevice(path) || platform::ReadPresentFile(path, bytes);
+    } catch (const std::bad_alloc&) {
+        lines.Clear();
+        count = 0;
+        m_outOfMemory = true;
+        return false;
+    }
+    return read && LoadListBytes(std::move(bytes), lines, count);
+}
+
+bool CLineDiff::LoadListBytes(std::string bytes, LineList& lines, uint32_t& count) {
+    m_sameBytes = false;
+    m_outOfMemory = false;
+    try {
         m_sameBytes =
             lines.LoadBeside(std::move(bytes), &lines == &m_oldLines ? m_newLines : m_oldLines);
     } catch (const std::bad_alloc&) {
         lines.Clear();
         count = 0;
+        m_outOfMemory = true;
         return false;
     }
     count = lines.Count();
@@ -95,16 +111,9 @@ void CLineDiff::PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd) {
         return;
     }
     const LineRange range{from, newEnd, oldEnd};
-    LineIds ids;
-    if (m_options.RewritesLines()) {
-        LineList newForms;
-        LineList oldForms;
-        ComparedForms(m_newLines, m_options, newForms);
-        ComparedForms(m_oldLines, m_options, oldForms);
-        ids = InternLines(newForms, oldForms, range);
-    } else {
-        ids = InternLines(m_newLines, m_oldLines, range);
-    }
+    LineIds ids = m_options.RewritesLines()
+                      ? InternForms(m_newLines, m_oldLines, range, m_options)
+                      : InternLines(m_newLines, m_oldLines, range);
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;
@@ -116,10 +125,6 @@ void CLineDiff::PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd) {
 
 void CLineDiff::PrepareLines() {
     PrepareLines(0, m_newCount, m_oldCount);
-}
-
-BandProblem CLineDiff::Problem() const {
-    return BandProblem{m_newIds.data(), m_newCount, &m_oldIndex, 0, m_oldCount};
 }
 
 std::vector<DiffRun> CLineDiff::Runs() const {
@@ -138,16 +143,6 @@ void CLineDiff::ReleaseWork() {
     m_oldIndex = {};
     m_idCount = 0;
     m_prepared = false;
-}
-
-void CLineDiff::BuildText() {
-    Compute();
-    RenderDiffText(m_path, m_newLines, m_oldLines, m_text);
-}
-
-void CLineDiff::BuildText(TextSink& sink) {
-    Compute();
-    RenderDiffText(m_path, m_newLines, m_oldLines, sink);
 }
 
 namespace {
@@ -359,26 +354,6 @@ bool CLineDiff::FillWithinAndTraceBack(const BandProblem& problem, const Changes
     }
     TraceBackPath(m_band, problem.rowCount, problem.columnCount, m_path);
     return true;
-}
-
-uint32_t CLineDiff::EstimateBand() {
-    PrepareLines();
-    BandMatrix blocks;
-    return EstimateBandWidth(blocks, Problem());
-}
-
-void CLineDiff::AllocMatrix(uint32_t rows, uint32_t columns) {
-    m_band.Alloc(rows, columns);
-}
-
-void CLineDiff::FillBand(uint32_t firstOld, uint32_t endOld, uint32_t firstNew, uint32_t endNew,
-                         uint32_t width) {
-    PrepareLines();
-    m_band.Fill(Problem(), firstOld, endOld, firstNew, endNew, width);
-}
-
-void CLineDiff::TraceBack() {
-    TraceBackPath(m_band, m_newCount, m_oldCount, m_path);
 }
 
 } // namespace linediff

@@ -1,7 +1,10 @@
 #include "merge3/ThreeWayMerge.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <string>
+#include <thread>
 
 namespace merge3 {
 
@@ -112,9 +115,27 @@ MergeResult MergeChanges(const std::vector<SideChange>& toNew,
     return BlockWalk(toNew, toMerge, files).Walk();
 }
 
+// The two alignments share only the old lines, which each engine holds while it works: the
+// second works on a copy of them, on a thread of its own.
 MergeResult ThreeWayMerge(MergeFiles& files) {
-    const std::vector<SideChange> toNew = ChangesFromOld(files.newLines, files.oldLines);
-    const std::vector<SideChange> toMerge = ChangesFromOld(files.mergeLines, files.oldLines);
+    linediff::LineList oldCopy;
+    oldCopy.LoadWithEnds(std::string(files.oldLines.Bytes()));
+    std::vector<SideChange> toMerge;
+    std::exception_ptr mergeFailure;
+    std::vector<SideChange> toNew;
+    {
+        const std::jthread aligning([&] {
+            try {
+                toMerge = ChangesFromOld(files.mergeLines, oldCopy);
+            } catch (...) {
+                mergeFailure = std::current_exception();
+            }
+        });
+        toNew = ChangesFromOld(files.newLines, files.oldLines);
+    }
+    if (mergeFailure) {
+        std::rethrow_exception(mergeFailure);
+    }
     return MergeChanges(toNew, toMerge, files);
 }
 

@@ -1,4 +1,4 @@
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "tests/linediff/ReferenceDiff.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Utf16Bytes.h"
@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::vector<std::string> NewLinesOf(const CLineDiff& diff) {
+std::vector<std::string> NewLinesOf(const LineDiffStages& diff) {
     std::vector<std::string> lines;
     for (uint32_t i = 0; i < diff.NewCount(); ++i) {
         lines.emplace_back(diff.NewLines()[i]);
@@ -44,7 +44,7 @@ TEST(LineDiffLoadTest, ReadsLinesInTextMode) {
     makeFile(dir / "old", "");
     for (const ReadCase& c : cases) {
         makeFile(dir / "new", c.bytes);
-        CLineDiff diff;
+        LineDiffStages diff;
         ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old")) << c.name;
         EXPECT_EQ(NewLinesOf(diff), c.lines) << c.name;
         EXPECT_EQ(diff.OldCount(), 0u) << c.name;
@@ -55,7 +55,7 @@ TEST(LineDiffLoadTest, CrLfAndLfFilesAreTheSame) {
     TempDir dir;
     makeFile(dir / "new", "a\r\nb\r\nc");
     makeFile(dir / "old", "a\nb\nc\n");
-    CLineDiff diff;
+    LineDiffStages diff;
     ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
     diff.BuildText();
     EXPECT_EQ(diff.Text(), "\n     1     1 | a\n     2     2 | b\n     3     3 | c\n");
@@ -77,7 +77,7 @@ TEST(LineDiffLoadTest, SharedFirstBytesShareOnlyTheLinesEndedWithinThem) {
         for (bool swapped : {false, true}) {
             makeFile(dir / "new", swapped ? oldBytes : newBytes);
             makeFile(dir / "old", swapped ? newBytes : oldBytes);
-            CLineDiff diff;
+            LineDiffStages diff;
             ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
             std::vector<std::string> oldLines;
             for (uint32_t i = 0; i < diff.OldCount(); ++i) {
@@ -96,7 +96,7 @@ TEST(LineDiffLoadTest, ACopyHasTheLinesOfTheFileItEquals) {
     TempDir dir;
     makeFile(dir / "new", "a\r\nb\n\nc");
     makeFile(dir / "old", "a\r\nb\n\nc");
-    CLineDiff diff;
+    LineDiffStages diff;
     ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
     EXPECT_EQ(NewLinesOf(diff), (std::vector<std::string>{"a", "b", "", "c"}));
     ASSERT_EQ(diff.OldCount(), 4u);
@@ -116,12 +116,12 @@ TEST(LineDiffLoadTest, FailsWhenAFileCannotBeOpened) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
     const char* absent[] = {"missing", "fifo", ""};
     for (const char* name : absent) {
-        CLineDiff newFails;
+        LineDiffStages newFails;
         EXPECT_FALSE(newFails.LoadFiles(dir / name, dir / "file")) << name;
         EXPECT_EQ(newFails.NewCount(), 0u);
         EXPECT_EQ(newFails.OldCount(), 0u);
 
-        CLineDiff oldFails;
+        LineDiffStages oldFails;
         EXPECT_FALSE(oldFails.LoadFiles(dir / "file", dir / name)) << name;
         EXPECT_EQ(NewLinesOf(oldFails), (std::vector<std::string>{"a", "b"}));
         EXPECT_EQ(oldFails.OldCount(), 0u);

@@ -1,4 +1,4 @@
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "linediff/StopCheck.h"
 #include "tests/linediff/DiffTestData.h"
 
@@ -35,7 +35,7 @@ TEST(LineDiffStop, TheComputationEndsAtTheCheckpointThatAsksForTheStop) {
     for (const uint64_t budget : {CLineDiff::kMatrixBudget, uint64_t(1) << 16}) {
         SCOPED_TRACE(budget);
         CountingStop counting;
-        CLineDiff whole;
+        LineDiffStages whole;
         whole.SetLines(newLines, oldLines);
         whole.SetMatrixBudget(budget);
         whole.SetStopCheck(&counting);
@@ -44,7 +44,7 @@ TEST(LineDiffStop, TheComputationEndsAtTheCheckpointThatAsksForTheStop) {
         EXPECT_GE(checkpoints, 20) << "asked all along the computation";
         for (const int stopAt : {1, checkpoints / 2, checkpoints}) {
             CountingStop stop(stopAt);
-            CLineDiff diff;
+            LineDiffStages diff;
             diff.SetLines(newLines, oldLines);
             diff.SetMatrixBudget(budget);
             diff.SetStopCheck(&stop);

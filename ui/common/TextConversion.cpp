@@ -1,5 +1,6 @@
 #include "ui/common/TextConversion.h"
 
+#include "platform/CurrentDirectory.h"
 #include "platform/NameEscape.h"
 #include "platform/TextEncoding.h"
 
@@ -236,7 +237,8 @@ QString TextEncodingName(platform::TextEncoding encoding) {
 }
 
 QUrl LocalFileUrl(const std::string& path) {
-    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    const std::string absolute = platform::AbsolutePath(path);
+    const QByteArray bytes(absolute.data(), static_cast<qsizetype>(absolute.size()));
     return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
 }
 

@@ -35,8 +35,9 @@ QString DecodeLine(std::string_view line, platform::TextEncoding encoding);
 // "Latin-1".
 QString TextEncodingName(platform::TextEncoding encoding);
 
-// The file URL of an absolute path, built from its bytes (as QUrl::fromLocalFile builds it
-// from a text), so a name that is not UTF-8 reaches the desktop intact.
+// The file URL of a path, built from its bytes (as QUrl::fromLocalFile builds it from a
+// text), so a name that is not UTF-8 reaches the desktop intact. A relative path is taken
+// from the current directory: a file URL has no relative form.
 QUrl LocalFileUrl(const std::string& path);
 
 } // namespace ui

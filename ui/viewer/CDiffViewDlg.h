@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ReadFailure.h"
 #include "ui/viewer/DiffComputation.h"
 
 #include <QDialog>
@@ -55,6 +56,8 @@ public:
     // first one that could not.
     bool ReadOk() const { return m_readOk; }
     const std::string& UnreadablePath() const { return m_unreadablePath; }
+    // And why, as found when it was read.
+    platform::ReadFailure UnreadableReason() const;
 
     // Starts reading and comparing the files that the three inputs name, before a window
     // exists, under the line options of the settings; nothing when both roots are empty.

@@ -1,5 +1,6 @@
 #include "ui/viewer/DiffData.h"
 
+#include "linediff/LineColumns.h"
 #include "platform/AddressSpace.h"
 #include "platform/DisplayWidth.h"
 #include "platform/ReadFailure.h"
@@ -18,13 +19,10 @@ namespace viewer {
 
 namespace {
 
-// " 12345 12345 | ": a line number of six or more digits adds its extra digits.
-constexpr uint32_t kPrefixColumns = 15;
-constexpr uint32_t kTabColumns = 8;
-
-uint32_t DigitsOver5(uint32_t number) {
+// A line number of more digits than its field adds its extra digits.
+uint32_t DigitsOverField(uint32_t number) {
     const auto digits = static_cast<uint32_t>(std::to_string(number).size());
-    return digits > 5 ? digits - 5 : 0;
+    return digits > LineColumns::kNumberWidth ? digits - LineColumns::kNumberWidth : 0;
 }
 
 size_t TabCount(std::string_view line) {
@@ -63,10 +61,10 @@ uint32_t WidestLine(const LineList& lines, platform::TextEncoding encoding) {
     size_t widest = 0;
     for (uint32_t i = 0; i < lines.Count(); ++i) {
         const std::string_view line = lines[i];
-        if (line.size() <= widest / kTabColumns) {
+        if (line.size() <= widest / platform::kTabColumns) {
             continue;
         }
-        const size_t bound = line.size() + TabCount(line) * (kTabColumns - 1);
+        const size_t bound = line.size() + TabCount(line) * (platform::kTabColumns - 1);
         if (bound > widest) {
             // A byte that is no UTF-8 shows as U+FFFD, one column.
             widest = std::max(widest, utf8 ? Utf8Columns(line, bound) : bound);
@@ -82,13 +80,13 @@ bool IsUtf16(platform::TextEncoding encoding) {
 
 // A UTF-16 file's lines end at its units' line feeds, not at every byte 0x0A.
 void DetectDecoders(DiffData& data) {
-    data.newDecoder = DetectDecoder(data.diff.NewLines());
-    data.oldDecoder = DetectDecoder(data.diff.OldLines());
-    for (const bool newSide : {true, false}) {
-        const platform::TextEncoding encoding =
-            (newSide ? data.newDecoder : data.oldDecoder).encoding;
+    data.Decoder(LineSide::New) = DetectDecoder(data.diff.NewLines());
+    data.Decoder(LineSide::Old) = DetectDecoder(data.diff.OldLines());
+    for (const LineSide side : {LineSide::New, LineSide::Old}) {
+        const platform::TextEncoding encoding = data.Decoder(side).encoding;
         if (IsUtf16(encoding)) {
-            data.diff.SplitAsUtf16(newSide, encoding == platform::TextEncoding::Utf16Le);
+            data.diff.SplitAsUtf16(side == LineSide::New,
+                                   encoding == platform::TextEncoding::Utf16Le);
         }
     }
 }
@@ -104,10 +102,10 @@ void JudgeBinary(DiffData& data) {
         side.size = lines.Bytes().size();
     };
     if (ShowsNewSide(data.mode)) {
-        judge(diff.NewLines(), data.newDecoder, data.newBinary);
+        judge(diff.NewLines(), data.Decoder(LineSide::New), data.Binary(LineSide::New));
     }
     if (ShowsOldSide(data.mode)) {
-        judge(diff.OldLines(), data.oldDecoder, data.oldBinary);
+        judge(diff.OldLines(), data.Decoder(LineSide::Old), data.Binary(LineSide::Old));
     }
 }
 
@@ -124,7 +122,7 @@ QString WholeText(const LineList& lines, const SideDecoder& decoder) {
 bool SameTextOtherEncoding(const DiffData& data) {
     const LineList& newLines = data.diff.NewLines();
     const LineList& oldLines = data.diff.OldLines();
-    if (data.newDecoder.encoding == data.oldDecoder.encoding) {
+    if (data.Decoder(LineSide::New).encoding == data.Decoder(LineSide::Old).encoding) {
         return false;
     }
     if (newLines.Count() != oldLines.Count()) {
@@ -132,13 +130,15 @@ bool SameTextOtherEncoding(const DiffData& data) {
     }
     for (uint32_t i = 0; i < newLines.Count(); ++i) {
         if (newLines[i] != oldLines[i]) {
-            if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
+            if (data.Decoder(LineSide::New).Decode(newLines[i]) !=
+                data.Decoder(LineSide::Old).Decode(oldLines[i])) {
                 return false;
             }
             break;
         }
     }
-    return WholeText(newLines, data.newDecoder) == WholeText(oldLines, data.oldDecoder);
+    return WholeText(newLines, data.Decoder(LineSide::New)) ==
+           WholeText(oldLines, data.Decoder(LineSide::Old));
 }
 
 void CompareBytes(DiffData& data) {
@@ -186,10 +186,11 @@ void FinishRows(DiffData& data) {
         data.rowCount = 0;
         break;
     }
-    const uint32_t digits = DigitsOver5(std::max(diff.NewCount(), diff.OldCount()));
-    data.widestColumns = kPrefixColumns + 2 * digits +
-                         std::max(WidestLine(diff.NewLines(), data.newDecoder.encoding),
-                                  WidestLine(diff.OldLines(), data.oldDecoder.encoding));
+    const uint32_t digits = DigitsOverField(std::max(diff.NewCount(), diff.OldCount()));
+    data.widestColumns =
+        LineColumns::kRunWidth + 2 * digits +
+        std::max(WidestLine(diff.NewLines(), data.Decoder(LineSide::New).encoding),
+                 WidestLine(diff.OldLines(), data.Decoder(LineSide::Old).encoding));
 }
 
 void ComputePath(DiffData& data) {
@@ -270,13 +271,13 @@ RowPlace DiffData::Place(uint32_t row) const {
     const uint32_t line = row - runRows[at] + 1;
     switch (run.kind) {
     case RunKind::Added:
-        return {RowKind::Added, run.firstNew + line, run.firstOld};
+        return {RowKind::Added, run.First(LineSide::New) + line, run.First(LineSide::Old)};
     case RunKind::Deleted:
-        return {RowKind::Deleted, run.firstNew, run.firstOld + line};
+        return {RowKind::Deleted, run.First(LineSide::New), run.First(LineSide::Old) + line};
     case RunKind::Common:
         break;
     }
-    return {RowKind::Common, run.firstNew + line, run.firstOld + line};
+    return {RowKind::Common, run.First(LineSide::New) + line, run.First(LineSide::Old) + line};
 }
 
 uint64_t WindowAddressSpace() {
@@ -292,6 +293,7 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     data->mode = mode;
     data->diff.SetOptions(options);
     data->diff.SetStopCheck(stop);
+    bool outOfMemory = false;
     bool tooLarge = false;
     try {
         if (!LeavesRoomForTheWindow(FileBytes(data->mode, newPath, oldPath))) {
@@ -312,10 +314,12 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
             tooLarge = true;
         }
     } catch (const std::bad_alloc&) {
+        outOfMemory = true;
         if (data->unreadablePath.empty()) {
             data->unreadablePath = mode == ViewMode::OldOnly ? oldPath : newPath;
         }
     }
+    outOfMemory = outOfMemory || data->diff.RanOutOfMemory();
     if (tooLarge) {
         data->unreadablePath = LargerFile(mode, newPath, oldPath);
     }
@@ -325,8 +329,10 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     empty->readOk = false;
     empty->unreadablePath = std::move(data->unreadablePath);
     data.reset();
-    empty->unreadableReason = tooLarge ? platform::ReadFailure{platform::ReadFailure::Kind::TooLarge}
-                                       : platform::WhyNotRead(empty->unreadablePath);
+    // Memory that ran short is known; only another failure needs the file looked at.
+    empty->unreadableReason = outOfMemory || tooLarge
+                                  ? platform::ReadFailure{platform::ReadFailure::Kind::TooLarge}
+                                  : platform::WhyNotRead(empty->unreadablePath);
     DetectDecoders(*empty);
     FinishRows(*empty);
     return empty;

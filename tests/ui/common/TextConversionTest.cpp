@@ -1,5 +1,7 @@
 #include "ui/common/TextConversion.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +57,9 @@ TEST(TextConversion, FileUrlsKeepEveryByteOfThePath) {
     for (const char* path : {"/tmp/Result.txt", "/tmp/a b#c?d%e.txt", "/設定/結果.txt"}) {
         EXPECT_EQ(ui::LocalFileUrl(path), QUrl::fromLocalFile(QString::fromUtf8(path))) << path;
     }
+    // An address of a relative path would name a host: the path is made absolute.
+    EXPECT_EQ(ui::LocalFileUrl("relcfg/Result.txt"),
+              QUrl::fromLocalFile(QDir::current().filePath("relcfg/Result.txt")));
     const QUrl latin1 = ui::LocalFileUrl("/tmp/caf\xE9 1.txt");
     EXPECT_EQ(latin1.toEncoded(), "file:///tmp/caf%E9%201.txt");
     EXPECT_TRUE(latin1.isLocalFile());

@@ -1,5 +1,4 @@
-#include "linediff/CLineDiff.h"
-#include "linediff/DiffRender.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/viewer/ViewerFixture.h"
 #include "ui/common/DialogBuilder.h"
@@ -34,7 +33,7 @@ namespace {
 // The engine's text as the viewer must show it: without the leading line feed and without
 // the run markers.
 std::string EngineText(const std::string& newFile, const std::string& oldFile) {
-    CLineDiff diff;
+    LineDiffStages diff;
     EXPECT_TRUE(diff.LoadFiles(newFile, oldFile));
     diff.BuildText();
     std::string text = diff.Text();
@@ -630,6 +629,28 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
     EXPECT_EQ(ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->toolTip(),
               ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->text() + "\nUTF-8")
         << "an empty file reads as UTF-8";
+}
+
+// Short Latin-1 text reads as Shift_JIS too: the user's locale decides, and the label
+// says what was chosen.
+TEST_F(ViewerTest, TheLocaleDecidesBetweenLatin1AndShiftJis) {
+    const struct {
+        const char* locale;
+        std::string line;
+        QString encoding;
+    } cases[] = {
+        {"de_DE.UTF-8", "     1 >>>>> | Grüße aus Köln", "Latin-1"},
+        {"ja_JP.UTF-8", "     1 >>>>> | Gr\uFFFDe aus K\uE494n", "Shift_JIS"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("LC_ALL", c.locale, 1);
+        OpenPair("/f", "Gr\xFC\xDF" "e aus K\xF6ln\n", "x\n");
+        EXPECT_EQ(Lines()[0], c.line) << c.locale;
+        const auto* newRoot = ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT);
+        EXPECT_EQ(newRoot->toolTip(), newRoot->text() + "\n" + c.encoding);
+        EXPECT_EQ(ui::control<QLabel>(*m_dlg, res::IDC_NEW_ENCODING)->text(), c.encoding);
+    }
+    ::unsetenv("LC_ALL");
 }
 
 TEST_F(ViewerTest, ABackslashIsDrawnAsABackslash) {
