@@ -92,6 +92,7 @@ int RunCommandLine(int argc, char** argv) {
         return RunMerge3Command({line.paths[0], line.paths[1], line.paths[2]},
                                 {line.output, line.labels});
     case CommandLine::Mode::Viewer:
+    case CommandLine::Mode::MergeView:
         return RunWindow(WindowStart{argc, argv, &line, nullptr});
     case CommandLine::Mode::Window:
         break;

@@ -441,11 +441,12 @@ CommandLine Invalid(std::string error) {
     return line;
 }
 
-// Neither path is a directory and at least one exists: two files to view, of which one
-// may be unreadable (the viewer then shows nothing). Two missing paths are more likely
-// mistyped directories, which the main window names in its refusal.
-bool NamesTwoFiles(const std::vector<std::string>& paths) {
-    if (paths.size() != 2) {
+// No path is a directory and at least one exists: files to view, of which some may be
+// unreadable (the viewer then shows nothing, the merge view says so). Paths that are all
+// missing are more likely mistyped directories, which the main window names in its
+// refusal.
+bool NamesFiles(const std::vector<std::string>& paths, size_t count) {
+    if (paths.size() != count) {
         return false;
     }
     int existing = 0;
@@ -530,8 +531,11 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     if (!headless && line.paths.size() > 3) {
         return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "ディレクトリは三つまでです")));
     }
-    if (!headless && NamesTwoFiles(line.paths)) {
+    if (!headless && NamesFiles(line.paths, 2)) {
         line.mode = Mode::Viewer;
+    }
+    if (!headless && NamesFiles(line.paths, kMergeFiles)) {
+        line.mode = Mode::MergeView;
     }
     for (const Option* option : given) {
         if ((option->modes & Bit(line.mode)) == 0) {
@@ -616,6 +620,9 @@ std::string UsageText() {
         "Usage:\n"
         "  dirsift [NEW OLD [MERGE]]     open the window; with NEW and OLD, compare at once\n"
         "  dirsift NEWFILE OLDFILE       show the difference of two files in the viewer\n"
+        "  dirsift NEWFILE OLDFILE MERGEFILE\n"
+        "                                merge the change from OLDFILE to NEWFILE into\n"
+        "                                MERGEFILE in a window of three columns\n"
         "  dirsift --quit-when-done NEW OLD\n"
         "                                compare in the window and quit when it ends;\n"
         "                                with two files, quit once the text is shown\n"

@@ -9,12 +9,13 @@
 
 namespace cli {
 
-// What the command line asks for. Without a headless mode the main window opens, or the
-// difference viewer alone when the two paths name files.
+// What the command line asks for. Without a headless mode the main window opens, the
+// difference viewer alone when two paths name files, or the merge view when three do.
 struct CommandLine {
     enum class Mode {
         Window,
         Viewer,
+        MergeView,
         Report,
         Diff,
         NewOnly,

@@ -188,7 +188,9 @@ void ForEachEntry(const RunResult& result, const ReportRecords& records, Each ea
     for (ResultKind kind : kResultKinds) {
         const std::vector<std::string>& paths = result.Paths(kind);
         for (size_t i = 0; i < paths.size(); ++i) {
-            each(Listed{kind, "file", paths[i], true, result.MergeOf(kind, i)});
+            // A folder that could not be entered ends with "/".
+            const char* type = paths[i].ends_with('/') ? TypeWord(OddType::Directory) : "file";
+            each(Listed{kind, type, paths[i], true, result.MergeOf(kind, i)});
         }
     }
     for (const ReportedOddEntry& entry : records.odd) {

@@ -62,6 +62,7 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     oldTree->ScanTree(request.Root(Side::Old), host, patterns, Side::Old);
     if (!host.m_abort && !host.m_quitSeen) {
         NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
+        ListUnenterableFolders(*newTree, *oldTree, result);
     }
     KnownPresence known;
     const unsigned readers = ChooseReaders(request.jobs, request.roots);

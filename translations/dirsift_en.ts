@@ -178,6 +178,81 @@ does not exist. Create it?</translation>
         </message>
     </context>
     <context>
+        <name>CMergeViewDlg</name>
+        <message>
+            <source>バイナリファイルはマージできません: %1</source>
+            <translation>A binary file cannot be merged: %1</translation>
+        </message>
+        <message>
+            <source>ファイルを読めません: %1 (%2)</source>
+            <translation>Cannot read %1 (%2)</translation>
+        </message>
+        <message>
+            <source>マージ - %1</source>
+            <translation>Merge - %1</translation>
+        </message>
+        <message>
+            <source>新ファイル</source>
+            <translation>New file</translation>
+        </message>
+        <message>
+            <source>マージファイル</source>
+            <translation>Merge file</translation>
+        </message>
+        <message>
+            <source>旧ファイル</source>
+            <translation>Old file</translation>
+        </message>
+        <message>
+            <source>新ファイルを取る</source>
+            <translation>Take the new lines</translation>
+        </message>
+        <message>
+            <source>マージファイルを残す</source>
+            <translation>Keep the merge lines</translation>
+        </message>
+        <message>
+            <source>両方 (新ファイルが先)</source>
+            <translation>Both, new first</translation>
+        </message>
+        <message>
+            <source>両方 (マージファイルが先)</source>
+            <translation>Both, merge first</translation>
+        </message>
+        <message>
+            <source>前の衝突</source>
+            <translation>Previous conflict</translation>
+        </message>
+        <message>
+            <source>次の衝突</source>
+            <translation>Next conflict</translation>
+        </message>
+        <message>
+            <source>元に戻す</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>やり直し</source>
+            <translation>Redo</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>衝突 %1 件</source>
+            <translation>Conflicts: %1</translation>
+        </message>
+        <message>
+            <source>衝突が %1 件残っています。衝突の部分は両方の行を印で囲んで保存します。よろしいですか</source>
+            <translation>%1 conflicts are left. They are saved with both sides between conflict markers. Save anyway?</translation>
+        </message>
+        <message>
+            <source>選んだ内容が保存されていません。保存しますか</source>
+            <translation>Your choices are not saved. Save them?</translation>
+        </message>
+    </context>
+    <context>
         <name>CPatternDlg</name>
         <message>
             <source>拡張子の登録を保存できませんでした。

@@ -43,6 +43,8 @@ TEST(CommandLine, TwoFilesOpenTheViewerTwoDirectoriesTheMainWindow) {
         {{temp / "a.txt", temp / "dir"}, Mode::Window},
         {{temp / "missing", temp / "missing2"}, Mode::Window},
         {{temp / "a.txt", temp / "b.txt", temp / "dir"}, Mode::Window},
+        {{temp / "a.txt", temp / "b.txt", temp / "a.txt"}, Mode::MergeView},
+        {{temp / "a.txt", temp / "missing", temp / "b.txt"}, Mode::MergeView}, // says so
         {{temp / "a.txt"}, Mode::Window},
     };
     for (const Case& c : cases) {
