@@ -45,6 +45,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
     request.ignoreLineEnds = platform::LoadIgnoreLineEnds();
+    request.findMoves = platform::LoadFindMoves();
     return std::make_unique<BackgroundRun>(std::move(request));
 }
 
@@ -75,7 +76,9 @@ int RunCommandLine(int argc, char** argv) {
                                  .brief = line.brief,
                                  .unified = line.unified,
                                  .patch = {line.context, line.absentAsEmpty},
-                                 .merge = line.merge});
+                                 .merge = line.merge,
+                                 .findMoves = line.findMoves,
+                                 .moveSimilarity = line.moveSimilarity});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],
                               {line.lineOptions, line.unified, line.context, line.colour,

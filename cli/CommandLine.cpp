@@ -219,6 +219,23 @@ std::string TakeLabel(CommandLine& line, const char* value) {
     return {};
 }
 
+// -M[N] and --find-renames[=N]: N percent, "%" allowed after it, as git writes it.
+std::string TakeFindMoves(CommandLine& line, const char* value) {
+    line.findMoves = true;
+    if (value != nullptr) {
+        std::string number(value);
+        if (number.ends_with('%')) {
+            number.pop_back();
+        }
+        const std::optional<unsigned long> similarity = ParseCount(number.c_str(), 0, 100);
+        if (!similarity) {
+            return "--find-renames needs a share of common lines from 0 to 100 (percent)";
+        }
+        line.moveSimilarity = static_cast<unsigned>(*similarity);
+    }
+    return {};
+}
+
 // One option of the command line: everything about it is here, from its names to the
 // modes it belongs to and its lines in the usage text.
 struct Option {
@@ -323,6 +340,11 @@ constexpr Option kOptions[] = {
      "with --report: as --name-status, each letter and\n"
      "each path ended by NUL (no quotes), as git's -z",
      TakeNulEnds},
+    {"find-renames", 'M', optional_argument, "N", kReport,
+     "with --report: list a deleted and an added file\n"
+     "as one moved file when their bytes are equal or\n"
+     "N % of their lines are common (50; -M90, -M100%)",
+     TakeFindMoves},
     {"brief", 'q', no_argument, nullptr, kReport | kDiff,
      "with --report or --diff: print nothing, only\n"
      "the exit status tells",

@@ -69,11 +69,12 @@ void WriteAll(int fd, const std::string& bytes) {
 
 // The command line's run host: the progress shows as one line on a terminal, rewritten
 // in place at most ten times a second, and nothing at all when standard error is not a
-// terminal.
+// terminal or is a dumb one.
 class CReportHost : public RunHost {
 public:
     explicit CReportHost(bool progress)
-        : m_terminal(::isatty(STDERR_FILENO) == 1), m_progress(progress && m_terminal) {
+        : m_terminal(::isatty(STDERR_FILENO) == 1),
+          m_progress(progress && m_terminal && !platform::IsDumbTerminal()) {
         struct winsize size {};
         if (m_terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
             m_columns = size.ws_col;
@@ -151,6 +152,10 @@ void EscapeNamesForTerminal(RunResult& result, ReportRecords& records) {
             path = platform::EscapeControls(path);
         }
     }
+    for (MovedFile& move : result.moved) {
+        move.from = platform::EscapeControls(move.from);
+        move.path = platform::EscapeControls(move.path);
+    }
 }
 
 // The report as the command line asks for it. On a terminal names must not drive it: the
@@ -222,6 +227,8 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     RunRequest request;
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
+    request.findMoves = choices.findMoves;
+    request.moveSimilarity = choices.moveSimilarity;
     std::vector<std::string> entries{newEntry, oldEntry};
     if (choices.merge) {
         entries.push_back(*choices.merge);

@@ -24,6 +24,10 @@
             <translation>Ignore &amp;line ends</translation>
         </message>
         <message>
+            <source>移動を検出</source>
+            <translation>Find &amp;moved files</translation>
+        </message>
+        <message>
             <source>新と同じを隠す</source>
             <translation>&amp;Hide same as new</translation>
         </message>
@@ -175,6 +179,23 @@ does not exist. Create it?</translation>
 </source>
             <translation>Cannot create the folder.
 </translation>
+        </message>
+        <message>
+            <source>移動</source>
+            <translation>Move</translation>
+        </message>
+        <message>
+            <source>%1 は
+%2 に移りました。
+%1 をごみ箱に移してもよろしいですか</source>
+            <translation>%1
+has moved to
+%2.
+Move %1 to the trash?</translation>
+        </message>
+        <message>
+            <source>%1 をごみ箱に移せませんでした: %2</source>
+            <translation>%1 could not be moved to the trash: %2</translation>
         </message>
     </context>
     <context>
@@ -874,6 +895,10 @@ is being written by another copy. Copy again once that copy has ended</translati
             <translation>[Unreadable] </translation>
         </message>
         <message>
+            <source>[移動] </source>
+            <translation>[Moved] </translation>
+        </message>
+        <message>
             <source>旧と同じ</source>
             <translation>same as old</translation>
         </message>
@@ -916,6 +941,12 @@ is being written by another copy. Copy again once that copy has ended</translati
             <source>Pass 3: 削除ファイル検索
  </source>
             <translation>Pass 3: deleted files
+ </translation>
+        </message>
+        <message>
+            <source>Pass 4: 移動ファイル検索
+ </source>
+            <translation>Pass 4: moved files
  </translation>
         </message>
         <message>

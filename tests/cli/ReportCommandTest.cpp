@@ -339,7 +339,7 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
     const struct {
-        const char* language;
+        const char* language; // "dumb": TERM=dumb
         std::vector<std::string> options;
         const char* title; // nullptr: no progress at all
     } cases[] = {
@@ -349,6 +349,7 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
         {"C", {"-q"}, nullptr},
         {"C", {"-z"}, nullptr},
         {"ja_JP.UTF-8", {"--format=json"}, nullptr},
+        {"dumb", {}, nullptr},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--report", m_dir / "new", m_dir / "old"};
@@ -356,11 +357,14 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
         ProgramRun outcome = RunProgram({.args = args,
                                          .configDir = m_dir / "config",
                                          .terminal = ProgramLaunch::Terminal::Stderr,
-                                         .environment = {{"LANG", c.language}},
+                                         .environment = {{"LANG", c.language},
+                                                         {"TERM", c.language == std::string("dumb")
+                                                                      ? "dumb"
+                                                                      : "xterm"}},
                                          .unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}});
         EXPECT_EQ(outcome.exitCode, 1) << c.language;
         if (c.title == nullptr) {
-            EXPECT_EQ(outcome.err, "") << c.options[0];
+            EXPECT_EQ(outcome.err, "") << c.language;
             continue;
         }
         // The first directory is shown at once, its "\r" as a blank; the line is cleared
