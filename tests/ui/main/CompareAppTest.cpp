@@ -122,11 +122,20 @@ TEST_F(CompareAppTest, QuitWhenDoneEndsARefusedRunWithItsMessage) {
         QString message;
     };
     const QString missing = QString::fromStdString(m_temp / "missing");
+    const QString oldDir = QString::fromStdString(m_temp / "old");
     const Case cases[] = {
         {"", "ja_JP.UTF-8", {newDir, missing}, "ディレクトリを指定してください"},
         {"ja", "C.UTF-8", {newDir, newDir}, "新旧ディレクトリが同じです"},
         {"ja", "C.UTF-8", {newDir, QString(5000, QLatin1Char('x'))}, "4096 バイト以内"},
         {"", "C.UTF-8", {newDir, missing}, "Choose an existing new and old folder."},
+        {"",
+         "ja_JP.UTF-8",
+         {newDir, oldDir, oldDir + "/sub"},
+         "マージディレクトリが新旧ディレクトリと同じか、その中にあります"},
+        {"",
+         "C.UTF-8",
+         {newDir, oldDir, newDir},
+         "The merge folder is the new or the old folder, or lies inside one of them."},
         {"en_GB.UTF-8",
          "ja_JP.UTF-8",
          {newDir, newDir},
