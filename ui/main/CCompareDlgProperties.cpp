@@ -85,6 +85,7 @@ void CCompareDlg::OnProperties() {
     if (m_useMerge && !mergeRoot.empty()) {
         CMergePropertyDlg dlg;
         dlg.m_relPath = entry->relPath;
+        dlg.m_oldRelPath = entry->fromPath;
         dlg.m_newRoot = m_result.Root(Side::New);
         dlg.m_oldRoot = m_result.Root(Side::Old);
         dlg.m_mergeRoot = mergeRoot;
@@ -95,6 +96,7 @@ void CCompareDlg::OnProperties() {
     }
     CPropertyDlg dlg;
     dlg.m_relPath = entry->relPath;
+    dlg.m_oldRelPath = entry->fromPath;
     dlg.m_newRoot = m_result.Root(Side::New);
     dlg.m_oldRoot = m_result.Root(Side::Old);
     dlg.exec();

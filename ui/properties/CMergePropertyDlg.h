@@ -26,6 +26,8 @@ public:
     ~CMergePropertyDlg() override;
 
     std::string m_relPath;
+    // The old file's relative path where it differs (a moved file): empty for m_relPath.
+    std::string m_oldRelPath;
     std::string m_newRoot;
     std::string m_oldRoot;
     std::string m_mergeRoot;
@@ -64,14 +66,25 @@ private:
     // While a copy runs the buttons are disabled and the copy button says so; after it
     // they are as they were.
     void ShowCopying(bool copying);
-    // "上書き" when the merge file opened, else "コピー".
+    // "上書き" when the copy's target opened, else "コピー".
     QString CopyVerb() const;
-    void CompareWithMerge(const std::string& root);
+    // The file at root + relPath (the old one of a moved file at its own path) against the
+    // merge file.
+    void CompareWithMerge(const std::string& root, const std::string& relPath);
+    const std::string& OldRelPath() const;
+    // After a moved file's copy into the merge tree: asks whether the user's copy at the
+    // old path goes to the trash, which makes the copy a move.
+    void OfferToRemoveOldCopy();
 
     QPushButton* m_copyButton;
-    // Whether the merge file opened when the dialog was filled: the copy's verb is then
-    // "上書き", else "コピー", as the button shows.
+    // Where the user's copy of the file is in the merge tree: for a moved file the old
+    // path while a file opens there (the user has not moved it yet), else the new one.
+    std::string m_mergeRelPath;
+    // Whether the merge file opened when the dialog was filled, and whether the copy's
+    // target did (the same file but for a moved one): the copy's verb is then "上書き",
+    // else "コピー", as the button shows.
     bool m_mergeFileFound = false;
+    bool m_targetFound = false;
     bool m_initialized = false;
     bool m_copying = false;
     bool m_quitting = false;

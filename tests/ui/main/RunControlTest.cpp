@@ -2,6 +2,7 @@
 
 #include "res/ResourceIds.h"
 #include "tests/support/ProcessCounts.h"
+#include "ui/main/ResultList.h"
 #include "ui/common/TextConversion.h"
 #include "ui/main/QuitRequest.h"
 #include "ui/main/RunTexts.h"
@@ -454,6 +455,14 @@ TEST_F(MainWindowTest, CommandLineRunStartedBeforeTheWindowIsFollowedWhenItIsThe
         EXPECT_EQ(readFile(Settings("dirsift.ini")),
                   "[dirsift-a]\n0= " + m_new + "\n[dirsift-b]\n0= " + m_old + "\n");
     }
+    // With a merge folder too, when the early run looks it up as well.
+    const std::string merge = m_temp / "merge";
+    TestCompareDlg& dlg = Open();
+    EXPECT_EQ(dlg.StartWith({m_new, m_old, merge}, EarlyRun(0, merge)), RunOutcome::Completed);
+    EXPECT_TRUE(dlg.progress.empty()) << "the early run is followed";
+    EXPECT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/added.txt",
+                                                       "/deleted.txt"}));
+    EXPECT_EQ(resultlist::Entry(*List(), 0).merge, MergeFact{MergeState::Missing});
 }
 
 // While the window follows a run that is reading a long file, its status line names the
