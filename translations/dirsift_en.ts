@@ -276,6 +276,10 @@ does not exist. Create it?</translation>
     <context>
         <name>CPropertyDlg</name>
         <message>
+            <source>マージ</source>
+            <translation>Merge</translation>
+        </message>
+        <message>
             <source>場所</source>
             <translation>Location</translation>
         </message>

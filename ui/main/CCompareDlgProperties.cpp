@@ -7,6 +7,7 @@
 #include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
+#include "ui/merge/OpenMergeView.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 
@@ -57,8 +58,7 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
     }
     // A press on an entry selects it, so the menu is for the entry under the cursor; below
     // the last entry it acts on the one already selected.
-    const QModelIndex row =
-        m_resultList->indexAt(m_resultList->viewport()->mapFromGlobal(cursor));
+    const QModelIndex row = m_resultList->indexAt(m_resultList->viewport()->mapFromGlobal(cursor));
     if (row.isValid() && m_resultList->isEnabled()) {
         m_resultList->setCurrentIndex(row);
     }
@@ -88,6 +88,7 @@ void CCompareDlg::OnProperties() {
         dlg.m_newRoot = m_result.Root(Side::New);
         dlg.m_oldRoot = m_result.Root(Side::Old);
         dlg.m_mergeRoot = mergeRoot;
+        dlg.m_openMergeView = mergeview::OpenMergeView;
         dlg.exec();
         PromoteHistory(*m_mergeCombo, platform::kMergeHistorySection, mergeRoot);
         return;

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kButtons[] = {res::IDOK, res::IDC_COPY_TO_MERGE, res::IDC_COMPARE_NEW_MERGE,
-                            res::IDC_COMPARE_OLD_MERGE};
+                            res::IDC_COMPARE_OLD_MERGE, res::IDC_MERGE_VIEW};
 
 } // namespace
 
@@ -33,6 +33,8 @@ CMergePropertyDlg::CMergePropertyDlg(QWidget* parent) : QDialog(parent) {
             this, &CMergePropertyDlg::OnCompareNewMerge);
     connect(ui::control<QPushButton>(*this, res::IDC_COMPARE_OLD_MERGE), &QPushButton::clicked,
             this, &CMergePropertyDlg::OnCompareOldMerge);
+    connect(ui::control<QPushButton>(*this, res::IDC_MERGE_VIEW), &QPushButton::clicked, this,
+            &CMergePropertyDlg::OnMergeView);
 }
 
 CMergePropertyDlg::~CMergePropertyDlg() = default;
@@ -51,13 +53,18 @@ void CMergePropertyDlg::OnInitDialog() {
     if (!properties::ShowFileFacts(*this, properties::kNewFile, m_newRoot + m_relPath)) {
         disable(res::IDC_COPY_TO_MERGE);
         disable(res::IDC_COMPARE_NEW_MERGE);
+        disable(res::IDC_MERGE_VIEW);
     }
     if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + m_relPath)) {
         disable(res::IDC_COMPARE_OLD_MERGE);
+        disable(res::IDC_MERGE_VIEW);
     }
     m_mergeFileFound =
         properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_relPath);
     m_copyButton->setText(CopyVerb());
+    if (!m_mergeFileFound || !m_openMergeView) {
+        disable(res::IDC_MERGE_VIEW);
+    }
     if (!m_mergeFileFound) {
         disable(res::IDC_COMPARE_NEW_MERGE);
         disable(res::IDC_COMPARE_OLD_MERGE);
@@ -199,6 +206,10 @@ void CMergePropertyDlg::OnCompareNewMerge() {
 
 void CMergePropertyDlg::OnCompareOldMerge() {
     CompareWithMerge(m_oldRoot);
+}
+
+void CMergePropertyDlg::OnMergeView() {
+    m_openMergeView(this, {m_newRoot + m_relPath, m_oldRoot + m_relPath, m_mergeRoot + m_relPath});
 }
 
 void CMergePropertyDlg::CompareWithMerge(const std::string& root) {
