@@ -1,8 +1,11 @@
 #include "app/WindowModule.h"
 #include "cli/CommandLine.h"
 #include "cli/DiffCommand.h"
+#include "cli/GitExternalDiff.h"
+#include "cli/Messages.h"
 #include "cli/Merge3Command.h"
 #include "cli/ReportCommand.h"
+#include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
 #include "engine/BackgroundRun.h"
 #include "engine/DirInput.h"
@@ -10,9 +13,15 @@
 #include "platform/PatternFile.h"
 #include "platform/QuitSignal.h"
 
+#include <libintl.h>
+
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 using namespace cli;
 using namespace engine;
@@ -20,47 +29,68 @@ using namespace engine;
 namespace {
 
 // The comparison of the command line's directories, started before the window system and
-// its module are loaded; the window's first Start follows it. Roots the start checks
-// refuse start nothing: that Start shows why.
+// its module are loaded; the window's first Start follows it (with a third directory,
+// the merge folder, as the window takes it). Roots the start checks refuse start nothing:
+// that Start shows why.
 std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     if (line.paths.size() < 2 || platform::QuitSignalNumber() != 0) {
         return nullptr;
     }
     RunRequest request;
     request.jobs = line.jobs;
-    if (PrepareRoots({line.paths[0], line.paths[1]}, request)) {
+    const std::vector<std::string> entries(
+        line.paths.begin(), line.paths.begin() + std::min(line.paths.size(), kThreeSides));
+    if (PrepareRoots(entries, request, MissingMerge::Empty)) {
         return nullptr;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
     request.ignoreLineEnds = platform::LoadIgnoreLineEnds();
+    request.findMoves = platform::LoadFindMoves();
     return std::make_unique<BackgroundRun>(std::move(request));
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    platform::InstallQuitSignals();
+int RunCommandLine(int argc, char** argv) {
+    // The system's reasons (strerror) in Japanese beside the command line's Japanese.
+    // The texts are UTF-8, whatever LC_CTYPE says.
+    if (SpeaksJapanese()) {
+        std::setlocale(LC_MESSAGES, "");
+        ::bind_textdomain_codeset("libc", "UTF-8");
+    }
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        return PrintText(UsageText(), "usage text");
+        return PrintText(UsageText(), kUsageText);
     case CommandLine::Mode::Version:
-        return PrintText(VersionText(), "version");
+        return PrintText(VersionText(), kVersion);
     case CommandLine::Mode::Invalid:
-        std::fprintf(stderr, "dirsift: %s\nTry 'dirsift --help'.\n", line.error.c_str());
+        SayUsageError(line.error);
         return 2;
     case CommandLine::Mode::Report:
         return RunReportCommand(line.paths[0], line.paths[1],
-                                {line.jobs, line.exclusions, line.stripTrailingCr, line.format,
-                                 line.nulEnds, line.brief, line.merge});
+                                {.jobs = line.jobs,
+                                 .patterns = line.patterns,
+                                 .ignoreLineEnds = line.stripTrailingCr,
+                                 .format = line.format,
+                                 .nulEnds = line.nulEnds,
+                                 .nameStatus = line.nameStatus,
+                                 .brief = line.brief,
+                                 .unified = line.unified,
+                                 .patch = {line.context, line.absentAsEmpty},
+                                 .merge = line.merge,
+                                 .findMoves = line.findMoves,
+                                 .moveSimilarity = line.moveSimilarity});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],
                               {line.lineOptions, line.unified, line.context, line.colour,
-                               line.brief, line.stripTrailingCr});
+                               line.brief, line.stripTrailingCr,
+                               line.labels.size() > 0 ? line.labels[0] : std::string(),
+                               line.labels.size() > 1 ? line.labels[1] : std::string()});
     case CommandLine::Mode::NewOnly:
         return RunListingCommand(true, line.paths[0]);
     case CommandLine::Mode::OldOnly:
         return RunListingCommand(false, line.paths[0]);
+    case CommandLine::Mode::GitExternalDiff:
+        return RunGitExternalDiff(line.paths);
     case CommandLine::Mode::Merge3:
         return RunMerge3Command({line.paths[0], line.paths[1], line.paths[2]},
                                 {line.output, line.labels});
@@ -71,4 +101,18 @@ int main(int argc, char** argv) {
         break;
     }
     return RunWindow(WindowStart{argc, argv, &line, StartEarlyRun(line)});
+}
+
+} // namespace
+
+// Memory that runs short where no command expected it is said as a command says it, never
+// an abort.
+int main(int argc, char** argv) {
+    platform::InstallQuitSignals();
+    try {
+        return RunCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        SayLine(ReadFailureLine({platform::ReadFailure::Kind::TooLarge}));
+        return 2;
+    }
 }

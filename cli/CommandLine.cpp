@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/Messages.h"
 
 #include "res/ProgramVersion.h"
 
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -49,14 +51,19 @@ std::optional<unsigned long> ParseCount(const char* text, unsigned long least, u
     return count;
 }
 
+// A usage error in the user's language, %1... filled in.
+std::string Error(const char* source, std::initializer_list<std::string_view> arguments = {}) {
+    return Fill(Say(source), arguments);
+}
+
 bool IsHeadless(Mode mode) {
     return mode == Mode::Report || mode == Mode::Diff || mode == Mode::NewOnly ||
-           mode == Mode::OldOnly || mode == Mode::Merge3;
+           mode == Mode::OldOnly || mode == Mode::Merge3 || mode == Mode::GitExternalDiff;
 }
 
 template <Mode kMode> std::string TakeMode(CommandLine& line, const char*) {
     if (IsHeadless(kMode) && IsHeadless(line.mode)) {
-        return "only one of --report, --diff, --new-only, --old-only, --merge3";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--report、--diff、--new-only、--old-only、--merge3、--git-external-diff のうち一つだけを指定してください"));
     }
     line.mode = kMode;
     return {};
@@ -65,7 +72,7 @@ template <Mode kMode> std::string TakeMode(CommandLine& line, const char*) {
 std::string TakeJobs(CommandLine& line, const char* value) {
     const std::optional<unsigned long> jobs = ParseCount(value, 1, kMostJobs);
     if (!jobs) {
-        return "--jobs needs a count from 1 to " + std::to_string(kMostJobs);
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--jobs には 1 から %1 までの数を指定してください"), {std::to_string(kMostJobs)});
     }
     line.jobs = static_cast<unsigned>(*jobs);
     return {};
@@ -92,7 +99,7 @@ std::string TakeFormat(CommandLine& line, const char* value) {
     using Format = CommandLine::ReportFormat;
     const std::optional<size_t> format = OneOf(value, {"text", "json", "csv"});
     if (!format) {
-        return "--format is text, json or csv";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--format は text、json、csv のいずれかです"));
     }
     line.format = std::array{Format::Text, Format::Json, Format::Csv}[*format];
     return {};
@@ -105,6 +112,11 @@ std::string TakeMerge(CommandLine& line, const char* value) {
 
 std::string TakeNulEnds(CommandLine& line, const char*) {
     line.nulEnds = true;
+    return {};
+}
+
+std::string TakeNameStatus(CommandLine& line, const char*) {
+    line.nameStatus = true;
     return {};
 }
 
@@ -121,10 +133,16 @@ std::string TakeUnified(CommandLine& line, const char* value) {
     if (value != nullptr) {
         const std::optional<unsigned long> context = ParseCount(value, 0, kMostContext);
         if (!context) {
-            return "--unified needs a count of lines from 0";
+            return Error(QT_TRANSLATE_NOOP("CommandLine", "--unified には 0 以上の行数を指定してください"));
         }
         line.context = static_cast<unsigned>(*context);
     }
+    return {};
+}
+
+
+std::string TakeAbsentAsEmpty(CommandLine& line, const char*) {
+    line.absentAsEmpty = true;
     return {};
 }
 
@@ -133,7 +151,7 @@ std::string TakeColour(CommandLine& line, const char* value) {
     const std::optional<size_t> when =
         value == nullptr ? 1 : OneOf(value, {"auto", "always", "never"});
     if (!when) {
-        return "--color is auto, always or never";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--color は auto、always、never のいずれかです"));
     }
     line.colour = std::array{Colour::Auto, Colour::Always, Colour::Never}[*when];
     return {};
@@ -159,17 +177,32 @@ std::string TakeStripTrailingCr(CommandLine& line, const char*) {
     return {};
 }
 
-std::string TakeExclusion(CommandLine& line, const char* value) {
+// An option whose value is a pattern or a file, never empty; repeated ones add up.
+template <std::vector<std::string> PatternOptions::*kList>
+std::string TakeListed(CommandLine& line, const char* value) {
     if (*value == '\0') {
-        return "--exclude needs a pattern";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "パターンのオプションには値が必要です"));
     }
-    line.exclusions.emplace_back(value);
+    (line.patterns.*kList).emplace_back(value);
+    return {};
+}
+
+std::string TakePatternFile(CommandLine& line, const char* value) {
+    if (*value == '\0') {
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--patterns にはファイルを指定してください"));
+    }
+    line.patterns.file = value;
+    return {};
+}
+
+std::string TakeNoPatterns(CommandLine& line, const char*) {
+    line.patterns.none = true;
     return {};
 }
 
 std::string TakeOutput(CommandLine& line, const char* value) {
     if (*value == '\0') {
-        return "-o needs a file";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "-o にはファイルを指定してください"));
     }
     line.output = value;
     return {};
@@ -180,9 +213,26 @@ constexpr size_t kMergeFiles = 3;
 
 std::string TakeLabel(CommandLine& line, const char* value) {
     if (line.labels.size() == kMergeFiles) {
-        return "at most three labels";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "ラベルは三つまでです"));
     }
     line.labels.emplace_back(value);
+    return {};
+}
+
+// -M[N] and --find-renames[=N]: N percent, "%" allowed after it, as git writes it.
+std::string TakeFindMoves(CommandLine& line, const char* value) {
+    line.findMoves = true;
+    if (value != nullptr) {
+        std::string number(value);
+        if (number.ends_with('%')) {
+            number.pop_back();
+        }
+        const std::optional<unsigned long> similarity = ParseCount(number.c_str(), 0, 100);
+        if (!similarity) {
+            return "--find-renames needs a share of common lines from 0 to 100 (percent)";
+        }
+        line.moveSimilarity = static_cast<unsigned>(*similarity);
+    }
     return {};
 }
 
@@ -208,6 +258,8 @@ constexpr Option kOptions[] = {
     {"new-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::NewOnly>},
     {"old-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::OldOnly>},
     {"merge3", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Merge3>},
+    {"git-external-diff", '\0', no_argument, nullptr, kAnyMode, nullptr,
+     TakeMode<Mode::GitExternalDiff>},
     {"help", 'h', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Help>},
     {"version", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Version>},
     {"quit-when-done", '\0', no_argument, nullptr, kWindows, nullptr, TakeQuitWhenDone},
@@ -247,14 +299,37 @@ constexpr Option kOptions[] = {
      "text files that differ only in their line ends\n"
      "are the same",
      TakeStripTrailingCr},
+    {"patterns", '\0', required_argument, "FILE", kReport,
+     "with --report: compare the files that the pattern\n"
+     "list FILE names (one pattern a line, \"#\" lines\n"
+     "skipped) instead of the window's saved list",
+     TakePatternFile},
+    {"include", '\0', required_argument, "PATTERN", kReport,
+     "with --report: compare the files named PATTERN\n"
+     "(repeatable; as a line of the pattern list; without\n"
+     "--patterns in place of the saved list)",
+     TakeListed<&PatternOptions::includes>},
     {"exclude", '\0', required_argument, "PATTERN", kReport,
      "with --report: leave out the files named PATTERN;\n"
      "PATTERN/ leaves out the directories so named, with\n"
      "all below them (repeatable; as a \"!\" line of the\n"
      "pattern list)",
-     TakeExclusion},
+     TakeListed<&PatternOptions::exclusions>},
+    {"exclude-from", '\0', required_argument, "FILE", kReport,
+     "with --report: leave out the files named by the\n"
+     "patterns of FILE, one a line (as --exclude)",
+     TakeListed<&PatternOptions::excludeFiles>},
+    {"no-patterns", '\0', no_argument, nullptr, kReport,
+     "with --report: compare every file (the pattern\n"
+     "\"*\") instead of the window's saved list",
+     TakeNoPatterns},
     {"format", '\0', required_argument, "FORMAT", kReport,
      "with --report: text (the default), json or csv", TakeFormat},
+    {"name-status", '\0', no_argument, nullptr, kReport,
+     "with --report: a line per entry, its letter (M\n"
+     "changed, A added, D deleted, E unreadable), a tab\n"
+     "and its path, as git diff --name-status",
+     TakeNameStatus},
     {"merge", '\0', required_argument, "MERGE", kReport,
      "with --report: also what the merge tree MERGE holds\n"
      "for each listed file: untouched (the old file),\n"
@@ -262,17 +337,31 @@ constexpr Option kOptions[] = {
      "unreadable; shown by --format=json and csv",
      TakeMerge},
     {"null", 'z', no_argument, nullptr, kReport,
-     "with --report: the paths alone, each ended by\n"
-     "NUL instead of a line feed, no headings",
+     "with --report: as --name-status, each letter and\n"
+     "each path ended by NUL (no quotes), as git's -z",
      TakeNulEnds},
+    {"find-renames", 'M', optional_argument, "N", kReport,
+     "with --report: list a deleted and an added file\n"
+     "as one moved file when their bytes are equal or\n"
+     "N % of their lines are common (50; -M90, -M100%)",
+     TakeFindMoves},
     {"brief", 'q', no_argument, nullptr, kReport | kDiff,
      "with --report or --diff: print nothing, only\n"
      "the exit status tells",
      TakeBrief},
-    {"unified", 'u', optional_argument, "N", kDiff,
+    {"unified", 'u', optional_argument, "N", kDiff | kReport,
      "with --diff: a unified difference with N lines\n"
-     "of context (3), which patch applies to OLDFILE",
+     "of context (3), which patch applies to OLDFILE;\n"
+     "with --report: one of every changed text file, in\n"
+     "path order as diff -ru writes it, which patch -p1\n"
+     "applies in OLD to give NEW",
      TakeUnified},
+    {nullptr, 'U', required_argument, "N", kDiff | kReport, "as --unified=N", TakeUnified},
+    {"new-file", 'N', no_argument, nullptr, kReport,
+     "with --report -u: a file that one tree lacks is\n"
+     "empty there, so that the patch adds and deletes\n"
+     "files too (as diff -N)",
+     TakeAbsentAsEmpty},
     {"color", '\0', optional_argument, "WHEN", kDiff,
      "with --diff: colour the lines always, never or\n"
      "auto (the default: on a terminal, unless\n"
@@ -283,10 +372,12 @@ constexpr Option kOptions[] = {
      "instead of standard output, replacing it whole\n"
      "(its mode kept) or not at all",
      TakeOutput},
-    {"label", 'L', required_argument, "LABEL", kMerge3,
+    {"label", 'L', required_argument, "LABEL", kMerge3 | kDiff,
      "with --merge3: the names of NEWFILE, OLDFILE and\n"
      "MERGEFILE in conflict blocks, one -L each in this\n"
-     "order (the paths as given by default)",
+     "order (the paths as given by default); with --diff:\n"
+     "the names the headers show for NEWFILE, then\n"
+     "OLDFILE (as diff --label)",
      TakeLabel},
 };
 
@@ -325,7 +416,9 @@ std::string ShortOptions() {
 std::vector<struct option> LongOptions() {
     std::vector<struct option> options;
     for (size_t i = 0; i < std::size(kOptions); ++i) {
-        options.push_back({kOptions[i].name, kOptions[i].argument, nullptr, CodeOf(i)});
+        if (kOptions[i].name != nullptr) {
+            options.push_back({kOptions[i].name, kOptions[i].argument, nullptr, CodeOf(i)});
+        }
     }
     options.push_back({nullptr, 0, nullptr, 0});
     return options;
@@ -333,7 +426,13 @@ std::vector<struct option> LongOptions() {
 
 // How the user wrote the option in word: "--name" or "-x".
 std::string Spelling(const Option& option, std::string_view word) {
-    return word.starts_with("--") ? std::string("--") + option.name
+    return word.starts_with("--") && option.name != nullptr ? std::string("--") + option.name
+                                                            : std::string("-") + option.letter;
+}
+
+// The option as the usage text names it first: "--name", else "-x".
+std::string MainSpelling(const Option& option) {
+    return option.name != nullptr ? std::string("--") + option.name
                                   : std::string("-") + option.letter;
 }
 
@@ -341,19 +440,20 @@ std::string Spelling(const Option& option, std::string_view word) {
 // name, or a value given to an option that takes none.
 std::string Refusal(int unknownLetter, const char* word) {
     if (const Option* option = unknownLetter != 0 ? OptionOfCode(unknownLetter) : nullptr) {
-        return "option '--" + std::string(option->name) + "' takes no value";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "オプション '%1' は値をとりません"), {MainSpelling(*option)});
     }
     if (unknownLetter != 0) {
-        return std::string("unknown option '-") + static_cast<char>(unknownLetter) + "'";
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "不明なオプション '%1'"), {std::string("-") + static_cast<char>(unknownLetter)});
     }
     const std::string_view given = word;
     const std::string_view name = given.substr(2, given.find('=') - 2);
     size_t matches = 0;
     for (const Option& option : kOptions) {
-        matches += std::string_view(option.name).starts_with(name) ? 1 : 0;
+        matches += option.name != nullptr && std::string_view(option.name).starts_with(name);
     }
     const std::string shown(given.substr(0, name.size() + 2));
-    return (matches > 1 ? "ambiguous option '" : "unknown option '") + shown + "'";
+    return matches > 1 ? Error(QT_TRANSLATE_NOOP("CommandLine", "あいまいなオプション '%1'"), {shown})
+                       : Error(QT_TRANSLATE_NOOP("CommandLine", "不明なオプション '%1'"), {shown});
 }
 
 CommandLine Invalid(std::string error) {
@@ -384,6 +484,31 @@ bool NamesFiles(const std::vector<std::string>& paths, size_t count) {
     return existing > 0;
 }
 
+// What git hands GIT_EXTERNAL_DIFF: the path alone for an unmerged one, else "path
+// old-file old-hex old-mode new-file new-hex new-mode", and for a rename or a copy the
+// new path and git's note of it after them.
+bool IsGitsArgumentCount(size_t count) {
+    return count == 1 || count == 7 || count == 9;
+}
+
+// An object name, or "." for a side that is not there.
+bool IsHexOrDot(std::string_view text) {
+    return text == "." || ((text.size() == 40 || text.size() == 64) &&
+                           text.find_first_not_of("0123456789abcdef") == std::string_view::npos);
+}
+
+bool IsModeOrDot(std::string_view text) {
+    return text == "." ||
+           (text.size() == 6 && text.find_first_not_of("01234567") == std::string_view::npos);
+}
+
+// The seven or nine arguments of git's, by their object names and modes, when no mode
+// was asked for.
+bool LooksLikeGitsArguments(const std::vector<std::string>& paths) {
+    return (paths.size() == 7 || paths.size() == 9) && IsHexOrDot(paths[2]) &&
+           IsModeOrDot(paths[3]) && IsHexOrDot(paths[5]) && IsModeOrDot(paths[6]);
+}
+
 size_t PathCountOf(Mode mode) {
     return mode == Mode::Merge3 ? kMergeFiles : mode == Mode::Report || mode == Mode::Diff ? 2 : 1;
 }
@@ -392,7 +517,7 @@ size_t PathCountOf(Mode mode) {
 std::string ModeNames(unsigned modes) {
     std::vector<std::string> names;
     const std::pair<unsigned, const char*> kNames[] = {
-        {kWindows, "the window"},           {Bit(Mode::Report), "--report"},
+        {kWindows, Say(QT_TRANSLATE_NOOP("CommandLine", "ウィンドウ"))},           {Bit(Mode::Report), "--report"},
         {Bit(Mode::Diff), "--diff"},        {Bit(Mode::NewOnly), "--new-only"},
         {Bit(Mode::OldOnly), "--old-only"}, {kMerge3, "--merge3"},
     };
@@ -403,7 +528,10 @@ std::string ModeNames(unsigned modes) {
     }
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        text += (i == 0                  ? ""
+                 : i + 1 == names.size() ? Say(QT_TRANSLATE_NOOP("CommandLine", " と "))
+                                         : Say(QT_TRANSLATE_NOOP("CommandLine", "、"))) +
+                names[i];
     }
     return text;
 }
@@ -411,12 +539,19 @@ std::string ModeNames(unsigned modes) {
 // What the whole command line asks for, once every option was taken: the viewer for two
 // files, then the checks that need the mode and the paths.
 CommandLine Completed(CommandLine line, const std::vector<const Option*>& given) {
+    if (line.mode == Mode::Window && LooksLikeGitsArguments(line.paths)) {
+        line.mode = Mode::GitExternalDiff;
+    }
     const bool headless = IsHeadless(line.mode);
-    if (headless && line.paths.size() != PathCountOf(line.mode)) {
-        return Invalid("wrong number of paths");
+    if (line.mode == Mode::GitExternalDiff) {
+        if (!IsGitsArgumentCount(line.paths.size())) {
+            return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--git-external-diff は git が渡す 1、7、9 個の引数をとります")));
+        }
+    } else if (headless && line.paths.size() != PathCountOf(line.mode)) {
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "パスの数が違います")));
     }
     if (!headless && line.paths.size() > 3) {
-        return Invalid("at most three directories");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "ディレクトリは三つまでです")));
     }
     if (!headless && NamesFiles(line.paths, 2)) {
         line.mode = Mode::Viewer;
@@ -426,18 +561,34 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     for (const Option* option : given) {
         if ((option->modes & Bit(line.mode)) == 0) {
-            return Invalid("--" + std::string(option->name) + " is only for " +
-                           ModeNames(option->modes));
+            return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "%1 は %2 だけのものです"), {MainSpelling(*option), ModeNames(option->modes)}));
         }
     }
     if (line.quitWhenDone && line.paths.size() < 2) {
-        return Invalid("--quit-when-done needs NEW and OLD");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--quit-when-done には NEW と OLD が必要です")));
     }
     if (line.nulEnds && line.format != CommandLine::ReportFormat::Text) {
-        return Invalid("--null is only for the text report");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--null はテキストの一覧だけのものです")));
+    }
+    if (line.nameStatus && line.format != CommandLine::ReportFormat::Text) {
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--name-status はテキストの一覧だけのものです")));
+    }
+    if (line.patterns.none && (!line.patterns.file.empty() || !line.patterns.includes.empty())) {
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--no-patterns は --patterns とも --include とも一緒に使えません")));
+    }
+    if (line.mode == Mode::Diff && line.labels.size() > 2) {
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--diff では --label は二つまで (NEWFILE、OLDFILE の順) です")));
+    }
+    if (line.absentAsEmpty && !line.unified) {
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "-N は --report -u だけのものです")));
+    }
+    if (line.mode == Mode::Report && line.unified &&
+        (line.brief || line.nulEnds || line.nameStatus ||
+         line.format != CommandLine::ReportFormat::Text)) {
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--report -u はそれだけで一つのテキストです: -q、-z、--name-status、--format は使えません")));
     }
     if (line.sideBySide && line.mode != Mode::Viewer) {
-        return Invalid("--side-by-side needs NEWFILE and OLDFILE");
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--side-by-side には NEWFILE と OLDFILE が必要です")));
     }
     return line;
 }
@@ -466,7 +617,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         }
         const Option* option = OptionOfCode(code == ':' ? optopt : code);
         if (code == ':') {
-            return Invalid("option '" + Spelling(*option, args[optind - 1]) + "' needs a value");
+            return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "オプション '%1' には値が必要です"), {Spelling(*option, args[optind - 1])}));
         }
         if (std::string error = option->take(line, optarg); !error.empty()) {
             return Invalid(std::move(error));
@@ -478,6 +629,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     line.paths.assign(args.begin() + optind, args.begin() + argc);
     return Completed(std::move(line), given);
+}
+
+void SayUsageError(const std::string& error) {
+    SayLine(error);
+    std::fprintf(stderr, "%s\n",
+                 Say(QT_TRANSLATE_NOOP("CommandLine", "'dirsift --help' を見てください。")));
 }
 
 std::string UsageText() {
@@ -499,6 +656,10 @@ std::string UsageText() {
         "  dirsift --merge3 NEWFILE OLDFILE MERGEFILE\n"
         "                                print MERGEFILE with the change from OLDFILE\n"
         "                                to NEWFILE merged into it, conflicts marked\n"
+        "  dirsift --git-external-diff PATH OLDFILE OLDHEX OLDMODE NEWFILE NEWHEX NEWMODE\n"
+        "                                as GIT_EXTERNAL_DIFF: the unified difference\n"
+        "                                with git's labels (git's seven arguments alone\n"
+        "                                are taken so too)\n"
         "  dirsift -h, --help            show this text\n"
         "  dirsift --version             show the program's name and version\n"
         "\n"
@@ -508,11 +669,12 @@ std::string UsageText() {
         if (option.usage == nullptr) {
             continue;
         }
-        std::string forms = option.letter != '\0' ? std::string("  -") + option.letter + ", "
-                                                  : std::string("      ");
-        forms += std::string("--") + option.name;
+        std::string forms = option.letter != '\0' ? std::string("  -") + option.letter : "    ";
+        if (option.name != nullptr) {
+            forms += std::string(option.letter != '\0' ? ", --" : "  --") + option.name;
+        }
         if (option.argument == required_argument) {
-            forms += std::string("=") + option.value;
+            forms += std::string(option.name != nullptr ? "=" : " ") + option.value;
         } else if (option.argument == optional_argument) {
             forms += std::string("[=") + option.value + "]";
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/PatternChoice.h"
 #include "linediff/LineOptions.h"
 
 #include <optional>
@@ -20,6 +21,7 @@ struct CommandLine {
         NewOnly,
         OldOnly,
         Merge3,
+        GitExternalDiff,
         Help,
         Version,
         Invalid
@@ -34,16 +36,20 @@ struct CommandLine {
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
     linediff::LineOptions lineOptions;        // --diff's -w, -b, -i, -B
     bool stripTrailingCr = false;             // --strip-trailing-cr
-    std::vector<std::string> exclusions;      // --exclude PATTERN, in the order given
+    PatternOptions patterns;                  // --patterns, --include, --exclude...
     ReportFormat format = ReportFormat::Text; // --format of --report
     bool nulEnds = false;                     // -z: the report's paths ended by NUL
+    bool nameStatus = false;                  // --name-status: a letter and a path a line
     bool brief = false;                       // -q: the exit status alone
     std::optional<std::string> merge;         // --merge MERGE of --report
     bool unified = false;                     // -u: a unified difference
-    unsigned context = 3;                     // --unified=N: its lines of context
+    unsigned context = 3;                     // --unified=N, -U N: its lines of context
+    bool absentAsEmpty = false;               // -N: --report -u takes a missing file as empty
     Colour colour = Colour::Auto;             // --color of --diff
     std::string output;                       // -o FILE of --merge3, empty for standard output
-    std::vector<std::string> labels;          // -L LABEL of --merge3: new, old, merge
+    std::vector<std::string> labels;          // -L LABEL: new, old (and merge for --merge3)
+    bool findMoves = false;                   // -M, --find-renames of --report
+    unsigned moveSimilarity = 50;             // -MN: the least share of common lines
     std::string error; // the one line of a usage error, without the program's name
 };
 
@@ -51,6 +57,9 @@ struct CommandLine {
 // order, "--opt=value" and "--opt value", "--" before paths that begin with "-". The
 // arguments themselves are left as they are.
 CommandLine ParseCommandLine(int argc, char** argv);
+
+// "dirsift: ERROR" and the pointer to --help on standard error, in the user's language.
+void SayUsageError(const std::string& error);
 
 // The usage text printed by --help.
 std::string UsageText();

@@ -1,22 +1,25 @@
 #include "cli/DiffCommand.h"
 
 #include "cli/ChangedWords.h"
+#include "cli/Messages.h"
 #include "cli/PieceOutput.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
 #include "cli/UnifiedDiff.h"
 #include "linediff/CLineDiff.h"
-#include "linediff/LineList.h"
 #include "linediff/DiffRender.h"
 #include "linediff/DiffRuns.h"
 #include "linediff/LineEndDifference.h"
+#include "linediff/LineList.h"
 #include "platform/QuitSignal.h"
 #include "platform/TerminalText.h"
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
+#include "platform/WholeInput.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <span>
 #include <string_view>
@@ -36,6 +39,31 @@ constexpr std::string_view kDeletedColour = "\x1b[30;101m";
 constexpr std::string_view kAddedWordColour = "\x1b[30;48;5;214m";
 constexpr std::string_view kDeletedWordColour = "\x1b[97;48;5;160m";
 constexpr std::string_view kPlainColour = "\x1b[0m";
+
+// One side's lines: a stream read once in full, else the file. False, said on standard
+// error, when it cannot be read.
+bool LoadSide(CLineDiff& diff, bool newSide, const std::string& path) {
+    if (!platform::IsStreamInput(path)) {
+        const bool loaded = newSide ? diff.LoadNewFile(path) : diff.LoadOldFile(path);
+        if (!loaded) {
+            diff.RanOutOfMemory() ? SayTooLarge(path) : SayCannotRead(path);
+        }
+        return loaded;
+    }
+    std::string bytes;
+    const int error = platform::ReadWholeInput(path, bytes);
+    const bool loaded = error == 0 && (newSide ? diff.LoadNewBytes(std::move(bytes))
+                                               : diff.LoadOldBytes(std::move(bytes)));
+    if (!loaded) {
+        error != 0 ? SayAbout(path, std::strerror(error)) : void(SayTooLarge(path));
+    }
+    return loaded;
+}
+
+// What a header calls a file: its label when given, else its name.
+std::string Shown(const std::string& label, const std::string& path) {
+    return label.empty() ? platform::ForDescriptor(STDOUT_FILENO, path) : label;
+}
 
 // The files are read and compared without a look at the quit request: a quit signal ends
 // the command at once with the status of an interrupted command, a terminal left in its
@@ -117,8 +145,8 @@ private:
             return {};
         }
         const bool added = m_run->kind == RunKind::Added;
-        const uint32_t index = added ? m_run->firstNew + m_line - m_block.firstNew
-                                     : m_run->firstOld + m_line - m_block.firstOld;
+        const LineSide side = SideOf(m_run->kind);
+        const uint32_t index = m_run->First(side) + m_line - m_block.First(side);
         const auto& marks = added ? m_marks.newMarks : m_marks.oldMarks;
         return index < marks.size() ? std::span<const ByteSpan>(marks[index])
                                     : std::span<const ByteSpan>();
@@ -132,33 +160,33 @@ private:
     BlockMarks m_marks;
 };
 
-// Colour as asked: auto colours a terminal, unless NO_COLOR names a wish for none.
+// Colour as asked: auto colours a terminal, unless NO_COLOR names a wish for none or the
+// terminal is a dumb one.
 bool Coloured(CommandLine::Colour colour, bool terminal) {
     if (colour != CommandLine::Colour::Auto) {
         return colour == CommandLine::Colour::Always;
     }
     const char* noColour = std::getenv("NO_COLOR");
-    return terminal && (noColour == nullptr || *noColour == '\0');
+    const char* term = std::getenv("TERM");
+    return terminal && (noColour == nullptr || *noColour == '\0') &&
+           (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 
 // Writes a text of its own; false, said on standard error, when it could not be written.
 bool WriteText(const std::string& text) {
     PutOut(text);
     if (!StandardOutputWritten()) {
-        SayNotWritten("text");
+        SayNotWritten(kText);
         return false;
     }
     return true;
 }
 
-int CompareBinary(const CLineDiff& diff, const std::string& newFile, const std::string& oldFile) {
+int CompareBinary(const CLineDiff& diff, const std::string& newName, const std::string& oldName) {
     if (diff.NewLines().Bytes() == diff.OldLines().Bytes()) {
         return 0;
     }
-    return WriteText("Binary files " + platform::ForDescriptor(STDOUT_FILENO, newFile) + " and " +
-                     platform::ForDescriptor(STDOUT_FILENO, oldFile) + " differ\n")
-               ? 1
-               : 2;
+    return WriteText("Binary files " + newName + " and " + oldName + " differ\n") ? 1 : 2;
 }
 
 // Which line-end differences count: white space ignored leaves none (a CR and a missing
@@ -170,6 +198,13 @@ LineEndsCount CountedLineEnds(const DiffChoices& choices) {
     }
     return choices.stripTrailingCr ? LineEndsCount::FinalLineFeedOnly : LineEndsCount::All;
 }
+
+constexpr const char* kOnlyLineEnds =
+    QT_TRANSLATE_NOOP("CommandLine", "ファイルの違いは行末 (CR LF と LF) だけです");
+constexpr const char* kOnlyFinalLineFeed =
+    QT_TRANSLATE_NOOP("CommandLine", "ファイルの違いは最後の改行だけです");
+constexpr const char* kOnlyBoth =
+    QT_TRANSLATE_NOOP("CommandLine", "ファイルの違いは行末 (CR LF と LF) と最後の改行だけです");
 
 // Files whose lines are all the same still differ when their bytes do: the text shows
 // no change, so the reason goes to standard error. What differs then, else nothing.
@@ -186,12 +221,11 @@ const char* LineEndNote(const CLineDiff& diff, LineEndsCount counted) {
     case LineEndDifference::Lines:
         break;
     case LineEndDifference::LineEnds:
-        return crCounts ? "their line ends (CR LF against LF)" : nullptr;
+        return crCounts ? kOnlyLineEnds : nullptr;
     case LineEndDifference::FinalLineFeed:
-        return "the final line feed";
+        return kOnlyFinalLineFeed;
     case LineEndDifference::LineEndsAndFinalLineFeed:
-        return crCounts ? "their line ends (CR LF against LF) and the final line feed"
-                        : "the final line feed";
+        return crCounts ? kOnlyBoth : kOnlyFinalLineFeed;
     }
     return nullptr;
 }
@@ -204,17 +238,15 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
     const bool coloured = !choices.brief && Coloured(choices.colour, terminal);
     EndAtQuitSignal(coloured);
     CLineDiff diff;
-    if (!diff.LoadNewFile(newFile)) {
-        return SayCannotRead(newFile);
-    }
-    if (!diff.LoadOldFile(oldFile)) {
-        return SayCannotRead(oldFile);
+    if (!LoadSide(diff, true, newFile) || !LoadSide(diff, false, oldFile)) {
+        return 2;
     }
     // A NUL byte within the first 8 KiB makes a file binary, as diff takes it.
     if (platform::HasNulInHead(diff.NewLines().Bytes()) ||
         platform::HasNulInHead(diff.OldLines().Bytes())) {
         return choices.brief ? int(diff.NewLines().Bytes() != diff.OldLines().Bytes())
-                             : CompareBinary(diff, newFile, oldFile);
+                             : CompareBinary(diff, Shown(choices.newLabel, newFile),
+                                             Shown(choices.oldLabel, oldFile));
     }
     // A patch must change every line end that counts, so the unified form compares them.
     LineOptions lineOptions = choices.lineOptions;
@@ -226,8 +258,10 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
         if (choices.brief) {
             return CountedChanges(runs) > 0 ? 1 : 0;
         }
-        const UnifiedOptions options{UnifiedLabel(oldFile), UnifiedLabel(newFile), choices.context,
-                                     coloured};
+        const UnifiedOptions options{
+            choices.oldLabel.empty() ? UnifiedLabel(oldFile) : choices.oldLabel,
+            choices.newLabel.empty() ? UnifiedLabel(newFile) : choices.newLabel, choices.context,
+            coloured};
         PieceOutput out(terminal);
         const bool changed = WriteUnifiedDiff(diff, runs, options, out);
         return !out.Finish() ? 2 : changed ? 1 : 0;
@@ -243,7 +277,7 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
         return 2;
     }
     if (lineEnds != nullptr) {
-        std::fprintf(stderr, "dirsift: the files differ only in %s\n", lineEnds);
+        SayLine(Say(lineEnds));
     }
     return CountedChanges(runs) > 0 || lineEnds != nullptr ? 1 : 0;
 }
@@ -267,7 +301,7 @@ int RunListingCommand(bool newSide, const std::string& file) {
         lines.Load(std::move(bytes));
     } catch (const std::bad_alloc&) {
         lines.Clear();
-        return SayCannotRead(file);
+        return SayTooLarge(file);
     }
     PieceOutput out(::isatty(STDOUT_FILENO) == 1);
     CStandardOutput output(out);

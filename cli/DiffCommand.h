@@ -16,6 +16,9 @@ struct DiffChoices {
     bool brief = false; // nothing printed: the exit status alone
     // The unified form takes a CR before the LF with the line end, as the viewer's does.
     bool stripTrailingCr = false;
+    // What the headers call the files (--label), instead of their names and times.
+    std::string newLabel;
+    std::string oldLabel;
 };
 
 // dirsift --diff NEWFILE OLDFILE: the viewer's difference text on standard output, or the
@@ -24,7 +27,9 @@ struct DiffChoices {
 // 2 when a file cannot be opened. Files whose lines are the same but whose bytes differ
 // (line ends, the final line feed) exit 1: the viewer's form says so on standard error,
 // the unified form shows those lines changed. Binary files (a NUL in the first 8 KiB)
-// give diff's one line, or nothing when equal. The null device is an empty file.
+// give diff's one line, or nothing when equal. The null device is an empty file; "-"
+// (standard input) and a FIFO (also /dev/fd/N, as a shell's <(command) gives it) are read
+// once, in full.
 int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
                    const DiffChoices& choices = {});
 

@@ -1,5 +1,6 @@
 #include "cli/Merge3Command.h"
 
+#include "cli/Messages.h"
 #include "cli/PieceOutput.h"
 #include "cli/RunWording.h"
 #include "merge3/MergedText.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <new>
 
 using namespace merge3;
@@ -22,8 +24,7 @@ namespace cli {
 namespace {
 
 int SayBinary(const std::string& path) {
-    const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
-    std::fprintf(stderr, "dirsift: cannot merge %s: a binary file\n", name.c_str());
+    SayAbout(path, Say(QT_TRANSLATE_NOOP("CommandLine", "バイナリファイルはマージできません")));
     return 2;
 }
 
@@ -54,9 +55,8 @@ bool WriteMerged(const std::string& path, const MergeFiles& files, const MergeRe
     if (platform::WriteFileAtomically(path, MergedText(files, result, labels))) {
         return true;
     }
-    const int error = errno;
-    const std::string name = platform::ForDescriptor(STDERR_FILENO, path);
-    std::fprintf(stderr, "dirsift: cannot write %s: %s\n", name.c_str(), std::strerror(error));
+    const std::string reason = std::strerror(errno);
+    SayAbout(path, Fill(Say(QT_TRANSLATE_NOOP("CommandLine", "書き込めません: %1")), {reason}));
     return false;
 }
 
@@ -78,7 +78,7 @@ int RunMerge3Command(const MergePaths& paths, const Merge3Choices& choices) {
         }
         result = ThreeWayMerge(files);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "dirsift: not enough memory to merge the files\n");
+        SayLine(Say(QT_TRANSLATE_NOOP("CommandLine", "ファイルをマージするにはメモリが足りません")));
         return 2;
     }
     const MergeLabels labels = LabelsOf(paths, choices.labels);
@@ -89,8 +89,10 @@ int RunMerge3Command(const MergePaths& paths, const Merge3Choices& choices) {
         return 2;
     }
     if (result.conflicts > 0) {
-        std::fprintf(stderr, "dirsift: %u conflict%s\n", result.conflicts,
-                     result.conflicts == 1 ? "" : "s");
+        SayLine(result.conflicts == 1
+                    ? std::string(Say(QT_TRANSLATE_NOOP("CommandLine", "衝突が 1 個あります")))
+                    : Fill(Say(QT_TRANSLATE_NOOP("CommandLine", "衝突が %1 個あります")),
+                           {std::to_string(result.conflicts)}));
         return 1;
     }
     return 0;

@@ -58,7 +58,7 @@ bool PieceOutput::Finish() {
     if (StandardOutputWritten()) {
         return true;
     }
-    SayNotWritten("text");
+    SayNotWritten(kText);
     return false;
 }
 

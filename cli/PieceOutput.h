@@ -22,8 +22,8 @@ public:
     // Bytes of a file (a line, a name): escaped on a terminal.
     void PutText(std::string_view text);
     // A line of a file with the parts of spans between on and off.
-    void PutMarked(std::string_view line, std::span<const linediff::ByteSpan> spans, std::string_view on,
-                   std::string_view off);
+    void PutMarked(std::string_view line, std::span<const linediff::ByteSpan> spans,
+                   std::string_view on, std::string_view off);
     // Columns, a line of a file and a line feed: the one call of most lines, so the
     // common case is inline.
     void PutLine(std::string_view columns, std::string_view line) {

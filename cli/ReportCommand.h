@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "cli/PatternChoice.h"
+#include "cli/TreePatch.h"
 
 #include <optional>
 #include <string>
@@ -9,17 +11,23 @@
 namespace cli {
 
 // What the command line adds to the settings' choices: the reader threads (0 chooses),
-// exclusions after the pattern list's ("!" lines without their "!"), whether text files
-// that differ only in their line ends count as the same, and the report's form.
+// the pattern list (the saved one unless the options name another), whether text files
+// that differ only in their line ends count as the same, the report's form, and whether
+// moved files are paired (the least share of common lines of a similar pair, percent).
 struct ReportChoices {
     unsigned jobs = 0;
-    std::vector<std::string> exclusions;
+    PatternOptions patterns;
     bool ignoreLineEnds = false;
     CommandLine::ReportFormat format = CommandLine::ReportFormat::Text;
-    bool nulEnds = false; // the paths alone, each ended by NUL
-    bool brief = false;   // nothing printed: the exit status alone
+    bool nulEnds = false;    // KIND NUL PATH NUL, as git's --name-status -z
+    bool nameStatus = false; // KIND TAB PATH lines, as git's --name-status
+    bool brief = false;      // nothing printed: the exit status alone
+    bool unified = false;    // the tree patch (see WriteTreePatch) instead of a report
+    TreePatchOptions patch;
     // The merge entry: the run also tells what the merge tree holds for each listed file.
     std::optional<std::string> merge;
+    bool findMoves = false;
+    unsigned moveSimilarity = 50;
 };
 
 // dirsift --report NEW OLD [--merge MERGE]: runs the comparison with the pattern file's

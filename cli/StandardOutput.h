@@ -11,7 +11,14 @@ void PutOut(std::string_view bytes);
 // closed pipe), with errno telling why.
 bool StandardOutputWritten();
 
-// "dirsift: cannot write the WHAT: reason" on standard error, the reason from errno.
+// What could not be written, for SayNotWritten.
+extern const char* const kReport;
+extern const char* const kText;
+extern const char* const kUsageText;
+extern const char* const kVersion;
+
+// "dirsift: cannot write the WHAT: reason" on standard error in the user's language, the
+// reason from errno; what is one of the texts above.
 void SayNotWritten(const char* what);
 
 // A whole text on standard output: the exit status, 0, or 2 when it could not be written

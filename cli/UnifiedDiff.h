@@ -30,4 +30,9 @@ bool WriteUnifiedDiff(const linediff::CLineDiff& diff, const std::vector<linedif
 // ("2024-03-07 09:05:03.123456789 +0100"), left out when the file has none.
 std::string UnifiedLabel(const std::string& path);
 
+// The same for a file shown under another name (its time from path): name quoted as
+// above, then the time; with path empty, the time of a file that is not there, the
+// epoch, as diff -N shows it, so that patch creates or removes the file.
+std::string UnifiedLabel(const std::string& name, const std::string& path);
+
 } // namespace cli

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OddEntry.h"
 #include "platform/PatternList.h"
 
 namespace engine {
@@ -31,9 +32,11 @@ public:
     // Pass 1: adds the subdirectories below this node, in pre-order, reporting each
     // directory to host and ending at its stop or quit. path is the root text for a root,
     // else the full path of the parent directory. Directories that patterns exclude are
-    // left out, with all below them.
+    // left out, with all below them. A link to a folder above it is not entered: it is
+    // noted to host as an odd entry of side when a pattern names it.
     void ScanTree(std::string path, RunHost& host,
-                  const platform::PatternList& patterns = platform::PatternList());
+                  const platform::PatternList& patterns = platform::PatternList(),
+                  Side side = Side::New);
 
     // "" for a root, else the names from the root's child down to this node, each
     // followed by "/" (sub/dir/).
@@ -62,6 +65,9 @@ public:
 
     std::string m_name;
     CDirNode* m_parent;
+    // The scan could not search it (its mode, a path beyond PATH_MAX): what lies in it is
+    // unknown.
+    bool m_unenterable = false;
     CDirNode* m_next = nullptr;
     CDirNode* m_firstChild = nullptr;
 
@@ -69,5 +75,16 @@ private:
     // The end of the child chain, so that appending does not walk the chain.
     CDirNode* m_lastChild = nullptr;
 };
+
+// The folders of each scanned tree that the other lacks, each noted to host as an odd
+// entry (the topmost of such a branch only; what lies below it the passes list). A
+// folder counts as a file does: when a pattern of the list names it.
+void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
+                         const platform::PatternList& patterns, RunHost& host);
+
+// The folders below the roots that the scans could not enter, as unreadable entries of
+// result ("/sub/locked/", the trailing "/" naming a folder), in walk order of the new
+// tree, then of the old tree, each path once.
+void ListUnenterableFolders(const CDirNode& newTree, const CDirNode& oldTree, RunResult& result);
 
 } // namespace engine

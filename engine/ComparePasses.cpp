@@ -26,23 +26,18 @@ bool MayOpen(RunHost& host, RunPass pass, const std::string& relativePath) {
     return !host.m_abort && SetStatus(host, Progress{pass, relativePath});
 }
 
-// The check before each directory visited and, while a file's bytes are being compared,
-// between reads: no progress report, only the stop flag and the host's pending input, so
-// that a tree of many folders without files, or one long file, stops as fast.
-bool MayGoOn(RunHost& host) {
-    if (host.m_abort) {
-        return false;
-    }
-    if (!host.ServeInput()) {
-        host.m_quitSeen = true;
-        return false;
-    }
-    return true;
-}
-
 void NoteTrouble(RunHost& host, const std::string& path, int error) {
     if (error != 0) {
         host.NoteTrouble(path, error);
+    }
+}
+
+// An entry of the walked tree that neither opened nor was trouble: what it is, when it
+// is still there.
+void NoteOddEntry(RunHost& host, Side side, const PassDirectory& dir, const std::string& relPath,
+                  const char* name) {
+    if (const std::optional<OddType> type = dir.OddTypeOf(name)) {
+        host.NoteOddEntry({side, relPath, *type});
     }
 }
 
@@ -467,6 +462,9 @@ void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList&
             if (!file.walkedOpens) {
                 if (file.walkedTrouble != 0) {
                     result.Add(ResultKind::Unreadable, file.relativePath);
+                } else {
+                    NoteOddEntry(host, Side::New, file.dirs->walked, file.relativePath,
+                                 file.Name());
                 }
             } else if (!file.otherOpens) {
                 if (file.otherTrouble != 0) {
@@ -510,6 +508,9 @@ void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patte
             if (!file.walkedOpens) {
                 if (oldUnreadable && !listed) {
                     result.Add(ResultKind::Unreadable, file.relativePath);
+                } else if (!oldUnreadable) {
+                    NoteOddEntry(host, Side::Old, file.dirs->walked, file.relativePath,
+                                 file.Name());
                 }
             } else if (!file.otherOpens && !newUnreadable) {
                 result.Add(ResultKind::Deleted, file.relativePath, file.merge);

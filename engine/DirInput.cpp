@@ -3,6 +3,10 @@
 #include "platform/CurrentDirectory.h"
 #include "platform/FileFind.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace engine {
 
 namespace {
@@ -11,9 +15,8 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-} // namespace
-
-std::string NormalizeDirInput(const std::string& text) {
+// The entry without leading and trailing blanks and one trailing "/".
+std::string TrimDirInput(const std::string& text) {
     size_t begin = 0;
     while (begin < text.size() && IsBlank(text[begin])) {
         ++begin;
@@ -25,7 +28,13 @@ std::string NormalizeDirInput(const std::string& text) {
     if (end > begin && text[end - 1] == '/') {
         --end;
     }
-    std::string trimmed = text.substr(begin, end - begin);
+    return text.substr(begin, end - begin);
+}
+
+} // namespace
+
+std::string NormalizeDirInput(const std::string& text) {
+    std::string trimmed = TrimDirInput(text);
     if (trimmed.empty()) {
         return std::string();
     }
@@ -90,11 +99,26 @@ std::optional<RootRefusal> CheckRoots(const std::vector<std::string>& roots) {
     return std::nullopt;
 }
 
+std::string MergeRootOfEntry(const std::string& text, MissingMerge missing) {
+    const std::string root = RootOfEntry(text);
+    if (!root.empty() || missing == MissingMerge::Refused) {
+        return root;
+    }
+    const std::string trimmed = TrimDirInput(text);
+    struct stat st;
+    if (trimmed.empty() || ::lstat(trimmed.c_str(), &st) == 0 || errno != ENOENT) {
+        return root;
+    }
+    return platform::AbsolutePath(trimmed);
+}
+
 std::optional<RootRefusal> PrepareRoots(const std::vector<std::string>& entries,
-                                        RunRequest& request) {
+                                        RunRequest& request, MissingMerge missing) {
     request.roots.clear();
     for (const std::string& entry : entries) {
-        request.roots.push_back(RootOfEntry(entry));
+        request.roots.push_back(request.roots.size() == Index(Side::Merge)
+                                    ? MergeRootOfEntry(entry, missing)
+                                    : RootOfEntry(entry));
     }
     return CheckRoots(request.roots);
 }

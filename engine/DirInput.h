@@ -29,9 +29,18 @@ enum class RootRefusal { NoDirectory, SameDirectories, NoMergeDirectory, MergeIn
 // set): the refusal of the first check that fails, or nothing when the run may go ahead.
 std::optional<RootRefusal> CheckRoots(const std::vector<std::string>& roots);
 
+// How a merge entry that names nothing (yet) is taken: refused, or as a merge tree
+// without files, which the merge copy makes.
+enum class MissingMerge { Refused, Empty };
+
+// The merge root for a typed entry: RootOfEntry; with MissingMerge::Empty, an entry that
+// names nothing is made absolute as it stands. The empty string otherwise.
+std::string MergeRootOfEntry(const std::string& text, MissingMerge missing);
+
 // Makes the entries (new, old, and the merge entry when one is set) the request's roots
-// (RootOfEntry; also when refused) and makes the start checks on them.
+// (RootOfEntry, MergeRootOfEntry; also when refused) and makes the start checks on them.
 std::optional<RootRefusal> PrepareRoots(const std::vector<std::string>& entries,
-                                        RunRequest& request);
+                                        RunRequest& request,
+                                        MissingMerge missing = MissingMerge::Refused);
 
 } // namespace engine

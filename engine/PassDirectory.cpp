@@ -42,9 +42,34 @@ int PassDirectory::Trouble(const char* name, const platform::PresentFile& file) 
     }
     // A socket or a device may refuse the open itself; it is no file all the same.
     struct stat st;
-    const int found =
-        UseWholePath(name) ? ::stat((m_path + name).c_str(), &st) : ::fstatat(m_fd, name, &st, 0);
-    return found == 0 && !S_ISREG(st.st_mode) ? 0 : error;
+    return Stat(name, st, true) == 0 && !S_ISREG(st.st_mode) ? 0 : error;
+}
+
+int PassDirectory::Stat(const char* name, struct stat& status, bool followLinks) const {
+    if (UseWholePath(name)) {
+        const std::string path = m_path + name;
+        return followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+    }
+    return ::fstatat(m_fd, name, &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
+}
+
+std::optional<OddType> PassDirectory::OddTypeOf(const char* name) const {
+    struct stat status;
+    if (Stat(name, status, true) != 0) {
+        return Stat(name, status, false) == 0 && S_ISLNK(status.st_mode)
+                   ? std::optional(OddType::DanglingLink)
+                   : std::nullopt;
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return OddType::Fifo;
+    }
+    if (S_ISSOCK(status.st_mode)) {
+        return OddType::Socket;
+    }
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+        return OddType::Device;
+    }
+    return std::nullopt;
 }
 
 } // namespace engine

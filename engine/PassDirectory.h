@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/OddEntry.h"
 #include "platform/PresentFile.h"
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -25,10 +29,15 @@ public:
     // socket, a device, a dangling link).
     int Trouble(const char* name, const platform::PresentFile& file) const;
 
+    // What an entry is that neither opens nor is trouble: a dangling link, a FIFO, a
+    // socket or a device (also behind a link); nothing when it is not there.
+    std::optional<OddType> OddTypeOf(const char* name) const;
+
     const std::string& Path() const { return m_path; }
 
 private:
     bool UseWholePath(const char* name) const;
+    int Stat(const char* name, struct stat& status, bool followLinks) const;
 
     std::string m_path;
     int m_fd = -1;

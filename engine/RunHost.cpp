@@ -2,6 +2,7 @@
 
 #include "engine/CDirNode.h"
 #include "engine/KnownPresence.h"
+#include "engine/MoveFinder.h"
 #include "platform/RotationalDisk.h"
 
 #include <sched.h>
@@ -39,8 +40,21 @@ unsigned ChooseReaders(unsigned jobs, const std::vector<std::string>& roots) {
 
 void RunHost::NoteTrouble(const std::string&, int) {}
 
+void RunHost::NoteOddEntry(const OddEntry&) {}
+
 bool SetStatus(RunHost& host, const Progress& progress) {
     if (!host.ShowStatus(progress)) {
+        host.m_quitSeen = true;
+        return false;
+    }
+    return true;
+}
+
+bool MayGoOn(RunHost& host) {
+    if (host.m_abort) {
+        return false;
+    }
+    if (!host.ServeInput()) {
         host.m_quitSeen = true;
         return false;
     }
@@ -55,9 +69,13 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     SetStatus(host, Progress{});
     const platform::PatternList patterns = platform::PatternList::FromLines(request.patterns);
     auto newTree = std::make_unique<CDirNode>(nullptr, std::string());
-    newTree->ScanTree(request.Root(Side::New), host, patterns);
+    newTree->ScanTree(request.Root(Side::New), host, patterns, Side::New);
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
-    oldTree->ScanTree(request.Root(Side::Old), host, patterns);
+    oldTree->ScanTree(request.Root(Side::Old), host, patterns, Side::Old);
+    if (!host.m_abort && !host.m_quitSeen) {
+        NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
+        ListUnenterableFolders(*newTree, *oldTree, result);
+    }
     KnownPresence known;
     const unsigned readers = ChooseReaders(request.jobs, request.roots);
     // The merge tree is not scanned: only the files listed are looked up in it.
@@ -65,6 +83,12 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     oldTree->FindDeleted(result, patterns, host, &known, readers, request.ignoreLineEnds);
     newTree.reset();
     oldTree.reset();
+    result.movesSought = request.findMoves;
+    if (request.findMoves && !host.m_abort && !host.m_quitSeen) {
+        TakeMoves(result, FindMoves(request.Root(Side::New), request.Root(Side::Old),
+                                    result.added, result.deleted, request.moveSimilarity,
+                                    readers, host));
+    }
     if (host.m_abort) {
         result.outcome = RunOutcome::Stopped;
     } else if (host.m_quitSeen) {

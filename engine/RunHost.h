@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OddEntry.h"
 #include "engine/Progress.h"
 #include "engine/RunRequest.h"
 #include "engine/RunResult.h"
@@ -36,6 +37,10 @@ public:
     // An entry of a tree that is there but could not be read or entered (error is its
     // errno); the run goes on and counts it as the passes say. Ignored by default.
     virtual void NoteTrouble(const std::string& path, int error);
+
+    // An entry that no group lists (see OddType), as the run meets it; an entry matched
+    // by several patterns is met again. Ignored by default.
+    virtual void NoteOddEntry(const OddEntry& entry);
 };
 
 // The number of reader threads for a run on the roots when jobs is 0: one per core up to
@@ -47,8 +52,15 @@ unsigned ChooseReaders(unsigned jobs, const std::vector<std::string>& roots);
 // quit request.
 bool SetStatus(RunHost& host, const Progress& progress);
 
-// Clears the host's stop flag, scans both trees, runs the passes and frees the trees: the
-// result sets of request's roots and how the run ended.
+// The check between the steps of a run that report nothing (before each directory
+// visited, between the reads of a file's bytes): only the stop flag and the host's
+// pending input, so that a tree of many folders without files, or one long file, stops
+// as fast. False when the run is stopping; a quit request is noted.
+bool MayGoOn(RunHost& host);
+
+// Clears the host's stop flag, scans both trees, runs the passes, frees the trees and,
+// when the request asks for it, pairs the moved files: the result sets of request's roots
+// and how the run ended.
 RunResult RunComparison(const RunRequest& request, RunHost& host);
 
 } // namespace engine

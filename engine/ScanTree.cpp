@@ -1,9 +1,11 @@
 #include "engine/CDirNode.h"
 #include "engine/RunHost.h"
+#include "engine/RunResult.h"
 #include "platform/FileFind.h"
 
 #include <cerrno>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -31,14 +33,23 @@ bool MaySearch(const std::string& path, RunHost& host) {
 // Lists every subdirectory of the directory at path as a child of node, before any of
 // them is entered, so only one directory search is open at a time. The searched
 // directory joins ancestors and is kept in searched, to leave them on the way up.
+// What a scan notes of the entries it does not enter: which tree, and where the root's
+// path ends in the paths it searches.
+struct ScanSide {
+    Side side;
+    size_t rootSize;
+};
+
 void AddSubdirectories(CDirNode* node, const std::string& path, RunHost& host,
                        const platform::PatternList& patterns, Ancestors& ancestors,
-                       std::optional<platform::FileId>& searched) {
+                       std::optional<platform::FileId>& searched, const ScanSide& scan) {
     platform::FileFind find;
     bool more = find.FindFile(path + "/*");
-    // A directory that is there but cannot be read is trouble; one that vanished is not.
+    // A directory that is there but cannot be read is trouble, named as a folder; one that
+    // vanished is not.
     if (const int error = find.Error(); error != 0 && error != ENOENT && error != ENOTDIR) {
-        host.NoteTrouble(path, error);
+        host.NoteTrouble(path + "/", error);
+        node->m_unenterable = true;
     }
     searched = find.SearchedDirectory();
     if (searched) {
@@ -54,6 +65,10 @@ void AddSubdirectories(CDirNode* node, const std::string& path, RunHost& host,
         if (find.IsLink()) {
             std::optional<platform::FileId> target = find.Target();
             if (target && ancestors.count(*target) > 0) {
+                if (patterns.Names(name)) {
+                    host.NoteOddEntry(
+                        {scan.side, path.substr(scan.rootSize) + "/" + name, OddType::LinkLoop});
+                }
                 continue;
             }
         }
@@ -65,7 +80,9 @@ void AddSubdirectories(CDirNode* node, const std::string& path, RunHost& host,
 
 // Pre-order without recursion: path grows by one component on the way down and is cut
 // back to the remembered sizes on the way up.
-void CDirNode::ScanTree(std::string path, RunHost& host, const platform::PatternList& patterns) {
+void CDirNode::ScanTree(std::string path, RunHost& host, const platform::PatternList& patterns,
+                        Side side) {
+    const ScanSide scan{side, path.size()};
     std::vector<size_t> parentSizes; // path's size before each node's name was appended
     // The identity of each directory on the way down, as its search found it.
     std::vector<std::optional<platform::FileId>> ids;
@@ -80,7 +97,7 @@ void CDirNode::ScanTree(std::string path, RunHost& host, const platform::Pattern
         }
         bool searched = MaySearch(path, host);
         if (searched) {
-            AddSubdirectories(node, path, host, patterns, ancestors, ids.back());
+            AddSubdirectories(node, path, host, patterns, ancestors, ids.back(), scan);
         }
         if (searched && node->m_firstChild != nullptr) {
             node = node->m_firstChild;
@@ -101,6 +118,62 @@ void CDirNode::ScanTree(std::string path, RunHost& host, const platform::Pattern
                 break;
             }
             node = node->m_parent;
+        }
+    }
+}
+
+// Both trees' children come in the order of their name bytes, so one merge of the two
+// chains finds the folders that one of them lacks; the pairs met in both are compared in
+// turn, without recursion.
+void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
+                         const platform::PatternList& patterns, RunHost& host) {
+    std::vector<std::pair<const CDirNode*, const CDirNode*>> pairs = {{&newTree, &oldTree}};
+    const auto note = [&](Side side, const CDirNode* folder) {
+        if (!patterns.Names(folder->m_name)) {
+            return;
+        }
+        std::string relPath = "/" + folder->GetRelativePath();
+        relPath.pop_back();
+        host.NoteOddEntry({side, std::move(relPath), OddType::Directory});
+    };
+    while (!pairs.empty()) {
+        auto [newNode, oldNode] = pairs.back();
+        pairs.pop_back();
+        const CDirNode* n = newNode->m_firstChild;
+        const CDirNode* o = oldNode->m_firstChild;
+        while (n != nullptr || o != nullptr) {
+            const int order = n == nullptr ? 1 : o == nullptr ? -1 : n->m_name.compare(o->m_name);
+            if (order < 0) {
+                note(Side::New, n);
+                n = n->m_next;
+            } else if (order > 0) {
+                note(Side::Old, o);
+                o = o->m_next;
+            } else {
+                pairs.emplace_back(n, o);
+                n = n->m_next;
+                o = o->m_next;
+            }
+        }
+    }
+}
+
+void ListUnenterableFolders(const CDirNode& newTree, const CDirNode& oldTree, RunResult& result) {
+    std::unordered_set<std::string> listed;
+    for (const CDirNode* root : {&newTree, &oldTree}) {
+        // Pre-order along the links, the root itself being no entry.
+        for (const CDirNode* node = root->m_firstChild; node != nullptr;) {
+            if (node->m_unenterable && listed.insert("/" + node->GetRelativePath()).second) {
+                result.Add(ResultKind::Unreadable, "/" + node->GetRelativePath());
+            }
+            if (node->m_firstChild != nullptr) {
+                node = node->m_firstChild;
+                continue;
+            }
+            while (node != root && node->m_next == nullptr) {
+                node = node->m_parent;
+            }
+            node = node == root ? nullptr : node->m_next;
         }
     }
 }

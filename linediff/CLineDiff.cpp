@@ -1,11 +1,9 @@
 #include "linediff/CLineDiff.h"
 
-#include "linediff/BandEstimate.h"
 #include "linediff/ChangesAhead.h"
 #include "linediff/CommonBytes.h"
 #include "linediff/ChangeBounds.h"
 #include "linediff/CommonEnd.h"
-#include "linediff/DiffRender.h"
 #include "linediff/LineIds.h"
 #include "linediff/ShortestPath.h"
 #include "linediff/TraceBack.h"
@@ -17,10 +15,6 @@
 
 namespace linediff {
 
-bool CLineDiff::LoadFiles(std::string newPath, std::string oldPath) {
-    return LoadNewFile(newPath) && LoadOldFile(oldPath);
-}
-
 bool CLineDiff::LoadNewFile(const std::string& path) {
     return LoadList(path, m_newLines, m_newCount);
 }
@@ -29,25 +23,54 @@ bool CLineDiff::LoadOldFile(const std::string& path) {
     return LoadList(path, m_oldLines, m_oldCount);
 }
 
+bool CLineDiff::LoadNewBytes(std::string bytes) {
+    return LoadListBytes(std::move(bytes), m_newLines, m_newCount);
+}
+
+bool CLineDiff::LoadOldBytes(std::string bytes) {
+    return LoadListBytes(std::move(bytes), m_oldLines, m_oldCount);
+}
+
 // A file too large for memory counts as one that cannot be read; the null device is an
 // empty file.
 bool CLineDiff::LoadList(const std::string& path, LineList& lines, uint32_t& count) {
     m_sameBytes = false;
+    m_outOfMemory = false;
+    std::string bytes;
+    bool read = false;
     try {
-        std::string bytes;
-        if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
-            return false;
-        }
+        read = platform::IsNullDevice(path) || platform::ReadPresentFile(path, bytes);
+    } catch (const std::bad_alloc&) {
+        lines.Clear();
+        count = 0;
+        m_outOfMemory = true;
+        return false;
+    }
+    return read && LoadListBytes(std::move(bytes), lines, count);
+}
+
+bool CLineDiff::LoadListBytes(std::string bytes, LineList& lines, uint32_t& count) {
+    m_sameBytes = false;
+    m_outOfMemory = false;
+    try {
         m_sameBytes =
             lines.LoadBeside(std::move(bytes), &lines == &m_oldLines ? m_newLines : m_oldLines);
     } catch (const std::bad_alloc&) {
         lines.Clear();
         count = 0;
+        m_outOfMemory = true;
         return false;
     }
     count = lines.Count();
     m_prepared = false;
     return true;
+}
+
+void CLineDiff::SplitAsUtf16(bool newSide, bool littleEndian) {
+    LineList& lines = newSide ? m_newLines : m_oldLines;
+    lines.SplitUtf16(littleEndian);
+    (newSide ? m_newCount : m_oldCount) = lines.Count();
+    m_prepared = false;
 }
 
 void CLineDiff::SetLines(const std::vector<std::string>& newLines,
@@ -70,6 +93,11 @@ void CLineDiff::TakeNewLines() {
     m_sameBytes = false;
 }
 
+void CLineDiff::SetStopCheck(StopCheck* check) {
+    m_stop = check;
+    m_band.SetStopCheck(check);
+}
+
 void CLineDiff::SetOptions(const LineOptions& options) {
     m_options = options;
     m_prepared = false;
@@ -83,30 +111,20 @@ void CLineDiff::PrepareLines(uint32_t from, uint32_t newEnd, uint32_t oldEnd) {
         return;
     }
     const LineRange range{from, newEnd, oldEnd};
-    LineIds ids;
-    if (m_options.RewritesLines()) {
-        LineList newForms;
-        LineList oldForms;
-        ComparedForms(m_newLines, m_options, newForms);
-        ComparedForms(m_oldLines, m_options, oldForms);
-        ids = InternLines(newForms, oldForms, range);
-    } else {
-        ids = InternLines(m_newLines, m_oldLines, range);
-    }
+    LineIds ids = m_options.RewritesLines()
+                      ? InternForms(m_newLines, m_oldLines, range, m_options)
+                      : InternLines(m_newLines, m_oldLines, range);
     m_newIds = std::move(ids.newIds);
     m_oldIds = std::move(ids.oldIds);
     m_idCount = ids.idCount;
     m_oldIndex.Build(m_oldIds.data(), oldEnd - from, m_idCount);
     m_idsFrom = from;
     m_prepared = true;
+    CheckForStop(m_stop);
 }
 
 void CLineDiff::PrepareLines() {
     PrepareLines(0, m_newCount, m_oldCount);
-}
-
-BandProblem CLineDiff::Problem() const {
-    return BandProblem{m_newIds.data(), m_newCount, &m_oldIndex, 0, m_oldCount};
 }
 
 std::vector<DiffRun> CLineDiff::Runs() const {
@@ -125,16 +143,6 @@ void CLineDiff::ReleaseWork() {
     m_oldIndex = {};
     m_idCount = 0;
     m_prepared = false;
-}
-
-void CLineDiff::BuildText() {
-    Compute();
-    RenderDiffText(m_path, m_newLines, m_oldLines, m_text);
-}
-
-void CLineDiff::BuildText(TextSink& sink) {
-    Compute();
-    RenderDiffText(m_path, m_newLines, m_oldLines, sink);
 }
 
 namespace {
@@ -230,6 +238,7 @@ private:
 
 // Line ends that all count are compared with the lines, as read.
 void CLineDiff::Compute() {
+    CheckForStop(m_stop);
     const EndsShown shown(m_newLines, m_oldLines,
                           m_options.lineEnds == LineEndsCount::All && !m_options.RewritesLines());
     ComputePath();
@@ -238,6 +247,7 @@ void CLineDiff::Compute() {
 void CLineDiff::ComputePath() {
     const uint32_t same = CommonFirstLines();
     const uint32_t last = CommonLastLines(same);
+    CheckForStop(m_stop);
     if (same + last == m_newCount || same + last == m_oldCount) {
         m_band.Release();
         PathAlongOneSide(same, m_newCount, m_oldCount, last, m_path);
@@ -248,7 +258,7 @@ void CLineDiff::ComputePath() {
     const std::span<const uint32_t> columns = MiddleIds(m_oldIds, same, m_oldCount - last);
     if (!FillMiddle(rows, columns, same - m_idsFrom)) {
         m_band.Release();
-        ShortestEditPath(rows, columns, m_idCount, m_matrixBudget, m_path);
+        ShortestEditPath(rows, columns, m_idCount, m_matrixBudget, m_path, m_stop);
     }
     PutCommonLinesAround(same, last, m_path);
 }
@@ -344,26 +354,6 @@ bool CLineDiff::FillWithinAndTraceBack(const BandProblem& problem, const Changes
     }
     TraceBackPath(m_band, problem.rowCount, problem.columnCount, m_path);
     return true;
-}
-
-uint32_t CLineDiff::EstimateBand() {
-    PrepareLines();
-    BandMatrix blocks;
-    return EstimateBandWidth(blocks, Problem());
-}
-
-void CLineDiff::AllocMatrix(uint32_t rows, uint32_t columns) {
-    m_band.Alloc(rows, columns);
-}
-
-void CLineDiff::FillBand(uint32_t firstOld, uint32_t endOld, uint32_t firstNew, uint32_t endNew,
-                         uint32_t width) {
-    PrepareLines();
-    m_band.Fill(Problem(), firstOld, endOld, firstNew, endNew, width);
-}
-
-void CLineDiff::TraceBack() {
-    TraceBackPath(m_band, m_newCount, m_oldCount, m_path);
 }
 
 } // namespace linediff

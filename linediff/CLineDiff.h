@@ -7,7 +7,7 @@
 #include "linediff/DiffRuns.h"
 #include "linediff/DiffStep.h"
 #include "linediff/LineOptions.h"
-#include "linediff/TextSink.h"
+#include "linediff/StopCheck.h"
 
 #include <cstdint>
 #include <span>
@@ -17,9 +17,11 @@
 namespace linediff {
 
 // The line difference of two text files: a shortest insert/delete edit path through a
-// banded edit-distance matrix, rendered as numbered text with run markers.
+// banded edit-distance matrix, as runs of common, added and deleted lines.
 //
-// Use: LoadFiles, and only when it returned true, BuildText; then Text().
+// Use: LoadNewFile and LoadOldFile (or SetLines), SetOptions, Compute, then Runs() over
+// NewLines() and OldLines(); ReleaseWork once the runs are taken. The tests drive the
+// stages one at a time through LineDiffStages (linediff/internal).
 // Stages, one file each: the lines (LineList, LineHash, LineIds, MatchIndex), the band
 // (BandEstimate, BandRow, BandMatrix, CheckpointBand, ChangeBounds, ChangesAhead),
 // TraceBack, the linear-space method (ShortestPath) and the text (DiffRender).
@@ -36,11 +38,17 @@ public:
     // more than 900,000.
     static constexpr uint64_t kMatrixBudget = uint64_t(1) << 30;
 
-    // False when either file cannot be opened; a failing old file leaves the new file's
-    // lines loaded.
-    bool LoadFiles(std::string newPath, std::string oldPath);
+    // False when the file cannot be opened, or memory runs short while it is read, which
+    // RanOutOfMemory then tells.
     bool LoadNewFile(const std::string& path);
     bool LoadOldFile(const std::string& path);
+    // A side's bytes as read elsewhere (a stream that can be read only once). False when
+    // its lines do not fit in memory.
+    bool LoadNewBytes(std::string bytes);
+    bool LoadOldBytes(std::string bytes);
+    // A file read as UTF-16 text: its lines split anew at the line feeds of its units
+    // (LineList::SplitUtf16), of the new file or the old one.
+    void SplitAsUtf16(bool newSide, bool littleEndian);
     // Takes the line lists as given.
     void SetLines(const std::vector<std::string>& newLines,
                   const std::vector<std::string>& oldLines);
@@ -48,30 +56,28 @@ public:
     // taken back the same way, no byte copied (the three-way merge aligns one list with
     // two others).
     void ExchangeLines(LineList& newLines, LineList& oldLines);
-    void SetMatrixBudget(uint64_t bytes) { m_matrixBudget = bytes; }
     // What counts as a difference between lines; none of it by default. Lines equal under
     // the options are common lines, shown with the new file's text.
     void SetOptions(const LineOptions& options);
+    // Asked at the checkpoints of Compute (each stage, each checkpoint row of the band, each
+    // segment of the walk back); when it asks for the stop, Compute ends by throwing
+    // Stopped and the object is only fit to be destroyed.
+    void SetStopCheck(StopCheck* check);
 
-    void BuildText();
-    // The text's lines into a sink instead, Text() staying empty: for a file or a pipe.
-    void BuildText(TextSink& sink);
+    // The shortest edit path of the lines loaded, under the options.
     void Compute();
-    uint32_t EstimateBand();
-    void AllocMatrix(uint32_t rows, uint32_t columns);
-    void FillBand(uint32_t firstOld, uint32_t endOld, uint32_t firstNew, uint32_t endNew,
-                  uint32_t width);
-    void TraceBack();
 
     uint32_t NewCount() const { return m_newCount; }
     uint32_t OldCount() const { return m_oldCount; }
     const LineList& NewLines() const { return m_newLines; }
     const LineList& OldLines() const { return m_oldLines; }
-    const std::vector<DiffStep>& Path() const { return m_path; }
+    const LineList& Lines(LineSide side) const {
+        return side == LineSide::New ? m_newLines : m_oldLines;
+    }
     // Whether the two files read are byte for byte the same, as seen when the later of
     // them was read; false for lines that were given.
     bool SameBytes() const { return m_sameBytes; }
-    const std::string& Text() const { return m_text; }
+    bool RanOutOfMemory() const { return m_outOfMemory; }
     // The runs of the path, those that the options leave out marked as ignored.
     std::vector<DiffRun> Runs() const;
     // Frees what only the computation needs (ids, index, band, path) and keeps the lines,
@@ -79,7 +85,10 @@ public:
     void ReleaseWork();
 
 private:
+    friend class LineDiffStages;
+
     bool LoadList(const std::string& path, LineList& lines, uint32_t& count);
+    bool LoadListBytes(std::string bytes, LineList& lines, uint32_t& count);
     void ComputePath();
     // The counts of lists that were given, and nothing known of them yet.
     void TakeNewLines();
@@ -89,7 +98,6 @@ private:
     // The ids of the lines [from, end) of one side.
     std::span<const uint32_t> MiddleIds(const std::vector<uint32_t>& ids, uint32_t from,
                                         uint32_t end) const;
-    BandProblem Problem() const;
     uint32_t CommonFirstLines();
     uint32_t CommonLastLines(uint32_t same);
     bool FillMiddle(std::span<const uint32_t> rows, std::span<const uint32_t> columns,
@@ -105,10 +113,11 @@ private:
     LineList m_newLines;
     LineList m_oldLines;
     std::vector<DiffStep> m_path;
-    std::string m_text;
     uint64_t m_matrixBudget = kMatrixBudget;
     LineOptions m_options;
+    StopCheck* m_stop = nullptr;
     bool m_sameBytes = false;
+    bool m_outOfMemory = false;
 
     // Lines from m_idsFrom on as ids, and where each id occurs among those old lines.
     bool m_prepared = false;

@@ -199,6 +199,7 @@ void CheckpointBand::KeepCheckpoint(uint32_t r, const BandRow& row) {
         m_bits.resize(BandWords(row.end - row.start));
         return;
     }
+    CheckForStop(m_stop);
     m_offset.push_back(m_bits.size());
     m_base.push_back(row.base);
     m_bits.insert(m_bits.end(), row.bits, row.bits + BandWords(row.end - row.start));
@@ -302,6 +303,7 @@ uint32_t CheckpointBand::Corner() const {
 }
 
 const BandMatrix& CheckpointBand::RowsAround(uint32_t r, uint32_t k) {
+    CheckForStop(m_stop);
     uint32_t s = (r - 1) / m_segmentRows;
     uint32_t first = s * m_segmentRows;
     uint32_t last = std::min(first + m_segmentRows, m_rows);

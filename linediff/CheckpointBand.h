@@ -4,6 +4,7 @@
 #include "linediff/BandRow.h"
 #include "linediff/BandMatrix.h"
 #include "linediff/ChangesAhead.h"
+#include "linediff/StopCheck.h"
 #include "linediff/TraceBack.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ public:
     // Releases the band and sets up row 0 of one with the given rows and columns.
     void Alloc(uint32_t rows, uint32_t columns);
     void Release();
+    // Asked at every checkpoint row of a fill and at every segment of the walk back.
+    void SetStopCheck(StopCheck* check) { m_stop = check; }
     // Fills rows 1 to Q - P for new positions P to Q against old positions A to B,
     // keeping the checkpoints only. The problem must outlive the walk back.
     void Fill(const BandProblem& problem, uint32_t A, uint32_t B, uint32_t P, uint32_t Q,
@@ -73,6 +76,7 @@ private:
     std::vector<uint64_t> m_bits;
 
     BandMatrix m_segment;
+    StopCheck* m_stop = nullptr;
 };
 
 } // namespace linediff

@@ -11,13 +11,6 @@
 
 namespace linediff {
 
-// The difference text of an edit path: a leading line feed, then one line per line of
-// either file with 15 columns of line numbers before it, and the run markers "a"
-// (common lines again), "b" (added lines), "c" (deleted lines) after a line feed. The
-// lines are those of DiffRuns(path), in its order.
-// The lines of that text, without the leading line feed, into a sink.
-void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
-                    const LineList& oldLines, TextSink& sink);
 // The columns and the text of each line of a run, in order, to put(columns, line); the
 // lines of a run that the options leave out read as unchanged ones. The
 // numbers of a run go up by one a line, so its columns are counted up in place rather
@@ -25,12 +18,14 @@ void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
 template <typename Put>
 void ForEachRunLine(const DiffRun& run, const LineList& newLines, const LineList& oldLines,
                     Put put) {
-    LineColumns columns = LineColumns::Of(run, run.firstNew + 1, run.firstOld + 1);
+    LineColumns columns =
+        LineColumns::Of(run, run.First(LineSide::New) + 1, run.First(LineSide::Old) + 1);
     const LineList& lines = run.kind == RunKind::Deleted ? oldLines : newLines;
-    const uint32_t first = run.kind == RunKind::Deleted ? run.firstOld : run.firstNew;
+    const uint32_t first = run.First(SideOf(run.kind));
     for (uint32_t offset = 0; offset < run.count; ++offset) {
         if (offset > 0 && !columns.CountUp()) {
-            columns = LineColumns::Of(run, run.firstNew + offset + 1, run.firstOld + offset + 1);
+            columns = LineColumns::Of(run, run.First(LineSide::New) + offset + 1,
+                                      run.First(LineSide::Old) + offset + 1);
         }
         put(columns.View(), lines[first + offset]);
     }
@@ -38,14 +33,9 @@ void ForEachRunLine(const DiffRun& run, const LineList& newLines, const LineList
 // The lines of one run into a sink, the first of them behind marker (0 for none).
 void RenderRun(const DiffRun& run, char marker, const LineList& newLines,
                const LineList& oldLines, TextSink& sink);
-// The whole text into one string, sized once.
-void RenderDiffText(const std::vector<DiffStep>& path, const LineList& newLines,
-                    const LineList& oldLines, std::string& text);
-
 // The numbered listing of a file present on one side only, without leading line feed
 // and without markers: " %5d ----- | %s\n" for the new side, " ----- %5d | %s\n" for
 // the old side.
 void RenderListingText(const LineList& lines, bool newSide, TextSink& sink);
-std::string RenderListingText(const LineList& lines, bool newSide);
 
 } // namespace linediff

@@ -28,7 +28,7 @@ LineColumns LineColumns::OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNum
             columns.PutNumber(oldNumber);
         }
     }
-    columns.Put(" | ");
+    columns.Put(kBar);
     return columns;
 }
 
@@ -44,7 +44,7 @@ LineColumns LineColumns::OneSide(bool newSide, uint32_t number, std::string_view
         columns.Put(" ");
         columns.Put(otherSide);
     }
-    columns.Put(" | ");
+    columns.Put(kBar);
     return columns;
 }
 
@@ -68,7 +68,7 @@ LineColumns LineColumns::OfPane(uint32_t number) {
     LineColumns columns;
     columns.Put(" ");
     columns.PutNumber(number);
-    columns.Put(" | ");
+    columns.Put(kBar);
     return columns;
 }
 
@@ -101,7 +101,7 @@ void LineColumns::Put(std::string_view text) {
 void LineColumns::PutNumber(uint32_t number) {
     char digits[10];
     const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    for (size_t length = static_cast<size_t>(end - digits); length < 5; ++length) {
+    for (size_t length = static_cast<size_t>(end - digits); length < kNumberWidth; ++length) {
         m_bytes[m_size++] = ' ';
     }
     Put(std::string_view(digits, static_cast<size_t>(end - digits)));

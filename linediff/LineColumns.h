@@ -12,6 +12,12 @@ namespace linediff {
 // "%5d": right-aligned in five characters; more digits take more room.
 class LineColumns {
 public:
+    // The field of a number, and what ends the columns.
+    static constexpr size_t kNumberWidth = 5;
+    static constexpr std::string_view kBar = " | ";
+    // The columns of a run's line while both numbers fit their fields: " %5d %5d | ".
+    static constexpr size_t kRunWidth = 1 + kNumberWidth + 1 + kNumberWidth + kBar.size();
+
     // A line of a run, numbered from 1: " %5d %5d | " common, " %5d >>>>> | " added,
     // " <<<<< %5d | " deleted.
     static LineColumns OfRun(RunKind kind, uint32_t newNumber, uint32_t oldNumber);

@@ -13,20 +13,55 @@ namespace {
 // How many lines ahead the table slot is fetched: about one memory latency of work.
 constexpr uint32_t kPrefetchAhead = 16;
 
+// Lines as they stand: equal when their bytes are.
+class RawView {
+public:
+    std::string_view Hashed(const LineList& lines, uint32_t i) { return lines[i]; }
+    std::string_view Stored(const LineList& lines, uint32_t i) { return lines[i]; }
+    bool Same(const LineList& a, uint32_t i, const LineList& b, uint32_t k) {
+        return a[i] == b[k];
+    }
+};
+
+// Lines as the options compare them, each form written when it is needed: most equal
+// lines are equal byte for byte too, which is tried first.
+class FormView {
+public:
+    explicit FormView(const LineOptions& options)
+        : m_ends(options.lineEnds != LineEndsCount::None), m_hashed(options), m_probe(options),
+          m_stored(options) {}
+
+    std::string_view Hashed(const LineList& lines, uint32_t i) { return m_hashed.Of(lines, i); }
+    std::string_view Stored(const LineList& lines, uint32_t i) { return m_stored.Of(lines, i); }
+    bool Same(const LineList& a, uint32_t i, const LineList& b, uint32_t k) {
+        if (a[i] == b[k] && (!m_ends || a.End(i) == b.End(k))) {
+            return true;
+        }
+        return m_probe.Of(a, i) == m_stored.Of(b, k);
+    }
+
+private:
+    bool m_ends;
+    LineForm m_hashed;
+    LineForm m_probe;
+    LineForm m_stored;
+};
+
 // Open addressing over the ids seen so far, at most half full. A slot keeps the rest of
 // its line's hash beside the id, so a probe touches the line's bytes only when the
 // hashes are equal; an id's line is found through the position where it first
 // occurred, so no line is held twice. Most lines of a pair occur on both sides, so the
 // table starts at room for the longer file and grows only for pairs that share little.
-class CLineTable {
+template <typename View> class CLineTable {
 public:
-    CLineTable(const LineList& newLines, const LineList& oldLines, size_t longer)
-        : m_newLines(newLines), m_oldLines(oldLines) {
+    CLineTable(const LineList& newLines, const LineList& oldLines, size_t longer, View& view)
+        : m_newLines(newLines), m_oldLines(oldLines), m_view(view) {
         Resize(std::bit_ceil(longer * 2 + 2));
     }
 
-    // position: the line's place in both files, the new file's lines first.
-    uint32_t Intern(std::string_view line, uint64_t hash, uint32_t position) {
+    // Line i of lines, at position: the line's place in both files, the new file's lines
+    // first.
+    uint32_t Intern(const LineList& lines, uint32_t i, uint64_t hash, uint32_t position) {
         uint32_t check = static_cast<uint32_t>(hash >> 32);
         for (size_t index = hash & m_mask;; index = (index + 1) & m_mask) {
             Slot& slot = m_slots[index];
@@ -38,7 +73,7 @@ public:
                 }
                 return Count() - 1;
             }
-            if (slot.check == check && LineAt(m_firstAt[slot.id]) == line) {
+            if (slot.check == check && SameAsFirst(lines, i, m_firstAt[slot.id])) {
                 return slot.id;
             }
         }
@@ -59,9 +94,16 @@ private:
         uint32_t id = kFree;
     };
 
-    std::string_view LineAt(uint32_t position) const {
-        return position < m_newLines.Count() ? m_newLines[position]
-                                             : m_oldLines[position - m_newLines.Count()];
+    bool SameAsFirst(const LineList& lines, uint32_t i, uint32_t position) {
+        return position < m_newLines.Count()
+                   ? m_view.Same(lines, i, m_newLines, position)
+                   : m_view.Same(lines, i, m_oldLines, position - m_newLines.Count());
+    }
+
+    std::string_view StoredAt(uint32_t position) {
+        return position < m_newLines.Count()
+                   ? m_view.Stored(m_newLines, position)
+                   : m_view.Stored(m_oldLines, position - m_newLines.Count());
     }
 
     void Resize(size_t slots) {
@@ -70,7 +112,7 @@ private:
         m_slots.resize(slots);
         m_mask = slots - 1;
         for (uint32_t id = 0; id < Count(); ++id) {
-            uint64_t hash = HashLine(LineAt(m_firstAt[id]));
+            uint64_t hash = HashLine(StoredAt(m_firstAt[id]));
             size_t index = hash & m_mask;
             while (m_slots[index].id != kFree) {
                 index = (index + 1) & m_mask;
@@ -81,6 +123,7 @@ private:
 
     const LineList& m_newLines;
     const LineList& m_oldLines;
+    View& m_view;
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
     std::vector<uint32_t> m_firstAt;
@@ -88,17 +131,18 @@ private:
 
 // The hashes of the lines that are looked up, each taken kPrefetchAhead lines before
 // its look-up so that the table's slot is fetched by then.
-class CHashesAhead {
+template <typename View> class CHashesAhead {
 public:
-    CHashesAhead(const CLineTable& table, const LineList& lines, uint32_t from, uint32_t end)
-        : m_table(table), m_lines(lines), m_from(from), m_count(end - from) {}
+    CHashesAhead(const CLineTable<View>& table, View& view, const LineList& lines, uint32_t from,
+                 uint32_t end)
+        : m_table(table), m_view(view), m_lines(lines), m_from(from), m_count(end - from) {}
 
     // The hash of line i (counted from `from`), the lines after it up to kPrefetchAhead
     // hashed and their slots asked for.
     uint64_t At(uint32_t i) {
         m_next = std::max(m_next, i);
         while (m_next < std::min(m_count, i + kPrefetchAhead)) {
-            m_ahead[m_next % kPrefetchAhead] = HashLine(m_lines[m_from + m_next]);
+            m_ahead[m_next % kPrefetchAhead] = HashLine(m_view.Hashed(m_lines, m_from + m_next));
             m_table.Prefetch(m_ahead[m_next % kPrefetchAhead]);
             ++m_next;
         }
@@ -106,7 +150,8 @@ public:
     }
 
 private:
-    const CLineTable& m_table;
+    const CLineTable<View>& m_table;
+    View& m_view;
     const LineList& m_lines;
     uint32_t m_from;
     uint32_t m_count;
@@ -114,48 +159,62 @@ private:
     uint64_t m_ahead[kPrefetchAhead] = {};
 };
 
-void InternList(CLineTable& table, const LineList& lines, uint32_t from, uint32_t end,
-                uint32_t firstPosition, std::vector<uint32_t>& ids) {
+template <typename View>
+void InternList(CLineTable<View>& table, View& view, const LineList& lines, uint32_t from,
+                uint32_t end, uint32_t firstPosition, std::vector<uint32_t>& ids) {
     ids.resize(end - from);
-    CHashesAhead hashes(table, lines, from, end);
+    CHashesAhead<View> hashes(table, view, lines, from, end);
     for (uint32_t i = 0; i < ids.size(); ++i) {
-        ids[i] = table.Intern(lines[from + i], hashes.At(i), firstPosition + from + i);
+        ids[i] = table.Intern(lines, from + i, hashes.At(i), firstPosition + from + i);
     }
 }
 
 // An old line equal to the new line after the one that the old line before it took its
 // id from takes that line's id without a hash or a look-up: where the files share runs
 // of lines, a line costs one comparison of two lines that lie in order in memory.
-void InternOldList(CLineTable& table, const LineList& oldLines, const LineList& newLines,
-                   LineRange range, const std::vector<uint32_t>& newIds,
+template <typename View>
+void InternOldList(CLineTable<View>& table, View& view, const LineList& oldLines,
+                   const LineList& newLines, LineRange range, const std::vector<uint32_t>& newIds,
                    std::vector<uint32_t>& ids) {
     const uint32_t from = range.from;
     ids.resize(range.oldEnd - from);
-    CHashesAhead hashes(table, oldLines, from, range.oldEnd);
+    CHashesAhead<View> hashes(table, view, oldLines, from, range.oldEnd);
     uint32_t guess = UINT32_MAX;
     for (uint32_t i = 0; i < ids.size(); ++i) {
-        const std::string_view line = oldLines[from + i];
-        if (guess < range.newEnd && newLines[guess] == line) {
+        if (guess < range.newEnd && view.Same(oldLines, from + i, newLines, guess)) {
             ids[i] = newIds[guess - from];
             ++guess;
             continue;
         }
-        ids[i] = table.Intern(line, hashes.At(i), newLines.Count() + from + i);
+        ids[i] = table.Intern(oldLines, from + i, hashes.At(i), newLines.Count() + from + i);
         if (table.FirstAt(ids[i]) < newLines.Count()) {
             guess = table.FirstAt(ids[i]) + 1;
         }
     }
 }
 
+template <typename View>
+LineIds Intern(const LineList& newLines, const LineList& oldLines, LineRange range, View& view) {
+    CLineTable<View> table(newLines, oldLines, std::max(range.newEnd, range.oldEnd) - range.from,
+                           view);
+    LineIds ids;
+    InternList(table, view, newLines, range.from, range.newEnd, 0, ids.newIds);
+    InternOldList(table, view, oldLines, newLines, range, ids.newIds, ids.oldIds);
+    ids.idCount = table.Count();
+    return ids;
+}
+
 } // namespace
 
 LineIds InternLines(const LineList& newLines, const LineList& oldLines, LineRange range) {
-    CLineTable table(newLines, oldLines, std::max(range.newEnd, range.oldEnd) - range.from);
-    LineIds ids;
-    InternList(table, newLines, range.from, range.newEnd, 0, ids.newIds);
-    InternOldList(table, oldLines, newLines, range, ids.newIds, ids.oldIds);
-    ids.idCount = table.Count();
-    return ids;
+    RawView view;
+    return Intern(newLines, oldLines, range, view);
+}
+
+LineIds InternForms(const LineList& newLines, const LineList& oldLines, LineRange range,
+                    const LineOptions& options) {
+    FormView view(options);
+    return Intern(newLines, oldLines, range, view);
 }
 
 } // namespace linediff

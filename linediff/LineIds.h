@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linediff/LineList.h"
+#include "linediff/LineOptions.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,5 +25,8 @@ struct LineRange {
 
 // The ids of the lines of the range, id i of a list for its line from + i.
 LineIds InternLines(const LineList& newLines, const LineList& oldLines, LineRange range);
+// The same for the lines as the options compare them.
+LineIds InternForms(const LineList& newLines, const LineList& oldLines, LineRange range,
+                    const LineOptions& options);
 
 } // namespace linediff

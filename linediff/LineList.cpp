@@ -28,6 +28,35 @@ void LineList::Load(std::string bytes) {
     m_loaded = true;
 }
 
+// A line feed byte ends a line where it is the low half of a unit whose high half is 0:
+// at an even place followed by 0 in little-endian order, at an odd place after 0 in
+// big-endian order.
+void LineList::SplitUtf16(bool littleEndian) {
+    const std::string_view bytes = m_bytes;
+    // Whether the unit that starts at an even place is the character low.
+    const auto isUnit = [&](size_t at, char low) {
+        return at + 1 < bytes.size() && bytes[littleEndian ? at : at + 1] == low &&
+               bytes[littleEndian ? at + 1 : at] == 0;
+    };
+    m_marks.clear();
+    platform::ReserveLarge(m_marks, platform::CountLineFeeds(m_bytes) + 2);
+    m_marks.push_back(0);
+    uint64_t start = 0;
+    platform::ForEachLineFeed(bytes, [&](size_t at) {
+        const size_t unit = littleEndian || at == 0 ? at : at - 1;
+        if (unit % 2 != 0 || !isUnit(unit, '\n')) {
+            return;
+        }
+        const bool crLf = unit >= start + 2 && isUnit(unit - 2, '\r');
+        start = unit + 2;
+        m_marks.push_back(start | (crLf ? kUtf16CrLf : 2) << 62);
+    });
+    if (start < m_bytes.size()) {
+        m_marks.push_back(m_bytes.size());
+    }
+    m_loaded = true;
+}
+
 // Line ends within the lines are no line ends of the list's: Count() and the places of the
 // lines are all the engine reads.
 void LineList::LoadWithEnds(std::string bytes) {

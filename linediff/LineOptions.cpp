@@ -1,7 +1,6 @@
 #include "linediff/LineOptions.h"
 
 #include "linediff/SpaceFree.h"
-#include "platform/HugePages.h"
 
 #include <vector>
 
@@ -84,32 +83,17 @@ std::string_view ComparedEnd(const LineList& lines, uint32_t i, LineEndsCount co
     return {};
 }
 
-template <bool kAllSpace, bool kSpaceChange, bool kFold>
-size_t WriteForms(const LineList& lines, LineEndsCount ends, char* out,
-                  std::vector<size_t>& lengths) {
-    const char* const readable = lines.Bytes().data() + lines.Bytes().size();
-    size_t used = 0;
-    for (uint32_t i = 0; i < lines.Count(); ++i) {
-        size_t length = WriteForm<kAllSpace, kSpaceChange, kFold>(lines[i], readable, out + used);
-        const std::string_view end = ComparedEnd(lines, i, ends);
-        end.copy(out + used + length, end.size());
-        lengths[i] = length + end.size();
-        used += lengths[i];
-    }
-    return used;
-}
-
-using FormsWriter = size_t (*)(const LineList&, LineEndsCount, char*, std::vector<size_t>&);
+using FormWriter = size_t (*)(std::string_view, const char*, char*);
 
 // -w makes -b moot.
-FormsWriter WriterFor(const LineOptions& options) {
+FormWriter WriterFor(const LineOptions& options) {
     if (options.ignoreAllSpace) {
-        return options.ignoreCase ? WriteForms<true, false, true> : WriteForms<true, false, false>;
+        return options.ignoreCase ? WriteForm<true, false, true> : WriteForm<true, false, false>;
     }
     if (options.ignoreSpaceChange) {
-        return options.ignoreCase ? WriteForms<false, true, true> : WriteForms<false, true, false>;
+        return options.ignoreCase ? WriteForm<false, true, true> : WriteForm<false, true, false>;
     }
-    return options.ignoreCase ? WriteForms<false, false, true> : WriteForms<false, false, false>;
+    return options.ignoreCase ? WriteForm<false, false, true> : WriteForm<false, false, false>;
 }
 
 } // namespace
@@ -128,18 +112,21 @@ bool IsBlankLine(const LineList& lines, uint32_t i, const LineOptions& options) 
     return line.empty() && (options.lineEnds != LineEndsCount::All || lines.End(i).size() < 2);
 }
 
-void ComparedForms(const LineList& lines, const LineOptions& options, LineList& forms) {
-    // Fresh megabytes cost more in page faults than in writes.
+LineForm::LineForm(const LineOptions& options)
+    : m_writer(WriterFor(options)), m_ends(options.lineEnds) {}
+
+std::string_view LineForm::Of(const LineList& lines, uint32_t i) {
     // WriteWithoutSpace may write 16 bytes past a line's form.
     constexpr size_t kSlack = 16;
-    std::string bytes;
-    platform::ReserveLarge(bytes, lines.Bytes().size() + kSlack);
-    bytes.resize(lines.Bytes().size() + kSlack);
-    std::vector<size_t> lengths;
-    platform::ReserveLarge(lengths, lines.Count());
-    lengths.resize(lines.Count());
-    bytes.resize(WriterFor(options)(lines, options.lineEnds, bytes.data(), lengths));
-    forms.AssignPacked(std::move(bytes), lengths);
+    const std::string_view line = lines[i];
+    const std::string_view end = ComparedEnd(lines, i, m_ends);
+    if (m_buffer.size() < line.size() + end.size() + kSlack) {
+        m_buffer.resize(line.size() + end.size() + kSlack);
+    }
+    const size_t length =
+        m_writer(line, lines.Bytes().data() + lines.Bytes().size(), m_buffer.data());
+    end.copy(m_buffer.data() + length, end.size());
+    return std::string_view(m_buffer.data(), length + end.size());
 }
 
 } // namespace linediff

@@ -33,7 +33,22 @@ struct LineOptions {
 // Whether -B leaves line i out of the count: it is empty as the options compare it.
 bool IsBlankLine(const LineList& lines, uint32_t i, const LineOptions& options);
 
-// Every line of lines as the options compare it.
-void ComparedForms(const LineList& lines, const LineOptions& options, LineList& forms);
+// One line at a time as the options compare it, written into a buffer of its own, so
+// that the forms of a file are never all held: the comparison of two large files costs no
+// second copy of them.
+class LineForm {
+public:
+    explicit LineForm(const LineOptions& options);
+
+    // Line i of lines in its compared form; good until the next call.
+    std::string_view Of(const LineList& lines, uint32_t i);
+
+private:
+    using Writer = size_t (*)(std::string_view line, const char* readable, char* out);
+
+    Writer m_writer;
+    LineEndsCount m_ends;
+    std::string m_buffer;
+};
 
 } // namespace linediff

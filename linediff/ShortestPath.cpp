@@ -51,8 +51,10 @@ std::vector<bool> Presence(std::span<const uint32_t> ids, uint32_t lo, uint32_t 
 // sum to the most (Hirschberg), so memory stays linear.
 class CCommonLines {
 public:
-    CCommonLines(const Reduced& a, const Reduced& b, uint32_t idCount, uint64_t budget)
-        : m_a(a.ids), m_b(b.ids), m_budget(budget), m_bReversed(b.ids.rbegin(), b.ids.rend()) {
+    CCommonLines(const Reduced& a, const Reduced& b, uint32_t idCount, uint64_t budget,
+                 StopCheck* stop)
+        : m_a(a.ids), m_b(b.ids), m_budget(budget), m_stop(stop),
+          m_bReversed(b.ids.rbegin(), b.ids.rend()) {
         m_bIndex.Build(m_b.data(), Count(m_b), idCount);
         m_bReversedIndex.Build(m_bReversed.data(), Count(m_bReversed), idCount);
     }
@@ -69,6 +71,7 @@ private:
     }
 
     void Solve(uint32_t aLo, uint32_t aHi, uint32_t bLo, uint32_t bHi) {
+        CheckForStop(m_stop);
         while (aLo < aHi && bLo < bHi && m_a[aLo] == m_b[bLo]) {
             m_matches.push_back({aLo++, bLo++});
         }
@@ -180,6 +183,7 @@ private:
     const std::vector<uint32_t>& m_a;
     const std::vector<uint32_t>& m_b;
     uint64_t m_budget;
+    StopCheck* m_stop;
     std::vector<uint32_t> m_bReversed;
     MatchIndex m_bIndex;
     MatchIndex m_bReversedIndex;
@@ -220,7 +224,8 @@ uint64_t PathBytes(uint32_t newCount, uint32_t oldCount) {
 }
 
 void ShortestEditPath(std::span<const uint32_t> newIds, std::span<const uint32_t> oldIds,
-                      uint32_t idCount, uint64_t budget, std::vector<DiffStep>& path) {
+                      uint32_t idCount, uint64_t budget, std::vector<DiffStep>& path,
+                      StopCheck* stop) {
     const uint32_t N = static_cast<uint32_t>(newIds.size());
     const uint32_t M = static_cast<uint32_t>(oldIds.size());
     uint32_t prefix = 0;
@@ -241,7 +246,7 @@ void ShortestEditPath(std::span<const uint32_t> newIds, std::span<const uint32_t
     for (uint32_t i = 0; i < prefix; ++i) {
         matches.push_back({i, i});
     }
-    for (const Match& match : CCommonLines(a, b, idCount, budget).Solve()) {
+    for (const Match& match : CCommonLines(a, b, idCount, budget, stop).Solve()) {
         matches.push_back({a.positions[match.newIndex], b.positions[match.oldIndex]});
     }
     for (uint32_t i = suffix; i > 0; --i) {

@@ -11,6 +11,9 @@ namespace platform {
 // planes 2 and 3), else one.
 int CharacterColumns(char32_t character);
 
+// Tab stops stand this many columns apart.
+inline constexpr int kTabColumns = 8;
+
 // The columns of the character of the given length (Utf8CharacterLength) at pos of a
 // UTF-8 text: a byte that starts no valid sequence takes one.
 int Utf8CharacterColumns(std::string_view text, size_t pos, size_t length);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace platform {
@@ -168,6 +169,12 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
     if (const int error = Step(MergeStep::DirectoryHeld); error != 0) {
         return Failure(MergeOutcome::Failed, error);
     }
+    // Released when the held directory closes its descriptor, also when the process dies.
+    if (::flock(directoryFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        return Failure(error == EWOULDBLOCK ? MergeOutcome::TargetBusy : MergeOutcome::Failed,
+                       error);
+    }
     if (auto refused = KeepOldFile(directoryFd)) {
         return *refused;
     }
@@ -218,6 +225,17 @@ std::optional<MergeResult> HoldLevels(const std::string& mergeRoot, const std::s
     return refused;
 }
 
+// A copy refused because another holds the folder names that folder.
+MergeResult NamingBusyFolder(MergeResult result, const std::string& mergeRoot,
+                             const std::string& relPath) {
+    if (result.outcome == MergeOutcome::TargetBusy) {
+        const size_t slash = relPath.rfind('/');
+        result.path =
+            mergeRoot + (slash == std::string::npos ? std::string() : relPath.substr(0, slash));
+    }
+    return result;
+}
+
 } // namespace
 
 MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
@@ -234,7 +252,7 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
     if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, directory, name)) {
         return *refused;
     }
-    return MergeCopy(&from, {}, name, calls).Into(*directory);
+    return NamingBusyFolder(MergeCopy(&from, {}, name, calls).Into(*directory), mergeRoot, relPath);
 }
 
 MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
@@ -245,7 +263,8 @@ MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
     if (auto refused = HoldLevels(mergeRoot, relPath, false, directory, name)) {
         return *refused;
     }
-    return MergeCopy(nullptr, bytes, name, calls).Into(*directory);
+    return NamingBusyFolder(MergeCopy(nullptr, bytes, name, calls).Into(*directory), mergeRoot,
+                            relPath);
 }
 
 } // namespace platform

@@ -44,6 +44,7 @@ enum class MergeOutcome {
     TargetNotAFile,   // kind: a directory, FIFO, socket or device stands at the target
     SourceChanged,    // the new file changed while it was read
     DirectoryMoved,   // a level of the target directory was moved or replaced meanwhile
+    TargetBusy,       // path: another copy (of this or another process) writes into it
     Failed,           // error
 };
 
@@ -62,8 +63,10 @@ struct MergeResult {
 // the target, so the target never holds a half-written file. A file or a symbolic link at
 // the target is replaced (a link is never written through), after a copy of it went to
 // the trash; when no trash can take it, calls.replaceWithoutBackup decides. A source that
-// changed while it was read is not copied. Whatever fails, the target is as it was and no
-// file of the copy is left behind.
+// changed while it was read is not copied. The copy holds an advisory lock (flock) on
+// the target directory, so that two copies into it, from two windows or two processes,
+// never race: while another holds it, this one writes nothing (TargetBusy). Whatever fails, the
+// target is as it was and no file of the copy is left behind.
 MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
                         const std::string& relPath, bool createLevels,
                         const MergeCopyCalls& calls = {});

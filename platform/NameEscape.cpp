@@ -2,6 +2,7 @@
 
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -92,8 +93,9 @@ void AppendOctal(std::string& text, unsigned char c) {
     text += escape;
 }
 
-// As git quotes a path: a layout control's bytes in octal too, so that it cannot act.
-std::string Quoted(std::string_view name) {
+// As git quotes a path: a layout control's bytes in octal too, so that it cannot act,
+// and with octalHigh every byte from 0x80 on.
+std::string Quoted(std::string_view name, bool octalHigh) {
     std::string text = "\"";
     for (size_t pos = 0; pos < name.size(); ++pos) {
         const unsigned char c = static_cast<unsigned char>(name[pos]);
@@ -103,7 +105,7 @@ std::string Quoted(std::string_view name) {
         } else if (const char letter = ControlLetter(c); letter != 0) {
             text += '\\';
             text += letter;
-        } else if (IsControlByte(c)) {
+        } else if (IsControlByte(c) || (octalHigh && c >= 0x80)) {
             AppendOctal(text, c);
         } else if (const size_t length = LayoutControlAt(name, pos); length != 0) {
             for (const char byte : name.substr(pos, length)) {
@@ -130,8 +132,15 @@ std::string EscapeName(std::string_view name, NameEscape how) {
     if (how == NameEscape::Visible) {
         return Visible(name);
     }
+    if (how == NameEscape::GitPath) {
+        const bool quoted = std::any_of(name.begin(), name.end(), [](char byte) {
+            const auto c = static_cast<unsigned char>(byte);
+            return c == '"' || c == '\\' || c >= 0x80 || IsControlByte(c);
+        });
+        return quoted ? Quoted(name, true) : std::string(name);
+    }
     const bool quoted = how == NameEscape::ReportLine ? HoldsControl(name) : NeedsDiffQuotes(name);
-    return quoted ? Quoted(name) : std::string(name);
+    return quoted ? Quoted(name, false) : std::string(name);
 }
 
 } // namespace platform

@@ -22,6 +22,10 @@ enum class NameEscape {
     // above when it holds one of those, a quote or a backslash, or begins or ends with a
     // space, as diff quotes it.
     DiffHeader,
+    // As git writes a path in its listings (core.quotePath, its default): a name holding
+    // a control byte, a quote, a backslash or a byte from 0x80 on is quoted as above,
+    // those bytes as \ooo too.
+    GitPath,
 };
 
 std::string EscapeName(std::string_view name, NameEscape how);

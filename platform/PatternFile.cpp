@@ -70,6 +70,10 @@ std::vector<std::string> LoadPatterns(const std::string& patternFile) {
     }
     std::string bytes;
     ReadAll(file, bytes);
+    return ParsePatterns(bytes);
+}
+
+std::vector<std::string> ParsePatterns(std::string_view bytes) {
     std::vector<std::string> patterns;
     for (size_t pos = 0; pos < bytes.size();) {
         std::string_view line = StripLineEnd(NextPiece(bytes, pos));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -23,6 +24,9 @@ PatternFiles PatternFilePathsFor(const std::string& executablePath);
 // its trailing CR and LF bytes; empty pieces and pieces beginning with "#" are skipped.
 // The single pattern "*" when the file cannot be opened.
 std::vector<std::string> LoadPatterns(const std::string& patternFile);
+
+// The patterns of a pattern file's bytes, as LoadPatterns reads them.
+std::vector<std::string> ParsePatterns(std::string_view bytes);
 
 // Replaces the file with the patterns, one per line, LF line ends, atomically (missing
 // parent directories are created). False with errno set when it cannot be written; the

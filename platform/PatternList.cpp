@@ -43,6 +43,10 @@ bool PatternList::ExcludesFile(std::string_view name) const {
     return AnyMatches(excludedFiles, name);
 }
 
+bool PatternList::Names(std::string_view name) const {
+    return AnyMatches(patterns, name);
+}
+
 bool PatternList::ExcludesDirectory(std::string_view name) const {
     return AnyMatches(excludedDirectories, name);
 }

@@ -21,6 +21,8 @@ struct PatternList {
     static PatternList FromLines(const std::vector<std::string>& lines);
 
     bool ExcludesFile(std::string_view name) const;
+    // Whether a pattern of the files to compare matches the name (a folder's too).
+    bool Names(std::string_view name) const;
     bool ExcludesDirectory(std::string_view name) const;
 };
 

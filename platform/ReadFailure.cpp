@@ -1,5 +1,6 @@
 #include "platform/ReadFailure.h"
 
+#include "platform/MemoryLimit.h"
 #include "platform/PresentFile.h"
 
 #include <sys/stat.h>
@@ -51,6 +52,10 @@ ReadFailure WhyNotRead(const std::string& path) {
     PresentFile file(path);
     if (!file.IsOpen()) {
         return Error(file.Error() != 0 ? file.Error() : ENOENT);
+    }
+    // Beyond memory by its size alone: nothing need be read to know it.
+    if (!FitsInMemory(static_cast<uint64_t>(file.Size()))) {
+        return {ReadFailure::Kind::TooLarge};
     }
     if (int error = ReadError(file); error != 0) {
         return Error(error);

@@ -1,5 +1,6 @@
 #include "platform/SettingsDir.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HomeDirectory.h"
 #include "platform/PatternFile.h"
 
@@ -29,10 +30,13 @@ std::string ProgramDirectory(const char* variable, const char* fromHome) {
     return (base.empty() ? std::string(fromHome) : base) + "/dirsift";
 }
 
-bool EnsureDirectory(const std::string& dir) {
+std::error_code EnsureDirectory(const std::string& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    return std::filesystem::is_directory(dir, error);
+    if (!error && !std::filesystem::is_directory(dir, error) && !error) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    return error;
 }
 
 } // namespace
@@ -42,7 +46,7 @@ std::string SettingsDirectory() {
 }
 
 bool EnsureSettingsDirectory() {
-    return EnsureDirectory(SettingsDirectory());
+    return !EnsureDirectory(SettingsDirectory());
 }
 
 std::string StateDirectory() {
@@ -50,7 +54,21 @@ std::string StateDirectory() {
 }
 
 bool EnsureStateDirectory() {
+    return !MakeStateDirectory();
+}
+
+std::error_code MakeStateDirectory() {
     return EnsureDirectory(StateDirectory());
+}
+
+std::error_code WriteReportFile(const std::string& path, std::string_view text) {
+    if (std::error_code error = MakeStateDirectory()) {
+        return error;
+    }
+    if (!WriteFileAtomically(path, text)) {
+        return {errno, std::generic_category()};
+    }
+    return {};
 }
 
 std::string ReportFilePath() {

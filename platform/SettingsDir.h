@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -18,6 +20,12 @@ std::string StateDirectory();
 
 // Creates the state directory (and its parents) when missing. False when it cannot.
 bool EnsureStateDirectory();
+// The same, with why it cannot; empty when the directory is there.
+std::error_code MakeStateDirectory();
+
+// Replaces the report at path (in the state directory, made when missing) with text,
+// atomically; why it could not, or empty when it is written.
+std::error_code WriteReportFile(const std::string& path, std::string_view text);
 
 // The report, <state dir>/Result.txt.
 std::string ReportFilePath();
@@ -44,7 +52,8 @@ inline constexpr const char* kMergeHistorySection = "dirsift-c";
 // line comparison option that is on.
 inline constexpr const char* kViewerSection = "dirsift-viewer";
 // The window's folder comparison choices: key "IgnoreLineEnds", 1 when text files that
-// differ only in their line ends count as the same.
+// differ only in their line ends count as the same; "FindMoves", 1 when moved files are
+// listed as pairs.
 inline constexpr const char* kCompareSection = "dirsift-compare";
 
 // The stand-in for the executable's path from which the data file paths are derived.

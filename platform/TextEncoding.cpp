@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -297,7 +298,37 @@ bool HasNulInHead(std::string_view bytes) {
     return std::memchr(bytes.data(), 0, std::min(bytes.size(), kBinaryHead)) != nullptr;
 }
 
-TextEncoding DetectTextEncoding(std::string_view wholeFile) {
+TextLocale UserTextLocale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            const std::string_view locale = value;
+            return locale == "ja" || locale.starts_with("ja_") ? TextLocale::Japanese
+                                                               : TextLocale::Other;
+        }
+    }
+    return TextLocale::Other;
+}
+
+namespace {
+
+// Latin-1 text: letters from 0xA0 on between ASCII, never a C1 control, never as many in
+// a row as two double-byte characters take.
+bool ReadsAsLatin1Text(std::string_view bytes) {
+    constexpr size_t kJapaneseRun = 4;
+    size_t run = 0;
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x80) {
+            run = 0;
+        } else if (c < 0xA0 || ++run >= kJapaneseRun) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TextEncoding ByteReading(std::string_view wholeFile) {
     if (wholeFile.starts_with(kUtf8Bom)) {
         return TextEncoding::Utf8Bom;
     }
@@ -330,6 +361,17 @@ TextEncoding DetectTextEncoding(std::string_view wholeFile) {
         return TextEncoding::Utf8;
     }
     return best.Tolerable() ? japanese : TextEncoding::Latin1;
+}
+
+} // namespace
+
+TextEncoding DetectTextEncoding(std::string_view wholeFile, TextLocale locale) {
+    const TextEncoding reading = ByteReading(wholeFile);
+    const bool japanese = reading == TextEncoding::ShiftJis || reading == TextEncoding::EucJp;
+    if (japanese && locale != TextLocale::Japanese && ReadsAsLatin1Text(wholeFile)) {
+        return TextEncoding::Latin1;
+    }
+    return reading;
 }
 
 } // namespace platform

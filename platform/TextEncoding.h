@@ -8,6 +8,13 @@ namespace platform {
 // How a file's bytes are read for display; the comparison itself stays on bytes.
 enum class TextEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, ShiftJis, EucJp, Latin1 };
 
+// Whose text a file most likely is, where its bytes read well both ways.
+enum class TextLocale { Japanese, Other };
+
+// The user's: Japanese when the locale (LC_ALL, else LC_CTYPE, else LANG) is "ja" or
+// begins with "ja_".
+TextLocale UserTextLocale();
+
 // Judged on the whole file: a byte-order mark decides first (UTF-8, UTF-16 LE or BE);
 // then UTF-16 without one, for a file with NUL bytes that reads as UTF-16 text; then the
 // encoding among UTF-8, Shift_JIS (CP932) and EUC-JP in which the file has the fewest
@@ -15,7 +22,12 @@ enum class TextEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, ShiftJis, EucJp, Lati
 // characters of two or more bytes; a character cut by the file's end is no fault of
 // the encoding). A file that is both Shift_JIS and EUC-JP throughout is the one whose
 // reading has more kana. Else Latin-1, which reads any byte.
-TextEncoding DetectTextEncoding(std::string_view wholeFile);
+// A Japanese reading that Latin-1 reads as well (no C1 control byte 0x80-0x9F, no run of
+// four or more bytes from 0xA0, so no two double-byte characters in a row) is a tie,
+// which the locale breaks: Japanese keeps the Japanese reading, any other takes Latin-1
+// ("Gr\xFC\xDFe aus K\xF6ln").
+TextEncoding DetectTextEncoding(std::string_view wholeFile,
+                                TextLocale locale = UserTextLocale());
 
 // The length of the character at the start of bytes in the encoding (UTF-8: RFC 3629,
 // no overlong forms, no surrogates, nothing above U+10FFFF; Shift_JIS and EUC-JP by

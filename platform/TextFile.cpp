@@ -2,6 +2,7 @@
 
 #include "platform/HugePages.h"
 #include "platform/LineFeeds.h"
+#include "platform/MemoryLimit.h"
 #include "platform/PresentFile.h"
 
 #include <sys/stat.h>
@@ -16,6 +17,9 @@ bool ReadPresentFile(const std::string& path, std::string& bytes) {
         return false;
     }
     bytes.clear();
+    if (!FitsInMemory(static_cast<uint64_t>(file.Size()))) {
+        return false;
+    }
     // The size is a hint only: the file may grow or shrink while it is read.
     size_t capacity = file.Size() > 0 ? static_cast<size_t>(file.Size()) + 1 : 4096;
     for (;;) {

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Reads a whole present file (see PresentFile) into bytes. False when it cannot be
-// opened or a read fails.
+// opened, a read fails, or its size is beyond memory (FitsInMemory: then nothing is read).
 bool ReadPresentFile(const std::string& path, std::string& bytes);
 
 // Whether path names the null device, which diff and git hand over as the empty side of

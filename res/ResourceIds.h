@@ -33,6 +33,9 @@ inline constexpr int IDC_REPORT = 1010;
 inline constexpr int IDC_STATUS = 1011;
 inline constexpr int IDC_USE_MERGE = 1016;
 inline constexpr int IDC_IGNORE_LINE_ENDS = 1044;
+inline constexpr int IDC_HIDE_TAKEN = 1045;
+// Deleted and added files that are one file moved are listed as one entry.
+inline constexpr int IDC_FIND_MOVES = 1046;
 
 // Pattern dialog.
 inline constexpr int IDD_PATTERN_DIALOG = 103;

@@ -24,14 +24,24 @@
             <translation>Ignore &amp;line ends</translation>
         </message>
         <message>
+            <source>移動を検出</source>
+            <translation>Find &amp;moved files</translation>
+        </message>
+        <message>
+            <source>新と同じを隠す</source>
+            <translation>&amp;Hide same as new</translation>
+        </message>
+        <message>
             <source>レポートを書き込めません: %1
 %2</source>
             <translation>Cannot write the report: %1
 %2</translation>
         </message>
         <message>
-            <source>レポートを開けません: %1</source>
-            <translation>Cannot open the report: %1</translation>
+            <source>レポートを開けません: %1
+%2</source>
+            <translation>Cannot open the report: %1
+%2</translation>
         </message>
         <message>
             <source>新ディレクトリ</source>
@@ -95,6 +105,10 @@
         <message>
             <source>次はありません</source>
             <translation>No next change</translation>
+        </message>
+        <message>
+            <source>比較しています。終わりしだい続けます</source>
+            <translation>Still comparing; going on once it is done</translation>
         </message>
         <message>
             <source>前はありません</source>
@@ -165,6 +179,23 @@ does not exist. Create it?</translation>
 </source>
             <translation>Cannot create the folder.
 </translation>
+        </message>
+        <message>
+            <source>移動</source>
+            <translation>Move</translation>
+        </message>
+        <message>
+            <source>%1 は
+%2 に移りました。
+%1 をごみ箱に移してもよろしいですか</source>
+            <translation>%1
+has moved to
+%2.
+Move %1 to the trash?</translation>
+        </message>
+        <message>
+            <source>%1 をごみ箱に移せませんでした: %2</source>
+            <translation>%1 could not be moved to the trash: %2</translation>
         </message>
     </context>
     <context>
@@ -329,6 +360,253 @@ does not exist. Create it?</translation>
         </message>
     </context>
     <context>
+        <name>CommandLine</name>
+        <message>
+            <source>FIFO です</source>
+            <translation>Is a FIFO</translation>
+        </message>
+        <message>
+            <source>ソケットです</source>
+            <translation>Is a socket</translation>
+        </message>
+        <message>
+            <source>デバイスです</source>
+            <translation>Is a device</translation>
+        </message>
+        <message>
+            <source>大きすぎてメモリに入りません</source>
+            <translation>Too large to be held in memory</translation>
+        </message>
+        <message>
+            <source>新旧ディレクトリが同じです</source>
+            <translation>the new and the old folder are the same</translation>
+        </message>
+        <message>
+            <source>新ディレクトリ</source>
+            <translation>the new folder</translation>
+        </message>
+        <message>
+            <source>旧ディレクトリ</source>
+            <translation>the old folder</translation>
+        </message>
+        <message>
+            <source>パターンリスト %1 を使います (%2 行)</source>
+            <translation>using the pattern list %1 (%2 patterns)</translation>
+        </message>
+        <message>
+            <source>ファイルの違いは行末 (CR LF と LF) だけです</source>
+            <translation>the files differ only in their line ends (CR LF against LF)</translation>
+        </message>
+        <message>
+            <source>ファイルの違いは最後の改行だけです</source>
+            <translation>the files differ only in the final line feed</translation>
+        </message>
+        <message>
+            <source>ファイルの違いは行末 (CR LF と LF) と最後の改行だけです</source>
+            <translation>the files differ only in their line ends (CR LF against LF) and the final line feed</translation>
+        </message>
+        <message>
+            <source>一覧</source>
+            <translation>report</translation>
+        </message>
+        <message>
+            <source>テキスト</source>
+            <translation>text</translation>
+        </message>
+        <message>
+            <source>使い方</source>
+            <translation>usage text</translation>
+        </message>
+        <message>
+            <source>版</source>
+            <translation>version</translation>
+        </message>
+        <message>
+            <source>%1を書き込めません: %2</source>
+            <translation>cannot write the %1: %2</translation>
+        </message>
+        <message>
+            <source>新ディレクトリにだけあるフォルダです</source>
+            <translation>a folder that only the new folder has</translation>
+        </message>
+        <message>
+            <source>旧ディレクトリにだけあるフォルダです</source>
+            <translation>a folder that only the old folder has</translation>
+        </message>
+        <message>
+            <source>行き先のないシンボリックリンクです (旧ディレクトリのものと行き先が違います)</source>
+            <translation>a dangling symbolic link (leading elsewhere than the old folder&apos;s)</translation>
+        </message>
+        <message>
+            <source>行き先のないシンボリックリンクです</source>
+            <translation>a dangling symbolic link</translation>
+        </message>
+        <message>
+            <source>上のフォルダへのリンクです (入りません)</source>
+            <translation>a link to a folder above it (not entered)</translation>
+        </message>
+        <message>
+            <source>FIFO です (比べません)</source>
+            <translation>a FIFO (not compared)</translation>
+        </message>
+        <message>
+            <source>ソケットです (比べません)</source>
+            <translation>a socket (not compared)</translation>
+        </message>
+        <message>
+            <source>デバイスです (比べません)</source>
+            <translation>a device (not compared)</translation>
+        </message>
+        <message>
+            <source>マージディレクトリが新旧ディレクトリと同じか、その中にあります</source>
+            <translation>the merge folder is the new or the old folder or lies inside one of them</translation>
+        </message>
+        <message>
+            <source>マージディレクトリ</source>
+            <translation>the merge folder</translation>
+        </message>
+        <message>
+            <source>--report、--diff、--new-only、--old-only、--merge3、--git-external-diff のうち一つだけを指定してください</source>
+            <translation>only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff</translation>
+        </message>
+        <message>
+            <source>--jobs には 1 から %1 までの数を指定してください</source>
+            <translation>--jobs needs a count from 1 to %1</translation>
+        </message>
+        <message>
+            <source>--format は text、json、csv のいずれかです</source>
+            <translation>--format is text, json or csv</translation>
+        </message>
+        <message>
+            <source>--unified には 0 以上の行数を指定してください</source>
+            <translation>--unified needs a count of lines from 0</translation>
+        </message>
+        <message>
+            <source>--color は auto、always、never のいずれかです</source>
+            <translation>--color is auto, always or never</translation>
+        </message>
+        <message>
+            <source>パターンのオプションには値が必要です</source>
+            <translation>a pattern option needs a value</translation>
+        </message>
+        <message>
+            <source>--patterns にはファイルを指定してください</source>
+            <translation>--patterns needs a file</translation>
+        </message>
+        <message>
+            <source>-o にはファイルを指定してください</source>
+            <translation>-o needs a file</translation>
+        </message>
+        <message>
+            <source>ラベルは三つまでです</source>
+            <translation>at most three labels</translation>
+        </message>
+        <message>
+            <source>オプション &apos;%1&apos; は値をとりません</source>
+            <translation>option &apos;%1&apos; takes no value</translation>
+        </message>
+        <message>
+            <source>不明なオプション &apos;%1&apos;</source>
+            <translation>unknown option &apos;%1&apos;</translation>
+        </message>
+        <message>
+            <source>あいまいなオプション &apos;%1&apos;</source>
+            <translation>ambiguous option &apos;%1&apos;</translation>
+        </message>
+        <message>
+            <source>不明なオプション &apos;%1&apos;</source>
+            <translation>unknown option &apos;%1&apos;</translation>
+        </message>
+        <message>
+            <source>--git-external-diff は git が渡す 1、7、9 個の引数をとります</source>
+            <translation>--git-external-diff takes the 1, 7 or 9 arguments git gives</translation>
+        </message>
+        <message>
+            <source>パスの数が違います</source>
+            <translation>wrong number of paths</translation>
+        </message>
+        <message>
+            <source>ディレクトリは三つまでです</source>
+            <translation>at most three directories</translation>
+        </message>
+        <message>
+            <source>--quit-when-done には NEW と OLD が必要です</source>
+            <translation>--quit-when-done needs NEW and OLD</translation>
+        </message>
+        <message>
+            <source>--null はテキストの一覧だけのものです</source>
+            <translation>--null is only for the text report</translation>
+        </message>
+        <message>
+            <source>--name-status はテキストの一覧だけのものです</source>
+            <translation>--name-status is only for the text report</translation>
+        </message>
+        <message>
+            <source>--no-patterns は --patterns とも --include とも一緒に使えません</source>
+            <translation>--no-patterns goes with neither --patterns nor --include</translation>
+        </message>
+        <message>
+            <source>--diff では --label は二つまで (NEWFILE、OLDFILE の順) です</source>
+            <translation>--label is given at most twice with --diff, for NEWFILE then OLDFILE</translation>
+        </message>
+        <message>
+            <source>-N は --report -u だけのものです</source>
+            <translation>-N is only for --report -u</translation>
+        </message>
+        <message>
+            <source>--report -u はそれだけで一つのテキストです: -q、-z、--name-status、--format は使えません</source>
+            <translation>--report -u is a text of its own: no -q, -z, --name-status or --format</translation>
+        </message>
+        <message>
+            <source>--side-by-side には NEWFILE と OLDFILE が必要です</source>
+            <translation>--side-by-side needs NEWFILE and OLDFILE</translation>
+        </message>
+        <message>
+            <source>%1 は %2 だけのものです</source>
+            <translation>%1 is only for %2</translation>
+        </message>
+        <message>
+            <source>オプション &apos;%1&apos; には値が必要です</source>
+            <translation>option &apos;%1&apos; needs a value</translation>
+        </message>
+        <message>
+            <source>ウィンドウ</source>
+            <translation>the window</translation>
+        </message>
+        <message>
+            <source> と </source>
+            <translation> and </translation>
+        </message>
+        <message>
+            <source>、</source>
+            <translation>, </translation>
+        </message>
+        <message>
+            <source>&apos;dirsift --help&apos; を見てください。</source>
+            <translation>Try &apos;dirsift --help&apos;.</translation>
+        </message>
+        <message>
+            <source>バイナリファイルはマージできません</source>
+            <translation>cannot merge a binary file</translation>
+        </message>
+        <message>
+            <source>書き込めません: %1</source>
+            <translation>cannot be written: %1</translation>
+        </message>
+        <message>
+            <source>ファイルをマージするにはメモリが足りません</source>
+            <translation>not enough memory to merge the files</translation>
+        </message>
+        <message>
+            <source>衝突が 1 個あります</source>
+            <translation>1 conflict</translation>
+        </message>
+        <message>
+            <source>衝突が %1 個あります</source>
+            <translation>%1 conflicts</translation>
+        </message>
+    </context>
+    <context>
         <name>DataExchange</name>
         <message>
             <source>%1 バイト以内で入力してください。</source>
@@ -468,7 +746,28 @@ does not exist. Create it?</translation>
         </message>
     </context>
     <context>
+        <name>Interaction</name>
+        <message>
+            <source>無人の実行では開きません</source>
+            <translation>Nothing is opened in an unattended run</translation>
+        </message>
+        <message>
+            <source>ファイルを開くプログラム (xdg-open) がありません</source>
+            <translation>There is no program to open files (xdg-open)</translation>
+        </message>
+        <message>
+            <source>xdg-open が失敗しました (終了コード %1)</source>
+            <translation>xdg-open failed (exit status %1)</translation>
+        </message>
+    </context>
+    <context>
         <name>MergeMessages</name>
+        <message>
+            <source>
+には別のコピーが書き込み中です。そのコピーが終わってからもう一度コピーしてください</source>
+            <translation>
+is being written by another copy. Copy again once that copy has ended</translation>
+        </message>
         <message>
             <source>ディレクトリ</source>
             <translation>folder</translation>
@@ -599,6 +898,34 @@ does not exist. Create it?</translation>
             <source>[不可] </source>
             <translation>[Unreadable] </translation>
         </message>
+        <message>
+            <source>[移動] </source>
+            <translation>[Moved] </translation>
+        </message>
+        <message>
+            <source>旧と同じ</source>
+            <translation>same as old</translation>
+        </message>
+        <message>
+            <source>新と同じ</source>
+            <translation>same as new</translation>
+        </message>
+        <message>
+            <source>新旧と異なる</source>
+            <translation>differs from both</translation>
+        </message>
+        <message>
+            <source>なし</source>
+            <translation>missing</translation>
+        </message>
+        <message>
+            <source>読めません: %1</source>
+            <translation>unreadable: %1</translation>
+        </message>
+        <message>
+            <source>  (マージ: %1)</source>
+            <translation>  (merge: %1)</translation>
+        </message>
     </context>
     <context>
         <name>RunTexts</name>
@@ -621,8 +948,22 @@ does not exist. Create it?</translation>
  </translation>
         </message>
         <message>
+            <source>Pass 4: 移動ファイル検索
+ </source>
+            <translation>Pass 4: moved files
+ </translation>
+        </message>
+        <message>
             <source>新旧ディレクトリが同じです</source>
             <translation>The new and the old folder are the same.</translation>
+        </message>
+        <message>
+            <source>マージディレクトリを指定してください</source>
+            <translation>Please give the merge folder.</translation>
+        </message>
+        <message>
+            <source>マージディレクトリが新旧ディレクトリと同じか、その中にあります</source>
+            <translation>The merge folder is the new or the old folder, or lies inside one of them.</translation>
         </message>
         <message>
             <source>ディレクトリを指定してください</source>

@@ -91,6 +91,34 @@ TEST(CommandLine, OptionFormsOfTheGnuConventions) {
     }
 }
 
+// git's -M forms: the share of common lines in percent, "%" allowed.
+TEST(CommandLine, FindMovesTakesTheShareOfCommonLines) {
+    struct Case {
+        std::vector<std::string> args;
+        bool findMoves;
+        unsigned similarity;
+    };
+    const Case cases[] = {
+        {{"--report", "n", "o"}, false, 50},
+        {{"--report", "-M", "n", "o"}, true, 50},
+        {{"--report", "-M90", "n", "o"}, true, 90},
+        {{"--report", "-M100%", "n", "o"}, true, 100},
+        {{"--report", "--find-renames=0", "n", "o"}, true, 0},
+        {{"--report", "--find-renames", "n", "o"}, true, 50},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.mode, CommandLine::Mode::Report) << c.args[1] << line.error;
+        EXPECT_EQ(line.findMoves, c.findMoves) << c.args[1];
+        EXPECT_EQ(line.moveSimilarity, c.similarity) << c.args[1];
+    }
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--report", "-M101", "n", "o"},
+                                                 {"--report", "-Mx", "n", "o"},
+                                                 {"--diff", "-M", "n", "o"}}) {
+        EXPECT_EQ(Parse(args).mode, CommandLine::Mode::Invalid) << args[1];
+    }
+}
+
 // Each refusal is one line that names what was wrong.
 TEST(CommandLine, UsageErrorsNameTheirCause) {
     struct Case {
@@ -114,14 +142,14 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
         {{"--side-by-side", "n", "o"}, "--side-by-side needs NEWFILE and OLDFILE"},
         {{"--diff", "--side-by-side", "n", "o"}, "--side-by-side is only for the window"},
         {{"--report", "--diff", "n", "o"},
-         "only one of --report, --diff, --new-only, --old-only, --merge3"},
+         "only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff"},
         {{"--merge3", "n", "o"}, "wrong number of paths"},
         {{"--merge3", "-L", "a", "-L", "b", "-L", "c", "-L", "d", "n", "o", "m"},
          "at most three labels"},
         {{"--merge3", "-o", "", "n", "o", "m"}, "-o needs a file"},
         {{"--diff", "-o", "out", "n", "o"}, "--output is only for --merge3"},
         {{"--merge3", "--diff", "n", "o", "m"},
-         "only one of --report, --diff, --new-only, --old-only, --merge3"},
+         "only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff"},
         {{"--report", "n"}, "wrong number of paths"},
         {{"a", "b", "c", "d"}, "at most three directories"},
     };
@@ -165,7 +193,7 @@ TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
     const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
                                       "--strip-trailing-cr", "n", "o"});
     EXPECT_EQ(report.mode, CommandLine::Mode::Report);
-    EXPECT_EQ(report.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
+    EXPECT_EQ(report.patterns.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
     EXPECT_TRUE(report.stripTrailingCr);
     const std::vector<std::string> refused[] = {
         {"--report", "-w", "n", "o"},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,7 +241,6 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
         {{"--diff", m_dir / "missing", m_dir / "old"},
          m_dir / "missing",
          "No such file or directory"},
-        {{"--diff", m_dir / "new", m_dir / "fifo"}, m_dir / "fifo", "Is a FIFO"},
         {{"--diff", m_dir / "new", m_dir.Path()}, m_dir.Path(), "Is a directory"},
         {{"--diff", m_dir / "new", m_dir / "new/below"}, m_dir / "new/below", "Not a directory"},
         {{"--new-only", m_dir / "missing"}, m_dir / "missing", "No such file or directory"},
@@ -252,14 +253,14 @@ TEST_F(DiffCommandTest, NamesTheFileThatCannotBeOpenedAndWhy) {
         ProgramRun run = RunDirsift(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.culprit;
         EXPECT_EQ(run.out, "") << c.culprit;
-        EXPECT_EQ(run.err, "dirsift: cannot read " + c.culprit + ": " + c.reason + "\n");
+        EXPECT_EQ(run.err, "dirsift: " + c.culprit + ": " + c.reason + "\n");
     }
     // Root opens files of any mode.
     if (::geteuid() != 0) {
         makeFile(m_dir / "locked", "x\n");
         ::chmod((m_dir / "locked").c_str(), 0);
         ProgramRun run = RunDirsift({"--diff", m_dir / "locked", m_dir / "old"});
-        EXPECT_EQ(run.err, "dirsift: cannot read " + (m_dir / "locked") + ": Permission denied\n");
+        EXPECT_EQ(run.err, "dirsift: " + (m_dir / "locked") + ": Permission denied\n");
     }
 }
 
@@ -282,8 +283,50 @@ TEST_F(DiffCommandTest, AFileTooLargeForMemoryIsSaidAndExitsTwo) {
         ProgramRun run = RunProgram(launch);
         EXPECT_EQ(run.exitCode, 2) << args[0];
         EXPECT_EQ(run.err,
-                  "dirsift: cannot read " + (m_dir / "huge") + ": Too large to be held in memory\n")
+                  "dirsift: " + (m_dir / "huge") + ": Too large to be held in memory\n")
             << args[0];
+    }
+}
+
+// Two files of 4,000,000 short lines, one in a hundred changed: under a limit they fit
+// in, the options' compared forms fit too; where the computation runs out of memory, it
+// says so and exits 2, never aborts.
+TEST_F(DiffCommandTest, MemoryThatRunsShortIsSaidAndExitsTwo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need the address space";
+#endif
+    std::string newBytes;
+    std::string oldBytes;
+    char line[32];
+    for (int i = 0; i < 4000000; ++i) {
+        std::snprintf(line, sizeof line, "l%014d\n", i);
+        newBytes += line;
+        line[0] = i % 100 == 0 ? 'x' : 'l';
+        oldBytes += line;
+    }
+    makeFile(m_dir / "long-new", newBytes);
+    makeFile(m_dir / "long-old", oldBytes);
+    const struct {
+        long long limit;
+        std::vector<std::string> options;
+        int exitCode;
+    } cases[] = {
+        {400'000'000, {}, 1},
+        {400'000'000, {"-w", "-b", "-i"}, 1},
+        {400'000'000, {"-i", "-u"}, 1},
+        {250'000'000, {}, 2},
+        {250'000'000, {"-w"}, 2},
+    };
+    for (const auto& c : cases) {
+        ProgramLaunch launch{{"--diff"}, ""};
+        launch.args.insert(launch.args.end(), c.options.begin(), c.options.end());
+        launch.args.push_back(m_dir / "long-new");
+        launch.args.push_back(m_dir / "long-old");
+        launch.addressSpace = c.limit;
+        launch.stdoutPath = "/dev/null";
+        const ProgramRun run = RunProgram(launch);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.limit << " " << c.options.size() << run.err;
+        EXPECT_EQ(run.err, c.exitCode == 1 ? "" : "dirsift: Too large to be held in memory\n");
     }
 }
 

@@ -111,6 +111,26 @@ TEST_F(GitToolTest, NoHistoryKeepsGitsTemporaryFoldersOutOfTheHistory) {
         << readFile(m_dir / "config/dirsift.ini");
 }
 
+// As git's external diff, named with the option or found by git's seven arguments: each
+// file under git's labels, and git goes on after each (status 0).
+TEST_F(GitToolTest, GitExternalDiffShowsEachFileUnderGitsLabels) {
+    for (const std::string& command :
+         {"'" + ProgramPath() + "' --git-external-diff", "'" + ProgramPath() + "'"}) {
+        const ProgramRun run = Git({"-c", "diff.external=" + command, "diff", "HEAD~1", "HEAD"});
+        EXPECT_EQ(run.exitCode, 0) << command << run.err;
+        for (const char* file : {"--- a/changed.txt\n+++ b/changed.txt\n@@ -1,3 +1,3 @@\n one\n"
+                                 "-two\n+2\n three\n",
+                                 "--- /dev/null\n+++ b/added.txt\n@@ -0,0 +1 @@\n+new\n",
+                                 "--- a/gone.txt\n+++ /dev/null\n@@ -1 +0,0 @@\n-gone\n"}) {
+            EXPECT_NE(run.out.find(file), std::string::npos) << command << "\n" << run.out;
+        }
+    }
+    const ProgramRun unmerged = RunProgram({{"--git-external-diff", "both.txt"}, ""});
+    EXPECT_EQ(unmerged.out, "* Unmerged path both.txt\n");
+    const ProgramRun wrong = RunProgram({{"--git-external-diff", "a", "b"}, ""});
+    EXPECT_EQ(wrong.exitCode, 2);
+}
+
 // As git diff --no-index compares two files, patch then makes the one of the other.
 TEST_F(GitToolTest, DiffUnifiedPatchesLikeGitDiffNoIndex) {
     makeFile(m_dir / "old.txt", "a\nb\nc\n");

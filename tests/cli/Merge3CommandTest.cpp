@@ -75,8 +75,8 @@ TEST_F(Merge3CommandTest, WritesTheOutputFileWholeWithItsMode) {
 
     ProgramRun nowhere = Merge3({"-o", m_dir / "missing/merged"}, m_dir / "clean");
     EXPECT_EQ(nowhere.exitCode, 2);
-    EXPECT_EQ(nowhere.err, "dirsift: cannot write " + (m_dir / "missing/merged") +
-                               ": No such file or directory\n");
+    EXPECT_EQ(nowhere.err, "dirsift: " + (m_dir / "missing/merged") +
+                               ": cannot be written: No such file or directory\n");
 }
 
 // Nothing is written when a file cannot be merged: standard output stays empty and the
@@ -91,12 +91,12 @@ TEST_F(Merge3CommandTest, RefusesBinaryAndUnreadableFilesWritingNothing) {
         std::string error;
     };
     const Case cases[] = {
-        {0, m_dir / "binary", "dirsift: cannot merge " + (m_dir / "binary") + ": a binary file\n"},
-        {1, m_dir / "binary", "dirsift: cannot merge " + (m_dir / "binary") + ": a binary file\n"},
-        {2, m_dir / "binary", "dirsift: cannot merge " + (m_dir / "binary") + ": a binary file\n"},
+        {0, m_dir / "binary", "dirsift: " + (m_dir / "binary") + ": cannot merge a binary file\n"},
+        {1, m_dir / "binary", "dirsift: " + (m_dir / "binary") + ": cannot merge a binary file\n"},
+        {2, m_dir / "binary", "dirsift: " + (m_dir / "binary") + ": cannot merge a binary file\n"},
         {1, m_dir / "missing",
-         "dirsift: cannot read " + (m_dir / "missing") + ": No such file or directory\n"},
-        {2, m_dir / "fifo", "dirsift: cannot read " + (m_dir / "fifo") + ": Is a FIFO\n"},
+         "dirsift: " + (m_dir / "missing") + ": No such file or directory\n"},
+        {2, m_dir / "fifo", "dirsift: " + (m_dir / "fifo") + ": Is a FIFO\n"},
     };
     makeFile(m_dir / "target", "kept\n");
     for (const Case& c : cases) {
@@ -128,7 +128,7 @@ TEST_F(Merge3CommandTest, ATextThatCannotBeWrittenIsAFailure) {
     launch.stdoutPath = "/dev/full";
     ProgramRun run = RunProgram(launch);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot write the text"), std::string::npos) << run.err;
 }
 
 } // namespace

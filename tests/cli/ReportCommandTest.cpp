@@ -68,7 +68,68 @@ TEST_F(ReportCommandTest, ListsEachSetInWalkOrderAndExitsByTheResult) {
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.out,
               Heading(m_dir / "new", m_dir / "old") + "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n");
-    EXPECT_EQ(outcome.err, "");
+}
+
+// The saved list applies unless the command line names the files itself, and standard
+// error says so when it is not the default "*"; --exclude and --exclude-from add to any
+// list.
+TEST_F(ReportCommandTest, PatternOptionsTakeThePlaceOfTheSavedList) {
+    makeFile(m_dir / "new/a.c", "1");
+    makeFile(m_dir / "new/b.txt", "x");
+    makeFile(m_dir / "new/sub/c.c", "c");
+    makeFile(m_dir / "old/a.c", "2");
+    makeFile(m_dir / "old/b.txt", "y");
+    makeFile(m_dir / "old/gone.h", "g");
+    makeFile(m_dir / "config/dirsift.exp", "*.txt\n");
+    makeFile(m_dir / "headers", "# the headers\n*.h\n");
+    makeFile(m_dir / "skip", "*.c\n\nsub/\n");
+    const std::string note =
+        "dirsift: using the pattern list " + (m_dir / "config/dirsift.exp") + " (1 patterns)\n";
+    const std::string heading = Heading(m_dir / "new", m_dir / "old");
+    // A folder counts as a file does, when a pattern names it.
+    const std::string onlyNewSub =
+        "dirsift: " + (m_dir / "new/sub") + ": a folder that only the new folder has\n";
+    const auto report = [&](const char* changed, const char* added, const char* deleted) {
+        return heading + "\n[変更]\n\n" + changed + "\n[追加]\n\n" + added + "\n[削除]\n\n" +
+               deleted;
+    };
+    const struct {
+        std::vector<std::string> options;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{}, report("/b.txt\n", "", ""), note},
+        {{"--exclude=*.txt"}, report("", "", ""), note},
+        {{"--no-patterns"}, report("/a.c\n/b.txt\n", "/sub/c.c\n", "/gone.h\n"), onlyNewSub},
+        {{"--include=*.c"}, report("/a.c\n", "/sub/c.c\n", ""), ""},
+        {{"--patterns", m_dir / "headers"}, report("", "", "/gone.h\n"), ""},
+        {{"--patterns=" + (m_dir / "headers"), "--include=*.c"},
+         report("/a.c\n", "/sub/c.c\n", "/gone.h\n"), ""},
+        {{"--no-patterns", "--exclude-from", m_dir / "skip"}, report("/b.txt\n", "", "/gone.h\n"),
+         ""},
+        {{"--include=sub"}, report("", "", ""), onlyNewSub},
+        {{"--patterns=" + (m_dir / "none")}, "",
+         "dirsift: " + (m_dir / "none") + ": No such file or directory\n"},
+        {{"--exclude-from=" + (m_dir / "new")}, "",
+         "dirsift: " + (m_dir / "new") + ": Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--report", m_dir / "new", m_dir / "old"};
+        args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+        ProgramRun outcome = RunProgram({.args = args,
+                                         .configDir = m_dir / "config",
+                                         .environment = {{"LANG", "C"}},
+                                         .unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}});
+        const std::string shown = c.options.empty() ? "(none)" : c.options[0];
+        EXPECT_EQ(outcome.out, c.out) << shown;
+        EXPECT_EQ(outcome.err, c.err) << shown;
+        const bool same = c.out == report("", "", "") && c.err.find("folder") == std::string::npos;
+        EXPECT_EQ(outcome.exitCode, c.out.empty() ? 2 : same ? 0 : 1) << shown;
+    }
+    const ProgramRun both = RunProgram(
+        {.args = {"--report", "--no-patterns", "--include=*.c", m_dir / "new", m_dir / "old"}});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.err.find("--no-patterns goes with neither"), std::string::npos) << both.err;
 }
 
 // Files and subdirectories come in the order of their name bytes, whatever order the
@@ -118,6 +179,45 @@ TEST_F(ReportCommandTest, FilesThatCannotBeReadAreListedUnderTheirOwnHeading) {
                                "/sub/f: Permission denied\n");
 }
 
+// A folder in one tree only that cannot be entered, for its mode (as an ordinary user) or
+// for a path beyond PATH_MAX: unreadable in every form, with its reason, and trouble.
+TEST_F(ReportCommandTest, AFolderThatCannotBeEnteredIsUnreadable) {
+    ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0755), 0);
+    const std::string newRoot = m_dir / "new";
+    const std::string oldRoot = m_dir / "old";
+    makeFile(newRoot + "/locked/f", "x");
+    makeDir(oldRoot);
+    ASSERT_EQ(::chmod((newRoot + "/locked").c_str(), 0), 0);
+    TooDeepDirectory deep(oldRoot);
+    const auto report = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), "--report");
+        options.push_back(newRoot);
+        options.push_back(oldRoot);
+        ProgramLaunch launch{options, m_dir / "config"};
+        launch.ordinaryUser = true;
+        return RunProgram(launch);
+    };
+    const ProgramRun text = report({});
+    EXPECT_EQ(text.exitCode, 2);
+    EXPECT_EQ(text.out.substr(text.out.find("[不可]")), "[不可]\n\n/locked/\n" + deep.Relative() + "/\n");
+    EXPECT_NE(text.err.find("dirsift: " + newRoot + "/locked/: Permission denied\n"),
+              std::string::npos)
+        << text.err;
+    EXPECT_NE(text.err.find("dirsift: " + oldRoot + deep.Relative() + "/: File name too long\n"),
+              std::string::npos);
+    const ProgramRun json = report({"--format=json"});
+    EXPECT_EQ(json.exitCode, 2);
+    EXPECT_NE(json.out.find("\"kind\": \"unreadable\", \"type\": \"directory\", \"path\": "
+                            "\"/locked/\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"errno\": \"EACCES\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"errno\": \"ENAMETOOLONG\""), std::string::npos);
+    const ProgramRun csv = report({"--format=csv"});
+    EXPECT_EQ(csv.exitCode, 2);
+    EXPECT_NE(csv.out.find("/locked/"), std::string::npos) << csv.out;
+}
+
 // --strip-trailing-cr: text files that differ only in their line ends are the same.
 TEST_F(ReportCommandTest, StripTrailingCrMakesLineEndsNoDifference) {
     makeFile(m_dir / "new/crlf.txt", "a\r\nb\r\n");
@@ -152,24 +252,77 @@ TEST_F(ReportCommandTest, ExcludeLeavesOutFilesAndDirectories) {
               "\n\n[変更]\n\n\n[追加]\n\n/a.c\n/node_modules/m.c\n\n[削除]\n\n");
 }
 
-TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePair) {
+// Usage errors and the reasons of a file that cannot be read, in the user's language: the
+// windows' translation for every other language than Japanese.
+TEST_F(ReportCommandTest, MessagesAreInTheUsersLanguage) {
+    const std::string missing = m_dir / "missing";
+    const struct {
+        const char* language;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"C", {"--report", "--jobs=99", "n", "o"},
+         "dirsift: --jobs needs a count from 1 to 64\nTry 'dirsift --help'.\n"},
+        {"ja_JP.UTF-8", {"--report", "--jobs=99", "n", "o"},
+         "dirsift: --jobs には 1 から 64 までの数を指定してください\n'dirsift --help' を見てください。\n"},
+        {"ja_JP.UTF-8", {"--diff", "--format=json", "n", "o"},
+         "dirsift: --format は --report だけのものです\n'dirsift --help' を見てください。\n"},
+        {"fr_FR.UTF-8", {"--diff", missing, missing},
+         "dirsift: " + missing + ": No such file or directory\n"},
+        {"ja_JP.UTF-8", {"--diff", missing, missing},
+         "dirsift: " + missing + ": そのようなファイルやディレクトリはありません\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram({.args = c.args,
+                                           .configDir = m_dir / "config",
+                                           .environment = {{"LANG", c.language}},
+                                           .unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}});
+        EXPECT_EQ(run.exitCode, 2) << c.language;
+        EXPECT_EQ(run.err, c.err) << c.language;
+    }
+}
+
+// Each refusal names the folder, which side it is and why, in the user's language.
+TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePairSayingWhichAndWhy) {
     makeDir(m_dir / "dir");
+    makeDir(m_dir / "other");
     makeFile(m_dir / "file", "x");
+    const std::string missing = m_dir / "missing";
+    const std::string dir = m_dir / "dir";
     const struct {
         std::string newEntry;
         std::string oldEntry;
-        const char* refusal;
+        const char* language;
+        std::string refusal;
     } cases[] = {
-        {m_dir / "missing", m_dir / "dir", "ディレクトリを指定してください\n"},
-        {m_dir / "dir", m_dir / "file", "ディレクトリを指定してください\n"},
-        {"", "  ", "ディレクトリを指定してください\n"},
-        {m_dir / "dir", " " + (m_dir / "dir") + "/", "新旧ディレクトリが同じです\n"},
+        {missing, dir, "C", "dirsift: " + missing + ": the new folder: No such file or directory\n"},
+        {dir, m_dir / "file", "C",
+         "dirsift: " + (m_dir / "file") + ": the old folder: Not a directory\n"},
+        {"", "  ", "C",
+         "dirsift: '': the new folder: No such file or directory\n"
+         "dirsift:   : the old folder: No such file or directory\n"},
+        {dir, " " + dir + "/", "C", "dirsift: " + dir + ": the new and the old folder are the same\n"},
+        {dir, " " + dir + "/", "ja_JP.UTF-8", "dirsift: " + dir + ": 新旧ディレクトリが同じです\n"},
+        {missing, dir, "ja_JP.UTF-8", "dirsift: " + missing + ": 新ディレクトリ: "},
     };
     for (const auto& c : cases) {
-        ProgramRun outcome = Report(c.newEntry, c.oldEntry);
+        ProgramRun outcome = RunProgram({.args = {"--report", c.newEntry, c.oldEntry},
+                                         .configDir = m_dir / "config",
+                                         .environment = {{"LANG", c.language}},
+                                         .unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}});
         EXPECT_EQ(outcome.exitCode, 2) << c.newEntry;
         EXPECT_EQ(outcome.out, "") << c.newEntry;
-        EXPECT_EQ(outcome.err, c.refusal) << c.newEntry;
+        EXPECT_EQ(outcome.err.substr(0, c.refusal.size()), c.refusal) << c.newEntry;
+    }
+    // A folder that cannot be read would make every file of the other look added or
+    // deleted.
+    const ProgramRun locked = RunProgram({.args = {"--report", "--no-patterns", "/usr", "/root"},
+                                          .configDir = m_dir / "config",
+                                          .ordinaryUser = true,
+                                          .environment = {{"LANG", "C"}}});
+    if (::access("/root", R_OK) != 0 || ::geteuid() == 0) {
+        EXPECT_EQ(locked.exitCode, 2);
+        EXPECT_EQ(locked.err, "dirsift: /root: the old folder: Permission denied\n");
     }
 }
 
@@ -181,21 +334,42 @@ TEST_F(ReportCommandTest, WritesNothingToTheSettings) {
     EXPECT_FALSE(std::filesystem::exists(m_dir / "config"));
 }
 
-TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnly) {
+// On a terminal, in the user's language, and only for the text report that a person reads.
+TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
-    ProgramRun outcome = RunProgram({{"--report", m_dir / "new", m_dir / "old"},
-                                     m_dir / "config",
-                                     ProgramLaunch::Terminal::Stderr});
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out,
-              Heading(m_dir / "new", m_dir / "old") + "\n[変更]\n\n\n[追加]\n\n/a\n\n[削除]\n\n");
-    // The first directory is shown at once, its "\r" as a blank; the line is cleared
-    // when the run ends.
-    EXPECT_NE(outcome.err.find("\rPass 1: ディレクトリ検索 " + (m_dir / "new") + "\033[K"),
-              std::string::npos)
-        << outcome.err;
-    EXPECT_EQ(outcome.err.substr(outcome.err.size() - 4), "\r\033[K");
+    const struct {
+        const char* language;
+        std::vector<std::string> options;
+        const char* title; // nullptr: no progress at all
+    } cases[] = {
+        {"C", {}, "Pass 1: reading folders "},
+        {"ja_JP.UTF-8", {}, "Pass 1: ディレクトリ検索 "},
+        {"de_DE.UTF-8", {}, "Pass 1: reading folders "},
+        {"C", {"-q"}, nullptr},
+        {"C", {"-z"}, nullptr},
+        {"ja_JP.UTF-8", {"--format=json"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--report", m_dir / "new", m_dir / "old"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ProgramRun outcome = RunProgram({.args = args,
+                                         .configDir = m_dir / "config",
+                                         .terminal = ProgramLaunch::Terminal::Stderr,
+                                         .environment = {{"LANG", c.language}},
+                                         .unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}});
+        EXPECT_EQ(outcome.exitCode, 1) << c.language;
+        if (c.title == nullptr) {
+            EXPECT_EQ(outcome.err, "") << c.options[0];
+            continue;
+        }
+        // The first directory is shown at once, its "\r" as a blank; the line is cleared
+        // when the run ends.
+        EXPECT_NE(outcome.err.find("\r" + (c.title + (m_dir / "new")) + "\033[K"),
+                  std::string::npos)
+            << outcome.err;
+        EXPECT_EQ(outcome.err.substr(outcome.err.size() - 4), "\r\033[K");
+    }
 }
 
 // Display columns of UTF-8 text as the status line counts them: wide from U+1100 on.
@@ -217,8 +391,10 @@ TEST_F(ReportCommandTest, StatusLineFitsTheTerminalAndShowsNoControlBytes) {
                                 std::string(100, 'n'));
     makeFile(root + "/a", "1");
     makeDir(m_dir / "old");
-    ProgramRun outcome = RunProgram(
-        {{"--report", root, m_dir / "old"}, m_dir / "config", ProgramLaunch::Terminal::Stderr});
+    ProgramRun outcome = RunProgram({.args = {"--report", root, m_dir / "old"},
+                                     .configDir = m_dir / "config",
+                                     .terminal = ProgramLaunch::Terminal::Stderr,
+                                     .environment = {{"DIRSIFT_LANG", "ja"}}});
     EXPECT_EQ(outcome.exitCode, 1);
     std::string title = "\rPass 1: ディレクトリ検索 ";
     size_t start = outcome.err.find(title);
@@ -351,40 +527,13 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsAFailure) {
     EXPECT_NE(outcome.err.find("cannot write the report"), std::string::npos) << outcome.err;
 }
 
-// A chain of directories below root whose last one's whole path is longer than PATH_MAX,
-// made one level at a time; removed, deepest first, when it goes.
-class TooDeepDirectory {
-public:
-    explicit TooDeepDirectory(const std::string& root) {
-        m_fds.push_back(::open(root.c_str(), O_DIRECTORY | O_RDONLY));
-        for (size_t length = root.size(); length <= PATH_MAX;) {
-            ::mkdirat(m_fds.back(), m_name.c_str(), 0700);
-            m_fds.push_back(::openat(m_fds.back(), m_name.c_str(), O_DIRECTORY | O_RDONLY));
-            length += m_name.size() + 1;
-            m_path += "/" + m_name;
-        }
-    }
-    ~TooDeepDirectory() {
-        for (size_t i = m_fds.size() - 1; i > 0; --i) {
-            ::close(m_fds[i]);
-            ::unlinkat(m_fds[i - 1], m_name.c_str(), AT_REMOVEDIR);
-        }
-        ::close(m_fds[0]);
-    }
-    const std::string& Relative() const { return m_path; }
-
-private:
-    const std::string m_name = std::string(250, 'd');
-    std::vector<int> m_fds;
-    std::string m_path;
-};
-
 TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) {
     const std::string newRoot = m_dir / "new";
     const std::string oldRoot = m_dir / "old";
     makeFile(newRoot + "/same.txt", "s");
     makeFile(oldRoot + "/same.txt", "s");
-    // Not files, and so no trouble: a FIFO, a socket, a dangling link, a link back up.
+    // Not files, and so no trouble but a line each after it: a FIFO, a socket, a dangling
+    // link, a link back up.
     ASSERT_EQ(::mkfifo((newRoot + "/fifo").c_str(), 0600), 0);
     int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -400,10 +549,16 @@ TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) 
     TooDeepDirectory deep(newRoot);
 
     const std::string report =
-        Heading(newRoot, oldRoot) + "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n\n[不可]\n\n/mem\n";
+        Heading(newRoot, oldRoot) + "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n\n[不可]\n\n" +
+        deep.Relative() + "/\n/mem\n";
     const std::string trouble =
-        "dirsift: " + newRoot + deep.Relative() + ": File name too long\ndirsift: " + oldRoot +
-        "/mem: Input/output error\ndirsift: " + newRoot + "/mem: Input/output error\n";
+        "dirsift: " + newRoot + deep.Relative() + "/: File name too long\ndirsift: " + oldRoot +
+        "/mem: Input/output error\ndirsift: " + newRoot + "/mem: Input/output error\n" +
+        "dirsift: " + newRoot + "/dangling: a dangling symbolic link\n" + "dirsift: " + newRoot +
+        "/" + deep.Relative().substr(1, 250) + ": a folder that only the new folder has\n" +
+        "dirsift: " + newRoot + "/fifo: a FIFO (not compared)\n" + "dirsift: " + oldRoot +
+        "/socket: a socket (not compared)\n" + "dirsift: " + newRoot +
+        "/up: a link to a folder above it (not entered)\n";
     for (const char* jobs : {"1", "4"}) {
         ProgramRun outcome =
             RunProgram({{"--report", "--jobs", jobs, newRoot, oldRoot}, m_dir / "config"});

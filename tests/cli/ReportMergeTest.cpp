@@ -18,6 +18,8 @@ doc = json.loads(open(sys.argv[1], 'rb').read().decode('utf-8', 'strict'))
 print('root', doc['roots']['merge']['path'])
 lines = []
 for e in doc['entries']:
+    if e['type'] != 'file':
+        continue
     line = '%s %s %s' % (e['kind'], e['path'], e['merge'])
     if 'merge_reason' in e:
         line += ' (%s)' % e['merge_reason']
@@ -29,7 +31,7 @@ constexpr const char* kReadCsv = R"(
 import csv, sys
 rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), strict=True))
 print(','.join(rows[0]))
-print('\n'.join(sorted('%s %s %s' % (r[0], r[1], r[3]) for r in rows[1:])))
+print('\n'.join(sorted('%s %s %s' % (r[0], r[1], r[3]) for r in rows[1:] if r[4] == 'file')))
 )";
 
 // Write-only for root as well: it opens for reading, and its read fails.
@@ -90,7 +92,7 @@ TEST_F(ReportMergeTest, JsonAndCsvGiveEachEntrysMergeState) {
     EXPECT_EQ(json.err, "");
     EXPECT_EQ(ReadBack(json.out, kReadJson), "root " + (m_dir / "merge") + "\n" + kStates);
     const ProgramRun csv = Report({"--format=csv"});
-    EXPECT_EQ(ReadBack(csv.out, kReadCsv), "kind,path,path_bytes,merge\n" + kStates);
+    EXPECT_EQ(ReadBack(csv.out, kReadCsv), "kind,path,path_bytes,merge,type\n" + kStates);
 }
 
 // The text report and -z stay as they are without a merge tree.
@@ -130,15 +132,17 @@ TEST_F(ReportMergeTest, UnreadableAndOddMergeFiles) {
 
 TEST_F(ReportMergeTest, RefusesAMergeRootInsideTheComparedTrees) {
     makeDir(m_dir / "new/sub");
-    const std::string inside = "マージディレクトリが新旧ディレクトリと同じか、その中にあります\n";
+    const std::string inside =
+        ": the merge folder is the new or the old folder or lies inside one of them\n";
     const struct {
         std::string merge;
         std::string message;
     } cases[] = {
-        {m_dir / "new", inside},
-        {m_dir / "old/", inside},
-        {m_dir / "new/sub", inside},
-        {m_dir / "nothing", "マージディレクトリを指定してください\n"},
+        {m_dir / "new", "dirsift: " + (m_dir / "new") + inside},
+        {m_dir / "old/", "dirsift: " + (m_dir / "old") + inside},
+        {m_dir / "new/sub", "dirsift: " + (m_dir / "new/sub") + inside},
+        {m_dir / "nothing",
+         "dirsift: " + (m_dir / "nothing") + ": the merge folder: No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const ProgramRun refused = Report({"--format=json"}, c.merge);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -232,7 +233,13 @@ TEST_F(UnifiedDiffTest, BriefTellsByTheStatusAlone) {
 
 TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
-        {{"--report", "-u"}, "--unified is only for --diff"},
+        {{"--report", "--label=x"}, "--label is only for --diff and --merge3"},
+        {{"--diff", "-N"}, "--new-file is only for --report"},
+        {{"--report", "-N"}, "-N is only for --report -u"},
+        {{"--report", "-u", "-z"},
+         "--report -u is a text of its own: no -q, -z, --name-status or --format"},
+        {{"--diff", "--label=n", "--label=o", "--label=x"},
+         "--label is given at most twice with --diff, for NEWFILE then OLDFILE"},
         {{"--diff", "--unified=x"}, "--unified needs a count of lines from 0"},
         {{"--diff", "--unified=-1"}, "--unified needs a count of lines from 0"},
         {{"--diff", "--color=sometimes"}, "--color is auto, always or never"},
@@ -243,11 +250,17 @@ TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
         args.push_back(m_dir / "a");
         args.push_back(m_dir / "b");
         const ProgramRun run = RunProgram({args, m_dir / "config"});
-        EXPECT_EQ(run.exitCode, 2) << options[1];
+        EXPECT_EQ(run.exitCode, 2) << options.back();
         EXPECT_EQ(run.err, "dirsift: " + error + "\nTry 'dirsift --help'.\n");
     }
     const Pair pair{"", Lines(1, 10), Lines(1, 4) + "x\n" + Lines(6, 10)};
-    EXPECT_EQ(Hunks(Diff(pair, {"-u1"}).out), "@@ -4,3 +4,3 @@\n line 4\n-line 5\n+x\n line 6\n");
+    // GNU's forms of the count.
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-u1"}, {"-U1"}, {"-U", "1"}, {"--unified=1"}}) {
+        EXPECT_EQ(Hunks(Diff(pair, options).out),
+                  "@@ -4,3 +4,3 @@\n line 4\n-line 5\n+x\n line 6\n")
+            << options[0];
+    }
     // The comparison options of --diff hold for the unified form too.
     const ProgramRun stripped = Diff(Pairs()[11], {"-u", "--strip-trailing-cr"});
     EXPECT_EQ(stripped.exitCode, 0);
@@ -264,6 +277,46 @@ TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
               "@@ -4,5 +4,6 @@\n line 4\n+\n line 5\n line 6\n-line 7\n+new 7\n line 8\n");
     EXPECT_EQ(Hunks(Diff({"", "a\nb\n", "A\nb\n"}, {"-u", "-i"}).out), "");
     EXPECT_EQ(Hunks(Diff({"", "a\nb\n", "A\nc\n"}, {"-u0", "-i"}).out), "@@ -2 +2 @@\n-b\n+c\n");
+}
+
+// What git and scripts hand over: standard input, a shell's <(command) (a FIFO behind
+// /dev/fd/N), each read once; --label names them in the headers.
+TEST_F(UnifiedDiffTest, ReadsStandardInputAndFifosOnceAndShowsTheLabels) {
+    makeFile(m_dir / "old", "a\nb\n");
+    const std::string program = ProgramPath();
+    const ProgramRun piped = RunProgram(
+        {.args = {"-c", "printf 'a\\nc\\n' | \"$0\" --diff -u --label=N --label=O - \"$1\"",
+                  program, m_dir / "old"},
+         .program = "/bin/bash"});
+    EXPECT_EQ(piped.exitCode, 1) << piped.err;
+    EXPECT_EQ(piped.out, "--- O\n+++ N\n@@ -1,2 +1,2 @@\n a\n-b\n+c\n");
+    const ProgramRun substituted = RunProgram(
+        {.args = {"-c", "\"$0\" --diff -u <(printf 'a\\nc\\n') <(cat \"$1\")", program,
+                  m_dir / "old"},
+         .program = "/bin/bash"});
+    EXPECT_EQ(substituted.exitCode, 1) << substituted.err;
+    EXPECT_EQ(Hunks(substituted.out), "@@ -1,2 +1,2 @@\n a\n-b\n+c\n");
+    EXPECT_EQ(substituted.out.rfind("--- /dev/fd/", 0), 0u) << substituted.out;
+    // The viewer's form too, and a FIFO that is equal gives nothing.
+    const ProgramRun same = RunProgram(
+        {.args = {"-c", "\"$0\" --diff <(cat \"$1\") \"$1\"", program, m_dir / "old"},
+         .program = "/bin/bash"});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+}
+
+// TERM=dumb is a terminal without colours: auto gives none, always still does.
+TEST_F(UnifiedDiffTest, ADumbTerminalGetsNoColourUnlessAskedFor) {
+    makeFile(m_dir / "old", "a\n");
+    makeFile(m_dir / "new", "b\n");
+    for (const auto& [term, option, coloured] :
+         {std::tuple{"xterm", "--color=auto", true}, std::tuple{"dumb", "--color=auto", false},
+          std::tuple{"dumb", "--color=always", true}}) {
+        const ProgramRun run = RunProgram({.args = {"--diff", "-u", option, m_dir / "new", m_dir / "old"},
+                                           .terminal = ProgramLaunch::Terminal::Stdout,
+                                           .environment = {{"TERM", term}},
+                                           .unset = {"NO_COLOR"}});
+        EXPECT_EQ(run.out.find('\x1b') != std::string::npos, coloured) << term << option;
+    }
 }
 
 } // namespace

@@ -129,6 +129,15 @@ TEST(DirInputTest, AMergeRootInsideTheComparedTreesIsRefused) {
     }
     RunRequest request;
     EXPECT_EQ(PrepareRoots({"", o, n}, request), RootRefusal::NoDirectory) << "first check first";
+    // The window takes a merge folder not made yet as one without files; a file is none.
+    makeFile(dir / "file", "");
+    EXPECT_EQ(PrepareRoots({n, o, " " + (dir / "later") + "/"}, request, MissingMerge::Empty),
+              std::nullopt);
+    EXPECT_EQ(request.Root(Side::Merge), dir / "later");
+    EXPECT_EQ(PrepareRoots({n, o, dir / "file"}, request, MissingMerge::Empty),
+              RootRefusal::NoMergeDirectory);
+    EXPECT_EQ(PrepareRoots({n, o, dir / "new/later"}, request, MissingMerge::Empty),
+              RootRefusal::MergeInsideRoot);
 }
 
 } // namespace

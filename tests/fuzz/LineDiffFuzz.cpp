@@ -2,7 +2,8 @@
 // its budget, the engine gives the reference's text; with a budget forced low it may
 // take the linear-space method, whose text must still show a shortest path, added
 // lines before deleted ones within each block of changes.
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/DiffText.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "linediff/ShortestPath.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/linediff/DiffTestData.h"
@@ -45,7 +46,7 @@ std::vector<uint32_t> Pairs(const std::vector<DiffStep>& path) {
 
 // A path from (0, 0) to the ends through equal lines only, changing leastChanges lines,
 // with no deleted line right before an added one.
-void CheckLinearSpacePath(const CLineDiff& diff, const std::vector<std::string>& newLines,
+void CheckLinearSpacePath(const LineDiffStages& diff, const std::vector<std::string>& newLines,
                           const std::vector<std::string>& oldLines, size_t leastChanges) {
     const std::vector<DiffStep>& path = diff.Path();
     if (path.empty() || path.front().newPos != 0 || path.front().oldPos != 0 ||
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return -1;
     }
     ReferenceDiff reference(newLines, oldLines);
-    CLineDiff diff;
+    LineDiffStages diff;
     diff.SetLines(newLines, oldLines);
     uint32_t least = reference.LeastChanges();
     uint32_t estimate = diff.EstimateBand();

@@ -1,5 +1,5 @@
 #include "linediff/DiffRuns.h"
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "linediff/LineColumns.h"
 #include "tests/linediff/DiffTestData.h"
 
@@ -12,8 +12,8 @@ using namespace linediff;
 // Found by the test framework's printer through the type's namespace.
 void PrintTo(const DiffRun& run, std::ostream* out) {
     const char* kinds[] = {"Common", "Added", "Deleted"};
-    *out << kinds[int(run.kind)] << "(" << run.firstNew << ", " << run.firstOld << ", " << run.count
-         << ")";
+    *out << kinds[int(run.kind)] << "(" << run.First(LineSide::New) << ", "
+         << run.First(LineSide::Old) << ", " << run.count << ")";
 }
 
 namespace {
@@ -21,10 +21,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The text line that each line of each run must be, written out with printf.
-std::string ExpectedLine(const DiffRun& run, uint32_t offset, const CLineDiff& diff) {
+std::string ExpectedLine(const DiffRun& run, uint32_t offset, const LineDiffStages& diff) {
     char columns[64];
-    const unsigned newNumber = run.firstNew + offset + 1;
-    const unsigned oldNumber = run.firstOld + offset + 1;
+    const unsigned newNumber = run.First(LineSide::New) + offset + 1;
+    const unsigned oldNumber = run.First(LineSide::Old) + offset + 1;
     std::string_view line;
     switch (run.kind) {
     case RunKind::Common:
@@ -46,7 +46,7 @@ std::string ExpectedLine(const DiffRun& run, uint32_t offset, const CLineDiff& d
 // The runs tile the path from (0, 0) to (N, M), alternate in kind, and the text shows
 // their lines in their order, each run's first line behind its marker (none for common
 // lines at the top).
-void ExpectRunsMatchText(const CLineDiff& diff, const std::vector<DiffRun>& runs,
+void ExpectRunsMatchText(const LineDiffStages& diff, const std::vector<DiffRun>& runs,
                          const std::string& where) {
     std::string rebuilt = "\n";
     uint32_t newPos = 0;
@@ -54,8 +54,8 @@ void ExpectRunsMatchText(const CLineDiff& diff, const std::vector<DiffRun>& runs
     for (size_t n = 0; n < runs.size(); ++n) {
         const DiffRun& run = runs[n];
         ASSERT_GT(run.count, 0u) << where;
-        ASSERT_EQ(run.firstNew, newPos) << where << " run " << n;
-        ASSERT_EQ(run.firstOld, oldPos) << where << " run " << n;
+        ASSERT_EQ(run.First(LineSide::New), newPos) << where << " run " << n;
+        ASSERT_EQ(run.First(LineSide::Old), oldPos) << where << " run " << n;
         if (n > 0) {
             ASSERT_NE(run.kind, runs[n - 1].kind) << where << " run " << n;
         }
@@ -113,7 +113,7 @@ TEST(DiffRunsTest, RunsOfKnownPairsInTheOrderOfTheText) {
          {{kCommon, 0, 0, 1}, {kAdded, 1, 1, 1}, {kCommon, 2, 1, 2}, {kDeleted, 4, 3, 1}}},
     };
     for (const RunsCase& c : cases) {
-        CLineDiff diff;
+        LineDiffStages diff;
         diff.SetLines(c.newLines, c.oldLines);
         diff.BuildText();
         const std::vector<DiffRun> runs = DiffRuns(diff.Path());
@@ -128,7 +128,7 @@ TEST(DiffRunsTest, RunsOfRandomPairsMatchTheirText) {
         uint32_t alphabet = 2 + data.Below(10);
         Lines oldLines = data.Lines(data.Below(n < 150 ? 40 : 400), alphabet);
         Lines newLines = data.Edit(oldLines, 0.05 + 0.1 * data.Below(5), alphabet);
-        CLineDiff diff;
+        LineDiffStages diff;
         diff.SetLines(newLines, oldLines);
         diff.BuildText();
         ExpectRunsMatchText(diff, DiffRuns(diff.Path()), "pair " + std::to_string(n));

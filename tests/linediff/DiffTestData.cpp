@@ -1,7 +1,7 @@
 #include "tests/linediff/DiffTestData.h"
 
-#include "linediff/CLineDiff.h"
-#include "linediff/DiffRender.h"
+#include "linediff/internal/LineDiffStages.h"
+#include "linediff/internal/DiffText.h"
 #include "linediff/DiffRuns.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ size_t LcsLength(const std::vector<std::string>& a, const std::vector<std::strin
 
 std::string BandText(const std::vector<std::string>& newLines,
                      const std::vector<std::string>& oldLines, uint32_t width) {
-    CLineDiff diff;
+    LineDiffStages diff;
     diff.SetLines(newLines, oldLines);
     diff.AllocMatrix(diff.NewCount(), diff.OldCount());
     diff.FillBand(0, diff.OldCount(), 0, diff.NewCount(), width);

@@ -1,5 +1,5 @@
 #include "linediff/CheckpointBand.h"
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "tests/linediff/DiffTestData.h"
 #include "tests/linediff/ReferenceDiff.h"
 
@@ -88,7 +88,7 @@ TEST(LineDiffCheckpointTest, CheckpointsGiveTheTextOfTheWholeBand) {
         ASSERT_EQ(newLines.size(), size_t(int32_t(shape.oldLines) + shape.grown)) << shape.name;
 
         ReferenceDiff reference(newLines, oldLines);
-        CLineDiff diff;
+        LineDiffStages diff;
         diff.SetLines(newLines, oldLines);
         diff.BuildText();
         EXPECT_EQ(diff.Text(), reference.BuildText()) << shape.name;
@@ -105,7 +105,7 @@ TEST(LineDiffCheckpointTest, ManySegmentsGiveTheTextOfTheWholeBand) {
     Lines oldLines = data.Lines(20000, 200);
     Lines newLines = data.Edit(oldLines, 0.01, 200);
     ReferenceDiff reference(newLines, oldLines);
-    CLineDiff diff;
+    LineDiffStages diff;
     diff.SetLines(newLines, oldLines);
     diff.BuildText();
     EXPECT_EQ(diff.Text(), reference.BuildText());

@@ -1,4 +1,4 @@
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "tests/linediff/DiffTestData.h"
 #include "tests/support/TempDir.h"
 
@@ -24,7 +24,7 @@ void ExpectLeastChanges(const Lines& newLines, const Lines& oldLines, size_t com
     TempDir dir;
     makeFile(dir / "new", Joined(newLines));
     makeFile(dir / "old", Joined(oldLines));
-    CLineDiff diff;
+    LineDiffStages diff;
     ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
     diff.BuildText();
     EXPECT_EQ(ChangedLines(diff.Path()), newLines.size() + oldLines.size() - 2 * common);

@@ -1,6 +1,7 @@
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "tests/linediff/ReferenceDiff.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::vector<std::string> NewLinesOf(const CLineDiff& diff) {
+std::vector<std::string> NewLinesOf(const LineDiffStages& diff) {
     std::vector<std::string> lines;
     for (uint32_t i = 0; i < diff.NewCount(); ++i) {
         lines.emplace_back(diff.NewLines()[i]);
@@ -43,7 +44,7 @@ TEST(LineDiffLoadTest, ReadsLinesInTextMode) {
     makeFile(dir / "old", "");
     for (const ReadCase& c : cases) {
         makeFile(dir / "new", c.bytes);
-        CLineDiff diff;
+        LineDiffStages diff;
         ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old")) << c.name;
         EXPECT_EQ(NewLinesOf(diff), c.lines) << c.name;
         EXPECT_EQ(diff.OldCount(), 0u) << c.name;
@@ -54,7 +55,7 @@ TEST(LineDiffLoadTest, CrLfAndLfFilesAreTheSame) {
     TempDir dir;
     makeFile(dir / "new", "a\r\nb\r\nc");
     makeFile(dir / "old", "a\nb\nc\n");
-    CLineDiff diff;
+    LineDiffStages diff;
     ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
     diff.BuildText();
     EXPECT_EQ(diff.Text(), "\n     1     1 | a\n     2     2 | b\n     3     3 | c\n");
@@ -76,7 +77,7 @@ TEST(LineDiffLoadTest, SharedFirstBytesShareOnlyTheLinesEndedWithinThem) {
         for (bool swapped : {false, true}) {
             makeFile(dir / "new", swapped ? oldBytes : newBytes);
             makeFile(dir / "old", swapped ? newBytes : oldBytes);
-            CLineDiff diff;
+            LineDiffStages diff;
             ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
             std::vector<std::string> oldLines;
             for (uint32_t i = 0; i < diff.OldCount(); ++i) {
@@ -95,7 +96,7 @@ TEST(LineDiffLoadTest, ACopyHasTheLinesOfTheFileItEquals) {
     TempDir dir;
     makeFile(dir / "new", "a\r\nb\n\nc");
     makeFile(dir / "old", "a\r\nb\n\nc");
-    CLineDiff diff;
+    LineDiffStages diff;
     ASSERT_TRUE(diff.LoadFiles(dir / "new", dir / "old"));
     EXPECT_EQ(NewLinesOf(diff), (std::vector<std::string>{"a", "b", "", "c"}));
     ASSERT_EQ(diff.OldCount(), 4u);
@@ -115,12 +116,12 @@ TEST(LineDiffLoadTest, FailsWhenAFileCannotBeOpened) {
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
     const char* absent[] = {"missing", "fifo", ""};
     for (const char* name : absent) {
-        CLineDiff newFails;
+        LineDiffStages newFails;
         EXPECT_FALSE(newFails.LoadFiles(dir / name, dir / "file")) << name;
         EXPECT_EQ(newFails.NewCount(), 0u);
         EXPECT_EQ(newFails.OldCount(), 0u);
 
-        CLineDiff oldFails;
+        LineDiffStages oldFails;
         EXPECT_FALSE(oldFails.LoadFiles(dir / "file", dir / name)) << name;
         EXPECT_EQ(NewLinesOf(oldFails), (std::vector<std::string>{"a", "b"}));
         EXPECT_EQ(oldFails.OldCount(), 0u);
@@ -128,3 +129,32 @@ TEST(LineDiffLoadTest, FailsWhenAFileCannotBeOpened) {
 }
 
 } // namespace
+
+// UTF-16 text ends its lines at the unit U+000A, with a CR LF taken whole, and nowhere
+// else: not at the byte 0x0A of 上 (U+4E0A) or of Ċ (U+010A), and a final line feed leaves
+// no empty line after it. With or without the byte-order mark, in either order.
+TEST(LineDiffLoadTest, Utf16LinesEndAtTheLineFeedsOfTheirUnits) {
+    const std::u16string_view text = u"abc\r\n日本\n\nx上Ċ\r\nend\n";
+    const std::u16string_view lines[] = {u"abc", u"日本", u"", u"x上Ċ", u"end"};
+    for (const bool littleEndian : {true, false}) {
+        for (const std::u16string_view bom : {std::u16string_view(u"\uFEFF"), std::u16string_view()}) {
+            LineList list;
+            list.Load(Utf16Bytes(bom, littleEndian) + Utf16Bytes(text, littleEndian));
+            list.SplitUtf16(littleEndian);
+            ASSERT_EQ(list.Count(), std::size(lines)) << littleEndian;
+            for (uint32_t i = 0; i < list.Count(); ++i) {
+                const std::string expected =
+                    Utf16Bytes(i == 0 ? std::u16string(bom) + std::u16string(lines[0])
+                                      : std::u16string(lines[i]),
+                               littleEndian);
+                EXPECT_EQ(list[i], expected) << littleEndian << " line " << i;
+            }
+        }
+    }
+    // A last line without its line feed, and a byte left over, stay in the last line.
+    LineList odd;
+    odd.Load(Utf16Bytes(u"a\nb", true) + "x");
+    odd.SplitUtf16(true);
+    ASSERT_EQ(odd.Count(), 2u);
+    EXPECT_EQ(odd[1], "b\0x"s);
+}

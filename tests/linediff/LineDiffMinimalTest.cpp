@@ -1,4 +1,4 @@
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "tests/linediff/DiffTestData.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 
 // Every line of both files once and in order, common steps only on equal lines; with
 // addedFirst, no deleted line is directly followed by an added one.
-void ExpectSoundPath(const CLineDiff& diff, bool addedFirst, const std::string& where) {
+void ExpectSoundPath(const LineDiffStages& diff, bool addedFirst, const std::string& where) {
     const std::vector<DiffStep>& path = diff.Path();
     ASSERT_FALSE(path.empty()) << where;
     EXPECT_EQ(path.front().newPos, 0u) << where;
@@ -42,7 +42,7 @@ struct BudgetCase {
 // the budget or the linear-space method takes over (wholly, or splitting until parts fit).
 TEST(LineDiffMinimalTest, ChangesAreTheLeastPossible) {
     const BudgetCase budgets[] = {
-        {"band", CLineDiff::kMatrixBudget, false},
+        {"band", LineDiffStages::kMatrixBudget, false},
         {"linear space only", 0, true},
         {"linear space, parts in the band", 4000, true},
     };
@@ -54,7 +54,7 @@ TEST(LineDiffMinimalTest, ChangesAreTheLeastPossible) {
             data.Edit(oldLines, 0.05 + 0.1 * data.Below(6), alphabet);
         size_t least = newLines.size() + oldLines.size() - 2 * LcsLength(newLines, oldLines);
         for (const BudgetCase& budget : budgets) {
-            CLineDiff diff;
+            LineDiffStages diff;
             diff.SetMatrixBudget(budget.budget);
             diff.SetLines(newLines, oldLines);
             diff.BuildText();
@@ -66,7 +66,7 @@ TEST(LineDiffMinimalTest, ChangesAreTheLeastPossible) {
 }
 
 TEST(LineDiffMinimalTest, LinearSpaceTextKeepsTheFormat) {
-    CLineDiff diff;
+    LineDiffStages diff;
     diff.SetMatrixBudget(0);
     diff.SetLines({"a", "b", "c", "d", "z"}, {"a", "x", "c", "d", "e", "z"});
     diff.BuildText();

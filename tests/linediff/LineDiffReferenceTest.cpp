@@ -1,5 +1,5 @@
 #include "linediff/CheckpointBand.h"
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "linediff/ShortestPath.h"
 #include "tests/linediff/DiffTestData.h"
 #include "tests/linediff/ReferenceDiff.h"
@@ -17,7 +17,7 @@ void ExpectTheTextOfTheBandAlgorithm(const std::vector<std::string>& newLines,
                                      const std::vector<std::string>& oldLines,
                                      const std::string& where) {
     ReferenceDiff reference(newLines, oldLines);
-    CLineDiff diff;
+    LineDiffStages diff;
     diff.SetLines(newLines, oldLines);
     const uint32_t estimate = diff.EstimateBand();
     ASSERT_GE(estimate, reference.LeastChanges()) << where;
@@ -205,7 +205,7 @@ TEST(LineDiffReferenceTest, BudgetsBelowTheWholeBandGiveTheSameText) {
         const std::string expected = reference.BuildText();
         uint32_t N = uint32_t(newLines.size());
         uint32_t M = uint32_t(oldLines.size());
-        CLineDiff estimated;
+        LineDiffStages estimated;
         estimated.SetLines(newLines, oldLines);
         uint32_t estimate = estimated.EstimateBand();
         uint32_t least = reference.LeastChanges();
@@ -214,7 +214,7 @@ TEST(LineDiffReferenceTest, BudgetsBelowTheWholeBandGiveTheSameText) {
         ASSERT_LT(estimateBytes * 3, BandMatrix::FillBytes(N, M, estimate)) << n;
         narrower += leastBytes < estimateBytes;
         for (uint64_t budget : {estimateBytes, leastBytes}) {
-            CLineDiff diff;
+            LineDiffStages diff;
             diff.SetMatrixBudget(budget);
             diff.SetLines(newLines, oldLines);
             diff.BuildText();

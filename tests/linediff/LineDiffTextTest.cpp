@@ -1,5 +1,5 @@
-#include "linediff/CLineDiff.h"
-#include "linediff/DiffRender.h"
+#include "linediff/internal/LineDiffStages.h"
+#include "linediff/internal/DiffText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
 std::string DiffText(const Lines& newLines, const Lines& oldLines) {
-    CLineDiff diff;
+    LineDiffStages diff;
     diff.SetLines(newLines, oldLines);
     diff.BuildText();
     return diff.Text();
@@ -80,7 +80,7 @@ TEST(LineDiffTextTest, LongFileAgainstEmptyListsEveryLineOnce) {
         lines.push_back("line " + std::to_string(i));
     }
     for (bool newSide : {true, false}) {
-        CLineDiff diff;
+        LineDiffStages diff;
         diff.SetLines(newSide ? lines : Lines{}, newSide ? Lines{} : lines);
         EXPECT_EQ(diff.EstimateBand(), 150u);
         diff.BuildText();

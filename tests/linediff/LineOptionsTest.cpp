@@ -1,5 +1,5 @@
 #include "linediff/LineOptions.h"
-#include "linediff/CLineDiff.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +113,7 @@ int GnuCount(const std::string& flags, const std::string& newFile, const std::st
 
 size_t EngineCount(const std::string& newFile, const std::string& oldFile,
                    const LineOptions& options) {
-    CLineDiff diff;
+    LineDiffStages diff;
     EXPECT_TRUE(diff.LoadFiles(newFile, oldFile));
     diff.SetOptions(options);
     diff.Compute();
@@ -204,9 +204,7 @@ TEST(LineOptionsTest, LinesWithoutWhiteSpaceAreExactlyTheOtherBytes) {
         LineList list;
         list.Assign(lines);
         for (bool fold : {false, true}) {
-            LineList forms;
-            ComparedForms(list, {.ignoreAllSpace = true, .ignoreCase = fold}, forms);
-            ASSERT_EQ(forms.Count(), list.Count());
+            LineForm form({.ignoreAllSpace = true, .ignoreCase = fold});
             for (uint32_t i = 0; i < list.Count(); ++i) {
                 std::string expected;
                 for (char c : lines[i]) {
@@ -215,7 +213,7 @@ TEST(LineOptionsTest, LinesWithoutWhiteSpaceAreExactlyTheOtherBytes) {
                     }
                     expected += fold && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
                 }
-                ASSERT_EQ(forms[i], expected) << "round " << round << " line " << i;
+                ASSERT_EQ(form.Of(list, i), expected) << "round " << round << " line " << i;
             }
         }
     }

@@ -1,4 +1,6 @@
 #include "platform/PresentFile.h"
+#include "platform/ReadFailure.h"
+#include "platform/TextFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +38,33 @@ TEST(PresentFileTest, AReadErrorAfterSomeBytesIsAnError) {
     ASSERT_EQ(::lseek(mem.Descriptor(), start, SEEK_SET), start);
     EXPECT_EQ(mem.ReadFull(buffer.data(), buffer.size()), -1);
     ::munmap(mapped, page);
+}
+
+// The bytes this process has read so far, as the kernel counts them.
+long long BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+// A file larger than memory and swap together is refused by its size: neither the read
+// nor the look for a reason reads it (a sparse terabyte reads as fast as the disk lets
+// zeros come, which would be hours).
+TEST(PresentFileTest, AFileBeyondMemoryIsRefusedByItsSizeUnread) {
+    TempDir dir;
+    makeSparseFile(dir / "huge", 1LL << 40);
+    const long long before = BytesRead();
+    ASSERT_GE(before, 0);
+    std::string bytes;
+    EXPECT_FALSE(platform::ReadPresentFile(dir / "huge", bytes));
+    EXPECT_EQ(platform::WhyNotRead(dir / "huge").kind, platform::ReadFailure::Kind::TooLarge);
+    EXPECT_LT(BytesRead() - before, 1 << 20);
 }
 
 // A terminal device in a tree counts as absent, and opening it must not make it the

@@ -1,8 +1,11 @@
 #include "platform/TextEncoding.h"
+#include "tests/support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,17 +34,6 @@ const std::string kEucJpSentence =
     "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\xA4\xC7\xA4\xB9\xA1\xA3"
     "\xA4\xD2\xA4\xE9\xA4\xAC\xA4\xCA\xA1\xA2\xA5\xAB\xA5\xBF\xA5\xAB\xA5\xCA\xA1\xA2\xB4\xC1"
     "\xBB\xFA\xA1\xA3\n";
-
-std::string Utf16(const std::u16string& text, bool littleEndian) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF);
-        const char high = static_cast<char>(unit >> 8);
-        bytes += littleEndian ? low : high;
-        bytes += littleEndian ? high : low;
-    }
-    return bytes;
-}
 
 TEST(TextEncodingTest, TheWholeFileDecides) {
     const std::string pastFirst64KiB = std::string(65536, 'a') + kUtf8Sentence + "\xFF\n";
@@ -82,9 +74,9 @@ TEST(TextEncodingTest, TheWholeFileDecides) {
         {"Shift_JIS sentence", kShiftJisSentence, TextEncoding::ShiftJis},
         {"Shift_JIS with a bad byte", kShiftJisSentence + "\xFD" + kShiftJisSentence,
          TextEncoding::ShiftJis},
-        {"UTF-16 LE without BOM", Utf16(u"abc\r\n日本語\n", true), TextEncoding::Utf16Le},
-        {"UTF-16 BE without BOM", Utf16(u"abc\r\n日本語\n", false), TextEncoding::Utf16Be},
-        {"UTF-16 LE Japanese alone", Utf16(u"日本語のテキスト\n漢字\n", true),
+        {"UTF-16 LE without BOM", Utf16Bytes(u"abc\r\n日本語\n", true), TextEncoding::Utf16Le},
+        {"UTF-16 BE without BOM", Utf16Bytes(u"abc\r\n日本語\n", false), TextEncoding::Utf16Be},
+        {"UTF-16 LE Japanese alone", Utf16Bytes(u"日本語のテキスト\n漢字\n", true),
          TextEncoding::Utf16Le},
         {"an ELF header's NUL bytes are no UTF-16",
          std::string("\x7F"
@@ -93,8 +85,59 @@ TEST(TextEncodingTest, TheWholeFileDecides) {
          TextEncoding::Utf8},
     };
     for (const EncodingCase& c : cases) {
-        EXPECT_EQ(platform::DetectTextEncoding(c.bytes), c.expected) << c.name;
+        EXPECT_EQ(platform::DetectTextEncoding(c.bytes, platform::TextLocale::Japanese), c.expected)
+            << c.name;
     }
+}
+
+// Bytes that read well as Shift_JIS or EUC-JP and as Latin-1 are the locale's to decide;
+// Japanese text Latin-1 cannot read (C1 bytes, runs of double-byte characters) is Japanese
+// anywhere.
+TEST(TextEncodingTest, TheLocaleBreaksATieWithLatin1) {
+    using platform::TextLocale;
+    const struct {
+        const char* name;
+        std::string bytes;
+        TextEncoding japanese, other;
+    } cases[] = {
+        {"German", "Gr\xFC\xDF" "e aus K\xF6ln\n", TextEncoding::ShiftJis, TextEncoding::Latin1},
+        {"French: no Japanese reading", "\xE0 la cr\xE8me\n", TextEncoding::Latin1,
+         TextEncoding::Latin1},
+        {"Shift_JIS kanji", kShiftJisJapanese, TextEncoding::ShiftJis, TextEncoding::ShiftJis},
+        {"Shift_JIS sentence", kShiftJisSentence, TextEncoding::ShiftJis, TextEncoding::ShiftJis},
+        {"half-width katakana", kHalfWidthKatakana, TextEncoding::ShiftJis, TextEncoding::ShiftJis},
+        {"EUC-JP sentence", kEucJpSentence, TextEncoding::EucJp, TextEncoding::EucJp},
+        {"UTF-8", kUtf8Sentence, TextEncoding::Utf8, TextEncoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::DetectTextEncoding(c.bytes, TextLocale::Japanese), c.japanese) << c.name;
+        EXPECT_EQ(platform::DetectTextEncoding(c.bytes, TextLocale::Other), c.other) << c.name;
+    }
+}
+
+TEST(TextEncodingTest, TheLocaleIsTheFirstVariableSetOfLcAllLcCtypeAndLang) {
+    using platform::TextLocale;
+    const struct {
+        const char *all, *ctype, *lang;
+        TextLocale locale;
+    } cases[] = {
+        {"ja_JP.UTF-8", "de_DE.UTF-8", "C", TextLocale::Japanese},
+        {"", "ja_JP.eucJP", "en_US.UTF-8", TextLocale::Japanese},
+        {nullptr, nullptr, "ja", TextLocale::Japanese},
+        {nullptr, "de_DE.UTF-8", "ja_JP.UTF-8", TextLocale::Other},
+        {nullptr, nullptr, "jam", TextLocale::Other},
+        {nullptr, nullptr, nullptr, TextLocale::Other},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [name, value] : {std::pair{"LC_ALL", c.all}, std::pair{"LC_CTYPE", c.ctype},
+                                          std::pair{"LANG", c.lang}}) {
+            value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+        }
+        EXPECT_EQ(platform::UserTextLocale(), c.locale) << (c.lang ? c.lang : "(none)");
+    }
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_CTYPE");
+    ::unsetenv("LANG");
 }
 
 // The checks skip ASCII eight bytes at a time: a bad byte is found at every alignment.

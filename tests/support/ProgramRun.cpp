@@ -81,6 +81,9 @@ bool OpenChannel(int fds[2], bool terminal) {
     if (!launch.configDir.empty()) {
         ::setenv("DIRSIFT_CONFIG_DIR", launch.configDir.c_str(), 1);
     }
+    for (const auto& [name, value] : launch.environment) {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
     for (const std::string& name : launch.unset) {
         ::unsetenv(name.c_str());
     }

@@ -19,6 +19,8 @@ struct ProgramLaunch {
     std::string program = {};           // another copy of the program, when not empty
     long long addressSpace = 0;         // the run's limit of memory in bytes, when not 0
     bool ordinaryUser = false;          // run as the user nobody when the tests run as root
+    // Environment variables set for the run, name and value.
+    std::vector<std::pair<std::string, std::string>> environment = {};
     // Environment variables the run goes without.
     std::vector<std::string> unset = {};
     // Environment variables the run has, as name and value.

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No, Retry };
 
+// Why the desktop opened no program for a file, in the user's words.
+using OpenFailed = std::function<void(const QString& reason)>;
+
 // Everything that waits for the user in a window of its own or hands a file to the
 // desktop. The windows reach it only through CurrentInteraction(), so tests can answer
 // for the user and nothing blocks on a modal window.
@@ -38,8 +42,10 @@ public:
     // nothing when the user cancelled.
     virtual std::optional<std::string> PickFolder(QWidget* parent, const QString& title,
                                                   const std::string& startFolder) = 0;
-    // The desktop's "open" of a file (bytes). False when it could not be handed over.
-    virtual bool OpenFile(const std::string& path) = 0;
+    // The desktop's "open" of a file (bytes; a relative path is taken from the current
+    // directory). failed hears why no program opened it, on the window's thread: at once
+    // when no opener could be started, or when the opener ended without opening it.
+    virtual void OpenFile(const std::string& path, OpenFailed failed) = 0;
     // Shows the popup menu at a global position; the chosen action, or null.
     virtual QAction* PopupMenu(QMenu& menu, const QPoint& globalPos) = 0;
 };

@@ -3,11 +3,12 @@
 #include "ui/common/TextConversion.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QGridLayout>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace ui {
@@ -118,8 +119,36 @@ std::optional<std::string> QtInteraction::PickFolder(QWidget* parent, const QStr
     return TextBytes(chosen);
 }
 
-bool QtInteraction::OpenFile(const std::string& path) {
-    return QDesktopServices::openUrl(LocalFileUrl(path));
+// The desktop's opener, xdg-open, is followed to its end: it exits with a failure when no
+// program takes the file, which QDesktopServices would not tell. It is not a child of
+// any object, so the program it starts outlives a window that closes first.
+void QtInteraction::OpenFile(const std::string& path, OpenFailed failed) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        failed(QCoreApplication::translate("Interaction",
+                                           "ファイルを開くプログラム (xdg-open) がありません"));
+        return;
+    }
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0) {
+                             failed(QCoreApplication::translate(
+                                        "Interaction", "xdg-open が失敗しました (終了コード %1)")
+                                        .arg(status == QProcess::NormalExit ? code : -1));
+                         }
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             failed(process->errorString());
+                             process->deleteLater();
+                         }
+                     });
+    process->start(opener, {LocalFileUrl(path).toString(QUrl::FullyEncoded)});
 }
 
 QAction* QtInteraction::PopupMenu(QMenu& menu, const QPoint& globalPos) {

@@ -13,7 +13,7 @@ public:
                           std::optional<MessageAnswer> defaultAnswer) override;
     std::optional<std::string> PickFolder(QWidget* parent, const QString& title,
                                           const std::string& startFolder) override;
-    bool OpenFile(const std::string& path) override;
+    void OpenFile(const std::string& path, OpenFailed failed) override;
     QAction* PopupMenu(QMenu& menu, const QPoint& globalPos) override;
 };
 

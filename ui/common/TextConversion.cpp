@@ -1,5 +1,6 @@
 #include "ui/common/TextConversion.h"
 
+#include "platform/CurrentDirectory.h"
 #include "platform/NameEscape.h"
 #include "platform/TextEncoding.h"
 
@@ -71,43 +72,24 @@ QString NameComponentText(std::string_view name) {
     return ok ? decoded : EscapedUtf8(name);
 }
 
-// Lines are split at the byte LF, also where it is the low half of a UTF-16 unit: of
-// U+000A, and of others such as U+4E0A. The unit's other byte is left at a line's edge, at
-// the start of the next line in little-endian order, at the end of the line in big-endian
-// order, and makes that line's length odd: it is shown as its whole unit again, except
-// U+000A, which ends the line. The byte-order mark and the CR of a CR LF are not shown.
+// A line of whole units, as a UTF-16 file's lines are split (linediff::LineList::
+// SplitUtf16); a byte left over at the end of a file of odd length shows as U+FFFD. The
+// byte-order mark is not shown.
 QString Utf16Text(std::string_view line, bool littleEndian) {
     const auto byte = [&](size_t i) {
         return static_cast<char16_t>(static_cast<unsigned char>(line[i]));
     };
-    const auto splitUnit = [](char16_t high) { return static_cast<char16_t>(high << 8 | 0x0A); };
     QString text;
     text.reserve(static_cast<qsizetype>(line.size() / 2 + 1));
-    char16_t tail = u'\n';
-    if (line.size() % 2 == 1) {
-        if (littleEndian) {
-            text += QChar(splitUnit(byte(0)));
-            line.remove_prefix(1);
-        } else {
-            tail = splitUnit(byte(line.size() - 1));
-            line.remove_suffix(1);
-        }
-    }
     for (size_t i = 0; i + 1 < line.size(); i += 2) {
         text += QChar(littleEndian ? static_cast<char16_t>(byte(i) | byte(i + 1) << 8)
                                    : static_cast<char16_t>(byte(i) << 8 | byte(i + 1)));
     }
-    if (tail != u'\n') {
-        text += QChar(tail);
-    }
-    if (text.startsWith(QLatin1Char('\n'))) {
-        text.remove(0, 1);
+    if (line.size() % 2 == 1) {
+        text += QChar(QChar::ReplacementCharacter);
     }
     if (text.startsWith(QChar(QChar::ByteOrderMark))) {
         text.remove(0, 1);
-    }
-    if (text.endsWith(QLatin1Char('\r'))) {
-        text.chop(1);
     }
     return text;
 }
@@ -255,7 +237,8 @@ QString TextEncodingName(platform::TextEncoding encoding) {
 }
 
 QUrl LocalFileUrl(const std::string& path) {
-    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    const std::string absolute = platform::AbsolutePath(path);
+    const QByteArray bytes(absolute.data(), static_cast<qsizetype>(absolute.size()));
     return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
 }
 

@@ -28,15 +28,16 @@ std::string TextBytes(const QString& text);
 
 // One line of a file for display, read in the file's encoding (DetectTextEncoding). No
 // byte is lost: a byte that does not decode shows as U+FFFD; only a UTF-8 or UTF-16
-// byte-order mark and the parts of a UTF-16 line end are not shown.
+// byte-order mark is not shown. A UTF-16 line is one of whole units.
 QString DecodeLine(std::string_view line, platform::TextEncoding encoding);
 
 // The encoding's usual name: "UTF-8", "UTF-8 BOM", "UTF-16LE", "UTF-16BE", "Shift_JIS",
 // "Latin-1".
 QString TextEncodingName(platform::TextEncoding encoding);
 
-// The file URL of an absolute path, built from its bytes (as QUrl::fromLocalFile builds it
-// from a text), so a name that is not UTF-8 reaches the desktop intact.
+// The file URL of a path, built from its bytes (as QUrl::fromLocalFile builds it from a
+// text), so a name that is not UTF-8 reaches the desktop intact. A relative path is taken
+// from the current directory: a file URL has no relative form.
 QUrl LocalFileUrl(const std::string& path);
 
 } // namespace ui

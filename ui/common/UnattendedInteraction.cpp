@@ -1,5 +1,7 @@
 #include "ui/common/UnattendedInteraction.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace ui {
@@ -26,8 +28,9 @@ std::optional<std::string> UnattendedInteraction::PickFolder(QWidget*, const QSt
     return std::nullopt;
 }
 
-bool UnattendedInteraction::OpenFile(const std::string&) {
-    return false;
+// Nobody is there to read what a program would show.
+void UnattendedInteraction::OpenFile(const std::string&, OpenFailed failed) {
+    failed(QCoreApplication::translate("Interaction", "無人の実行では開きません"));
 }
 
 QAction* UnattendedInteraction::PopupMenu(QMenu&, const QPoint&) {

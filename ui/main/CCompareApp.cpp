@@ -63,16 +63,18 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs,
     const bool quitEarly = QuitSignalCame();
     int refused = 0;
     bool interrupted = false;
+    bool unreadable = false;
     if (!quitEarly) {
         dlg.show();
     }
     if (!quitEarly && !dirs.empty()) {
         // Started from the event loop, so the window is up and painted while it runs.
-        QTimer::singleShot(0, &dlg, [&dlg, &dirs, &refused, &interrupted, &early, quitWhenDone] {
+        QTimer::singleShot(0, &dlg, [&, quitWhenDone] {
             const std::optional<RunOutcome> outcome = dlg.StartWith(dirs, std::move(early));
             if (quitWhenDone) {
                 refused = outcome ? 0 : kRefusedExit;
                 interrupted = outcome == RunOutcome::Interrupted;
+                unreadable = !dlg.m_result.unreadable.empty();
                 dlg.close();
             }
         });
@@ -84,8 +86,12 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs,
     if (refused != 0) {
         return refused;
     }
-    // Partial results are no answer: a script must not take them for a finished run.
-    return interrupted || QuitSignalCame() ? platform::QuitExitStatus() : status;
+    // Partial results are no answer: a script must not take them for a finished run. Nor
+    // is a run that could not read some of the trees, as --report counts it.
+    if (interrupted || QuitSignalCame()) {
+        return platform::QuitExitStatus();
+    }
+    return unreadable ? kUnreadableExit : status;
 }
 
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
@@ -111,7 +117,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
                 const std::string& path = dlg.UnreadablePath();
                 std::fprintf(stderr, "dirsift: cannot read %s: %s\n",
                              platform::ForDescriptor(STDERR_FILENO, path).c_str(),
-                             qUtf8Printable(viewer::ReadFailureText(platform::WhyNotRead(path))));
+                             qUtf8Printable(viewer::ReadFailureText(dlg.UnreadableReason())));
                 status = kUnreadableExit;
             }
             dlg.close();

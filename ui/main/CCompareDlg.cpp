@@ -107,6 +107,10 @@ void CCompareDlg::ConnectControls() {
             &CCompareDlg::OnMergeCheck);
     connect(ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS), &QCheckBox::clicked, this,
             &CCompareDlg::OnIgnoreLineEnds);
+    connect(ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES), &QCheckBox::clicked, this,
+            &CCompareDlg::OnFindMoves);
+    connect(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN), &QCheckBox::clicked, this,
+            &CCompareDlg::OnHideTaken);
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
     connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
     connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
@@ -136,7 +140,7 @@ void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
     m_status->clear();
-    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST}) {
+    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST, res::IDC_HIDE_TAKEN}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }
     LoadPatterns();
@@ -144,12 +148,20 @@ void CCompareDlg::OnInitDialog() {
     LoadHistory();
     m_ignoreLineEnds = platform::LoadIgnoreLineEnds();
     ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS)->setChecked(m_ignoreLineEnds);
+    m_findMoves = platform::LoadFindMoves();
+    ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES)->setChecked(m_findMoves);
 }
 
 // Counts from the next Start on.
 void CCompareDlg::OnIgnoreLineEnds() {
     m_ignoreLineEnds = ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS)->isChecked();
     platform::SaveIgnoreLineEnds(m_ignoreLineEnds);
+}
+
+// Counts from the next Start on.
+void CCompareDlg::OnFindMoves() {
+    m_findMoves = ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES)->isChecked();
+    platform::SaveFindMoves(m_findMoves);
 }
 
 void CCompareDlg::LoadPatterns() {
@@ -254,13 +266,13 @@ void CCompareDlg::ShowRootsInTitle() {
     const QString head = QString::fromUtf8(ui::kAppName) + QStringLiteral(" — ");
     const QString between = QStringLiteral(" ↔ ");
     const QFontMetrics metrics(QApplication::font());
-    const int room = std::max(0, (width() - ui::kTitleBarButtonsWidth -
-                                  metrics.horizontalAdvance(head + between)) /
-                                     2);
+    const int room = std::max(
+        0, (width() - ui::kTitleBarButtonsWidth - metrics.horizontalAdvance(head + between)) / 2);
     QString newShown = ui::NameDisplayText(m_result.Root(Side::New));
     QString oldShown = ui::NameDisplayText(m_result.Root(Side::Old));
     if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
-        const auto [newTail, oldTail] = DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
+        const auto [newTail, oldTail] =
+            DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
         newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
         oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
     }

@@ -3,23 +3,22 @@
 
 #include "engine/DirInput.h"
 #include "engine/Report.h"
-#include "platform/AtomicFile.h"
 #include "platform/SettingsDir.h"
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
 #include "ui/main/ResultList.h"
 #include "ui/main/RunTexts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QTimer>
-
-#include <cerrno>
-#include <cstring>
 
 using namespace engine;
 
@@ -44,7 +43,14 @@ void CCompareDlg::OnStart() {
     request.patterns = m_patterns;
     request.jobs = m_jobs;
     request.ignoreLineEnds = m_ignoreLineEnds;
-    const std::optional<RootRefusal> refusal = PrepareRoots({m_newEntry, m_oldEntry}, request);
+    request.findMoves = m_findMoves;
+    std::vector<std::string> entries{m_newEntry, m_oldEntry};
+    // A merge folder not made yet is a merge tree without files: the copy makes it.
+    if (m_useMerge && !ui::WithoutLeadingBlanks(m_mergeDir).empty()) {
+        entries.push_back(m_mergeDir);
+    }
+    const std::optional<RootRefusal> refusal =
+        PrepareRoots(entries, request, MissingMerge::Empty);
     m_newRoot = request.Root(Side::New);
     m_oldRoot = request.Root(Side::Old);
     if (refusal) {
@@ -64,6 +70,7 @@ void CCompareDlg::OnStart() {
     m_status->setText(ui::EndText(m_result.outcome));
     if (m_result.outcome != RunOutcome::Stopped) {
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
+        ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(m_result.HasMerge());
         m_resultList->setEnabled(true);
         FillResultList();
         ShowRootsInTitle();
@@ -82,6 +89,7 @@ void CCompareDlg::LockForRun(bool running) {
     }
     if (running) {
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(false);
+        ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(false);
         m_resultList->setEnabled(false);
     }
 }
@@ -129,7 +137,12 @@ RunResult CCompareDlg::Follow(BackgroundRun& run) {
 }
 
 void CCompareDlg::FillResultList() {
-    resultlist::Fill(*m_resultList, m_result);
+    const bool hideTaken = ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)->isChecked();
+    resultlist::Fill(*m_resultList, m_result, hideTaken);
+}
+
+void CCompareDlg::OnHideTaken() {
+    FillResultList();
 }
 
 std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
@@ -138,17 +151,22 @@ std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
 
 void CCompareDlg::OnReport() {
     // A report that cannot be written is said so, and nothing is handed to the desktop.
-    if (!platform::EnsureStateDirectory() ||
-        !platform::WriteFileAtomically(m_reportFile, FormatReport(m_result))) {
-        ShowError(
-            tr("レポートを書き込めません: %1\n%2")
-                .arg(ui::DisplayText(m_reportFile), QString::fromLocal8Bit(std::strerror(errno))));
+    if (const std::error_code error =
+            platform::WriteReportFile(m_reportFile, FormatReport(m_result))) {
+        ShowError(tr("レポートを書き込めません: %1\n%2")
+                      .arg(ui::DisplayText(m_reportFile), QString::fromLocal8Bit(error.message())));
         return;
     }
-    // Without a program for text files the desktop opens nothing: say where the report is.
-    if (!ui::CurrentInteraction().OpenFile(m_reportFile)) {
-        ShowError(tr("レポートを開けません: %1").arg(ui::DisplayText(m_reportFile)));
-    }
+    // Without a program for text files the desktop opens nothing: say where the report is,
+    // also when the opener finds out later.
+    const QPointer<CCompareDlg> window(this);
+    const std::string path = m_reportFile;
+    ui::CurrentInteraction().OpenFile(path, [window, path](const QString& reason) {
+        if (window) {
+            window->ShowError(
+                tr("レポートを開けません: %1\n%2").arg(ui::DisplayText(path), reason));
+        }
+    });
 }
 
 void CCompareDlg::ShowError(const QString& text) {

@@ -2,6 +2,8 @@
 
 #include "ui/common/TextConversion.h"
 
+#include <cstring>
+
 using namespace engine;
 
 QString ResultListModel::Tag(ResultKind kind) {
@@ -14,12 +16,46 @@ QString ResultListModel::Tag(ResultKind kind) {
         return tr("[削除] ");
     case ResultKind::Unreadable:
         return tr("[不可] ");
+    case ResultKind::Moved:
+        return tr("[移動] ");
     }
     return {};
 }
 
+QString ResultListModel::MergeText(MergeFact merge) {
+    QString state;
+    switch (merge.state) {
+    case MergeState::None:
+        return {};
+    case MergeState::Untouched:
+        state = tr("旧と同じ");
+        break;
+    case MergeState::Taken:
+        state = tr("新と同じ");
+        break;
+    case MergeState::Both:
+        state = tr("新旧と異なる");
+        break;
+    case MergeState::Missing:
+        state = tr("なし");
+        break;
+    case MergeState::Unreadable:
+        state = tr("読めません: %1").arg(QString::fromLocal8Bit(std::strerror(merge.error)));
+        break;
+    }
+    return tr("  (マージ: %1)").arg(state);
+}
+
 QString ResultListModel::ShownText(const ResultEntry& entry) {
-    return Tag(entry.kind) + ui::NameDisplayText(entry.relPath);
+    if (entry.kind != ResultKind::Moved) {
+        return Tag(entry.kind) + ui::NameDisplayText(entry.relPath) + MergeText(entry.merge);
+    }
+    QString text = Tag(entry.kind) + ui::NameDisplayText(entry.fromPath) + QStringLiteral(" → ") +
+                   ui::NameDisplayText(entry.relPath);
+    if (entry.similarity < 100) {
+        text += QStringLiteral(" (%1%)").arg(entry.similarity);
+    }
+    return text + MergeText(entry.merge);
 }
 
 void ResultListModel::Reset(std::vector<ResultEntry> entries, QSize rowSize) {

@@ -1,13 +1,15 @@
 #include "ui/properties/CMergePropertyDlg.h"
 
 #include "platform/BackgroundMergeCopy.h"
+#include "platform/PresentFile.h"
+#include "platform/Trash.h"
 #include "res/PropertyDlgTemplate.h"
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
+#include "ui/common/UnattendedInteraction.h"
 #include "ui/properties/FileFacts.h"
-#include "ui/properties/MergeMessages.h"
 #include "ui/viewer/CDiffViewDlg.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 
 #include <sys/stat.h>
+
+#include <cstring>
 
 namespace {
 
@@ -55,12 +59,19 @@ void CMergePropertyDlg::OnInitDialog() {
         disable(res::IDC_COMPARE_NEW_MERGE);
         disable(res::IDC_MERGE_VIEW);
     }
-    if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + m_relPath)) {
+    if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + OldRelPath())) {
         disable(res::IDC_COMPARE_OLD_MERGE);
         disable(res::IDC_MERGE_VIEW);
     }
+    m_mergeRelPath = m_relPath;
+    if (OldRelPath() != m_relPath && platform::PresentFile(m_mergeRoot + OldRelPath()).IsOpen()) {
+        m_mergeRelPath = OldRelPath();
+    }
     m_mergeFileFound =
-        properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_relPath);
+        properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_mergeRelPath);
+    m_targetFound = m_mergeRelPath == m_relPath
+                        ? m_mergeFileFound
+                        : platform::PresentFile(m_mergeRoot + m_relPath).IsOpen();
     m_copyButton->setText(CopyVerb());
     if (!m_mergeFileFound || !m_openMergeView) {
         disable(res::IDC_MERGE_VIEW);
@@ -98,13 +109,49 @@ void CMergePropertyDlg::OnCopyToMerge() {
     }
     const platform::MergeResult result = CopyWhileServing(source, *createLevels);
     if (const auto message = properties::MergeResultMessage(result, target)) {
-        ui::ShowMessageBox(this, message->text, message->icon, ui::MessageButtons::Ok,
-                           message->caption);
+        ShowResult(*message);
         if (message->dialogStaysOpen && !m_closeAfterCopy) {
             return;
         }
     }
+    if (result.outcome == platform::MergeOutcome::Copied && m_mergeRelPath != m_relPath &&
+        !m_quitting) {
+        OfferToRemoveOldCopy();
+    }
     done(m_closeAfterCopy.value_or(QDialog::Accepted));
+}
+
+void CMergePropertyDlg::OfferToRemoveOldCopy() {
+    const std::string oldCopy = m_mergeRoot + m_mergeRelPath;
+    const QString caption = QCoreApplication::translate("CMergePropertyDlg", "移動");
+    const QString question =
+        QCoreApplication::translate("CMergePropertyDlg",
+                                    "%1 は\n%2 に移りました。\n%1 をごみ箱に移してもよろしいですか")
+            .arg(ui::NameDisplayText(oldCopy), ui::NameDisplayText(m_mergeRoot + m_relPath));
+    // Yes takes the user's copy away from where it was: a second Return must not give it.
+    if (ui::ShowMessageBox(this, question, ui::MessageIcon::Question, ui::MessageButtons::YesNo,
+                           caption, ui::MessageAnswer::No) != ui::MessageAnswer::Yes) {
+        return;
+    }
+    if (const int error = platform::MoveToTrash(oldCopy); error != 0) {
+        ShowResult(
+            {QCoreApplication::translate("CMergePropertyDlg", "%1 をごみ箱に移せませんでした: %2")
+                 .arg(ui::NameDisplayText(oldCopy), QString::fromLocal8Bit(std::strerror(error))),
+             caption, ui::MessageIcon::Warning, false});
+    }
+}
+
+void CMergePropertyDlg::ShowResult(const properties::MergeMessage& message) {
+    ui::UnattendedInteraction unattended;
+    ui::Interaction& shown = m_quitting ? unattended : ui::CurrentInteraction();
+    shown.Message(this, message.text,
+                  message.caption.isEmpty() ? QString::fromUtf8(ui::kAppName) : message.caption,
+                  message.icon, ui::MessageButtons::Ok, std::nullopt);
+}
+
+void CMergePropertyDlg::Quit() {
+    m_quitting = true;
+    done(QDialog::Rejected);
 }
 
 // A multi-gigabyte copy takes minutes: meanwhile the dialog repaints and answers, as the
@@ -118,7 +165,10 @@ platform::MergeResult CMergePropertyDlg::CopyWhileServing(const std::string& sou
     platform::BackgroundMergeCopy copy(
         source, m_mergeRoot, m_relPath, createLevels, calls, [this, &loop, &copy](int reason) {
             QMetaObject::invokeMethod(
-                &loop, [this, &copy, reason] { copy.Answer(AskReplaceWithoutBackup(reason)); },
+                &loop,
+                [this, &copy, reason] {
+                    copy.Answer(!m_quitting && AskReplaceWithoutBackup(reason));
+                },
                 Qt::QueuedConnection);
         });
     copy.OnFinished(
@@ -162,8 +212,8 @@ void CMergePropertyDlg::ShowCopying(bool copying) {
 }
 
 QString CMergePropertyDlg::CopyVerb() const {
-    return m_mergeFileFound ? QCoreApplication::translate("CMergePropertyDlg", "上書き")
-                            : QCoreApplication::translate("CMergePropertyDlg", "コピー");
+    return m_targetFound ? QCoreApplication::translate("CMergePropertyDlg", "上書き")
+                         : QCoreApplication::translate("CMergePropertyDlg", "コピー");
 }
 
 void CMergePropertyDlg::done(int result) {
@@ -201,21 +251,33 @@ std::optional<bool> CMergePropertyDlg::PrepareTargetDirectory() {
 }
 
 void CMergePropertyDlg::OnCompareNewMerge() {
-    CompareWithMerge(m_newRoot);
+    CompareWithMerge(m_newRoot, m_relPath);
 }
 
 void CMergePropertyDlg::OnCompareOldMerge() {
-    CompareWithMerge(m_oldRoot);
+    CompareWithMerge(m_oldRoot, OldRelPath());
 }
 
+// A moved file: each file at its own path, the merge file where the dialog found it.
 void CMergePropertyDlg::OnMergeView() {
-    m_openMergeView(this, {m_newRoot + m_relPath, m_oldRoot + m_relPath, m_mergeRoot + m_relPath});
+    m_openMergeView(
+        this, {m_newRoot + m_relPath, m_oldRoot + OldRelPath(), m_mergeRoot + m_mergeRelPath});
 }
 
-void CMergePropertyDlg::CompareWithMerge(const std::string& root) {
+const std::string& CMergePropertyDlg::OldRelPath() const {
+    return m_oldRelPath.empty() ? m_relPath : m_oldRelPath;
+}
+
+void CMergePropertyDlg::CompareWithMerge(const std::string& root, const std::string& relPath) {
     CDiffViewDlg dlg;
-    dlg.m_newRoot = root;
-    dlg.m_oldRoot = m_mergeRoot;
-    dlg.m_relPath = m_relPath;
+    if (relPath == m_relPath && m_mergeRelPath == m_relPath) {
+        dlg.m_newRoot = root;
+        dlg.m_oldRoot = m_mergeRoot;
+        dlg.m_relPath = m_relPath;
+    } else {
+        // A moved file: the two files at their own paths.
+        dlg.m_newRoot = root + relPath;
+        dlg.m_oldRoot = m_mergeRoot + m_mergeRelPath;
+    }
     dlg.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "merge3/MergeFiles.h"
 #include "platform/MergeCopy.h"
+#include "ui/properties/MergeMessages.h"
 
 #include <QDialog>
 
@@ -27,6 +28,8 @@ public:
     ~CMergePropertyDlg() override;
 
     std::string m_relPath;
+    // The old file's relative path where it differs (a moved file): empty for m_relPath.
+    std::string m_oldRelPath;
     std::string m_newRoot;
     std::string m_oldRoot;
     std::string m_mergeRoot;
@@ -48,6 +51,10 @@ public:
     // A close during a copy waits for the copy's end and its message; so does a quit,
     // whose request to close the windows the dialog refuses meanwhile.
     void done(int result) override;
+    // The program is quitting: the dialog closes, a copy under way first goes to its end,
+    // and nothing waits for the user any more. The copy's result goes to standard error,
+    // its question is answered no.
+    void Quit();
 
 protected:
     // The members are set after construction; the dialog is filled when it first shows.
@@ -60,19 +67,33 @@ private:
     std::optional<bool> PrepareTargetDirectory();
     platform::MergeResult CopyWhileServing(const std::string& source, bool createLevels);
     bool AskReplaceWithoutBackup(int reason);
+    // The copy's result: in a box, or on standard error once the program quits.
+    void ShowResult(const properties::MergeMessage& message);
     // While a copy runs the buttons are disabled and the copy button says so; after it
     // they are as they were.
     void ShowCopying(bool copying);
-    // "上書き" when the merge file opened, else "コピー".
+    // "上書き" when the copy's target opened, else "コピー".
     QString CopyVerb() const;
-    void CompareWithMerge(const std::string& root);
+    // The file at root + relPath (the old one of a moved file at its own path) against the
+    // merge file.
+    void CompareWithMerge(const std::string& root, const std::string& relPath);
+    const std::string& OldRelPath() const;
+    // After a moved file's copy into the merge tree: asks whether the user's copy at the
+    // old path goes to the trash, which makes the copy a move.
+    void OfferToRemoveOldCopy();
 
     QPushButton* m_copyButton;
-    // Whether the merge file opened when the dialog was filled: the copy's verb is then
-    // "上書き", else "コピー", as the button shows.
+    // Where the user's copy of the file is in the merge tree: for a moved file the old
+    // path while a file opens there (the user has not moved it yet), else the new one.
+    std::string m_mergeRelPath;
+    // Whether the merge file opened when the dialog was filled, and whether the copy's
+    // target did (the same file but for a moved one): the copy's verb is then "上書き",
+    // else "コピー", as the button shows.
     bool m_mergeFileFound = false;
+    bool m_targetFound = false;
     bool m_initialized = false;
     bool m_copying = false;
+    bool m_quitting = false;
     std::vector<bool> m_enabledBeforeCopy;
     // The result of a close asked for during the copy.
     std::optional<int> m_closeAfterCopy;

@@ -75,6 +75,13 @@ std::optional<MergeMessage> MergeResultMessage(const platform::MergeResult& resu
         return CopyFailed(QCoreApplication::translate(
             "MergeMessages", "コピー中にマージディレクトリが移動されました。マージファ"
                              "イルは元のままです"));
+    case MergeOutcome::TargetBusy:
+        return MergeMessage{ui::NameDisplayText(result.path) +
+                                QCoreApplication::translate(
+                                    "MergeMessages", "\nには別のコピーが書き込み中です。そのコピー"
+                                                     "が終わってからもう一度コピーしてください"),
+                            QCoreApplication::translate("MergeMessages", "コピー"),
+                            ui::MessageIcon::Warning, true};
     case MergeOutcome::SourceUnreadable:
     case MergeOutcome::Failed:
         break;

@@ -23,6 +23,8 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 using namespace linediff;
 
@@ -135,16 +137,15 @@ void CDiffViewDlg::WidenForPanes() {
     }
 }
 
+// A computation still going stops at its next checkpoint, and its thread ends with the
+// window.
 void CDiffViewDlg::done(int result) {
     ui::SavePlacement(*this, kPlacementName);
+    m_computation.reset();
     QDialog::done(result);
 }
 
-CDiffViewDlg::~CDiffViewDlg() {
-    if (m_computation) {
-        m_computation->Cancel();
-    }
-}
+CDiffViewDlg::~CDiffViewDlg() = default;
 
 void CDiffViewDlg::ConnectControls() {
     connect(ui::control<QPushButton>(*this, res::ID_PREV_CHANGE), &QPushButton::clicked, this,
@@ -269,6 +270,10 @@ void CDiffViewDlg::ShowComputation() {
     });
 }
 
+platform::ReadFailure CDiffViewDlg::UnreadableReason() const {
+    return m_data ? m_data->unreadableReason : platform::ReadFailure{};
+}
+
 void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
     m_computation.reset();
     m_computed = true;
@@ -291,10 +296,16 @@ void CDiffViewDlg::OnComputed(std::shared_ptr<const viewer::DiffData> data) {
     }
     ShowEncodings();
     ShowNotice();
+    if (const auto command = std::exchange(m_waitingCommand, nullptr)) {
+        (this->*command)();
+    }
 }
 
 void CDiffViewDlg::ShowNotice() {
-    const QString notice = m_diffEdit->Document().Notice();
+    ShowNotice(m_diffEdit->Document().Notice());
+}
+
+void CDiffViewDlg::ShowNotice(const QString& notice) {
     m_notice->setText(notice);
     m_notice->setToolTip(notice);
     m_notice->setVisible(!notice.isEmpty());
@@ -306,8 +317,16 @@ void CDiffViewDlg::SetSideBySide(bool sideBySide) {
         return;
     }
     m_sideBySide = sideBySide;
-    if (m_computed) {
+    if (!m_computed) {
+        return;
+    }
+    try {
         ShowDocuments();
+    } catch (const std::bad_alloc&) {
+        // The two panes' rows did not fit: the one column stays.
+        m_sideBySide = false;
+        ShowDocuments();
+        ShowMessageOfNoMemory(m_diffEdit);
     }
 }
 
@@ -335,7 +354,8 @@ void CDiffViewDlg::ShowDocuments() {
     m_columnsButton->setText(m_sideBySide ? tr("1列表示") : tr("並べて表示"));
     m_columnsButton->setEnabled(difference);
     // The caret goes to the start of its file line, in the pane of that line's file.
-    CDiffEdit* caretEdit = panes && caret && !caret->newSide ? m_oldEdit : m_diffEdit;
+    CDiffEdit* caretEdit =
+        panes && caret && caret->side == linediff::LineSide::Old ? m_oldEdit : m_diffEdit;
     if (caret) {
         const int line = caretEdit->Document().LineOf(*caret);
         caretEdit->SetSel(viewer::TextPos{line, 0}, viewer::TextPos{line, 0});
@@ -380,23 +400,20 @@ void CDiffViewDlg::OnLineOption() {
     if (mode == viewer::ViewMode::None) {
         return;
     }
-    if (m_computation) {
-        m_computation->Cancel();
-    }
+    m_computation.reset();
     m_computation = viewer::DiffComputation::Start(mode, m_newRootText + m_relPath,
                                                    m_oldRootText + m_relPath, m_lineOptions);
     ShowComputation();
 }
 
 void CDiffViewDlg::ShowEncodings() {
-    const std::pair<QLabel*, QLineEdit*> sides[] = {{m_newEncoding, m_newRootEdit},
-                                                    {m_oldEncoding, m_oldRootEdit}};
-    bool newSide = true;
-    for (const auto& [label, edit] : sides) {
-        const QString name = m_diffEdit->Document().EncodingName(newSide);
+    const std::tuple<linediff::LineSide, QLabel*, QLineEdit*> sides[] = {
+        {linediff::LineSide::New, m_newEncoding, m_newRootEdit},
+        {linediff::LineSide::Old, m_oldEncoding, m_oldRootEdit}};
+    for (const auto& [side, label, edit] : sides) {
+        const QString name = m_diffEdit->Document().EncodingName(side);
         label->setText(name);
         edit->setToolTip(name.isEmpty() ? edit->text() : edit->text() + u'\n' + name);
-        newSide = false;
     }
 }
 
@@ -436,23 +453,44 @@ void CDiffViewDlg::OnSize(int cx, int cy) {
     m_oldEdit->setGeometry(m_marginLeft + left, top, width - left, height);
 }
 
+bool CDiffViewDlg::WaitsForText(void (CDiffViewDlg::*command)()) {
+    if (!m_computation) {
+        return false;
+    }
+    m_waitingCommand = command;
+    ShowNotice(tr("比較しています。終わりしだい続けます"));
+    return true;
+}
+
 void CDiffViewDlg::OnUp() {
+    if (WaitsForText(&CDiffViewDlg::OnUp)) {
+        return;
+    }
     m_activeEdit->setFocus(Qt::OtherFocusReason);
     m_activeEdit->OnPrevChange();
 }
 
 void CDiffViewDlg::OnDown() {
+    if (WaitsForText(&CDiffViewDlg::OnDown)) {
+        return;
+    }
     m_activeEdit->setFocus(Qt::OtherFocusReason);
     m_activeEdit->OnNextChange();
 }
 
 void CDiffViewDlg::OnSearch() {
+    if (WaitsForText(&CDiffViewDlg::OnSearch)) {
+        return;
+    }
     UpdateData(true);
     m_activeEdit->setFocus(Qt::OtherFocusReason);
     m_activeEdit->SearchText(m_searchText);
 }
 
 void CDiffViewDlg::OnSearchBackward() {
+    if (WaitsForText(&CDiffViewDlg::OnSearchBackward)) {
+        return;
+    }
     UpdateData(true);
     m_activeEdit->setFocus(Qt::OtherFocusReason);
     m_activeEdit->SearchText(m_searchText, false);

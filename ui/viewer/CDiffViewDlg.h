@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ReadFailure.h"
 #include "ui/viewer/DiffComputation.h"
 
 #include <QDialog>
@@ -31,7 +32,8 @@ class WordMarkCache;
 //     dlg.exec();
 //
 // The window is up at once; the difference is computed on a thread of its own, and
-// closing the window before it is ready drops it.
+// closing the window before it is ready stops it at its next checkpoint and waits for its
+// thread.
 class CDiffViewDlg : public QDialog {
     Q_OBJECT
 public:
@@ -54,6 +56,8 @@ public:
     // first one that could not.
     bool ReadOk() const { return m_readOk; }
     const std::string& UnreadablePath() const { return m_unreadablePath; }
+    // And why, as found when it was read.
+    platform::ReadFailure UnreadableReason() const;
 
     // Starts reading and comparing the files that the three inputs name, before a window
     // exists, under the line options of the settings; nothing when both roots are empty.
@@ -103,12 +107,16 @@ private:
     void OnPainted();
     void ShowEncodings();
     void ShowNotice();
+    void ShowNotice(const QString& notice);
     void OnSize(int cx, int cy);
     // The first size: most of the screen's height, and 120 columns of text in each pane.
     QSize FirstSize(bool sideBySide) const;
     // Two columns get the room of two panes, as far as the screen has it.
     void WidenForPanes();
     void ShowLineOptions();
+    // A jump or a search asked for while the difference is still computed waits for the
+    // text, and the notice says so; true when it has to wait.
+    bool WaitsForText(void (CDiffViewDlg::*command)());
 
     QLineEdit* m_searchEdit;
     QLineEdit* m_newRootEdit;
@@ -128,5 +136,6 @@ private:
     bool m_readOk = true;
     std::string m_unreadablePath;
     std::shared_ptr<viewer::DiffComputation> m_computation;
+    void (CDiffViewDlg::*m_waitingCommand)() = nullptr;
     linediff::LineOptions m_lineOptions;
 };

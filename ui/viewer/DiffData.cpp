@@ -1,13 +1,17 @@
 #include "ui/viewer/DiffData.h"
 
+#include "linediff/LineColumns.h"
+#include "platform/AddressSpace.h"
 #include "platform/DisplayWidth.h"
 #include "platform/ReadFailure.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
+#include <thread>
 
 using namespace linediff;
 
@@ -15,13 +19,10 @@ namespace viewer {
 
 namespace {
 
-// " 12345 12345 | ": a line number of six or more digits adds its extra digits.
-constexpr uint32_t kPrefixColumns = 15;
-constexpr uint32_t kTabColumns = 8;
-
-uint32_t DigitsOver5(uint32_t number) {
+// A line number of more digits than its field adds its extra digits.
+uint32_t DigitsOverField(uint32_t number) {
     const auto digits = static_cast<uint32_t>(std::to_string(number).size());
-    return digits > 5 ? digits - 5 : 0;
+    return digits > LineColumns::kNumberWidth ? digits - LineColumns::kNumberWidth : 0;
 }
 
 size_t TabCount(std::string_view line) {
@@ -60,10 +61,10 @@ uint32_t WidestLine(const LineList& lines, platform::TextEncoding encoding) {
     size_t widest = 0;
     for (uint32_t i = 0; i < lines.Count(); ++i) {
         const std::string_view line = lines[i];
-        if (line.size() <= widest / kTabColumns) {
+        if (line.size() <= widest / platform::kTabColumns) {
             continue;
         }
-        const size_t bound = line.size() + TabCount(line) * (kTabColumns - 1);
+        const size_t bound = line.size() + TabCount(line) * (platform::kTabColumns - 1);
         if (bound > widest) {
             // A byte that is no UTF-8 shows as U+FFFD, one column.
             widest = std::max(widest, utf8 ? Utf8Columns(line, bound) : bound);
@@ -72,9 +73,22 @@ uint32_t WidestLine(const LineList& lines, platform::TextEncoding encoding) {
     return static_cast<uint32_t>(std::min<size_t>(widest, UINT32_MAX / 2));
 }
 
+bool IsUtf16(platform::TextEncoding encoding) {
+    return encoding == platform::TextEncoding::Utf16Le ||
+           encoding == platform::TextEncoding::Utf16Be;
+}
+
+// A UTF-16 file's lines end at its units' line feeds, not at every byte 0x0A.
 void DetectDecoders(DiffData& data) {
-    data.newDecoder = DetectDecoder(data.diff.NewLines());
-    data.oldDecoder = DetectDecoder(data.diff.OldLines());
+    data.Decoder(LineSide::New) = DetectDecoder(data.diff.NewLines());
+    data.Decoder(LineSide::Old) = DetectDecoder(data.diff.OldLines());
+    for (const LineSide side : {LineSide::New, LineSide::Old}) {
+        const platform::TextEncoding encoding = data.Decoder(side).encoding;
+        if (IsUtf16(encoding)) {
+            data.diff.SplitAsUtf16(side == LineSide::New,
+                                   encoding == platform::TextEncoding::Utf16Le);
+        }
+    }
 }
 
 // After the encodings: a NUL byte marks a binary file where UTF-16 does not explain it.
@@ -88,20 +102,15 @@ void JudgeBinary(DiffData& data) {
         side.size = lines.Bytes().size();
     };
     if (ShowsNewSide(data.mode)) {
-        judge(diff.NewLines(), data.newDecoder, data.newBinary);
+        judge(diff.NewLines(), data.Decoder(LineSide::New), data.Binary(LineSide::New));
     }
     if (ShowsOldSide(data.mode)) {
-        judge(diff.OldLines(), data.oldDecoder, data.oldBinary);
+        judge(diff.OldLines(), data.Decoder(LineSide::Old), data.Binary(LineSide::Old));
     }
 }
 
-bool IsUtf16(platform::TextEncoding encoding) {
-    return encoding == platform::TextEncoding::Utf16Le ||
-           encoding == platform::TextEncoding::Utf16Be;
-}
-
-// The whole file as text, CR LF read as LF as the lines read it. UTF-16 splits into lines
-// at bytes that need not be line ends, so only the whole text compares.
+// The whole file as text, CR LF read as LF as the lines read it: two files of equal texts
+// have equal lines.
 QString WholeText(const LineList& lines, const SideDecoder& decoder) {
     QString text = decoder.Decode(lines.Bytes());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -113,23 +122,23 @@ QString WholeText(const LineList& lines, const SideDecoder& decoder) {
 bool SameTextOtherEncoding(const DiffData& data) {
     const LineList& newLines = data.diff.NewLines();
     const LineList& oldLines = data.diff.OldLines();
-    if (data.newDecoder.encoding == data.oldDecoder.encoding) {
+    if (data.Decoder(LineSide::New).encoding == data.Decoder(LineSide::Old).encoding) {
         return false;
     }
-    if (!IsUtf16(data.newDecoder.encoding) && !IsUtf16(data.oldDecoder.encoding)) {
-        if (newLines.Count() != oldLines.Count()) {
-            return false;
-        }
-        for (uint32_t i = 0; i < newLines.Count(); ++i) {
-            if (newLines[i] != oldLines[i]) {
-                if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
-                    return false;
-                }
-                break;
+    if (newLines.Count() != oldLines.Count()) {
+        return false;
+    }
+    for (uint32_t i = 0; i < newLines.Count(); ++i) {
+        if (newLines[i] != oldLines[i]) {
+            if (data.Decoder(LineSide::New).Decode(newLines[i]) !=
+                data.Decoder(LineSide::Old).Decode(oldLines[i])) {
+                return false;
             }
+            break;
         }
     }
-    return WholeText(newLines, data.newDecoder) == WholeText(oldLines, data.oldDecoder);
+    return WholeText(newLines, data.Decoder(LineSide::New)) ==
+           WholeText(oldLines, data.Decoder(LineSide::Old));
 }
 
 void CompareBytes(DiffData& data) {
@@ -152,7 +161,13 @@ void FinishRows(DiffData& data) {
     CLineDiff& diff = data.diff;
     switch (data.AnyBinary() ? ViewMode::None : data.mode) {
     case ViewMode::Difference:
-        data.runs = diff.Runs();
+        // Files whose texts are the same have only common lines, as a CR LF file and its LF
+        // copy have.
+        if (data.sameTextOtherEncoding) {
+            data.runs = {DiffRun{RunKind::Common, 0, 0, diff.NewCount()}};
+        } else {
+            data.runs = diff.Runs();
+        }
         // The view draws from the lines and the runs alone.
         diff.ReleaseWork();
         data.runRows.reserve(data.runs.size());
@@ -171,14 +186,15 @@ void FinishRows(DiffData& data) {
         data.rowCount = 0;
         break;
     }
-    const uint32_t digits = DigitsOver5(std::max(diff.NewCount(), diff.OldCount()));
-    data.widestColumns = kPrefixColumns + 2 * digits +
-                         std::max(WidestLine(diff.NewLines(), data.newDecoder.encoding),
-                                  WidestLine(diff.OldLines(), data.oldDecoder.encoding));
+    const uint32_t digits = DigitsOverField(std::max(diff.NewCount(), diff.OldCount()));
+    data.widestColumns =
+        LineColumns::kRunWidth + 2 * digits +
+        std::max(WidestLine(diff.NewLines(), data.Decoder(LineSide::New).encoding),
+                 WidestLine(diff.OldLines(), data.Decoder(LineSide::Old).encoding));
 }
 
 void ComputePath(DiffData& data) {
-    if (data.mode == ViewMode::Difference && !data.AnyBinary()) {
+    if (data.mode == ViewMode::Difference && !data.AnyBinary() && !data.sameTextOtherEncoding) {
         data.diff.Compute();
     }
 }
@@ -190,6 +206,36 @@ bool LoadSides(DiffData& data, const std::string& newPath, const std::string& ol
         data.unreadablePath = oldPath;
     }
     return data.unreadablePath.empty();
+}
+
+uint64_t FileSize(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<uint64_t>(size);
+}
+
+// The bytes of the files the mode reads, as they are now.
+uint64_t FileBytes(ViewMode mode, const std::string& newPath, const std::string& oldPath) {
+    return (ShowsNewSide(mode) ? FileSize(newPath) : 0) + (ShowsOldSide(mode) ? FileSize(oldPath) : 0);
+}
+
+// Of the files the mode reads, the one a shortage of room is laid to.
+std::string LargerFile(ViewMode mode, const std::string& newPath, const std::string& oldPath) {
+    if (!ShowsOldSide(mode)) {
+        return newPath;
+    }
+    if (!ShowsNewSide(mode)) {
+        return oldPath;
+    }
+    return FileSize(newPath) >= FileSize(oldPath) ? newPath : oldPath;
+}
+
+// Under a limit of the address space, the data of the files must leave the window the
+// room its paint needs: Qt's paint starts threads, and waits for ever for one that
+// could not be started.
+bool LeavesRoomForTheWindow(uint64_t bytesToRead) {
+    const std::optional<uint64_t> left = platform::AddressSpaceLeft();
+    return !left || *left >= bytesToRead + WindowAddressSpace();
 }
 
 } // namespace
@@ -225,33 +271,57 @@ RowPlace DiffData::Place(uint32_t row) const {
     const uint32_t line = row - runRows[at] + 1;
     switch (run.kind) {
     case RunKind::Added:
-        return {RowKind::Added, run.firstNew + line, run.firstOld};
+        return {RowKind::Added, run.First(LineSide::New) + line, run.First(LineSide::Old)};
     case RunKind::Deleted:
-        return {RowKind::Deleted, run.firstNew, run.firstOld + line};
+        return {RowKind::Deleted, run.First(LineSide::New), run.First(LineSide::Old) + line};
     case RunKind::Common:
         break;
     }
-    return {RowKind::Common, run.firstNew + line, run.firstOld + line};
+    return {RowKind::Common, run.First(LineSide::New) + line, run.First(LineSide::Old) + line};
+}
+
+uint64_t WindowAddressSpace() {
+    constexpr uint64_t kImageBytes = uint64_t(64) << 20;
+    const uint64_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return kImageBytes + cores * platform::ThreadAddressSpace();
 }
 
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath, const LineOptions& options) {
+                                       const std::string& oldPath, const LineOptions& options,
+                                       StopCheck* stop) {
     auto data = std::make_unique<DiffData>();
     data->mode = mode;
     data->diff.SetOptions(options);
+    data->diff.SetStopCheck(stop);
+    bool outOfMemory = false;
+    bool tooLarge = false;
     try {
-        if (LoadSides(*data, newPath, oldPath)) {
+        if (!LeavesRoomForTheWindow(FileBytes(data->mode, newPath, oldPath))) {
+            tooLarge = true;
+        } else if (LoadSides(*data, newPath, oldPath)) {
+            CheckForStop(stop);
             DetectDecoders(*data);
             JudgeBinary(*data);
-            ComputePath(*data);
-            FinishRows(*data);
             CompareBytes(*data);
-            return data;
+            CheckForStop(stop);
+            ComputePath(*data);
+            CheckForStop(stop);
+            FinishRows(*data);
+            data->diff.SetStopCheck(nullptr);
+            if (LeavesRoomForTheWindow(0)) {
+                return data;
+            }
+            tooLarge = true;
         }
     } catch (const std::bad_alloc&) {
+        outOfMemory = true;
         if (data->unreadablePath.empty()) {
             data->unreadablePath = mode == ViewMode::OldOnly ? oldPath : newPath;
         }
+    }
+    outOfMemory = outOfMemory || data->diff.RanOutOfMemory();
+    if (tooLarge) {
+        data->unreadablePath = LargerFile(mode, newPath, oldPath);
     }
     // Nothing of a pair that could not be read in full is shown.
     auto empty = std::make_unique<DiffData>();
@@ -259,7 +329,10 @@ std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath
     empty->readOk = false;
     empty->unreadablePath = std::move(data->unreadablePath);
     data.reset();
-    empty->unreadableReason = platform::WhyNotRead(empty->unreadablePath);
+    // Memory that ran short is known; only another failure needs the file looked at.
+    empty->unreadableReason = outOfMemory || tooLarge
+                                  ? platform::ReadFailure{platform::ReadFailure::Kind::TooLarge}
+                                  : platform::WhyNotRead(empty->unreadablePath);
     DetectDecoders(*empty);
     FinishRows(*empty);
     return empty;

@@ -46,8 +46,7 @@ struct DiffData {
     bool readOk = true;
     std::string unreadablePath;             // the first file that could not be read
     platform::ReadFailure unreadableReason; // and why
-    BinarySide newBinary;
-    BinarySide oldBinary;
+    std::array<BinarySide, linediff::kLineSides> binary; // by side
     // In the difference mode: whether the bytes are equal (of binary files too), and
     // whether the line ends alone differ.
     bool bytesEqual = false;
@@ -55,15 +54,19 @@ struct DiffData {
     // Two files of different encodings whose lines read as the same text.
     bool sameTextOtherEncoding = false;
     linediff::CLineDiff diff;
-    SideDecoder newDecoder;
-    SideDecoder oldDecoder;
+    std::array<SideDecoder, linediff::kLineSides> decoders; // by side
     uint32_t rowCount = 0;
     std::vector<linediff::DiffRun> runs;
     std::vector<uint32_t> runRows; // the row each run starts at
     // At least as many columns as the widest shown line needs (tabs at 8 columns).
     uint32_t widestColumns = 0;
 
-    bool AnyBinary() const { return newBinary.binary || oldBinary.binary; }
+    const BinarySide& Binary(linediff::LineSide side) const { return binary[Index(side)]; }
+    BinarySide& Binary(linediff::LineSide side) { return binary[Index(side)]; }
+    const SideDecoder& Decoder(linediff::LineSide side) const { return decoders[Index(side)]; }
+    SideDecoder& Decoder(linediff::LineSide side) { return decoders[Index(side)]; }
+
+    bool AnyBinary() const { return binary[0].binary || binary[1].binary; }
     // A row of a run that the options leave out of the changes is common.
     RowKind Kind(uint32_t row) const;
     // In the difference mode only.
@@ -72,9 +75,18 @@ struct DiffData {
 
 // Reads the files that the mode needs and computes their difference. A file that cannot
 // be read (missing, not a regular file, too large for memory) gives no rows at all, and
-// neither does a pair with a binary file. Lines are compared under options.
+// neither does a pair with a binary file. Lines are compared under options. The stop is
+// asked between the stages and at the engine's checkpoints; a stop asked for ends the
+// work with linediff::Stopped.
 std::unique_ptr<DiffData> LoadDiffData(ViewMode mode, const std::string& newPath,
-                                       const std::string& oldPath, const linediff::LineOptions& options = {});
+                                       const std::string& oldPath,
+                                       const linediff::LineOptions& options = {},
+                                       linediff::StopCheck* stop = nullptr);
+
+// The address space the viewer's window may still need when it paints: Qt's paint may
+// start a thread for each core, and hold images of the screen's size. Under a limit of
+// the address space, LoadDiffData refuses as too large what would leave less.
+uint64_t WindowAddressSpace();
 
 // The same from lines in memory.
 std::unique_ptr<DiffData> DiffDataOfLines(ViewMode mode, const std::vector<std::string>& newLines,

@@ -16,7 +16,7 @@ namespace viewer {
 
 namespace {
 
-constexpr int kTabColumns = 8;
+using platform::kTabColumns;
 // Longer lines are laid out only around the part in sight.
 constexpr qsizetype kLongLine = 2000;
 constexpr int kPixelLimit = INT_MAX / 4;

@@ -1,5 +1,6 @@
 #include "ui/viewer/ViewerRules.h"
 
+#include "linediff/LineColumns.h"
 #include "ui/viewer/DiffDocument.h"
 
 #include <algorithm>
@@ -94,12 +95,12 @@ std::optional<int> PrevChangeLine(const DiffDocument& document, int fromLine) {
 }
 
 TextRange LineHead(const DiffDocument& document, int line) {
-    if (document.Layout() == DocumentLayout::Unified) {
-        return {{line, 0}, {line, kMarkerColumns}};
-    }
-    // " %5d | ": all but the last blank.
+    // All before the bar's "|", in a pane all but the last blank.
+    const int kept = document.Layout() == DocumentLayout::Unified
+                         ? static_cast<int>(linediff::LineColumns::kBar.size()) - 1
+                         : 1;
     const int columns = static_cast<int>(document.Columns(line).size());
-    return {{line, 0}, {line, std::max(0, columns - 1)}};
+    return {{line, 0}, {line, std::max(0, columns - kept)}};
 }
 
 QString CopiedLines(const DiffDocument& document, const TextRange& selection) {

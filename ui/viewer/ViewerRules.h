@@ -25,9 +25,6 @@ struct TextRange {
     friend bool operator==(const TextRange&, const TextRange&) = default;
 };
 
-// The number and marker columns of the one-column text, which a jump selects.
-inline constexpr int kMarkerColumns = 13;
-
 // The line the next-change jump lands on from the line of the selection's start: the
 // first line of the next run of changes, passing over the rest of the run that holds it.
 // In the one-column text an added run and a deleted run next to it are two runs; in a
@@ -35,8 +32,8 @@ inline constexpr int kMarkerColumns = 13;
 std::optional<int> NextChangeLine(const DiffDocument& document, int fromLine);
 // The previous-change jump: the last line of the previous run.
 std::optional<int> PrevChangeLine(const DiffDocument& document, int fromLine);
-// What a jump selects: the number and marker columns of the line (in a pane, its number
-// column and the bar).
+// What a jump selects: the number and marker columns of the line with the blank after
+// them, however wide its numbers (in a pane, its number column and the bar).
 TextRange LineHead(const DiffDocument& document, int line);
 
 // The line copy: every line the selection touches (not the line at whose very start it

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -103,6 +107,31 @@ TEST(QtInteraction, MessageBoxFitsItsCaptionAndOffersOnlyClosing) {
                          ui::kTitleBarButtonsWidth);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+// The desktop's opener gets an absolute file address, and a failure of it, or its
+// absence, is heard.
+TEST(QtInteraction, OpenFileHearsWhenNoOpenerOpensTheFile) {
+    TempDir dir;
+    const std::string bin = dir / "bin";
+    makeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/address\"\nexit 4\n");
+    ASSERT_EQ(::chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    const std::string savedPath = ::getenv("PATH");
+    const QString savedDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.Path())));
+    ui::QtInteraction qt;
+    for (const std::string& path : {bin, dir / "empty"}) {
+        ::setenv("PATH", path.c_str(), 1);
+        std::optional<QString> reason;
+        qt.OpenFile("relcfg/Result.txt", [&reason](const QString& why) { reason = why; });
+        EXPECT_TRUE(QTest::qWaitFor([&reason] { return reason.has_value(); }, 30000)) << path;
+        EXPECT_EQ(reason.value_or(QString()),
+                  path == bin ? "xdg-open が失敗しました (終了コード 4)"
+                              : "ファイルを開くプログラム (xdg-open) がありません");
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
+    QDir::setCurrent(savedDir);
+    EXPECT_EQ(readFile(bin + "/address"), "file://" + dir.Path() + "/relcfg/Result.txt");
 }
 
 TEST(QtInteraction, FolderPickerStartsInTheFolderAndGivesTheChoiceAsBytes) {

@@ -1,5 +1,6 @@
 #include "ui/common/TextConversion.h"
-#include "platform/TextFile.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,9 @@ TEST(TextConversion, FileUrlsKeepEveryByteOfThePath) {
     for (const char* path : {"/tmp/Result.txt", "/tmp/a b#c?d%e.txt", "/設定/結果.txt"}) {
         EXPECT_EQ(ui::LocalFileUrl(path), QUrl::fromLocalFile(QString::fromUtf8(path))) << path;
     }
+    // An address of a relative path would name a host: the path is made absolute.
+    EXPECT_EQ(ui::LocalFileUrl("relcfg/Result.txt"),
+              QUrl::fromLocalFile(QDir::current().filePath("relcfg/Result.txt")));
     const QUrl latin1 = ui::LocalFileUrl("/tmp/caf\xE9 1.txt");
     EXPECT_EQ(latin1.toEncoded(), "file:///tmp/caf%E9%201.txt");
     EXPECT_TRUE(latin1.isLocalFile());
@@ -104,32 +108,6 @@ TEST(TextConversion, LinesReadInTheirFilesEncoding) {
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(ui::DecodeLine(c.bytes, c.encoding), c.expected) << c.name;
-    }
-}
-
-// UTF-16 files are split into lines at the byte LF, as every file is, also inside a
-// character such as 上 (U+4E0A); each line still reads as the text that was written.
-TEST(TextConversion, Utf16LinesReadRightAfterTheByteSplit) {
-    const QString written = QChar(QChar::ByteOrderMark) + QString("abc\r\n日本\n\nx上\r\nend");
-    for (bool littleEndian : {true, false}) {
-        const QStringList expected = littleEndian
-                                         ? QStringList{"abc", "日本", "", "x", "上", "end"}
-                                         : QStringList{"abc", "日本", "", "x上", "", "end"};
-        std::string bytes;
-        for (QChar c : written) {
-            const char low = static_cast<char>(c.unicode() & 0xFF);
-            const char high = static_cast<char>(c.unicode() >> 8);
-            bytes += littleEndian ? low : high;
-            bytes += littleEndian ? high : low;
-        }
-        const auto encoding = platform::DetectTextEncoding(bytes);
-        ASSERT_EQ(encoding,
-                  littleEndian ? platform::TextEncoding::Utf16Le : platform::TextEncoding::Utf16Be);
-        QStringList lines;
-        for (std::string_view line : platform::SplitTextLines(bytes)) {
-            lines << ui::DecodeLine(line, encoding);
-        }
-        EXPECT_EQ(lines, expected) << littleEndian;
     }
 }
 

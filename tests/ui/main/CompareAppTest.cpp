@@ -91,6 +91,14 @@ TEST_F(CompareAppTest, QuitWhenDoneRunsTheComparisonAndEnds) {
               "[dirsift-a]\n0= " + m_temp / "new" + "\n[dirsift-b]\n0= " + m_temp / "old" + "\n");
 }
 
+// A finished run that could not read part of a tree is no clean answer for a script.
+TEST_F(CompareAppTest, QuitWhenDoneCountsWhatCouldNotBeRead) {
+    const TooDeepDirectory deep(m_temp / "new");
+    QuitWhenDone(m_temp / "new", m_temp / "old");
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitCode(), 2);
+}
+
 // Directories named from one folder are kept by their absolute paths, so that the
 // history serves from any other folder.
 TEST_F(CompareAppTest, TheHistoryKeepsAbsolutePaths) {

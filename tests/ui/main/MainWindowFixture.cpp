@@ -110,6 +110,14 @@ std::vector<std::string> MainWindowTest::ListEntries() const {
     return entries;
 }
 
+std::vector<std::string> MainWindowTest::ListedPaths() const {
+    std::vector<std::string> paths;
+    for (int i = 0; i < resultlist::Count(*List()); ++i) {
+        paths.push_back(resultlist::Entry(*List(), i).relPath);
+    }
+    return paths;
+}
+
 std::vector<std::string> MainWindowTest::ComboEntries(int id) const {
     std::vector<std::string> entries;
     QComboBox* combo = Combo(id);
@@ -138,6 +146,11 @@ void MainWindowTest::MakeTrees() {
     makeFile(m_old + "/deleted.txt", "old\n");
 }
 
-std::unique_ptr<BackgroundRun> MainWindowTest::EarlyRun(unsigned jobs) const {
-    return std::make_unique<BackgroundRun>(RunRequest{{m_new, m_old}, {"*"}, jobs});
+std::unique_ptr<BackgroundRun> MainWindowTest::EarlyRun(unsigned jobs,
+                                                        const std::string& merge) const {
+    RunRequest request{{m_new, m_old}, {"*"}, jobs};
+    if (!merge.empty()) {
+        request.roots.push_back(merge);
+    }
+    return std::make_unique<BackgroundRun>(std::move(request));
 }

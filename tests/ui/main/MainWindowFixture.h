@@ -55,6 +55,8 @@ protected:
     // combo, its browse button and the check box.
     std::string EnabledStates() const;
     std::vector<std::string> ListEntries() const;
+    // The relative paths of the listed entries, as the commands on them take them.
+    std::vector<std::string> ListedPaths() const;
     std::vector<std::string> ComboEntries(int id) const;
 
     void Type(int comboId, const QString& text);
@@ -64,7 +66,8 @@ protected:
     void MakeTrees();
     // The command line's run of the two trees, started before the window, with the
     // pattern list of fresh settings.
-    std::unique_ptr<engine::BackgroundRun> EarlyRun(unsigned jobs) const;
+    std::unique_ptr<engine::BackgroundRun> EarlyRun(unsigned jobs,
+                                                    const std::string& merge = {}) const;
 
     TempDir m_temp;
     std::string m_settings;

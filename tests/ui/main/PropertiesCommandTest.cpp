@@ -1,6 +1,8 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "res/ResourceIds.h"
+#include "ui/common/DialogBuilder.h"
+#include "ui/main/QuitRequest.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 
@@ -8,11 +10,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <future>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +27,12 @@ namespace {
 struct SeenProperties {
     bool threeFiles;
     std::string relPath, newRoot, oldRoot, mergeRoot;
+    std::string oldRelPath, oldSize;
 };
+
+std::string Label(QWidget& dlg, int id) {
+    return qobject_cast<QLabel*>(ui::FindControl(dlg, id))->text().toStdString();
+}
 
 // Counts the right-button presses that reach a widget.
 class PressCounter : public QObject {
@@ -52,9 +64,8 @@ protected:
             dirs.push_back(*mergeText);
         }
         m_dlg->StartWith(dirs);
-        ASSERT_EQ(ListEntries(),
-                  (std::vector<std::string>{"[変更] /sub/changed.c", "[追加] /added.txt",
-                                            "[削除] /deleted.txt"}));
+        ASSERT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/added.txt",
+                                                           "/deleted.txt"}));
     }
 
     // Runs act, then closes the properties dialog it opens, without a copy.
@@ -63,11 +74,19 @@ protected:
         std::function<void()> poll = [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* three = qobject_cast<CMergePropertyDlg*>(modal)) {
-                seen = SeenProperties{true, three->m_relPath, three->m_newRoot, three->m_oldRoot,
-                                      three->m_mergeRoot};
+                seen = SeenProperties{true,
+                                      three->m_relPath,
+                                      three->m_newRoot,
+                                      three->m_oldRoot,
+                                      three->m_mergeRoot,
+                                      three->m_oldRelPath,
+                                      Label(*three, res::IDC_OLD_SIZE)};
                 three->reject();
             } else if (auto* two = qobject_cast<CPropertyDlg*>(modal)) {
-                seen = SeenProperties{false, two->m_relPath, two->m_newRoot, two->m_oldRoot, ""};
+                seen = SeenProperties{false,           two->m_relPath,
+                                      two->m_newRoot,  two->m_oldRoot,
+                                      "",              two->m_oldRelPath,
+                                      Label(*two, res::IDC_OLD_SIZE)};
                 two->reject();
             } else {
                 QTimer::singleShot(10, poll);
@@ -168,6 +187,31 @@ TEST_F(PropertiesCommandTest, TheMergeEntryChoosesTheDialogAndIsPromotedWhenItCl
     }
 }
 
+// A moved file's properties show the old file at the path it had, in both dialogs.
+TEST_F(PropertiesCommandTest, AMovedFileShowsTheOldFileAtItsOwnPath) {
+    makeFile(Settings("dirsift.ini"), "[dirsift-compare]\nFindMoves=1\n");
+    makeFile(m_old + "/a/f.c", "12345\n");
+    makeFile(m_new + "/b/f.c", "12345\n");
+    Open();
+    for (const std::optional<std::string>& mergeText : {std::optional<std::string>(), {m_merge}}) {
+        std::vector<std::string> dirs{m_new, m_old};
+        if (mergeText) {
+            dirs.push_back(*mergeText);
+        }
+        m_dlg->StartWith(dirs);
+        // No merge file at either path: missing.
+        ASSERT_EQ(ListEntries(), std::vector<std::string>{mergeText ? "[移動] /a/f.c → /b/f.c  (マージ: なし)"
+                                                                    : "[移動] /a/f.c → /b/f.c"});
+        SelectListRow(0);
+        const std::optional<SeenProperties> seen = CloseProperties([&] { m_dlg->OnProperties(); });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->threeFiles, mergeText.has_value());
+        EXPECT_EQ(seen->relPath, "/b/f.c");
+        EXPECT_EQ(seen->oldRelPath, "/a/f.c");
+        EXPECT_EQ(seen->oldSize, "6 byte (6.00  byte)");
+    }
+}
+
 // A merge folder set after the run counts at once, as typed, without another Start.
 TEST_F(PropertiesCommandTest, AMergeFolderSetAfterTheRunAppliesAtOnce) {
     Compare(std::nullopt);
@@ -183,6 +227,43 @@ TEST_F(PropertiesCommandTest, AMergeFolderSetAfterTheRunAppliesAtOnce) {
     seen = CloseProperties([&] { m_dlg->OnProperties(); });
     ASSERT_TRUE(seen);
     EXPECT_FALSE(seen->threeFiles) << "unticked";
+}
+
+// SIGTERM while a merge copy runs: the copy goes to its end, its result goes to standard
+// error instead of a box nobody would close, and the program's event loop ends.
+TEST_F(PropertiesCommandTest, AQuitDuringAMergeCopyWaitsForNoBox) {
+    Compare(m_merge);
+    SelectListRow(1);
+    std::promise<void> quitSeen;
+    const QMetaObject::Connection connection = QObject::connect(
+        &QuitRequest::Instance(), &QuitRequest::requested, [&quitSeen] { quitSeen.set_value(); });
+    const auto copyOnceOpen = [&quitSeen] {
+        auto* dlg = qobject_cast<CMergePropertyDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->m_copyStep = [&](platform::MergeStep step) {
+            if (step == platform::MergeStep::DataWritten) {
+                ::kill(::getpid(), SIGTERM);
+                quitSeen.get_future().wait();
+            }
+            return 0;
+        };
+        QTest::mouseClick(ui::control<QPushButton>(*dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    };
+    // As the program runs the window: its end ends the event loop.
+    QObject::connect(m_dlg.get(), &QDialog::finished, qApp, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, m_dlg.get(), [this, copyOnceOpen] {
+        QTimer::singleShot(0, copyOnceOpen);
+        m_dlg->OnProperties();
+    });
+    testing::internal::CaptureStderr();
+    QApplication::exec();
+    const std::string standardError = testing::internal::GetCapturedStderr();
+    QObject::disconnect(connection);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u) << "the copy's and the directory's questions";
+    EXPECT_NE(standardError.find("コピーしました"), std::string::npos) << standardError;
+    EXPECT_EQ(readFile(m_merge + "/added.txt"), "new\n");
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(PropertiesCommandTest, WithoutSelectionNothingOpens) {

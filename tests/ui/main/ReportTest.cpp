@@ -94,6 +94,7 @@ TEST_F(ReportTest, UnwritableSettingsDirectoryLosesTheHistoryQuietlyAndReportsTh
     ASSERT_EQ(m_interaction.Messages().size(), 1u);
     const auto& box = m_interaction.Messages()[0];
     EXPECT_TRUE(box.text.contains(QString::fromStdString(Settings("Result.txt"))));
+    EXPECT_TRUE(box.text.endsWith("\nNot a directory")) << box.text.toStdString();
     EXPECT_EQ(box.caption, "DirSift");
     EXPECT_EQ(box.icon, ui::MessageIcon::Error);
     EXPECT_TRUE(m_interaction.OpenedFiles().empty()) << "nothing handed to the desktop";

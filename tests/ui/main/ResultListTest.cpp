@@ -67,6 +67,21 @@ TEST_F(ResultListTest, NamesThatAreNotUtf8AreShownDecodedAndKeptAsBytes) {
         << "the report keeps the bytes";
 }
 
+// A folder that the run cannot enter (here beyond PATH_MAX, which stops root too) is
+// listed as unreadable, its path ending in "/".
+TEST_F(ResultListTest, AFolderThatCannotBeEnteredIsListedUnreadable) {
+    makeFile(m_new + "/a", "1");
+    makeFile(m_old + "/a", "1");
+    const TooDeepDirectory deep(m_new);
+    Open();
+    Run();
+    ASSERT_EQ(ListCount(), 1);
+    const std::optional<ResultEntry> entry = SelectRow(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->kind, ResultKind::Unreadable);
+    EXPECT_EQ(entry->relPath, deep.Relative() + "/");
+}
+
 // A right-to-left override would show rlo-<U+202E>txt.exe as "rlo-exe.txt", a line feed
 // would make one entry look like two: shown escaped, kept as bytes for the commands, and
 // in Result.txt quoted as git quotes them, so that cat shows them as harmless.
@@ -158,8 +173,9 @@ TEST_F(ResultListTest, AReportTheDesktopCannotOpenIsNamedInAnErrorBox) {
     m_interaction.SetOpenResult(false);
     Click(res::IDC_REPORT);
     ASSERT_EQ(m_interaction.Messages().size(), 1u);
-    EXPECT_EQ(m_interaction.Messages()[0].text,
-              QString::fromStdString("レポートを開けません: " + Settings("Result.txt")));
+    EXPECT_EQ(
+        m_interaction.Messages()[0].text,
+        QString::fromStdString("レポートを開けません: " + Settings("Result.txt") + "\nno opener"));
     EXPECT_EQ(m_interaction.Messages()[0].caption, "DirSift");
 }
 
@@ -183,4 +199,46 @@ TEST_F(ResultListTest, IgnoringLineEndsIsAChoiceKeptInTheSettings) {
     m_dlg.reset();
     Open();
     EXPECT_TRUE(qobject_cast<QCheckBox*>(Control(res::IDC_IGNORE_LINE_ENDS))->isChecked());
+}
+
+// With the merge box ticked, each entry says what the merge folder holds for it, and
+// "新と同じを隠す" leaves out those it holds as the new file, without a new run.
+TEST_F(ResultListTest, EntriesShowTheirMergeStateAndTheTakenOnesCanBeHidden) {
+    MakeTrees();
+    const std::string merge = m_temp / "merge";
+    makeFile(merge + "/sub/changed.c", "int a = 1;\n");
+    makeFile(merge + "/added.txt", "new\n");
+    makeFile(merge + "/deleted.txt", "mine\n");
+    Open();
+    auto* hide = qobject_cast<QCheckBox*>(Control(res::IDC_HIDE_TAKEN));
+    ASSERT_NE(hide, nullptr);
+    Run();
+    EXPECT_FALSE(hide->isEnabled()) << "no merge folder, no states";
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
+    Type(res::IDC_MERGE_DIR, QString::fromStdString(merge));
+    Click(res::IDC_START);
+    EXPECT_EQ(ListEntries(),
+              (std::vector<std::string>{"[変更] /sub/changed.c  (マージ: 旧と同じ)",
+                                        "[追加] /added.txt  (マージ: 新と同じ)",
+                                        "[削除] /deleted.txt  (マージ: 新旧と異なる)"}));
+    ASSERT_TRUE(hide->isEnabled());
+    QTest::mouseClick(hide, Qt::LeftButton, {}, QPoint(4, hide->height() / 2));
+    EXPECT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/deleted.txt"}));
+    EXPECT_EQ(SelectRow(1)->merge, MergeFact{MergeState::Both}) << "the entry keeps its state";
+    QTest::mouseClick(hide, Qt::LeftButton, {}, QPoint(4, hide->height() / 2));
+    EXPECT_EQ(ListCount(), 3);
+}
+
+// A merge folder inside the new or the old folder is refused before anything runs.
+TEST_F(ResultListTest, AMergeFolderInsideACompareFolderIsRefused) {
+    MakeTrees();
+    Open();
+    Run();
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
+    Type(res::IDC_MERGE_DIR, QString::fromStdString(m_new + "/sub"));
+    Click(res::IDC_START);
+    ASSERT_EQ(m_interaction.Messages().size(), 1u);
+    EXPECT_EQ(m_interaction.Messages()[0].text,
+              "マージディレクトリが新旧ディレクトリと同じか、その中にあります");
+    EXPECT_EQ(ListCount(), 3) << "the last run's entries stay";
 }

@@ -1,6 +1,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "res/ResourceIds.h"
+#include "ui/main/ResultList.h"
 #include "ui/common/TextConversion.h"
 #include "ui/main/QuitRequest.h"
 #include "ui/main/RunTexts.h"
@@ -426,7 +427,10 @@ TEST_F(MainWindowTest, CommandLineFillsAllThreeEntriesAndRunsAtOnce) {
     makeDir(m_temp / "merge");
     TestCompareDlg& dlg = Open();
     EXPECT_TRUE(dlg.StartWith({m_new, m_old, m_temp / "merge"}));
-    EXPECT_EQ(ListEntries(), kAllResults);
+    EXPECT_EQ(ListEntries(),
+              (std::vector<std::string>{"[変更] /sub/changed.c  (マージ: なし)",
+                                        "[追加] /added.txt  (マージ: なし)",
+                                        "[削除] /deleted.txt  (マージ: 新と同じ)"}));
     EXPECT_TRUE(qobject_cast<QCheckBox*>(Control(res::IDC_USE_MERGE))->isChecked());
     EXPECT_EQ(Combo(res::IDC_MERGE_DIR)->currentText().toStdString(), m_temp / "merge");
     EXPECT_EQ(EnabledStates(), "011111111111");
@@ -447,6 +451,14 @@ TEST_F(MainWindowTest, CommandLineRunStartedBeforeTheWindowIsFollowedWhenItIsThe
         EXPECT_EQ(readFile(Settings("dirsift.ini")),
                   "[dirsift-a]\n0= " + m_new + "\n[dirsift-b]\n0= " + m_old + "\n");
     }
+    // With a merge folder too, when the early run looks it up as well.
+    const std::string merge = m_temp / "merge";
+    TestCompareDlg& dlg = Open();
+    EXPECT_EQ(dlg.StartWith({m_new, m_old, merge}, EarlyRun(0, merge)), RunOutcome::Completed);
+    EXPECT_TRUE(dlg.progress.empty()) << "the early run is followed";
+    EXPECT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/added.txt",
+                                                       "/deleted.txt"}));
+    EXPECT_EQ(resultlist::Entry(*List(), 0).merge, MergeFact{MergeState::Missing});
 }
 
 // While the window follows a run that is reading a long file, its status line names the

@@ -51,11 +51,22 @@ TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
         expected[id].adjust(0, 0, 300, 0);
     }
     for (int id : {res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD, res::IDC_BROWSE_MERGE,
-                   res::IDC_SETTINGS, res::IDC_START, res::IDC_STOP, res::IDC_IGNORE_LINE_ENDS}) {
+                   res::IDC_SETTINGS, res::IDC_START, res::IDC_STOP, res::IDC_IGNORE_LINE_ENDS,
+                   res::IDC_FIND_MOVES}) {
         expected[id].translate(300, 0);
     }
-    expected[res::IDC_REPORT].translate(150, 200);
-    EXPECT_EQ(Geometries(dlg), expected);
+    expected[res::IDC_HIDE_TAKEN].translate(300, 200);
+    // The report button keeps to the middle, unless the check box beside it, widened
+    // for its text, pushed it aside in the smaller window.
+    std::map<int, QRect> grown = Geometries(dlg);
+    const QRect report = grown[res::IDC_REPORT];
+    EXPECT_EQ(report.size(), before.at(res::IDC_REPORT).size());
+    EXPECT_EQ(report.top(), before.at(res::IDC_REPORT).top() + 200);
+    EXPECT_GE(report.left(), before.at(res::IDC_REPORT).left() + 150);
+    EXPECT_FALSE(report.intersects(grown[res::IDC_HIDE_TAKEN]));
+    grown.erase(res::IDC_REPORT);
+    expected.erase(res::IDC_REPORT);
+    EXPECT_EQ(grown, expected);
 
     dlg.resize(base - QSize(50, 50));
     EXPECT_EQ(dlg.size(), base) << "never smaller than the template";

@@ -91,7 +91,10 @@ const Language kJapanese{
      {1008, "中止(&T)"},
      {1010, "一覧表示(&R)"},
      {1016, "指定する(&U)"},
-     {1044, "行末の違いを無視(&L)"}},
+     {1044, "行末の違いを無視(&L)"},
+     {1046, "移動を検出(&M)"},
+
+     {1045, "新と同じを隠す(&H)"}},
     {{104, "/a.txt"},
      {S, "追加 >>>"},
      {S, "削除<<<"},
@@ -143,7 +146,10 @@ const Language kEnglish{
      {1008, "S&top"},
      {1010, "&Report"},
      {1016, "&Use"},
-     {1044, "Ignore &line ends"}},
+     {1044, "Ignore &line ends"},
+     {1046, "Find &moved files"},
+
+     {1045, "&Hide same as new"}},
     {{104, "/a.txt"},
      {S, "Added >>>"},
      {S, "Deleted <<<"},

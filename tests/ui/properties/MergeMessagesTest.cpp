@@ -46,6 +46,10 @@ TEST(MergeMessagesTest, EachOutcomeTellsItsCause) {
         {Result(MergeOutcome::NotADirectory, ENOTDIR, "/m/file"),
          QStringLiteral("ディレクトリが掘れません\n/m/file はディレクトリではありません"),
          QStringLiteral("ディレクトリ作成"), ui::MessageIcon::Error, true},
+        {Result(MergeOutcome::TargetBusy, EWOULDBLOCK, "/m/src"),
+         QStringLiteral("/m/src\nには別のコピーが書き込み中です。そのコピーが終わってからもう一度コ"
+                        "ピーしてください"),
+         QStringLiteral("コピー"), ui::MessageIcon::Warning, true},
         {Result(MergeOutcome::LevelUnavailable, EROFS, "/m/a"),
          failed + QStringLiteral("/m/a: ") + Reason(EROFS), QStringLiteral("コピー"),
          ui::MessageIcon::Error, false},

@@ -279,6 +279,52 @@ TEST_F(PropertyDlgTest, CopyCreatesMissingDirectoriesAfterTwoYeses) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
+// A moved file: the user's copy is still at the old path, which the merge group shows
+// and the compare buttons use; the copy goes to the new path and then offers to take the
+// old copy to the trash (No, the default, keeps it).
+TEST_F(PropertyDlgTest, AMovedFilesCopyOffersToMoveTheUsersCopy) {
+    for (const Answer move : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(move == Answer::Yes ? "moved" : "kept");
+        MakeFile(m_new + "/lib/a.c", "new");
+        MakeFile(m_old + "/src/a.c", "old");
+        MakeFile(m_merge + "/src/a.c", "mine");
+        m_three = std::make_unique<CMergePropertyDlg>();
+        m_three->m_relPath = "/lib/a.c";
+        m_three->m_oldRelPath = "/src/a.c";
+        m_three->m_newRoot = m_new;
+        m_three->m_oldRoot = m_old;
+        m_three->m_mergeRoot = m_merge;
+        m_three->m_openMergeView = [this](QWidget*, const merge3::MergePaths& paths) {
+            m_mergeViews.push_back(paths);
+        };
+        CMergePropertyDlg& dlg = Show(m_three);
+        EXPECT_EQ(Text(dlg, res::IDC_MERGE_PATH), QString::fromStdString(m_merge + "/src/a.c"));
+        EXPECT_EQ(Text(dlg, res::IDC_OLD_PATH), QString::fromStdString(m_old + "/src/a.c"));
+        EXPECT_EQ(ButtonStates(dlg), "コピー 1111") << "nothing at the new path yet";
+        QTest::mouseClick(Button(dlg, res::IDC_MERGE_VIEW), Qt::LeftButton);
+        ASSERT_FALSE(m_mergeViews.empty());
+        EXPECT_EQ(m_mergeViews.back().oldFile, m_old + "/src/a.c");
+        EXPECT_EQ(m_mergeViews.back().mergeFile, m_merge + "/src/a.c") << "the user's copy";
+        for (const Answer answer : {Answer::Yes, Answer::Yes, Answer::Ok, move}) {
+            m_interaction.AnswerMessage(answer);
+        }
+        const size_t shown = m_interaction.Messages().size();
+        QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+        // The copy's question, the new directory's, the copy's result, the offer.
+        ASSERT_EQ(m_interaction.Messages().size(), shown + 4);
+        const auto offer = m_interaction.Messages()[shown + 3];
+        EXPECT_EQ(offer.text, QString::fromStdString(m_merge + "/src/a.c は\n" + m_merge +
+                                                     "/lib/a.c に移りました。\n" + m_merge +
+                                                     "/src/a.c をごみ箱に移してもよろしいですか"));
+        EXPECT_EQ(offer.defaultAnswer, Answer::No);
+        EXPECT_EQ(readFile(m_merge + "/lib/a.c"), "new");
+        EXPECT_EQ(Exists(m_merge + "/src/a.c"), move == Answer::No);
+        EXPECT_EQ(Exists(m_dir / "data/Trash/files/a.c"), move == Answer::Yes);
+        EXPECT_FALSE(dlg.isVisible());
+        std::filesystem::remove_all(m_merge);
+    }
+}
+
 TEST_F(PropertyDlgTest, NoAtEachQuestion) {
     MakeFile(m_new + "/a/c.txt", "new");
     makeDir(m_merge);

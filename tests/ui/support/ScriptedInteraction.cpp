@@ -48,9 +48,11 @@ std::optional<std::string> ScriptedInteraction::PickFolder(QWidget*, const QStri
     return Next(m_folderAnswers).value_or(std::nullopt);
 }
 
-bool ScriptedInteraction::OpenFile(const std::string& path) {
+void ScriptedInteraction::OpenFile(const std::string& path, ui::OpenFailed failed) {
     m_openedFiles.push_back(path);
-    return m_openResult;
+    if (!m_openResult) {
+        failed(QStringLiteral("no opener"));
+    }
 }
 
 QAction* ScriptedInteraction::PopupMenu(QMenu& menu, const QPoint& globalPos) {

@@ -12,8 +12,8 @@
 
 // An interaction for tests: installed for its lifetime, it records everything a window
 // would have shown and answers from queues, so no test waits on a modal window. With an
-// empty queue a message box answers as Return would: its default, else Ok (Yes, Retry), the folder picker is cancelled and a
-// popup menu is dismissed.
+// empty queue a message box answers as Return would: its default, else Ok (Yes, Retry), the folder
+// picker is cancelled and a popup menu is dismissed.
 class ScriptedInteraction : public ui::Interaction {
 public:
     struct ShownMessage {
@@ -55,7 +55,7 @@ public:
                               std::optional<ui::MessageAnswer> defaultAnswer) override;
     std::optional<std::string> PickFolder(QWidget* parent, const QString& title,
                                           const std::string& startFolder) override;
-    bool OpenFile(const std::string& path) override;
+    void OpenFile(const std::string& path, ui::OpenFailed failed) override;
     QAction* PopupMenu(QMenu& menu, const QPoint& globalPos) override;
 
 private:

@@ -1,5 +1,4 @@
-#include "linediff/CLineDiff.h"
-#include "linediff/DiffRender.h"
+#include "linediff/internal/LineDiffStages.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/viewer/ViewerFixture.h"
 #include "ui/common/DialogBuilder.h"
@@ -22,7 +21,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
+#include <thread>
 #include <string>
 
 using namespace linediff;
@@ -32,7 +33,7 @@ namespace {
 // The engine's text as the viewer must show it: without the leading line feed and without
 // the run markers.
 std::string EngineText(const std::string& newFile, const std::string& oldFile) {
-    CLineDiff diff;
+    LineDiffStages diff;
     EXPECT_TRUE(diff.LoadFiles(newFile, oldFile));
     diff.BuildText();
     std::string text = diff.Text();
@@ -494,34 +495,90 @@ TEST_F(ViewerTest, ALongLineScrollsToItsEnd) {
     EXPECT_EQ(QApplication::clipboard()->text().size(), 2'000'004);
 }
 
-TEST_F(ViewerTest, ClosingDuringTheComputationDoesNotWaitForIt) {
-    makeFile(m_temp / "new/f", "a\n");
-    makeFile(m_temp / "old/f", "b\n");
-    // The computation goes on until the test lets it.
-    std::promise<void> release;
-    auto computation =
-        viewer::DiffComputation::Start([held = release.get_future().share(),
-                                        newPath = m_temp / "new/f", oldPath = m_temp / "old/f"] {
-            held.wait();
-            return viewer::LoadDiffData(viewer::ViewMode::Difference, newPath, oldPath);
+// Closing the window asks the computation to stop: the engine ends at the checkpoint
+// where it sees that, and the window's end waits for the thread, so none is left running.
+TEST_F(ViewerTest, ClosingStopsTheComputationAndEndsItsThread) {
+    std::string newText, oldText;
+    for (int i = 0; i < 20000; ++i) {
+        newText += "line " + std::to_string(i % 7 == 0 ? i + 1 : i) + "\n";
+        oldText += "line " + std::to_string(i) + "\n";
+    }
+    makeFile(m_temp / "new/f", newText);
+    makeFile(m_temp / "old/f", oldText);
+    // Counts the checkpoints, and holds the work at one of them, well inside the engine,
+    // until the window has asked for the stop.
+    constexpr int kHeldAt = 6;
+    struct Watch : linediff::StopCheck {
+        bool StopRequested() override {
+            if (++asked == kHeldAt) {
+                reached.set_value();
+                while (!inner.load()->StopRequested()) {
+                    std::this_thread::yield();
+                }
+            }
+            return inner.load()->StopRequested();
+        }
+        std::atomic<linediff::StopCheck*> inner;
+        std::atomic<int> asked{0};
+        std::promise<void> reached;
+    } watch;
+    auto computation = viewer::DiffComputation::Start(
+        [&watch, newPath = m_temp / "new/f", oldPath = m_temp / "old/f"](linediff::StopCheck& stop) {
+            watch.inner = &stop;
+            return viewer::LoadDiffData(viewer::ViewMode::Difference, newPath, oldPath, {}, &watch);
         });
     auto dlg = std::make_unique<CDiffViewDlg>();
     dlg->m_newRoot = m_temp / "new";
     dlg->m_oldRoot = m_temp / "old";
     dlg->m_relPath = "/f";
-    dlg->UseComputation(computation);
+    dlg->UseComputation(std::move(computation));
     bool shown = false;
     QObject::connect(dlg.get(), &CDiffViewDlg::TextShown, [&shown] { shown = true; });
     dlg->show();
-    QApplication::processEvents();
+    watch.reached.get_future().wait();
+    ASSERT_EQ(viewer::DiffComputation::Running(), 1);
     dlg->reject();
     dlg.reset();
-    EXPECT_EQ(viewer::DiffComputation::Running(), 1) << "the window closed before the result";
-    release.set_value();
-    // The thread ends on its own data, handing nothing to the window that is gone.
-    EXPECT_TRUE(QTest::qWaitFor([] { return viewer::DiffComputation::Running() == 0; }, 60000));
+    EXPECT_EQ(viewer::DiffComputation::Running(), 0) << "the thread ended with the window";
+    EXPECT_EQ(watch.asked.load(), kHeldAt) << "no checkpoint after the stop";
     QApplication::processEvents();
     EXPECT_FALSE(shown);
+
+    // The window's own computation, closed at once.
+    Open(m_temp / "new", m_temp / "old", "/f");
+    m_dlg.reset();
+    EXPECT_EQ(viewer::DiffComputation::Running(), 0);
+}
+
+// F8 (or a search) pressed while the difference is still computed waits for it, saying
+// so, and then jumps: never "no next change" for a text that is not there yet.
+TEST_F(ViewerTest, AJumpAskedForDuringTheComputationWaitsForTheText) {
+    makeFile(m_temp / "new/f", "a\nb\nnew\nc\n");
+    makeFile(m_temp / "old/f", "a\nb\nold\nc\n");
+    std::promise<void> release;
+    auto computation = viewer::DiffComputation::Start(
+        [held = release.get_future().share(), newPath = m_temp / "new/f",
+         oldPath = m_temp / "old/f"](linediff::StopCheck&) {
+            held.wait();
+            return viewer::LoadDiffData(viewer::ViewMode::Difference, newPath, oldPath);
+        });
+    m_dlg = std::make_unique<CDiffViewDlg>();
+    m_dlg->m_newRoot = m_temp / "new";
+    m_dlg->m_oldRoot = m_temp / "old";
+    m_dlg->m_relPath = "/f";
+    m_dlg->UseComputation(std::move(computation));
+    bool shown = false;
+    QObject::connect(m_dlg.get(), &CDiffViewDlg::TextShown, [&shown] { shown = true; });
+    m_dlg->show();
+    QApplication::processEvents();
+    QTest::keyClick(&Edit(), Qt::Key_F8);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(NoticeOf(*m_dlg), "比較しています。終わりしだい続けます");
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown; }, 60000));
+    EXPECT_TRUE(Messages().empty()) << "no false answer";
+    EXPECT_EQ(Edit().GetSel(), viewer::LineHead(Edit().Document(), 2));
+    EXPECT_EQ(NoticeOf(*m_dlg), "");
 }
 
 TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
@@ -535,7 +592,7 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
     const std::string sentence = "日本語のテキストです。ひらがなとカタカナ。\n";
     const QString sameText = "文字コード (%1 と %2) だけが異なります。文字はすべて同じです";
     const Case cases[] = {
-        {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1 >>>>> | 日本語", " <<<<<     1 | 日本語",
+        {"\x93\xfa\x96\x7b\x8c\xea\n", "日本語\n", "     1     1 | 日本語", "     1     1 | 日本語",
          "Shift_JIS", "UTF-8", sameText.arg("Shift_JIS", "UTF-8")},
         // One bad byte among two characters is no slip of UTF-8.
         {"caf\xc3\xa9\nend\xe9\n", "x\n", "     1 >>>>> | cafÃ©", " <<<<<     1 | x", "Latin-1",
@@ -547,9 +604,9 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
          "     2 >>>>> | \uFFFD日本語のテキストです。ひらがなとカタカナ。",
          "     3 >>>>> | 日\uFFFD", "UTF-8", "UTF-8", ""},
         {"\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\n", "日本語のテキスト\n",
-         "     1 >>>>> | 日本語のテキスト", " <<<<<     1 | 日本語のテキスト", "EUC-JP", "UTF-8",
+         "     1     1 | 日本語のテキスト", "     1     1 | 日本語のテキスト", "EUC-JP", "UTF-8",
          sameText.arg("EUC-JP", "UTF-8")},
-        {"a\0\n\0\xE5\x65\x2C\x67\n\0"s, "a\n日本\n", "     1 >>>>> | a", "     2 >>>>> | 日本",
+        {"a\0\n\0\xE5\x65\x2C\x67\n\0"s, "a\n日本\n", "     1     1 | a", "     2     2 | 日本",
          "UTF-16LE", "UTF-8", sameText.arg("UTF-16LE", "UTF-8")},
     };
     for (const Case& c : cases) {
@@ -572,6 +629,28 @@ TEST_F(ViewerTest, EachSideIsReadInItsOwnEncodingAndShowsIt) {
     EXPECT_EQ(ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->toolTip(),
               ui::control<QLineEdit>(*m_dlg, res::IDC_OLD_ROOT)->text() + "\nUTF-8")
         << "an empty file reads as UTF-8";
+}
+
+// Short Latin-1 text reads as Shift_JIS too: the user's locale decides, and the label
+// says what was chosen.
+TEST_F(ViewerTest, TheLocaleDecidesBetweenLatin1AndShiftJis) {
+    const struct {
+        const char* locale;
+        std::string line;
+        QString encoding;
+    } cases[] = {
+        {"de_DE.UTF-8", "     1 >>>>> | Grüße aus Köln", "Latin-1"},
+        {"ja_JP.UTF-8", "     1 >>>>> | Gr\uFFFDe aus K\uE494n", "Shift_JIS"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("LC_ALL", c.locale, 1);
+        OpenPair("/f", "Gr\xFC\xDF" "e aus K\xF6ln\n", "x\n");
+        EXPECT_EQ(Lines()[0], c.line) << c.locale;
+        const auto* newRoot = ui::control<QLineEdit>(*m_dlg, res::IDC_NEW_ROOT);
+        EXPECT_EQ(newRoot->toolTip(), newRoot->text() + "\n" + c.encoding);
+        EXPECT_EQ(ui::control<QLabel>(*m_dlg, res::IDC_NEW_ENCODING)->text(), c.encoding);
+    }
+    ::unsetenv("LC_ALL");
 }
 
 TEST_F(ViewerTest, ABackslashIsDrawnAsABackslash) {

@@ -4,30 +4,36 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 using namespace viewer;
 
 namespace {
 
+// Runs check in a child process, which it may change as it likes.
+bool InChild(const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Runs check as a user who is not root, since root reads files of any mode.
 bool AsOrdinaryUser(const std::function<bool()>& check) {
     if (::geteuid() != 0) {
         return check();
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && check();
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return InChild([&] { return ::setgid(65534) == 0 && ::setuid(65534) == 0 && check(); });
 }
 
 } // namespace
@@ -44,7 +50,7 @@ TEST(DiffData, AFileTheUserMayNotReadIsNamedWithTheSystemsReason) {
                                      .arg(QString::fromStdString(dir / "old"),
                                           QString::fromLocal8Bit(std::strerror(EACCES)));
         return document.RowCount() == 0 && document.Notice() == expected &&
-               document.EncodingName(true).isEmpty();
+               document.EncodingName(linediff::LineSide::New).isEmpty();
     }));
 }
 
@@ -83,4 +89,61 @@ TEST(DiffData, TheWidestLineCountsWideCharactersAndTabs) {
     // A line of Latin-1 bytes: each byte one column.
     const auto latin = DiffDataOfLines(ViewMode::Difference, {"caf\xE9 cr\xE8me"}, {""});
     EXPECT_EQ(latin->widestColumns, 15 + 10u);
+}
+
+// Pairs whose files differ in their encodings alone show every line as common, with the
+// notice; a UTF-16 file that ends with a line feed has no empty line after it.
+TEST(DiffData, FilesOfOneTextInTwoEncodingsShowCommonLines) {
+    using namespace std::string_literals;
+    const QString sameText = "文字コード (%1 と %2) だけが異なります。文字はすべて同じです";
+    const struct {
+        std::string newBytes, oldBytes;
+        std::vector<QString> lines;
+        QString notice;
+    } cases[] = {
+        {"\x93\xfa\x96\x7b\n", "日本\n", {"     1     1 | 日本"}, sameText.arg("Shift_JIS", "UTF-8")},
+        {"\xff\xfe" "a\0\n\0\xE5\x65\x2C\x67\n\0"s, "a\n日本\n",
+         {"     1     1 | a", "     2     2 | 日本"}, sameText.arg("UTF-16LE", "UTF-8")},
+        {"\0a\0\r\0\n\x65\xE5\x67\x2C\0\r\0\n"s, "a\r\n日本\r\n",
+         {"     1     1 | a", "     2     2 | 日本"}, sameText.arg("UTF-16BE", "UTF-8")},
+        // The line of 上 (U+4E0A) is one line, and the last line feed ends the text.
+        {"\xff\xfe" "a\0\n\0\x0A\x4E\n\0"s, "\xff\xfe" "a\0\n\0"s,
+         {"     1     1 | a", "     2 >>>>> | 上"}, ""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        makeFile(dir / "new", c.newBytes);
+        makeFile(dir / "old", c.oldBytes);
+        const DiffDocument document(LoadDiffData(ViewMode::Difference, dir / "new", dir / "old"));
+        std::vector<QString> lines;
+        for (int line = 0; line < document.RowCount(); ++line) {
+            lines.push_back(document.Text(line));
+        }
+        EXPECT_EQ(lines, c.lines) << c.lines.back().toStdString();
+        EXPECT_EQ(document.Notice(), c.notice);
+    }
+}
+
+// Under a limit of the address space, a file whose data would leave the window less room
+// than its paint needs is refused as too large, before it is read; a small one is shown.
+TEST(DiffData, AFileThatWouldLeaveTheWindowNoRoomIsRefusedAsTooLarge) {
+    TempDir dir;
+    makeFile(dir / "small", "a\n");
+    makeFile(dir / "large", std::string(96 << 20, 'x'));
+    EXPECT_TRUE(InChild([&] {
+        uint64_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const uint64_t mapped = pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+        const rlimit limit{mapped + WindowAddressSpace() + (48 << 20),
+                           mapped + WindowAddressSpace() + (48 << 20)};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            return false;
+        }
+        const DiffDocument small(LoadDiffData(ViewMode::Difference, dir / "small", dir / "small"));
+        const DiffDocument large(LoadDiffData(ViewMode::Difference, dir / "large", dir / "small"));
+        const QString tooLarge = QStringLiteral("読めないファイルです: %1 (大きすぎてメモリに収まりません)")
+                                     .arg(QString::fromStdString(dir / "large"));
+        return small.RowCount() == 1 && small.Notice().isEmpty() && large.RowCount() == 0 &&
+               large.Notice() == tooLarge;
+    }));
 }

@@ -72,6 +72,22 @@ TEST(ViewerRules, JumpsLandOnTheFirstLineOfTheNextRunAndTheLastOfThePrevious) {
     EXPECT_EQ(LineHead(Document(), 5), (TextRange{{5, 0}, {5, 13}}));
 }
 
+// Numbers wider than their five columns widen the head that a jump selects with them.
+TEST(ViewerRules, AJumpSelectsTheWholeHeadOfLinesOfMoreDigits) {
+    std::vector<std::string> oldLines(999999, "x");
+    std::vector<std::string> newLines = oldLines;
+    newLines.push_back("added");
+    const DiffDocument document(DiffDataOfLines(ViewMode::Difference, newLines, oldLines));
+    ASSERT_EQ(NextChangeLine(document, 0), 999999);
+    const std::pair<int, const char*> heads[] = {
+        {99998, " 99999 99999 "}, {99999, " 100000 100000 "}, {999999, " 1000000 >>>>> "}};
+    for (const auto& [line, head] : heads) {
+        const TextRange selected = LineHead(document, line);
+        EXPECT_EQ(selected.start, (TextPos{line, 0}));
+        EXPECT_EQ(Bytes(document.Text(line).left(selected.end.column)), head) << line;
+    }
+}
+
 namespace {
 
 // Each line as its kind's letter (Common, Added, Deleted, Listing, Filler) and its text.

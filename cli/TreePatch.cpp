@@ -1,0 +1,177 @@
+#include "cli/TreePatch.h"
+
+#include "cli/Messages.h"
+#include "cli/RunWording.h"
+#include "cli/UnifiedDiff.h"
+#include "linediff/CLineDiff.h"
+#include "platform/NameEscape.h"
+#include "platform/ReadFailure.h"
+#include "platform/TextEncoding.h"
+#include "platform/TextFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+using namespace engine;
+using namespace linediff;
+
+namespace cli {
+
+namespace {
+
+struct PatchEntry {
+    ResultKind kind;
+    std::string_view relPath;
+};
+
+// Path order as diff -r walks: name by name, so that "a/b" comes before "a-c".
+bool ComesFirst(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto rank = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
+        return rank(x) < rank(y);
+    });
+}
+
+std::vector<PatchEntry> EntriesInPathOrder(const RunResult& result) {
+    std::vector<PatchEntry> entries;
+    for (ResultKind kind : {ResultKind::Changed, ResultKind::Added, ResultKind::Deleted}) {
+        for (const std::string& path : result.Paths(kind)) {
+            entries.push_back({kind, path});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const PatchEntry& a, const PatchEntry& b) {
+        return ComesFirst(a.relPath, b.relPath);
+    });
+    // A file matched by several patterns is one file.
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const PatchEntry& a, const PatchEntry& b) {
+                                  return a.relPath == b.relPath;
+                              }),
+                  entries.end());
+    return entries;
+}
+
+std::string LastName(const std::string& root) {
+    return root.substr(root.rfind('/') + 1);
+}
+
+// The two sides of one file: the name the headers show and the file, empty when the
+// side is taken as an empty file.
+struct PatchSide {
+    std::string shown;
+    std::string path;
+};
+
+class CTreePatch {
+public:
+    CTreePatch(const RunResult& result, const TreePatchOptions& options, PieceOutput& out)
+        : m_result(result), m_options(options), m_out(out),
+          m_newName(LastName(result.Root(Side::New))), m_oldName(LastName(result.Root(Side::Old))) {}
+
+    bool Write() {
+        bool read = true;
+        for (const PatchEntry& entry : EntriesInPathOrder(m_result)) {
+            read = WriteEntry(entry) && read;
+        }
+        return read;
+    }
+
+private:
+    bool WriteEntry(const PatchEntry& entry) {
+        const std::string rel(entry.relPath);
+        PatchSide newSide{m_newName + rel, m_result.Root(Side::New) + rel};
+        PatchSide oldSide{m_oldName + rel, m_result.Root(Side::Old) + rel};
+        if (entry.kind != ResultKind::Changed && !m_options.absentAsEmpty) {
+            WriteOnlyIn(entry.kind == ResultKind::Added, rel);
+            return true;
+        }
+        if (entry.kind != ResultKind::Changed) {
+            (entry.kind == ResultKind::Added ? oldSide : newSide).path.clear();
+        }
+        return WriteDifference(newSide, oldSide);
+    }
+
+    // diff's line for what one tree alone has: the topmost folder the other tree lacks,
+    // once for all its files, else the file.
+    void WriteOnlyIn(bool added, const std::string& rel) {
+        const std::string& otherRoot = added ? m_result.Root(Side::Old) : m_result.Root(Side::New);
+        size_t end = rel.size();
+        for (size_t slash = rel.find('/', 1); slash != std::string::npos;
+             slash = rel.find('/', slash + 1)) {
+            struct stat status;
+            if (::stat((otherRoot + rel.substr(0, slash)).c_str(), &status) != 0 ||
+                !S_ISDIR(status.st_mode)) {
+                end = slash;
+                break;
+            }
+        }
+        const std::string shown = rel.substr(0, end);
+        if (shown == m_lastOnlyIn) {
+            return;
+        }
+        m_lastOnlyIn = shown;
+        const size_t slash = shown.rfind('/');
+        m_out.PutText("Only in " + (added ? m_newName : m_oldName) + shown.substr(0, slash) +
+                      ": " + shown.substr(slash + 1) + "\n");
+    }
+
+    static bool Load(CLineDiff& diff, bool newSide, const PatchSide& side) {
+        const bool loaded = side.path.empty()
+                                ? (newSide ? diff.LoadNewBytes({}) : diff.LoadOldBytes({}))
+                                : (newSide ? diff.LoadNewFile(side.path)
+                                           : diff.LoadOldFile(side.path));
+        if (!loaded) {
+            SayAbout(side.path, ReadFailureLine(platform::WhyNotRead(side.path)));
+        }
+        return loaded;
+    }
+
+    bool WriteDifference(const PatchSide& newSide, const PatchSide& oldSide) {
+        CLineDiff diff;
+        if (!Load(diff, true, newSide) || !Load(diff, false, oldSide)) {
+            return false;
+        }
+        if (diff.SameBytes()) {
+            return true;
+        }
+        const std::string oldName =
+            platform::EscapeName(oldSide.shown, platform::NameEscape::DiffHeader);
+        const std::string newName =
+            platform::EscapeName(newSide.shown, platform::NameEscape::DiffHeader);
+        if (platform::HasNulInHead(diff.NewLines().Bytes()) ||
+            platform::HasNulInHead(diff.OldLines().Bytes())) {
+            m_out.PutText("Binary files " + oldName + " and " + newName + " differ\n");
+            return true;
+        }
+        // A patch must change every line end.
+        LineOptions options;
+        options.lineEnds = LineEndsCount::All;
+        diff.SetOptions(options);
+        diff.Compute();
+        const UnifiedOptions unified{UnifiedLabel(oldSide.shown, oldSide.path),
+                                     UnifiedLabel(newSide.shown, newSide.path), m_options.context,
+                                     false};
+        m_out.PutText(std::string(m_options.absentAsEmpty ? "diff -ruN " : "diff -ru ") + oldName +
+                      " " + newName + "\n");
+        WriteUnifiedDiff(diff, diff.Runs(), unified, m_out);
+        return true;
+    }
+
+    const RunResult& m_result;
+    const TreePatchOptions& m_options;
+    PieceOutput& m_out;
+    const std::string m_newName;
+    const std::string m_oldName;
+    std::string m_lastOnlyIn; // what the last "Only in" line named
+};
+
+} // namespace
+
+bool WriteTreePatch(const RunResult& result, const TreePatchOptions& options, PieceOutput& out) {
+    return CTreePatch(result, options, out).Write();
+}
+
+} // namespace cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cli/PieceOutput.h"
+#include "engine/RunResult.h"
+
+namespace cli {
+
+struct TreePatchOptions {
+    unsigned context = 3;       // common lines around each change
+    bool absentAsEmpty = false; // -N: a file one tree lacks is empty there
+};
+
+// The unified difference of the run's trees as diff -ru (-ruN) writes it from the folder
+// above them: every changed file, in path order, under "diff -ru OLD/PATH NEW/PATH" and
+// headers that name each file below its root's last name, so that patch -p1 in OLD
+// makes NEW. An added or a deleted file is an "Only in" line (one for a folder the other
+// tree lacks), or with absentAsEmpty a
+// difference against an empty file whose time is the epoch (patch then creates or
+// removes it); binary files that differ are diff's one line. Returns whether every file
+// could be read; one that could not is said on standard error.
+bool WriteTreePatch(const engine::RunResult& result, const TreePatchOptions& options,
+                    PieceOutput& out);
+
+} // namespace cli
