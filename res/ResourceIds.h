@@ -16,6 +16,7 @@ inline constexpr int ID_COPY_REGION = 32772;
 inline constexpr int ID_NEXT_CHANGE = 32773;
 inline constexpr int ID_PREV_CHANGE = 32774;
 inline constexpr int ID_PROPERTIES = 32775;
+inline constexpr int ID_COPY_SELECTION_TO_MERGE = 32776;
 
 // Main dialog.
 inline constexpr int IDD_COMPARE_DIALOG = 102;

@@ -4,6 +4,36 @@
     <context>
         <name>CCompareDlg</name>
         <message>
+            <source>%1 個のファイル (%2) をマージディレクトリへコピーしますか
+%3</source>
+            <translation>Copy %1 files (%2) to the merge folder?
+%3</translation>
+        </message>
+        <message>
+            <source>コピー</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>マージディレクトリへコピーしています…</source>
+            <translation>Copying to the merge folder…</translation>
+        </message>
+        <message>
+            <source>ゴミ箱に移せないため、マージファイルは元のままです</source>
+            <translation>it cannot go to the trash, so the merge file is kept as it was</translation>
+        </message>
+        <message>
+            <source>%1 個のファイルをコピーしました</source>
+            <translation>%1 files copied</translation>
+        </message>
+        <message>
+            <source>中止しました: %1 個はコピーしていません</source>
+            <translation>Stopped: %1 files not copied</translation>
+        </message>
+        <message>
+            <source>コピーできなかったファイル (%1 個):</source>
+            <translation>Files not copied (%1):</translation>
+        </message>
+        <message>
             <source>新ディレクトリを指定</source>
             <translation>Browse for the new folder</translation>
         </message>
@@ -886,6 +916,10 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>プロパティ</source>
             <translation>Properties</translation>
+        </message>
+        <message>
+            <source>選択をマージディレクトリへコピー…</source>
+            <translation>Copy selection to merge folder…</translation>
         </message>
     </context>
     <context>

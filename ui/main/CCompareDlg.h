@@ -3,6 +3,7 @@
 #include "engine/BackgroundRun.h"
 #include "engine/ResultEntry.h"
 #include "engine/RunResult.h"
+#include "platform/BatchMergeCopy.h"
 #include "ui/common/DialogUnits.h"
 
 #include <QDialog>
@@ -17,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QPoint;
+class QProgressDialog;
 class QTreeView;
 class ResultPane;
 
@@ -97,6 +99,11 @@ public:
     // the entry under the cursor and pops up "プロパティ" for the selected entry, and is
     // consumed (also with no entry selected); elsewhere it goes on as usual (false).
     bool PreTranslateRightButton(const QPoint& cursor);
+    // "選択をマージディレクトリへコピー…": with a merge folder, the selected files (and those
+    // listed below a folder selected in the tree) copied into it one by one, after one
+    // question with their number and size, with a progress that Stop ends between two
+    // files; a summary names every file that failed and why.
+    void OnCopySelectionToMerge();
 
     // The entries as taken over, their roots as the last Start normalised them, the
     // pattern list and the reader threads of every run (0 chooses).
@@ -162,6 +169,9 @@ private:
     void RefreshEntry(QComboBox& combo, const std::string& value);
     void LockForRun(bool running);
     void FillResultList();
+    std::vector<platform::BatchFile> FilesToCopy() const;
+    bool CanCopySelection();
+    void OnBatchCopyEnded(QProgressDialog* progress);
     void ShowError(const QString& text);
     void OnQuitRequest();
 
@@ -181,4 +191,5 @@ private:
     // The command line's run, started before the window, until Start takes it over.
     std::unique_ptr<engine::BackgroundRun> m_earlyRun;
     engine::BackgroundRun* m_followedRun = nullptr; // the run while Start follows it
+    std::unique_ptr<platform::BatchMergeCopy> m_batchCopy; // while files are copied
 };

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -61,19 +62,38 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
     }
     // A press on an entry selects it, so the menu is for the entry under the cursor; below
     // the last entry it acts on the one already selected.
+    // A press on a row of the selection keeps the selection, for the copy of several files.
     const QModelIndex row = view.indexAt(view.viewport()->mapFromGlobal(cursor));
     if (row.isValid() && view.isEnabled()) {
-        view.setCurrentIndex(row);
+        if (view.selectionModel()->isSelected(row)) {
+            view.selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        } else {
+            view.setCurrentIndex(row);
+        }
     }
-    if (!SelectedResult()) {
+    const bool canCopy = CanCopySelection();
+    if (!SelectedResult() && !canCopy) {
         return true;
     }
     std::unique_ptr<QMenu> menu = ui::LoadPopupMenu(kResultListPopup, this);
+    for (QAction* action : menu->actions()) {
+        if (ui::MenuCommand(action) == res::ID_PROPERTIES) {
+            action->setEnabled(SelectedResult().has_value());
+        } else if (ui::MenuCommand(action) == res::ID_COPY_SELECTION_TO_MERGE) {
+            // Without a merge folder there is nowhere to copy to.
+            if (!m_useMerge || ui::WithoutLeadingBlanks(m_mergeDir).empty()) {
+                menu->removeAction(action);
+            }
+            action->setEnabled(canCopy);
+        }
+    }
     QAction* chosen = ui::CurrentInteraction().PopupMenu(*menu, cursor);
     activateWindow();
     // The command comes after the press has been handled, as a posted command would.
     if (ui::MenuCommand(chosen) == res::ID_PROPERTIES) {
         QTimer::singleShot(0, this, &CCompareDlg::OnProperties);
+    } else if (ui::MenuCommand(chosen) == res::ID_COPY_SELECTION_TO_MERGE) {
+        QTimer::singleShot(0, this, &CCompareDlg::OnCopySelectionToMerge);
     }
     return true;
 }

@@ -54,6 +54,10 @@ ResultPane::ResultPane(QListView& list, QTreeView& tree, QWidget& filterRow,
       m_treeModel(new ResultTreeModel(m_flatModel, &tree)),
       m_kindToggles(kKindCount, nullptr), m_mergeToggles(kMergeStateCount, nullptr) {
     m_tree.setModel(m_treeModel);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(&m_list),
+                                    static_cast<QAbstractItemView*>(&m_tree)}) {
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
     m_tree.setHeaderHidden(true);
     m_tree.setUniformRowHeights(true);
     m_tree.setTextElideMode(Qt::ElideNone);
@@ -308,4 +312,25 @@ std::optional<ResultEntry> ResultPane::SelectedEntry() const {
         return std::nullopt;
     }
     return m_flatModel.Entries()[static_cast<size_t>(held.selected.front())];
+}
+
+std::vector<ResultEntry> ResultPane::SelectedEntries() const {
+    std::vector<int> indices = Hold().selected;
+    if (m_treeShown) {
+        for (const QModelIndex& index : m_tree.selectionModel()->selectedIndexes()) {
+            const int node = m_treeModel->NodeOf(index);
+            if (m_treeModel->Tree().IsFolder(node)) {
+                const std::vector<int> below = m_treeModel->Tree().ShownEntriesBelow(node);
+                indices.insert(indices.end(), below.begin(), below.end());
+            }
+        }
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    }
+    std::vector<ResultEntry> entries;
+    entries.reserve(indices.size());
+    for (int index : indices) {
+        entries.push_back(m_flatModel.Entries()[static_cast<size_t>(index)]);
+    }
+    return entries;
 }

@@ -47,7 +47,10 @@ public:
     // The entry of the current file when it is selected, else of the first file selected;
     // nothing when no file is.
     std::optional<engine::ResultEntry> SelectedEntry() const;
-    // The entries the list or the tree shows, in the list's order.
+    // The entries of the files selected and of the files shown below the folders selected,
+    // each once, in the list's order.
+    std::vector<engine::ResultEntry> SelectedEntries() const;
+    // The number of entries shown.
     int ShownCount() const;
     const engine::ResultFilter& Filter() const { return m_filter; }
     // The toggle of a group, or null when the result has none of it.

@@ -32,11 +32,12 @@ protected:
 
     QTreeView* Tree() const { return m_dlg->findChild<QTreeView*>(QStringLiteral("resultTree")); }
 
+    // The first row whose text begins with text.
     QModelIndex TreeRow(const std::string& text, const QModelIndex& parent = {}) const {
         QAbstractItemModel& model = *Tree()->model();
         for (int row = 0; row < model.rowCount(parent); ++row) {
             const QModelIndex index = model.index(row, 0, parent);
-            if (ui::TextBytes(index.data().toString()) == text) {
+            if (ui::TextBytes(index.data().toString()).starts_with(text)) {
                 return index;
             }
         }
@@ -159,4 +160,46 @@ TEST_F(ResultViewsTest, FiltersChangeTheViewsAndNotTheReport) {
     name->clear();
     QTest::keyClicks(name, "x.");
     EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"gone/ (旧のみ) 1 削除"}));
+}
+
+// With a merge folder, a folder of the tree and a file added to the selection by Ctrl are
+// copied after one question; a file that cannot be copied in the middle is named with its
+// reason, the others are copied.
+TEST_F(ResultViewsTest, SeveralFilesAreCopiedToTheMergeFolderAtOnce) {
+    MakeTrees();
+    makeFile(m_new + "/sub/deep/more.c", "more\n");
+    const std::string merge = m_temp / "merge";
+    makeDir(merge + "/added.txt"); // a folder where the added file would go
+    Open();
+    Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
+    QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
+    Type(res::IDC_MERGE_DIR, QString::fromStdString(merge));
+    Click(res::IDC_START);
+    Click(res::IDC_TREE_VIEW);
+    const QModelIndex sub = TreeRow("sub/ 1 変更 1 追加");
+    ASSERT_TRUE(sub.isValid()) << ::testing::PrintToString(TreeTexts());
+    ClickOn(*Tree(), sub);
+    const QModelIndex added = TreeRow("[追加] added.txt  (マージ: ");
+    ASSERT_TRUE(added.isValid()) << ::testing::PrintToString(TreeTexts());
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      Tree()->visualRect(added).center());
+
+    m_interaction.AnswerMenu(QStringLiteral("選択をマージディレクトリへコピー…"));
+    m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
+    m_interaction.AnswerMessage(ui::MessageAnswer::Ok);
+    QTest::mousePress(Tree()->viewport(), Qt::RightButton, {}, Tree()->visualRect(sub).center());
+    QTest::mouseRelease(Tree()->viewport(), Qt::RightButton, {}, Tree()->visualRect(sub).center());
+    ASSERT_EQ(m_interaction.Menus().size(), 1u);
+    EXPECT_EQ(m_interaction.Menus()[0].actions,
+              (QStringList{QStringLiteral("プロパティ"), QStringLiteral("選択をマージディレクトリへコピー…")}));
+    EXPECT_EQ(Tree()->selectionModel()->selectedIndexes().size(), 2) << "the selection is kept";
+    QTRY_COMPARE(m_interaction.Messages().size(), 2u);
+    const QString question = m_interaction.Messages()[0].text;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("3 個のファイル ("))) << question.toStdString();
+    const QString summary = m_interaction.Messages()[1].text;
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("2 個のファイルをコピーしました"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("/added.txt: "))) << summary.toStdString();
+    EXPECT_EQ(readFile(merge + "/sub/changed.c"), "int a = 2;\n");
+    EXPECT_EQ(readFile(merge + "/sub/deep/more.c"), "more\n");
 }
