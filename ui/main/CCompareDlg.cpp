@@ -111,6 +111,11 @@ void CCompareDlg::MakeResultTree(const ui::DialogUnits& units) {
                                   *ui::control<QPushButton>(*this, res::IDC_TREE_VIEW), this);
     m_resultPane->ShowTree(platform::LoadTreeView());
     connect(m_resultPane, &ResultPane::viewSwitched, this, &CCompareDlg::OnViewSwitched);
+    // The toggle of "新と同じ" and the check box "新と同じを隠す" are one filter.
+    connect(m_resultPane, &ResultPane::filtersChanged, this, [this] {
+        ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)
+            ->setChecked(!m_resultPane->Filter().mergeStates[static_cast<size_t>(MergeState::Taken)]);
+    });
 }
 
 void CCompareDlg::OnViewSwitched(bool tree) {

@@ -188,6 +188,7 @@ void ResultPane::ApplyFilter() {
     m_flatModel.SetRows(std::move(rows));
     ExpandFolders(expanded);
     Restore(held);
+    emit filtersChanged();
 }
 
 int ResultPane::ShownCount() const {

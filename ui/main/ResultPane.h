@@ -60,6 +60,8 @@ public:
 signals:
     // The user switched the view.
     void viewSwitched(bool tree);
+    // A filter changed.
+    void filtersChanged();
 
 private:
     // The selected entries (indices) and the current one, held across a change.
