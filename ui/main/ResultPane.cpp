@@ -141,6 +141,8 @@ void ResultPane::MakeToggles(const RunResult& result) {
 QToolButton* ResultPane::AddToggle(const QString& name, size_t count, bool& shown) {
     auto* toggle = new QToolButton(&m_filterRow);
     toggle->setText(name + QLatin1Char(' ') + QLocale(QLocale::English).toString(qulonglong(count)));
+    // Squeezed in a narrow window, the toggle still says all in its tooltip.
+    toggle->setToolTip(toggle->text());
     toggle->setCheckable(true);
     toggle->setChecked(shown);
     toggle->setFocusPolicy(Qt::TabFocus);

@@ -48,12 +48,12 @@ TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
     std::map<int, QRect> expected = before;
     expected[res::IDC_RESULT_LIST].adjust(0, 0, 300, 200);
     for (int id : {res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_MERGE_DIR, res::IDC_STATUS,
-                   res::IDC_RESULT_FILTERS}) {
+                   res::IDC_RESULT_FILTERS, res::IDC_NAME_FILTER}) {
         expected[id].adjust(0, 0, 300, 0);
     }
     for (int id : {res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD, res::IDC_BROWSE_MERGE,
                    res::IDC_SETTINGS, res::IDC_START, res::IDC_STOP, res::IDC_IGNORE_LINE_ENDS,
-                   res::IDC_FIND_MOVES, res::IDC_NAME_FILTER}) {
+                   res::IDC_FIND_MOVES}) {
         expected[id].translate(300, 0);
     }
     expected[res::IDC_HIDE_TAKEN].translate(300, 200);
