@@ -201,6 +201,10 @@ Move %1 to the trash?</translation>
     <context>
         <name>CMergeViewDlg</name>
         <message>
+            <source>メモリが足りないためマージできません</source>
+            <translation>Not enough memory to merge the files</translation>
+        </message>
+        <message>
             <source>バイナリファイルはマージできません: %1</source>
             <translation>A binary file cannot be merged: %1</translation>
         </message>
