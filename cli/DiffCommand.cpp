@@ -167,9 +167,7 @@ bool Coloured(CommandLine::Colour colour, bool terminal) {
         return colour == CommandLine::Colour::Always;
     }
     const char* noColour = std::getenv("NO_COLOR");
-    const char* term = std::getenv("TERM");
-    return terminal && (noColour == nullptr || *noColour == '\0') &&
-           (term == nullptr || std::strcmp(term, "dumb") != 0);
+    return terminal && (noColour == nullptr || *noColour == '\0') && !platform::IsDumbTerminal();
 }
 
 // Writes a text of its own; false, said on standard error, when it could not be written.

@@ -69,11 +69,12 @@ void WriteAll(int fd, const std::string& bytes) {
 
 // The command line's run host: the progress shows as one line on a terminal, rewritten
 // in place at most ten times a second, and nothing at all when standard error is not a
-// terminal.
+// terminal or is a dumb one.
 class CReportHost : public RunHost {
 public:
     explicit CReportHost(bool progress)
-        : m_terminal(::isatty(STDERR_FILENO) == 1), m_progress(progress && m_terminal) {
+        : m_terminal(::isatty(STDERR_FILENO) == 1),
+          m_progress(progress && m_terminal && !platform::IsDumbTerminal()) {
         struct winsize size {};
         if (m_terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
             m_columns = size.ws_col;

@@ -1,3 +1,4 @@
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -339,7 +340,7 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
     const struct {
-        const char* language;
+        const char* language; // "dumb": TERM=dumb
         std::vector<std::string> options;
         const char* title; // nullptr: no progress at all
     } cases[] = {
@@ -349,6 +350,7 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
         {"C", {"-q"}, nullptr},
         {"C", {"-z"}, nullptr},
         {"ja_JP.UTF-8", {"--format=json"}, nullptr},
+        {"dumb", {}, nullptr},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--report", m_dir / "new", m_dir / "old"};
@@ -356,11 +358,14 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
         ProgramRun outcome = RunProgram({.args = args,
                                          .configDir = m_dir / "config",
                                          .terminal = ProgramLaunch::Terminal::Stderr,
-                                         .environment = {{"LANG", c.language}},
+                                         .environment = {{"LANG", c.language},
+                                                         {"TERM", c.language == std::string("dumb")
+                                                                      ? "dumb"
+                                                                      : "xterm"}},
                                          .unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}});
         EXPECT_EQ(outcome.exitCode, 1) << c.language;
         if (c.title == nullptr) {
-            EXPECT_EQ(outcome.err, "") << c.options[0];
+            EXPECT_EQ(outcome.err, "") << c.language;
             continue;
         }
         // The first directory is shown at once, its "\r" as a blank; the line is cleared
@@ -500,19 +505,25 @@ TEST_F(ReportCommandTest, QuitSignalEndsTheCompareOfALongFile) {
                     oldRoot.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        ::usleep(300 * 1000);
+        // Once it is well into the files (its handler was installed before it read them).
+        ASSERT_TRUE(WaitUntil([child] { return BytesRead(child) > (64LL << 20); }));
+        const long long signalled = BytesRead(child);
         ::kill(child, SIGINT);
         int status = 0;
-        pid_t ended = 0;
-        for (int waited = 0; ended == 0 && waited < 10000; waited += 10) {
-            ended = ::waitpid(child, &status, WNOHANG);
-            ::usleep(10 * 1000);
-        }
-        if (ended == 0) {
+        bool reaped = false;
+        long long read = signalled;
+        // Its next check between two reads ends it, long before the end of 256 GiB.
+        WaitUntil([&] {
+            read = std::max(read, BytesRead(child));
+            reaped = ::waitpid(child, &status, WNOHANG) == child;
+            return reaped || read - signalled > (1LL << 30);
+        });
+        if (!reaped) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
         }
-        EXPECT_EQ(ended, child) << jobs << " readers: still comparing 10 s after Ctrl-C";
+        EXPECT_TRUE(reaped) << jobs << " readers: still comparing after Ctrl-C";
+        EXPECT_LT(read - signalled, 1LL << 30) << jobs;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << jobs << ": " << status;
     }
 }
