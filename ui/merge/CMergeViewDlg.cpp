@@ -7,6 +7,7 @@
 #include "ui/common/TextConversion.h"
 #include "ui/merge/MergeTextView.h"
 #include "ui/properties/MergeMessages.h"
+#include "ui/properties/ServedMergeCopy.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -238,14 +239,29 @@ bool CMergeViewDlg::OnSave() {
     const std::string text =
         MergedText(*m_files, m_result, {m_paths.newFile, m_paths.oldFile, m_paths.mergeFile},
                    m_choices.Resolutions());
-    platform::MergeCopyCalls calls;
-    calls.replaceWithoutBackup = [this](int reason) {
+    const auto ask = [this](int reason) {
         return ui::ShowMessageBox(this, properties::ReplaceWithoutBackupQuestion(reason),
                                   ui::MessageIcon::Warning, ui::MessageButtons::YesNo, QString(),
                                   ui::MessageAnswer::No) == ui::MessageAnswer::Yes;
     };
     const auto [folder, name] = FolderAndName(m_paths.mergeFile);
-    const platform::MergeResult written = platform::WriteToMerge(text, folder, name, calls);
+    // The window is served, but takes no command, while the file is written and flushed;
+    // a close asked for meanwhile comes after it.
+    setEnabled(false);
+    m_saving = true;
+    const platform::MergeResult written = properties::CopyWhileServing(
+        [&text, folder, name](const platform::MergeCopyCalls& given) {
+            return platform::WriteToMerge(text, folder, name, given);
+        },
+        {}, ask);
+    m_saving = false;
+    setEnabled(true);
+    m_view->setFocus();
+    if (m_closeAfterSave) {
+        QMetaObject::invokeMethod(
+            this, [this, result = *m_closeAfterSave] { done(result); }, Qt::QueuedConnection);
+        m_closeAfterSave.reset();
+    }
     if (written.outcome == platform::MergeOutcome::Copied) {
         m_choices.MarkSaved();
         ShowChoices();
@@ -261,6 +277,10 @@ bool CMergeViewDlg::OnSave() {
 // Choices not saved are asked about before the window goes: saved, thrown away, or the
 // window stays.
 void CMergeViewDlg::done(int result) {
+    if (m_saving) {
+        m_closeAfterSave = result;
+        return;
+    }
     if (m_choices.Unsaved()) {
         const ui::MessageAnswer answer = ui::ShowMessageBox(
             this, tr("選んだ内容が保存されていません。保存しますか"), ui::MessageIcon::Question,

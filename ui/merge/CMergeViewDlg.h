@@ -68,4 +68,6 @@ private:
     std::vector<QAction*> m_choiceActions;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
+    bool m_saving = false;
+    std::optional<int> m_closeAfterSave; // a close asked for while saving
 };
