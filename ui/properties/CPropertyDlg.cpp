@@ -1,9 +1,9 @@
 #include "ui/properties/CPropertyDlg.h"
 
-#include "res/PropertyDlgTemplate.h"
-#include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/properties/FileFacts.h"
+#include "res/PropertyDlgTemplate.h"
+#include "res/ResourceIds.h"
 
 #include <QPushButton>
 

@@ -20,7 +20,8 @@ QString FormatSizeText(int64_t size) {
         return QCoreApplication::translate("FactTexts", "%1 byte (%1.00  byte)").arg(size);
     }
     return QCoreApplication::translate("FactTexts", "%1 byte (%2 %3byte)")
-        .arg(QString::number(size), QString::number(value, 'f', 2), QString(QChar(" KMGT"[unit])));
+        .arg(QString::number(size), QString::number(value, 'f', 2),
+             QString(QChar(" KMGT"[unit])));
 }
 
 // The date's numbers in a translated pattern (QDateTime's letters, %1 for the weekday).
