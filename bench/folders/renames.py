@@ -18,6 +18,7 @@
     renames.py [--dirsift PATH] [--data DIR] [--runs N] [--count N]
 """
 import argparse
+import contextlib
 import json
 import os
 import random
@@ -138,7 +139,7 @@ def npm_tree(data, package, version):
 
 def dirsift_pairs(binary, new, old, similarity):
     out = subprocess.run([binary, "--report", f"-M{similarity}", "--format=json", new, old],
-                         stdout=subprocess.PIPE, check=False).stdout
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False).stdout
     entries = json.loads(out)["entries"]
     return {(e["from"], e["path"]): e["similarity"] for e in entries if e["kind"] == "moved"}
 
@@ -203,6 +204,19 @@ def agreement(binary, new, old):
     return ok
 
 
+@contextlib.contextmanager
+def quiet_children():
+    """The tools' standard error (dirsift names every one-sided folder there) goes nowhere."""
+    saved = os.dup(2)
+    with open(os.devnull, "w") as null:
+        os.dup2(null.fileno(), 2)
+    try:
+        yield
+    finally:
+        os.dup2(saved, 2)
+        os.close(saved)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dirsift", default=os.path.join(ROOT, "build/app/dirsift"))
@@ -219,7 +233,8 @@ def main():
     forms = {"-M": [args.dirsift, "--report", "-M", new, old],
              "plain": [args.dirsift, "--report", new, old]}
     subprocess.run(forms["plain"], stdout=subprocess.DEVNULL, check=False)  # warm the caches
-    times = wall_times(forms, args.runs)
+    with quiet_children():
+        times = wall_times(forms, args.runs)
     ratio = times["-M"] / times["plain"]
     ok &= ratio <= TIME_TARGET
     print(f"generated pair of {args.count} files: --report -M {times['-M'] * 1000:.0f} ms, "
@@ -236,8 +251,9 @@ def main():
             continue
         tools = {"dirsift": [args.dirsift, "--report", "-M", new, old],
                  "git": GIT + ["-M", old, new]}
-        subprocess.run(tools["git"], stdout=subprocess.DEVNULL, check=False)
-        times = wall_times(tools, max(3, args.runs // 2))
+        with quiet_children():
+            subprocess.run(tools["git"], stdout=subprocess.DEVNULL, check=False)
+            times = wall_times(tools, max(3, args.runs // 2))
         print(f"{package} {newer} against {older}: dirsift --report -M "
               f"{times['dirsift'] * 1000:.0f} ms, git diff -M --name-status "
               f"{times['git'] * 1000:.0f} ms, ratio {times['dirsift'] / times['git']:.2f}")
