@@ -92,9 +92,14 @@ public:
                                const std::vector<std::string>& deleted) {
         Gather(m_old, deleted);
         Gather(m_new, added);
-        if (!ReadAll() || !HashLargeFiles() || !PairEqual() ||
-            (m_similarity < 100 && !PairSimilar())) {
+        if (!ReadAll() || !HashLargeFiles() || !PairEqual()) {
             return {};
+        }
+        if (m_similarity < 100) {
+            KeepComparableLines();
+            if (!PairSimilar()) {
+                return {};
+            }
         }
         std::sort(m_moves.begin(), m_moves.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -151,6 +156,37 @@ private:
             side->paired.assign(side->files.size(), false);
         }
         return true;
+    }
+
+    // The shorter file's lines are all a pair can have in common: a text file with no file
+    // of a line count near enough on the other side drops its lines, and the others sort
+    // theirs for the bounds.
+    void KeepComparableLines() {
+        for (auto [side, other] : {std::pair(&m_old, &m_new), std::pair(&m_new, &m_old)}) {
+            std::vector<uint64_t> counts;
+            for (const MoveCandidate& file : other->files) {
+                if (file.hasLines) {
+                    counts.push_back(file.lines.size());
+                }
+            }
+            std::sort(counts.begin(), counts.end());
+            for (MoveCandidate& file : side->files) {
+                const uint64_t lines = file.lines.size();
+                const auto near = std::lower_bound(counts.begin(), counts.end(),
+                                                   (lines * m_similarity + 99) / 100);
+                file.hasLines =
+                    file.hasLines && near != counts.end() && *near * m_similarity <= lines * 100;
+                if (!file.hasLines) {
+                    file.lines = {};
+                }
+            }
+        }
+        for (Side* side : {&m_old, &m_new}) {
+            for (MoveCandidate& file : side->files) {
+                file.sortedLines = file.lines;
+                std::sort(file.sortedLines.begin(), file.sortedLines.end());
+            }
+        }
     }
 
     // Files too large to be read whole are hashed only where the other side has a file
