@@ -54,11 +54,13 @@ MergeResult Failure(MergeOutcome outcome, int error = 0) {
 }
 
 // One copy: its held directory, its temporary file and its entry in the trash, which is
-// taken back unless the copy is done.
+// taken back unless the copy is done. Its data is the source file's, or bytes when there
+// is no source.
 class MergeCopy {
 public:
-    MergeCopy(PresentFile& source, const std::string& name, const MergeCopyCalls& calls)
-        : m_source(source), m_name(name), m_calls(calls) {}
+    MergeCopy(PresentFile* source, std::string_view bytes, const std::string& name,
+              const MergeCopyCalls& calls)
+        : m_source(source), m_bytes(bytes), m_name(name), m_calls(calls) {}
     ~MergeCopy() {
         if (m_trashed) {
             RemoveFromTrash(*m_trashed);
@@ -72,8 +74,10 @@ private:
     int Step(MergeStep step) const { return m_calls.atStep ? m_calls.atStep(step) : 0; }
     std::optional<MergeResult> KeepOldFile(int directoryFd);
     std::optional<MergeResult> WriteData(TempFile& temp, bool& attributesKept);
+    std::optional<MergeResult> WriteBytes(int directoryFd, TempFile& temp, bool& attributesKept);
 
-    PresentFile& m_source;
+    PresentFile* m_source;
+    std::string_view m_bytes;
     const std::string& m_name;
     const MergeCopyCalls& m_calls;
     std::optional<TrashEntry> m_trashed;
@@ -106,20 +110,20 @@ std::optional<MergeResult> MergeCopy::KeepOldFile(int directoryFd) {
 
 std::optional<MergeResult> MergeCopy::WriteData(TempFile& temp, bool& attributesKept) {
     struct stat before, after;
-    if (::fstat(m_source.Descriptor(), &before) != 0) {
+    if (::fstat(m_source->Descriptor(), &before) != 0) {
         return Failure(MergeOutcome::Failed, errno);
     }
     // The copy belongs to whoever runs the program: a set-user-ID or set-group-ID bit
     // kept on it would lend that user's rights to the source's owner, so only the
     // permission bits go over, as cp does without -p.
-    if (!temp.Create(before.st_mode & 0777) || !temp.WriteFrom(m_source.Descriptor())) {
+    if (!temp.Create(before.st_mode & 0777) || !temp.WriteFrom(m_source->Descriptor())) {
         return Failure(MergeOutcome::Failed, errno);
     }
     if (const int error = Step(MergeStep::DataWritten); error != 0) {
         return Failure(MergeOutcome::Failed, error);
     }
     // A file rewritten or cut while it was read would give a copy of neither state.
-    if (::fstat(m_source.Descriptor(), &after) != 0) {
+    if (::fstat(m_source->Descriptor(), &after) != 0) {
         return Failure(MergeOutcome::Failed, errno);
     }
     if (!SameState(before, after)) {
@@ -135,6 +139,28 @@ std::optional<MergeResult> MergeCopy::WriteData(TempFile& temp, bool& attributes
         return Failure(MergeOutcome::Failed, timeError);
     }
     attributesKept = temp.ModeKept() && timeError == 0;
+    return std::nullopt;
+}
+
+// The text replaces the file in place: its permission bits stay, its time is the write's.
+std::optional<MergeResult> MergeCopy::WriteBytes(int directoryFd, TempFile& temp,
+                                                 bool& attributesKept) {
+    struct stat old;
+    mode_t mode = 0;
+    if (::fstatat(directoryFd, m_name.c_str(), &old, 0) == 0) {
+        mode = old.st_mode & 0777;
+    } else {
+        mode = ::umask(0);
+        ::umask(mode);
+        mode = 0666 & ~mode;
+    }
+    if (!temp.Create(mode) || !temp.Write(m_bytes)) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    if (const int error = Step(MergeStep::DataWritten); error != 0) {
+        return Failure(MergeOutcome::Failed, error);
+    }
+    attributesKept = temp.ModeKept();
     return std::nullopt;
 }
 
@@ -154,7 +180,8 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
     }
     TempFile temp(directoryFd, m_name, m_calls.naming);
     bool attributesKept = true;
-    if (auto failed = WriteData(temp, attributesKept)) {
+    if (auto failed = m_source != nullptr ? WriteData(temp, attributesKept)
+                                          : WriteBytes(directoryFd, temp, attributesKept)) {
         return *failed;
     }
     if (const int error = Step(MergeStep::BeforeRename); error != 0) {
@@ -174,6 +201,41 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
 
 } // namespace
 
+namespace {
+
+// Holds the directory of relPath from the merge root and names the file in it; why it
+// cannot be held, else nothing.
+std::optional<MergeResult> HoldLevels(const std::string& mergeRoot, const std::string& relPath,
+                                      bool createLevels, std::optional<HeldDirectory>& directory,
+                                      std::string& name) {
+    const size_t slash = relPath.rfind('/');
+    const std::string levels =
+        slash == std::string::npos ? std::string() : relPath.substr(0, slash);
+    name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
+    directory.emplace(mergeRoot, levels,
+                      createLevels ? HeldDirectory::Missing::Create : HeldDirectory::Missing::Fail);
+    if (directory->Status() == HeldDirectory::Opened) {
+        return std::nullopt;
+    }
+    MergeResult refused = Failure(directory->Status() == HeldDirectory::NotADirectory
+                                      ? MergeOutcome::NotADirectory
+                                      : MergeOutcome::LevelUnavailable,
+                                  directory->Error());
+    refused.path = directory->FailedPath();
+    return refused;
+}
+
+// A copy that found the target directory locked names that directory.
+MergeResult Busy(MergeResult result, const std::string& mergeRoot, const std::string& relPath) {
+    if (result.outcome == MergeOutcome::TargetBusy) {
+        const size_t slash = relPath.rfind('/');
+        result.path = mergeRoot + (slash == std::string::npos ? std::string() : relPath.substr(0, slash));
+    }
+    return result;
+}
+
+} // namespace
+
 MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
                         const std::string& relPath, bool createLevels,
                         const MergeCopyCalls& calls) {
@@ -183,26 +245,23 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
         // There, but not a regular file, when the open itself succeeded.
         return Failure(MergeOutcome::SourceUnreadable, from.Error() != 0 ? from.Error() : EINVAL);
     }
-    const size_t slash = relPath.rfind('/');
-    const std::string levels =
-        slash == std::string::npos ? std::string() : relPath.substr(0, slash);
-    const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
-    HeldDirectory directory(mergeRoot, levels,
-                            createLevels ? HeldDirectory::Missing::Create
-                                         : HeldDirectory::Missing::Fail);
-    if (directory.Status() != HeldDirectory::Opened) {
-        MergeResult refused = Failure(directory.Status() == HeldDirectory::NotADirectory
-                                          ? MergeOutcome::NotADirectory
-                                          : MergeOutcome::LevelUnavailable,
-                                      directory.Error());
-        refused.path = directory.FailedPath();
-        return refused;
+    std::optional<HeldDirectory> directory;
+    std::string name;
+    if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, directory, name)) {
+        return *refused;
     }
-    MergeResult result = MergeCopy(from, name, calls).Into(directory);
-    if (result.outcome == MergeOutcome::TargetBusy) {
-        result.path = mergeRoot + levels;
+    return Busy(MergeCopy(&from, {}, name, calls).Into(*directory), mergeRoot, relPath);
+}
+
+MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
+                         const std::string& relPath, const MergeCopyCalls& calls) {
+    errno = 0;
+    std::optional<HeldDirectory> directory;
+    std::string name;
+    if (auto refused = HoldLevels(mergeRoot, relPath, false, directory, name)) {
+        return *refused;
     }
-    return result;
+    return Busy(MergeCopy(nullptr, bytes, name, calls).Into(*directory), mergeRoot, relPath);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -69,5 +70,12 @@ struct MergeResult {
 MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
                         const std::string& relPath, bool createLevels,
                         const MergeCopyCalls& calls = {});
+
+// Replaces mergeRoot + relPath with bytes (a merged text) the way CopyToMerge replaces its
+// target, the old file's copy in the trash first; the new file takes the old one's
+// permission bits (an ordinary file's when there was none). The levels must exist.
+// Copied when done.
+MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
+                         const std::string& relPath, const MergeCopyCalls& calls = {});
 
 } // namespace platform
