@@ -20,6 +20,7 @@ struct CommandLine {
         NewOnly,
         OldOnly,
         Merge3,
+        MergeTree,
         GitExternalDiff,
         Help,
         Version,
@@ -47,6 +48,7 @@ struct CommandLine {
     Colour colour = Colour::Auto;             // --color of --diff
     std::string output;                       // -o FILE of --merge3, empty for standard output
     std::vector<std::string> labels;          // -L LABEL: new, old (and merge for --merge3)
+    bool dryRun = false;                      // --dry-run of --merge-tree: nothing written
     std::string error; // the one line of a usage error, without the program's name
 };
 

@@ -366,8 +366,8 @@ does not exist. Create it?</translation>
             <translation>the merge folder</translation>
         </message>
         <message>
-            <source>--report、--diff、--new-only、--old-only、--merge3、--git-external-diff のうち一つだけを指定してください</source>
-            <translation>only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff</translation>
+            <source>--report、--diff、--new-only、--old-only、--merge3、--merge-tree、--git-external-diff のうち一つだけを指定してください</source>
+            <translation>only one of --report, --diff, --new-only, --old-only, --merge3, --merge-tree, --git-external-diff</translation>
         </message>
         <message>
             <source>--jobs には 1 から %1 までの数を指定してください</source>
