@@ -298,14 +298,16 @@ namespace {
 // Holds the directory of relPath from the merge root and names the file in it; why it
 // cannot be held, else nothing.
 std::optional<MergeResult> HoldLevels(const std::string& mergeRoot, const std::string& relPath,
-                                      bool createLevels, std::optional<HeldDirectory>& directory,
-                                      std::string& name) {
+                                      bool createLevels, const MergeCopyCalls& calls,
+                                      std::optional<HeldDirectory>& directory, std::string& name) {
     const size_t slash = relPath.rfind('/');
     const std::string levels =
         slash == std::string::npos ? std::string() : relPath.substr(0, slash);
     name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
     directory.emplace(mergeRoot, levels,
-                      createLevels ? HeldDirectory::Missing::Create : HeldDirectory::Missing::Fail);
+                      createLevels ? HeldDirectory::Missing::Create : HeldDirectory::Missing::Fail,
+                      calls.followLinkedLevels ? HeldDirectory::Links::Follow
+                                               : HeldDirectory::Links::Refuse);
     if (directory->Status() == HeldDirectory::Opened) {
         return std::nullopt;
     }
@@ -339,7 +341,7 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
     }
     std::optional<HeldDirectory> directory;
     std::string name;
-    if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, directory, name)) {
+    if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, calls, directory, name)) {
         return *refused;
     }
     return Busy(MergeCopy(&from, {}, name, calls).Into(*directory), mergeRoot, relPath);
@@ -350,7 +352,7 @@ MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
     errno = 0;
     std::optional<HeldDirectory> directory;
     std::string name;
-    if (auto refused = HoldLevels(mergeRoot, relPath, false, directory, name)) {
+    if (auto refused = HoldLevels(mergeRoot, relPath, false, calls, directory, name)) {
         return *refused;
     }
     return Busy(MergeCopy(nullptr, bytes, name, calls).Into(*directory), mergeRoot, relPath);
@@ -361,7 +363,7 @@ MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relP
     errno = 0;
     std::optional<HeldDirectory> directory;
     std::string name;
-    if (auto refused = HoldLevels(mergeRoot, relPath, false, directory, name)) {
+    if (auto refused = HoldLevels(mergeRoot, relPath, false, calls, directory, name)) {
         return *refused;
     }
     // Removing the name without a copy in the trash would lose the file: never asked.

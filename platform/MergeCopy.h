@@ -63,6 +63,9 @@ struct MergeCopyCalls {
     // the directory is locked, and once more just before the rename; a target that is no
     // longer so is kept, and the copy fails with TargetChanged. Unset takes any target.
     std::optional<MergeFileState> expectedTarget;
+    // Whether a symbolic link at a level below the merge root is followed; refused, the
+    // copy fails with NotADirectory (error ELOOP) there.
+    bool followLinkedLevels = true;
 };
 
 enum class MergeOutcome {

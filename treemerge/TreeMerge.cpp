@@ -79,6 +79,7 @@ bool StillOld(const Place& place, MergeFileState& seen) {
 platform::MergeCopyCalls Expecting(const MergeFileState& seen) {
     platform::MergeCopyCalls calls;
     calls.expectedTarget = seen;
+    calls.followLinkedLevels = false;
     return calls;
 }
 

@@ -1,5 +1,6 @@
 #include "treemerge/TreeMergeWords.h"
 
+#include <cerrno>
 #include <cstring>
 
 using platform::MergeOutcome;
@@ -26,6 +27,9 @@ Words FailureWords(const platform::MergeResult& failure) {
     case MergeOutcome::TargetBusy:
         return {QT_TRANSLATE_NOOP("TreeMerge", "別のコピーがこのディレクトリに書き込み中です。マージファイルは元のままです"), {}};
     case MergeOutcome::NotADirectory:
+        if (failure.error == ELOOP) {
+            return {QT_TRANSLATE_NOOP("TreeMerge", "途中の階層がシンボリックリンクです。まとめてのマージはリンクをたどりません"), {}};
+        }
         return {QT_TRANSLATE_NOOP("TreeMerge", "途中の階層がディレクトリではありません"), {}};
     case MergeOutcome::TargetNotAFile:
         return {QT_TRANSLATE_NOOP("TreeMerge", "マージファイルの場所にファイルでないものがあります"), {}};
