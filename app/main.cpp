@@ -16,11 +16,13 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 using namespace cli;
 using namespace engine;
@@ -28,19 +30,23 @@ using namespace engine;
 namespace {
 
 // The comparison of the command line's directories, started before the window system and
-// its module are loaded; the window's first Start follows it. Roots the start checks
-// refuse start nothing: that Start shows why.
+// its module are loaded; the window's first Start follows it (with a third directory,
+// the merge folder, as the window takes it). Roots the start checks refuse start nothing:
+// that Start shows why.
 std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     if (line.paths.size() < 2 || platform::QuitSignalNumber() != 0) {
         return nullptr;
     }
     RunRequest request;
     request.jobs = line.jobs;
-    if (PrepareRoots({line.paths[0], line.paths[1]}, request)) {
+    const std::vector<std::string> entries(
+        line.paths.begin(), line.paths.begin() + std::min(line.paths.size(), kThreeSides));
+    if (PrepareRoots(entries, request, MissingMerge::Empty)) {
         return nullptr;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
     request.ignoreLineEnds = platform::LoadIgnoreLineEnds();
+    request.findMoves = platform::LoadFindMoves();
     return std::make_unique<BackgroundRun>(std::move(request));
 }
 
@@ -71,7 +77,9 @@ int RunCommandLine(int argc, char** argv) {
                                  .brief = line.brief,
                                  .unified = line.unified,
                                  .patch = {line.context, line.absentAsEmpty},
-                                 .merge = line.merge});
+                                 .merge = line.merge,
+                                 .findMoves = line.findMoves,
+                                 .moveSimilarity = line.moveSimilarity});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],
                               {line.lineOptions, line.unified, line.context, line.colour,
@@ -91,6 +99,7 @@ int RunCommandLine(int argc, char** argv) {
         return RunMergeTreeCommand(line.paths[0], line.paths[1], line.paths[2],
                                    {line.jobs, line.patterns, line.format, line.dryRun});
     case CommandLine::Mode::Viewer:
+    case CommandLine::Mode::MergeView:
         return RunWindow(WindowStart{argc, argv, &line, nullptr});
     case CommandLine::Mode::Window:
         break;

@@ -226,6 +226,23 @@ std::string TakeLabel(CommandLine& line, const char* value) {
     return {};
 }
 
+// -M[N] and --find-renames[=N]: N percent, "%" allowed after it, as git writes it.
+std::string TakeFindMoves(CommandLine& line, const char* value) {
+    line.findMoves = true;
+    if (value != nullptr) {
+        std::string number(value);
+        if (number.ends_with('%')) {
+            number.pop_back();
+        }
+        const std::optional<unsigned long> similarity = ParseCount(number.c_str(), 0, 100);
+        if (!similarity) {
+            return "--find-renames needs a share of common lines from 0 to 100 (percent)";
+        }
+        line.moveSimilarity = static_cast<unsigned>(*similarity);
+    }
+    return {};
+}
+
 // One option of the command line: everything about it is here, from its names to the
 // modes it belongs to and its lines in the usage text.
 struct Option {
@@ -331,6 +348,11 @@ constexpr Option kOptions[] = {
      "with --report: as --name-status, each letter and\n"
      "each path ended by NUL (no quotes), as git's -z",
      TakeNulEnds},
+    {"find-renames", 'M', optional_argument, "N", kReport,
+     "with --report: list a deleted and an added file\n"
+     "as one moved file when their bytes are equal or\n"
+     "N % of their lines are common (50; -M90, -M100%)",
+     TakeFindMoves},
     {"brief", 'q', no_argument, nullptr, kReport | kDiff,
      "with --report or --diff: print nothing, only\n"
      "the exit status tells",
@@ -453,11 +475,12 @@ CommandLine Invalid(std::string error) {
     return line;
 }
 
-// Neither path is a directory and at least one exists: two files to view, of which one
-// may be unreadable (the viewer then shows nothing). Two missing paths are more likely
-// mistyped directories, which the main window names in its refusal.
-bool NamesTwoFiles(const std::vector<std::string>& paths) {
-    if (paths.size() != 2) {
+// No path is a directory and at least one exists: files to view, of which some may be
+// unreadable (the viewer then shows nothing, the merge view says so). Paths that are all
+// missing are more likely mistyped directories, which the main window names in its
+// refusal.
+bool NamesFiles(const std::vector<std::string>& paths, size_t count) {
+    if (paths.size() != count) {
         return false;
     }
     int existing = 0;
@@ -545,8 +568,11 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     if (!headless && line.paths.size() > 3) {
         return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "ディレクトリは三つまでです")));
     }
-    if (!headless && NamesTwoFiles(line.paths)) {
+    if (!headless && NamesFiles(line.paths, 2)) {
         line.mode = Mode::Viewer;
+    }
+    if (!headless && NamesFiles(line.paths, kMergeFiles)) {
+        line.mode = Mode::MergeView;
     }
     for (const Option* option : given) {
         if ((option->modes & Bit(line.mode)) == 0) {
@@ -634,6 +660,9 @@ std::string UsageText() {
         "Usage:\n"
         "  dirsift [NEW OLD [MERGE]]     open the window; with NEW and OLD, compare at once\n"
         "  dirsift NEWFILE OLDFILE       show the difference of two files in the viewer\n"
+        "  dirsift NEWFILE OLDFILE MERGEFILE\n"
+        "                                merge the change from OLDFILE to NEWFILE into\n"
+        "                                MERGEFILE in a window of three columns\n"
         "  dirsift --quit-when-done NEW OLD\n"
         "                                compare in the window and quit when it ends;\n"
         "                                with two files, quit once the text is shown\n"

@@ -9,12 +9,13 @@
 
 namespace cli {
 
-// What the command line asks for. Without a headless mode the main window opens, or the
-// difference viewer alone when the two paths name files.
+// What the command line asks for. Without a headless mode the main window opens, the
+// difference viewer alone when two paths name files, or the merge view when three do.
 struct CommandLine {
     enum class Mode {
         Window,
         Viewer,
+        MergeView,
         Report,
         Diff,
         NewOnly,
@@ -49,6 +50,8 @@ struct CommandLine {
     std::string output;                       // -o FILE of --merge3, empty for standard output
     std::vector<std::string> labels;          // -L LABEL: new, old (and merge for --merge3)
     bool dryRun = false;                      // --dry-run of --merge-tree: nothing written
+    bool findMoves = false;                   // -M, --find-renames of --report
+    unsigned moveSimilarity = 50;             // -MN: the least share of common lines
     std::string error; // the one line of a usage error, without the program's name
 };
 

@@ -145,8 +145,8 @@ private:
             return {};
         }
         const bool added = m_run->kind == RunKind::Added;
-        const uint32_t index = added ? m_run->firstNew + m_line - m_block.firstNew
-                                     : m_run->firstOld + m_line - m_block.firstOld;
+        const LineSide side = SideOf(m_run->kind);
+        const uint32_t index = m_run->First(side) + m_line - m_block.First(side);
         const auto& marks = added ? m_marks.newMarks : m_marks.oldMarks;
         return index < marks.size() ? std::span<const ByteSpan>(marks[index])
                                     : std::span<const ByteSpan>();
@@ -167,9 +167,7 @@ bool Coloured(CommandLine::Colour colour, bool terminal) {
         return colour == CommandLine::Colour::Always;
     }
     const char* noColour = std::getenv("NO_COLOR");
-    const char* term = std::getenv("TERM");
-    return terminal && (noColour == nullptr || *noColour == '\0') &&
-           (term == nullptr || std::strcmp(term, "dumb") != 0);
+    return terminal && (noColour == nullptr || *noColour == '\0') && !platform::IsDumbTerminal();
 }
 
 // Writes a text of its own; false, said on standard error, when it could not be written.

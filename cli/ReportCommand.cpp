@@ -44,6 +44,10 @@ void EscapeNamesForTerminal(RunResult& result, ReportRecords& records) {
             path = platform::EscapeControls(path);
         }
     }
+    for (MovedFile& move : result.moved) {
+        move.from = platform::EscapeControls(move.from);
+        move.path = platform::EscapeControls(move.path);
+    }
 }
 
 // The report as the command line asks for it. On a terminal names must not drive it: the
@@ -77,6 +81,37 @@ bool ShowsProgress(const ReportChoices& choices) {
            choices.format == CommandLine::ReportFormat::Text;
 }
 
+// The pattern list of the run; standard error says so when the saved one applies. False
+// when a file named cannot be read.
+bool ChooseRunPatterns(const ReportChoices& choices, ChosenPatterns& patterns) {
+    if (!ChoosePatterns(choices.patterns, platform::PatternFilePaths().patternFile, patterns)) {
+        return false;
+    }
+    if (!patterns.savedFile.empty()) {
+        SayLine(Fill(Say(QT_TRANSLATE_NOOP("CommandLine", "パターンリスト %1 を使います (%2 行)")),
+                     {platform::ForDescriptor(STDERR_FILENO, patterns.savedFile),
+                      std::to_string(patterns.savedCount)}));
+    }
+    return true;
+}
+
+// The report, the tree patch or nothing, as asked; false when it could not be written
+// (the tree patch said so itself). A file of the tree patch that could not be read makes
+// troubled true.
+bool WriteOutput(const ReportChoices& choices, RunResult& result, ReportRecords& records,
+                 bool& troubled) {
+    if (choices.unified) {
+        PieceOutput out(::isatty(STDOUT_FILENO) == 1);
+        troubled = !WriteTreePatch(result, choices.patch, out) || troubled;
+        return out.Finish();
+    }
+    if (choices.brief) {
+        return true;
+    }
+    PutOut(FormatFor(choices, result, records));
+    return StandardOutputWritten();
+}
+
 } // namespace
 
 int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
@@ -84,6 +119,8 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     RunRequest request;
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
+    request.findMoves = choices.findMoves;
+    request.moveSimilarity = choices.moveSimilarity;
     std::vector<std::string> entries{newEntry, oldEntry};
     if (choices.merge) {
         entries.push_back(*choices.merge);
@@ -92,13 +129,8 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
         return 2;
     }
     ChosenPatterns patterns;
-    if (!ChoosePatterns(choices.patterns, platform::PatternFilePaths().patternFile, patterns)) {
+    if (!ChooseRunPatterns(choices, patterns)) {
         return 2;
-    }
-    if (!patterns.savedFile.empty()) {
-        SayLine(Fill(Say(QT_TRANSLATE_NOOP("CommandLine", "パターンリスト %1 を使います (%2 行)")),
-                     {platform::ForDescriptor(STDERR_FILENO, patterns.savedFile),
-                      std::to_string(patterns.savedCount)}));
     }
     request.patterns = patterns.lines;
     CReportHost host(ShowsProgress(choices));
@@ -110,21 +142,14 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     host.WriteTrouble();
     bool troubled = host.HadTrouble();
     ReportRecords records{std::move(patterns.lines), {}, host.TakeReasons()};
-    records.odd = ReportedOddEntries(host.TakeOddEntries(), result.Root(Side::New), result.Root(Side::Old));
+    records.odd = ReportedOddEntries(host.TakeOddEntries(), result.Root(Side::New),
+                                     result.Root(Side::Old));
     // The machine formats carry these entries; the text forms keep their groups.
     if (!choices.brief && choices.format == CommandLine::ReportFormat::Text) {
         SayOddEntries(records.odd, result.Root(Side::New), result.Root(Side::Old));
     }
     const bool same = result.NoEntries() && records.odd.empty();
-    bool written = true;
-    if (choices.unified) {
-        PieceOutput out(::isatty(STDOUT_FILENO) == 1);
-        troubled = !WriteTreePatch(result, choices.patch, out) || troubled;
-        written = out.Finish();
-    } else if (!choices.brief) {
-        PutOut(FormatFor(choices, result, records));
-        written = StandardOutputWritten();
-    }
+    const bool written = WriteOutput(choices, result, records, troubled);
     // A quit request while the report is written (to a reader slow to take it) is still
     // the quit request, not a write failure.
     if (platform::QuitSignalNumber() != 0) {

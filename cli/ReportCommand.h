@@ -12,7 +12,8 @@ namespace cli {
 
 // What the command line adds to the settings' choices: the reader threads (0 chooses),
 // the pattern list (the saved one unless the options name another), whether text files
-// that differ only in their line ends count as the same, and the report's form.
+// that differ only in their line ends count as the same, the report's form, and whether
+// moved files are paired (the least share of common lines of a similar pair, percent).
 struct ReportChoices {
     unsigned jobs = 0;
     PatternOptions patterns;
@@ -25,6 +26,8 @@ struct ReportChoices {
     TreePatchOptions patch;
     // The merge entry: the run also tells what the merge tree holds for each listed file.
     std::optional<std::string> merge;
+    bool findMoves = false;
+    unsigned moveSimilarity = 50;
 };
 
 // dirsift --report NEW OLD [--merge MERGE]: runs the comparison with the pattern file's

@@ -69,6 +69,18 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
+// A name as its two columns: the name as UTF-8, then its bytes in base64 when it is not
+// UTF-8.
+void AppendCsvName(std::string& out, std::string_view name) {
+    if (platform::IsValidUtf8(name)) {
+        AppendCsvField(out, name);
+        out += ",";
+    } else {
+        AppendCsvField(out, AsUtf8(name));
+        out += "," + Base64(name);
+    }
+}
+
 // Size and modification time of a side's entry ("new" or "old"), links followed for the
 // files the groups list, not for the others; nothing when it is not there.
 void AppendFacts(std::string& out, const char* side, const std::string& path, bool followLinks) {
@@ -115,13 +127,14 @@ bool OnOldSide(ResultKind kind) {
 }
 
 // One entry of the machine formats: a file of a group (with its merge fact) or an entry
-// beside them.
+// beside them; a moved file with its old path and similarity.
 struct Listed {
     ResultKind kind;
     const char* type; // TypeWord, "file" for a file of the groups
     const std::string& path;
     bool file;
     MergeFact merge;
+    const MovedFile* move = nullptr;
 };
 
 // The entry's object up to its merge field: kind, type, name, each side's facts and the
@@ -134,8 +147,14 @@ void AppendJsonEntry(std::string& out, const RunResult& result, const ReportReco
     out += entry.type;
     out += "\", ";
     AppendJsonName(out, entry.path);
+    if (entry.move != nullptr) {
+        out += ", ";
+        AppendJsonName(out, entry.move->from, "from");
+        out += ", \"similarity\": " + std::to_string(entry.move->similarity);
+    }
     const std::string newPath = result.Root(Side::New) + entry.path;
-    const std::string oldPath = result.Root(Side::Old) + entry.path;
+    const std::string oldPath =
+        result.Root(Side::Old) + (entry.move != nullptr ? entry.move->from : entry.path);
     if (OnNewSide(entry.kind)) {
         AppendFacts(out, "new", newPath, entry.file);
     }
@@ -153,7 +172,14 @@ void ForEachEntry(const RunResult& result, const ReportRecords& records, Each ea
     for (ResultKind kind : kResultKinds) {
         const std::vector<std::string>& paths = result.Paths(kind);
         for (size_t i = 0; i < paths.size(); ++i) {
-            each(Listed{kind, "file", paths[i], true, result.MergeOf(kind, i)});
+            // A folder that could not be entered ends with "/".
+            const char* type = paths[i].ends_with('/') ? TypeWord(OddType::Directory) : "file";
+            each(Listed{kind, type, paths[i], true, result.MergeOf(kind, i)});
+        }
+        if (kind == ResultKind::Changed) {
+            for (const MovedFile& move : result.moved) {
+                each(Listed{ResultKind::Moved, "file", move.path, true, move.merge, &move});
+            }
         }
     }
     for (const ReportedOddEntry& entry : records.odd) {
@@ -169,6 +195,8 @@ char StatusLetter(ResultKind kind) {
         return 'A';
     case ResultKind::Deleted:
         return 'D';
+    case ResultKind::Moved:
+        return 'R';
     case ResultKind::Unreadable:
         break;
     }
@@ -202,13 +230,18 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// "path": ... and, for a name that is not UTF-8, "path_bytes": ...
-void AppendJsonName(std::string& out, std::string_view name) {
-    out += "\"path\": ";
+// "path": ... and, for a name that is not UTF-8, "path_bytes": ... (field "from" gives
+// "from" and "from_bytes").
+void AppendJsonName(std::string& out, std::string_view name, std::string_view field) {
+    out += "\"";
+    out += field;
+    out += "\": ";
     const bool utf8 = platform::IsValidUtf8(name);
     AppendJsonString(out, utf8 ? name : std::string_view(AsUtf8(name)));
     if (!utf8) {
-        out += ", \"path_bytes\": \"" + Base64(name) + "\"";
+        out += ", \"";
+        out += field;
+        out += "_bytes\": \"" + Base64(name) + "\"";
     }
 }
 
@@ -220,6 +253,8 @@ const char* KindWord(ResultKind kind) {
         return "added";
     case ResultKind::Deleted:
         return "deleted";
+    case ResultKind::Moved:
+        return "moved";
     case ResultKind::Unreadable:
         break;
     }
@@ -295,45 +330,61 @@ std::string FormatJsonReport(const RunResult& result, const ReportRecords& recor
 }
 
 std::string FormatCsvReport(const RunResult& result, const ReportRecords& records) {
-    std::string out = result.HasMerge() ? "kind,path,path_bytes,merge,type\r\n"
-                                        : "kind,path,path_bytes,type\r\n";
+    std::string out = result.HasMerge() ? "kind,path,path_bytes,merge,type"
+                                        : "kind,path,path_bytes,type";
+    // The columns of moved files only where the run looked for them.
+    out += result.movesSought ? ",from,from_bytes,similarity\r\n" : "\r\n";
     ForEachEntry(result, records, [&](const Listed& entry) {
         out += KindWord(entry.kind);
         out += ',';
-        if (platform::IsValidUtf8(entry.path)) {
-            AppendCsvField(out, entry.path);
-            out += ",";
-        } else {
-            AppendCsvField(out, AsUtf8(entry.path));
-            out += "," + Base64(entry.path);
-        }
+        AppendCsvName(out, entry.path);
         if (result.HasMerge()) {
             out += ',';
             out += MergeWord(entry.merge.state);
         }
         out += ',';
         out += entry.type;
+        if (entry.move != nullptr) {
+            out += ',';
+            AppendCsvName(out, entry.move->from);
+            out += ',' + std::to_string(entry.move->similarity);
+        } else if (result.movesSought) {
+            out += ",,,";
+        }
         out += "\r\n";
     });
     return out;
 }
 
+namespace {
+
+// One path of a name-status record: after a NUL or a tab, as nulEnds says.
+void AppendStatusPath(std::string& out, const std::string& path, bool nulEnds) {
+    const std::string_view relative = std::string_view(path).substr(1);
+    if (nulEnds) {
+        out += '\0';
+        out += relative;
+    } else {
+        out += '\t';
+        out += platform::EscapeName(relative, platform::NameEscape::GitPath);
+    }
+}
+
+} // namespace
+
 std::string FormatNameStatus(const RunResult& result, bool nulEnds) {
     std::string out;
-    for (ResultKind kind : kResultKinds) {
-        for (const std::string& path : result.Paths(kind)) {
-            const std::string_view relative = std::string_view(path).substr(1);
-            out += StatusLetter(kind);
-            if (nulEnds) {
-                out += '\0';
-                out += relative;
-                out += '\0';
-            } else {
-                out += '\t';
-                out += platform::EscapeName(relative, platform::NameEscape::GitPath);
-                out += '\n';
-            }
+    for (const ResultEntry& entry : result.Entries()) {
+        out += StatusLetter(entry.kind);
+        if (entry.kind == ResultKind::Moved) {
+            // As git: R and the similarity in three digits, the old path, the new one.
+            char similarity[8];
+            std::snprintf(similarity, sizeof similarity, "%03u", entry.similarity);
+            out += similarity;
+            AppendStatusPath(out, entry.fromPath, nulEnds);
         }
+        AppendStatusPath(out, entry.relPath, nulEnds);
+        out += nulEnds ? '\0' : '\n';
     }
     return out;
 }

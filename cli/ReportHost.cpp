@@ -57,7 +57,8 @@ void WriteAll(int fd, const std::string& bytes) {
 } // namespace
 
 CReportHost::CReportHost(bool progress)
-    : m_terminal(::isatty(STDERR_FILENO) == 1), m_progress(progress && m_terminal) {
+    : m_terminal(::isatty(STDERR_FILENO) == 1),
+      m_progress(progress && m_terminal && !platform::IsDumbTerminal()) {
     struct winsize size {};
     if (m_terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         m_columns = size.ws_col;

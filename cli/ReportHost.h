@@ -13,7 +13,7 @@ namespace cli {
 
 // The command line's run host: the progress shows as one line on a terminal, rewritten
 // in place at most ten times a second, and nothing at all when standard error is not a
-// terminal.
+// terminal or is a dumb one.
 class CReportHost : public engine::RunHost {
 public:
     explicit CReportHost(bool progress);

@@ -56,6 +56,9 @@ std::string ProgressLine(const Progress& progress) {
     case RunPass::Deleted:
         return PassTitle(QT_TRANSLATE_NOOP("RunTexts", "Pass 3: 削除ファイル検索\n ")) +
                progress.path;
+    case RunPass::Moved:
+        return PassTitle(QT_TRANSLATE_NOOP("RunTexts", "Pass 4: 移動ファイル検索\n ")) +
+               progress.path;
     }
     return std::string();
 }

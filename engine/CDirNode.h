@@ -65,6 +65,9 @@ public:
 
     std::string m_name;
     CDirNode* m_parent;
+    // The scan could not search it (its mode, a path beyond PATH_MAX): what lies in it is
+    // unknown.
+    bool m_unenterable = false;
     CDirNode* m_next = nullptr;
     CDirNode* m_firstChild = nullptr;
 
@@ -78,5 +81,10 @@ private:
 // folder counts as a file does: when a pattern of the list names it.
 void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
                          const platform::PatternList& patterns, RunHost& host);
+
+// The folders below the roots that the scans could not enter, as unreadable entries of
+// result ("/sub/locked/", the trailing "/" naming a folder), in walk order of the new
+// tree, then of the old tree, each path once.
+void ListUnenterableFolders(const CDirNode& newTree, const CDirNode& oldTree, RunResult& result);
 
 } // namespace engine

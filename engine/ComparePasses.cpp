@@ -26,20 +26,6 @@ bool MayOpen(RunHost& host, RunPass pass, const std::string& relativePath) {
     return !host.m_abort && SetStatus(host, Progress{pass, relativePath});
 }
 
-// The check before each directory visited and, while a file's bytes are being compared,
-// between reads: no progress report, only the stop flag and the host's pending input, so
-// that a tree of many folders without files, or one long file, stops as fast.
-bool MayGoOn(RunHost& host) {
-    if (host.m_abort) {
-        return false;
-    }
-    if (!host.ServeInput()) {
-        host.m_quitSeen = true;
-        return false;
-    }
-    return true;
-}
-
 void NoteTrouble(RunHost& host, const std::string& path, int error) {
     if (error != 0) {
         host.NoteTrouble(path, error);

@@ -22,15 +22,33 @@ void AppendSection(std::string& report, ResultKind kind, const std::vector<std::
     }
 }
 
+// The moved files as "OLD → NEW", with the share of common lines where the bytes differ.
+void AppendMovedSection(std::string& report, const std::vector<MovedFile>& moves) {
+    report += "\n[移動]\n\n";
+    for (const MovedFile& move : moves) {
+        report += ReportName(move.from);
+        report += " → ";
+        report += ReportName(move.path);
+        if (move.similarity < 100) {
+            report += " (" + std::to_string(move.similarity) + "%)";
+        }
+        report += '\n';
+    }
+}
+
 } // namespace
 
 std::string FormatReport(const RunResult& result) {
     std::string report = "新ディレクトリ : " + ReportName(result.Root(Side::New)) + "\n";
     report += "旧ディレクトリ : " + ReportName(result.Root(Side::Old)) + "\n";
-    // Reports without unreadable files stay as they always were.
+    // Reports without unreadable files, of runs that looked for no moved files, stay as
+    // they always were.
     for (ResultKind kind : kResultKinds) {
         if (kind != ResultKind::Unreadable || !result.unreadable.empty()) {
             AppendSection(report, kind, result.Paths(kind));
+        }
+        if (kind == ResultKind::Changed && result.movesSought) {
+            AppendMovedSection(report, result.moved);
         }
     }
     return report;

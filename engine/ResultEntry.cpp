@@ -12,6 +12,8 @@ const char* ResultTag(ResultKind kind) {
         return "[削除] ";
     case ResultKind::Unreadable:
         return "[不可] ";
+    case ResultKind::Moved:
+        return "[移動] ";
     }
     return "";
 }

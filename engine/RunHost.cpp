@@ -2,6 +2,7 @@
 
 #include "engine/CDirNode.h"
 #include "engine/KnownPresence.h"
+#include "engine/MoveFinder.h"
 #include "platform/RotationalDisk.h"
 
 #include <sched.h>
@@ -49,6 +50,17 @@ bool SetStatus(RunHost& host, const Progress& progress) {
     return true;
 }
 
+bool MayGoOn(RunHost& host) {
+    if (host.m_abort) {
+        return false;
+    }
+    if (!host.ServeInput()) {
+        host.m_quitSeen = true;
+        return false;
+    }
+    return true;
+}
+
 RunResult RunComparison(const RunRequest& request, RunHost& host) {
     RunResult result;
     result.roots = request.roots;
@@ -62,6 +74,7 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     oldTree->ScanTree(request.Root(Side::Old), host, patterns, Side::Old);
     if (!host.m_abort && !host.m_quitSeen) {
         NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
+        ListUnenterableFolders(*newTree, *oldTree, result);
     }
     KnownPresence known;
     const unsigned readers = ChooseReaders(request.jobs, request.roots);
@@ -70,6 +83,12 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     oldTree->FindDeleted(result, patterns, host, &known, readers, request.ignoreLineEnds);
     newTree.reset();
     oldTree.reset();
+    result.movesSought = request.findMoves;
+    if (request.findMoves && !host.m_abort && !host.m_quitSeen) {
+        TakeMoves(result, FindMoves(request.Root(Side::New), request.Root(Side::Old),
+                                    result.added, result.deleted, request.moveSimilarity,
+                                    readers, host));
+    }
     if (host.m_abort) {
         result.outcome = RunOutcome::Stopped;
     } else if (host.m_quitSeen) {

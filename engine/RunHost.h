@@ -52,8 +52,15 @@ unsigned ChooseReaders(unsigned jobs, const std::vector<std::string>& roots);
 // quit request.
 bool SetStatus(RunHost& host, const Progress& progress);
 
-// Clears the host's stop flag, scans both trees, runs the passes and frees the trees: the
-// result sets of request's roots and how the run ended.
+// The check between the steps of a run that report nothing (before each directory
+// visited, between the reads of a file's bytes): only the stop flag and the host's
+// pending input, so that a tree of many folders without files, or one long file, stops
+// as fast. False when the run is stopping; a quit request is noted.
+bool MayGoOn(RunHost& host);
+
+// Clears the host's stop flag, scans both trees, runs the passes, frees the trees and,
+// when the request asks for it, pairs the moved files: the result sets of request's roots
+// and how the run ended.
 RunResult RunComparison(const RunRequest& request, RunHost& host);
 
 } // namespace engine

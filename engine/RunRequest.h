@@ -17,6 +17,10 @@ struct RunRequest {
     unsigned jobs = 0;
     // Text files that differ only in their line ends (CR LF against LF) count as the same.
     bool ignoreLineEnds = false;
+    // Deleted and added files that are the same file moved are listed as pairs: equal
+    // ones, and similar ones with at least this share of common lines (percent).
+    bool findMoves = false;
+    unsigned moveSimilarity = 50;
 
     const std::string& Root(Side side) const { return RootOf(roots, side); }
     bool HasMerge() const { return roots.size() > Index(Side::Merge); }

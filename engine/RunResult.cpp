@@ -14,6 +14,7 @@ const std::vector<std::string>& RunResult::Paths(ResultKind kind) const {
     case ResultKind::Deleted:
         return deleted;
     case ResultKind::Unreadable:
+    case ResultKind::Moved: // pairs, not paths: moved
         break;
     }
     return unreadable;
@@ -40,8 +41,52 @@ void RunResult::Add(ResultKind kind, const std::string& path, MergeFact merge) {
 }
 
 bool RunResult::NoEntries() const {
-    return std::all_of(std::begin(kResultKinds), std::end(kResultKinds),
+    return moved.empty() &&
+           std::all_of(std::begin(kResultKinds), std::end(kResultKinds),
                        [this](ResultKind kind) { return Paths(kind).empty(); });
+}
+
+std::vector<ResultEntry> RunResult::Entries() const {
+    std::vector<ResultEntry> entries;
+    size_t count = moved.size();
+    for (ResultKind kind : kResultKinds) {
+        count += Paths(kind).size();
+    }
+    entries.reserve(count);
+    for (ResultKind kind : kResultKinds) {
+        const std::vector<std::string>& paths = Paths(kind);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            entries.push_back({kind, paths[i], MergeOf(kind, i)});
+        }
+        if (kind == ResultKind::Changed) {
+            for (const MovedFile& move : moved) {
+                entries.push_back(
+                    {ResultKind::Moved, move.path, move.merge, move.from, move.similarity});
+            }
+        }
+    }
+    return entries;
+}
+
+void RunResult::RemoveIf(ResultKind kind, const std::function<bool(const std::string&)>& drop) {
+    std::vector<std::string>& paths = Paths(kind);
+    std::vector<MergeFact>& facts = m_merge[static_cast<size_t>(kind)];
+    size_t kept = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (!drop(paths[i])) {
+            if (kept != i) {
+                paths[kept] = std::move(paths[i]);
+                if (i < facts.size()) {
+                    facts[kept] = facts[i];
+                }
+            }
+            ++kept;
+        }
+    }
+    paths.resize(kept);
+    if (facts.size() > kept) {
+        facts.resize(kept);
+    }
 }
 
 } // namespace engine

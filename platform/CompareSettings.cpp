@@ -8,16 +8,33 @@ namespace platform {
 namespace {
 
 constexpr const char* kIgnoreLineEndsKey = "IgnoreLineEnds";
+constexpr const char* kFindMovesKey = "FindMoves";
+
+bool LoadChoice(const char* key) {
+    return GetProfileString(HistoryFilePath(), kCompareSection, key) == "1";
+}
+
+bool SaveChoice(const char* key, bool on) {
+    return EnsureSettingsDirectory() &&
+           WriteProfileString(HistoryFilePath(), kCompareSection, key, on ? "1" : "0");
+}
 
 } // namespace
 
 bool LoadIgnoreLineEnds() {
-    return GetProfileString(HistoryFilePath(), kCompareSection, kIgnoreLineEndsKey) == "1";
+    return LoadChoice(kIgnoreLineEndsKey);
 }
 
 bool SaveIgnoreLineEnds(bool ignore) {
-    return EnsureSettingsDirectory() && WriteProfileString(HistoryFilePath(), kCompareSection,
-                                                           kIgnoreLineEndsKey, ignore ? "1" : "0");
+    return SaveChoice(kIgnoreLineEndsKey, ignore);
+}
+
+bool LoadFindMoves() {
+    return LoadChoice(kFindMovesKey);
+}
+
+bool SaveFindMoves(bool find) {
+    return SaveChoice(kFindMovesKey, find);
 }
 
 } // namespace platform

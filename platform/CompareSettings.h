@@ -10,4 +10,9 @@ bool LoadIgnoreLineEnds();
 // program's runs alone).
 bool SaveIgnoreLineEnds(bool ignore);
 
+// Whether folder comparisons of the window list a deleted and an added file that are one
+// file moved as one entry: the user's last choice, false when nothing was kept.
+bool LoadFindMoves();
+bool SaveFindMoves(bool find);
+
 } // namespace platform

@@ -319,11 +319,13 @@ std::optional<MergeResult> HoldLevels(const std::string& mergeRoot, const std::s
     return refused;
 }
 
-// A copy that found the target directory locked names that directory.
-MergeResult Busy(MergeResult result, const std::string& mergeRoot, const std::string& relPath) {
+// A copy refused because another holds the folder names that folder.
+MergeResult NamingBusyFolder(MergeResult result, const std::string& mergeRoot,
+                             const std::string& relPath) {
     if (result.outcome == MergeOutcome::TargetBusy) {
         const size_t slash = relPath.rfind('/');
-        result.path = mergeRoot + (slash == std::string::npos ? std::string() : relPath.substr(0, slash));
+        result.path =
+            mergeRoot + (slash == std::string::npos ? std::string() : relPath.substr(0, slash));
     }
     return result;
 }
@@ -344,7 +346,7 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
     if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, calls, directory, name)) {
         return *refused;
     }
-    return Busy(MergeCopy(&from, {}, name, calls).Into(*directory), mergeRoot, relPath);
+    return NamingBusyFolder(MergeCopy(&from, {}, name, calls).Into(*directory), mergeRoot, relPath);
 }
 
 MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
@@ -355,7 +357,7 @@ MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
     if (auto refused = HoldLevels(mergeRoot, relPath, false, calls, directory, name)) {
         return *refused;
     }
-    return Busy(MergeCopy(nullptr, bytes, name, calls).Into(*directory), mergeRoot, relPath);
+    return NamingBusyFolder(MergeCopy(nullptr, bytes, name, calls).Into(*directory), mergeRoot, relPath);
 }
 
 MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relPath,
@@ -369,7 +371,7 @@ MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relP
     // Removing the name without a copy in the trash would lose the file: never asked.
     MergeCopyCalls withBackup = calls;
     withBackup.replaceWithoutBackup = nullptr;
-    return Busy(MergeCopy(nullptr, {}, name, withBackup).OutOf(*directory), mergeRoot, relPath);
+    return NamingBusyFolder(MergeCopy(nullptr, {}, name, withBackup).OutOf(*directory), mergeRoot, relPath);
 }
 
 } // namespace platform

@@ -368,4 +368,25 @@ void RemoveFromTrash(const TrashEntry& entry) {
     TrashPlace(made).Undo();
 }
 
+int MoveToTrash(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = path.substr(slash + 1);
+    const int fd = ::open(slash == std::string::npos ? "." : directory.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const TrashResult trashed = PutCopyInTrash(fd, name);
+    int error = trashed.error;
+    if (trashed.entry) {
+        error = ::unlinkat(fd, name.c_str(), 0) == 0 ? 0 : errno;
+        if (error != 0) {
+            RemoveFromTrash(*trashed.entry);
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
 } // namespace platform

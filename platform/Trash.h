@@ -34,4 +34,9 @@ TrashResult PutCopyInTrash(int directoryFd, const std::string& name);
 // trash directories made for it when nothing else came into them.
 void RemoveFromTrash(const TrashEntry& entry);
 
+// Moves the regular file or symbolic link at path into the trash: a copy goes there,
+// then the file is removed. 0, or the errno of the step that failed, the file then left
+// where it was.
+int MoveToTrash(const std::string& path);
+
 } // namespace platform

@@ -49,6 +49,8 @@ const DialogTemplate& CompareDlgTemplate() {
             {IDC_IGNORE_LINE_ENDS, K::CheckBox,
              QT_TRANSLATE_NOOP("CCompareDlg", "行末の違いを無視"), 92, 6, 100, 10, 0,
              kAnchorTopRight, 'L'},
+            {IDC_FIND_MOVES, K::CheckBox, QT_TRANSLATE_NOOP("CCompareDlg", "移動を検出"), 92, 39,
+             100, 10, 0, kAnchorTopRight, 'M'},
             {IDC_HIDE_TAKEN, K::CheckBox, QT_TRANSLATE_NOOP("CCompareDlg", "新と同じを隠す"),
              131, 289, 62, 10, 0, kAnchorRight | kAnchorBottom, 'H'},
             {IDC_NEW_DIR, K::ComboDropDown, "", 7, 20, 152, 76, kDirCombo, kStretchAcross},

@@ -34,6 +34,8 @@ inline constexpr int IDC_STATUS = 1011;
 inline constexpr int IDC_USE_MERGE = 1016;
 inline constexpr int IDC_IGNORE_LINE_ENDS = 1044;
 inline constexpr int IDC_HIDE_TAKEN = 1045;
+// Deleted and added files that are one file moved are listed as one entry.
+inline constexpr int IDC_FIND_MOVES = 1046;
 
 // Pattern dialog.
 inline constexpr int IDD_PATTERN_DIALOG = 103;
@@ -79,5 +81,7 @@ inline constexpr int IDC_MERGE_PATH = 1023;
 inline constexpr int IDC_COPY_TO_MERGE = 1024;
 inline constexpr int IDC_COMPARE_NEW_MERGE = 1033;
 inline constexpr int IDC_COMPARE_OLD_MERGE = 1034;
+// Opens the merge view on the three files.
+inline constexpr int IDC_MERGE_VIEW = 1035;
 
 } // namespace res

@@ -24,6 +24,10 @@
             <translation>Ignore &amp;line ends</translation>
         </message>
         <message>
+            <source>移動を検出</source>
+            <translation>Find &amp;moved files</translation>
+        </message>
+        <message>
             <source>新と同じを隠す</source>
             <translation>&amp;Hide same as new</translation>
         </message>
@@ -176,6 +180,98 @@ does not exist. Create it?</translation>
             <translation>Cannot create the folder.
 </translation>
         </message>
+        <message>
+            <source>移動</source>
+            <translation>Move</translation>
+        </message>
+        <message>
+            <source>%1 は
+%2 に移りました。
+%1 をごみ箱に移してもよろしいですか</source>
+            <translation>%1
+has moved to
+%2.
+Move %1 to the trash?</translation>
+        </message>
+        <message>
+            <source>%1 をごみ箱に移せませんでした: %2</source>
+            <translation>%1 could not be moved to the trash: %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>CMergeViewDlg</name>
+        <message>
+            <source>バイナリファイルはマージできません: %1</source>
+            <translation>A binary file cannot be merged: %1</translation>
+        </message>
+        <message>
+            <source>ファイルを読めません: %1 (%2)</source>
+            <translation>Cannot read %1 (%2)</translation>
+        </message>
+        <message>
+            <source>マージ - %1</source>
+            <translation>Merge - %1</translation>
+        </message>
+        <message>
+            <source>新ファイル</source>
+            <translation>New file</translation>
+        </message>
+        <message>
+            <source>マージファイル</source>
+            <translation>Merge file</translation>
+        </message>
+        <message>
+            <source>旧ファイル</source>
+            <translation>Old file</translation>
+        </message>
+        <message>
+            <source>新ファイルを取る</source>
+            <translation>Take the new lines</translation>
+        </message>
+        <message>
+            <source>マージファイルを残す</source>
+            <translation>Keep the merge lines</translation>
+        </message>
+        <message>
+            <source>両方 (新ファイルが先)</source>
+            <translation>Both, new first</translation>
+        </message>
+        <message>
+            <source>両方 (マージファイルが先)</source>
+            <translation>Both, merge first</translation>
+        </message>
+        <message>
+            <source>前の衝突</source>
+            <translation>Previous conflict</translation>
+        </message>
+        <message>
+            <source>次の衝突</source>
+            <translation>Next conflict</translation>
+        </message>
+        <message>
+            <source>元に戻す</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>やり直し</source>
+            <translation>Redo</translation>
+        </message>
+        <message>
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>衝突 %1 件</source>
+            <translation>Conflicts: %1</translation>
+        </message>
+        <message>
+            <source>衝突が %1 件残っています。衝突の部分は両方の行を印で囲んで保存します。よろしいですか</source>
+            <translation>%1 conflicts are left. They are saved with both sides between conflict markers. Save anyway?</translation>
+        </message>
+        <message>
+            <source>選んだ内容が保存されていません。保存しますか</source>
+            <translation>Your choices are not saved. Save them?</translation>
+        </message>
     </context>
     <context>
         <name>CPatternDlg</name>
@@ -210,6 +306,10 @@ does not exist. Create it?</translation>
     </context>
     <context>
         <name>CPropertyDlg</name>
+        <message>
+            <source>マージ</source>
+            <translation>Merge</translation>
+        </message>
         <message>
             <source>場所</source>
             <translation>Location</translation>
@@ -817,6 +917,10 @@ is being written by another copy. Copy again once that copy has ended</translati
             <translation>[Unreadable] </translation>
         </message>
         <message>
+            <source>[移動] </source>
+            <translation>[Moved] </translation>
+        </message>
+        <message>
             <source>旧と同じ</source>
             <translation>same as old</translation>
         </message>
@@ -859,6 +963,12 @@ is being written by another copy. Copy again once that copy has ended</translati
             <source>Pass 3: 削除ファイル検索
  </source>
             <translation>Pass 3: deleted files
+ </translation>
+        </message>
+        <message>
+            <source>Pass 4: 移動ファイル検索
+ </source>
+            <translation>Pass 4: moved files
  </translation>
         </message>
         <message>
@@ -947,6 +1057,10 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>読めないファイルがあります。そのままにしました</source>
             <translation>a file cannot be read: left as it is</translation>
+        </message>
+        <message>
+            <source>新では移動されたファイルです。マージファイルは元の場所のままにしました</source>
+            <translation>moved in the new folder: the merge file is left at its old path</translation>
         </message>
         <message>
             <source>コピー %1、マージ %2、ゴミ箱へ %3、新と同じ %4、衝突 %5、そのまま %6、失敗 %7</source>

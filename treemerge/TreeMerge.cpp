@@ -8,7 +8,8 @@
 
 #include <cerrno>
 #include <new>
-#include <unordered_set>
+#include <set>
+#include <utility>
 
 using engine::MergeState;
 using engine::ResultKind;
@@ -186,15 +187,13 @@ void Act(const Place& place, bool dryRun, EntryResult& entry) {
     }
 }
 
-// Each path of a group once: a file matched by several patterns is listed once for each.
+// The run's entries in the list's order, each path of a group once: a file matched by
+// several patterns is listed once for each.
 template <typename Each> void ForEachFile(const engine::RunResult& run, Each each) {
-    for (ResultKind kind : engine::kResultKinds) {
-        std::unordered_set<std::string_view> seen;
-        const std::vector<std::string>& paths = run.Paths(kind);
-        for (size_t i = 0; i < paths.size(); ++i) {
-            if (seen.insert(paths[i]).second && !each(kind, paths[i], run.MergeOf(kind, i))) {
-                return;
-            }
+    std::set<std::pair<ResultKind, std::string>> seen;
+    for (const engine::ResultEntry& entry : run.Entries()) {
+        if (seen.emplace(entry.kind, entry.relPath).second && !each(entry)) {
+            return;
         }
     }
 }
@@ -203,7 +202,7 @@ template <typename Each> void ForEachFile(const engine::RunResult& run, Each eac
 
 size_t TreeMergeSize(const engine::RunResult& run) {
     size_t count = 0;
-    ForEachFile(run, [&](ResultKind, const std::string&, engine::MergeFact) {
+    ForEachFile(run, [&](const engine::ResultEntry&) {
         ++count;
         return true;
     });
@@ -213,21 +212,24 @@ size_t TreeMergeSize(const engine::RunResult& run) {
 TreeMergeResult MergeTree(const engine::RunResult& run, bool dryRun, TreeMergeHost& host) {
     TreeMergeResult result;
     const size_t total = TreeMergeSize(run);
-    ForEachFile(run, [&](ResultKind kind, const std::string& relPath, engine::MergeFact fact) {
+    ForEachFile(run, [&](const engine::ResultEntry& listed) {
         if (!host.KeepGoing()) {
             result.stopped = true;
             return false;
         }
         EntryResult entry;
-        entry.kind = kind;
-        entry.relPath = relPath;
-        entry.state = fact.state;
-        entry.error = fact.error;
-        // A file the run could not read on the new or the old side has no state to go by.
-        if (kind == ResultKind::Unreadable) {
+        entry.kind = listed.kind;
+        entry.relPath = listed.relPath;
+        entry.state = listed.merge.state;
+        entry.error = listed.merge.error;
+        // A file the run could not read on the new or the old side has no state to go by;
+        // a moved one stands at its old path in the merge tree, for the user to move.
+        if (listed.kind == ResultKind::Unreadable) {
             Leave(entry, LeftReason::Unreadable);
+        } else if (listed.kind == ResultKind::Moved) {
+            Leave(entry, LeftReason::Moved);
         } else {
-            Act(Place{run, relPath}, dryRun, entry);
+            Act(Place{run, listed.relPath}, dryRun, entry);
         }
         result.entries.push_back(std::move(entry));
         host.Done(result.entries.size(), total, result.entries.back());

@@ -27,6 +27,7 @@ enum class LeftReason {
     Unreadable,    // the merge file, or the new or old one, cannot be read
     Binary,        // not text to merge line by line
     EditedDeleted, // the release deleted it and the merge copy holds local edits
+    Moved,         // the release moved it: the merge copy's file is at the old path
 };
 
 struct EntryResult {
@@ -73,8 +74,8 @@ size_t TreeMergeSize(const engine::RunResult& run);
 // an untouched or missing merge file gets the new file (platform::CopyToMerge), a file
 // both changed gets the three-way merge's text when it has no conflict
 // (platform::WriteToMerge), a deleted file whose merge file is untouched goes to the trash
-// (platform::TrashFromMerge); conflicts, unreadable files and deleted files with local
-// edits are left. Before each write it looks again: the merge file must still be what the
+// (platform::TrashFromMerge); conflicts, unreadable files, deleted files with local
+// edits and moved files are left. Before each write it looks again: the merge file must still be what the
 // run found (the old file's bytes, or absent), and no file may change while it is read or
 // before the write; else that file fails and keeps its content. With dryRun everything is
 // looked at and merged in memory, and nothing is written.

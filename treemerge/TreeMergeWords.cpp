@@ -64,6 +64,8 @@ std::optional<Words> EntryReason(const EntryResult& entry) {
         return Words{QT_TRANSLATE_NOOP("TreeMerge", "バイナリファイルはマージできません。そのままにしました"), {}};
     case LeftReason::EditedDeleted:
         return Words{QT_TRANSLATE_NOOP("TreeMerge", "新では削除されましたが、マージファイルに変更があります。そのままにしました"), {}};
+    case LeftReason::Moved:
+        return Words{QT_TRANSLATE_NOOP("TreeMerge", "新では移動されたファイルです。マージファイルは元の場所のままにしました"), {}};
     case LeftReason::Unreadable:
     case LeftReason::None:
         break;
@@ -90,7 +92,7 @@ const char* ActionWord(EntryAction action) {
 }
 
 const char* LeftWord(LeftReason reason) {
-    static constexpr const char* kWords[] = {"", "unreadable", "binary", "edited-deleted"};
+    static constexpr const char* kWords[] = {"", "unreadable", "binary", "edited-deleted", "moved"};
     return kWords[static_cast<size_t>(reason)];
 }
 

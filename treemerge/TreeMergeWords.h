@@ -32,7 +32,7 @@ Words CountsText(const ActionCounts& counts);
 const char* ActionWord(EntryAction action);
 
 // Why an entry was left, in the machine formats: "unreadable", "binary",
-// "edited-deleted"; "" for none.
+// "edited-deleted", "moved"; "" for none.
 const char* LeftWord(LeftReason reason);
 
 } // namespace treemerge

@@ -43,6 +43,8 @@ TEST(CommandLine, TwoFilesOpenTheViewerTwoDirectoriesTheMainWindow) {
         {{temp / "a.txt", temp / "dir"}, Mode::Window},
         {{temp / "missing", temp / "missing2"}, Mode::Window},
         {{temp / "a.txt", temp / "b.txt", temp / "dir"}, Mode::Window},
+        {{temp / "a.txt", temp / "b.txt", temp / "a.txt"}, Mode::MergeView},
+        {{temp / "a.txt", temp / "missing", temp / "b.txt"}, Mode::MergeView}, // says so
         {{temp / "a.txt"}, Mode::Window},
     };
     for (const Case& c : cases) {
@@ -86,6 +88,34 @@ TEST(CommandLine, OptionFormsOfTheGnuConventions) {
         EXPECT_EQ(line.mode, c.mode) << c.args[0] << " " << c.args[1] << ": " << line.error;
         EXPECT_EQ(line.paths, c.paths) << c.args[0] << " " << c.args[1];
         EXPECT_EQ(line.jobs, c.jobs) << c.args[0] << " " << c.args[1];
+    }
+}
+
+// git's -M forms: the share of common lines in percent, "%" allowed.
+TEST(CommandLine, FindMovesTakesTheShareOfCommonLines) {
+    struct Case {
+        std::vector<std::string> args;
+        bool findMoves;
+        unsigned similarity;
+    };
+    const Case cases[] = {
+        {{"--report", "n", "o"}, false, 50},
+        {{"--report", "-M", "n", "o"}, true, 50},
+        {{"--report", "-M90", "n", "o"}, true, 90},
+        {{"--report", "-M100%", "n", "o"}, true, 100},
+        {{"--report", "--find-renames=0", "n", "o"}, true, 0},
+        {{"--report", "--find-renames", "n", "o"}, true, 50},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.mode, CommandLine::Mode::Report) << c.args[1] << line.error;
+        EXPECT_EQ(line.findMoves, c.findMoves) << c.args[1];
+        EXPECT_EQ(line.moveSimilarity, c.similarity) << c.args[1];
+    }
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--report", "-M101", "n", "o"},
+                                                 {"--report", "-Mx", "n", "o"},
+                                                 {"--diff", "-M", "n", "o"}}) {
+        EXPECT_EQ(Parse(args).mode, CommandLine::Mode::Invalid) << args[1];
     }
 }
 

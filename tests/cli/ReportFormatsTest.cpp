@@ -239,6 +239,61 @@ TEST_F(ReportFormatsTest, CsvRoundTripsEveryName) {
     EXPECT_NE(csv.find("added,\"/quo\"\"te\",,file\r\n"), std::string::npos) << csv;
 }
 
+// A moved pair's two names, hostile ones too, in every form of --report -M.
+TEST(MovedFormatsTest, EveryFormGivesBothNames) {
+    TempDir dir;
+    const std::string from = "/old\nname\xff";
+    const std::string to = "/sub/new\tname\xfe";
+    makeFile(dir / ("old" + from), "same bytes\n");
+    makeFile(dir / ("new" + to), "same bytes\n");
+    makeFile(dir / "old/e.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n");
+    makeFile(dir / "new/f.txt", "1\n2\n3\n4\n5\n6\n7\n8\n9\nten\n");
+    const auto report = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), "--report");
+        options.push_back(dir / "new");
+        options.push_back(dir / "old");
+        const ProgramRun run = RunProgram({options, dir / "config"});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        return run.out;
+    };
+    EXPECT_EQ(report({"-M"}).substr(report({"-M"}).find("\n\n[変更]")),
+              "\n\n[変更]\n\n\n[移動]\n\n/e.txt → /f.txt (90%)\n"
+              "\"/old\\nname\xff\" → \"/sub/new\\tname\xfe\"\n"
+              "\n[追加]\n\n\n[削除]\n\n");
+    const auto fields = [](const std::vector<std::string>& names) {
+        std::string joined;
+        for (const std::string& name : names) {
+            joined += name + '\0';
+        }
+        return joined;
+    };
+    // As git diff --name-status -M writes them.
+    EXPECT_EQ(report({"-M", "-z"}),
+              fields({"R090", "e.txt", "f.txt", "R100", from.substr(1), to.substr(1)}));
+    EXPECT_EQ(report({"-M", "--name-status"}),
+              "R090\te.txt\tf.txt\nR100\t\"old\\nname\\377\"\t\"sub/new\\tname\\376\"\n");
+    makeFile(dir / "json", report({"-M", "--format=json"}));
+    makeFile(dir / "csv", report({"-M", "--format=csv"}));
+    const char* readBoth = R"(
+import base64, csv, json, sys
+def name(o, field):
+    key = field + '_bytes'
+    return base64.b64decode(o[key]) if o.get(key) else o[field].encode()
+with open(sys.argv[1], 'rb') as f:
+    entries = json.loads(f.read().decode())['entries']
+with open(sys.argv[2], newline='', encoding='utf-8') as f:
+    rows = list(csv.DictReader(f))
+for e in (e for e in entries + rows if e['kind'] == 'moved'):
+    sys.stdout.buffer.write(b'%s %s\0%s\0%s\0' % (e['kind'].encode(), str(e['similarity']).encode(),
+                            name(e, 'from'), name(e, 'path')))
+)";
+    const ProgramRun read = RunProgram(
+        {.args = {"-c", readBoth, dir / "json", dir / "csv"}, .program = "/usr/bin/python3"});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    const std::string pair = fields({"moved 90", "/e.txt", "/f.txt", "moved 100", from, to});
+    EXPECT_EQ(read.out, pair + pair);
+}
+
 // A script that wants the status alone, and the text report unchanged beside the others.
 TEST_F(ReportFormatsTest, BriefPrintsNothingAndEveryFormatExitsAlike) {
     const ProgramRun troubled = Report({"-q"});

@@ -33,4 +33,20 @@ TEST(ReportTest, NamesWithControlsAreQuotedAndTheRestKeptByteForByte) {
                                     "\n[削除]\n\n");
 }
 
+// A run that looked for moved files lists them after the changed ones, and only then.
+TEST(ReportTest, MovedFilesStandAfterTheChangedOnesWhenSought) {
+    RunResult result;
+    result.roots = {"/n", "/o"};
+    result.changed = {"/c"};
+    result.moved = {{"/src/a.c", "/lib/a.c", 100}, {"/x\ny", "/z\xff", 87}};
+    const std::string head = "新ディレクトリ : /n\n旧ディレクトリ : /o\n\n[変更]\n\n/c\n";
+    const std::string rest = "\n[追加]\n\n\n[削除]\n\n";
+    EXPECT_EQ(FormatReport(result), head + rest);
+    result.movesSought = true;
+    EXPECT_EQ(FormatReport(result), head +
+                                        "\n[移動]\n\n/src/a.c → /lib/a.c\n"
+                                        "\"/x\\ny\" → /z\xff (87%)\n" +
+                                        rest);
+}
+
 } // namespace

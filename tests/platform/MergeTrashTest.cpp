@@ -1,4 +1,5 @@
 #include "platform/MergeCopy.h"
+#include "platform/Trash.h"
 #include "tests/platform/MergeFixture.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,25 @@ TEST_F(MergeCopyTest, FatAndExfatVolumesTakeTheCopy) {
     if (mounted < 2) {
         GTEST_SKIP() << mounted << " of the FAT and exFAT volumes could be mounted here";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The merge copy's move of a moved file: the old copy goes to the trash, or stays where
+// it is when no trash takes it.
+TEST_F(MergeCopyTest, MoveToTrashRemovesTheFileOnlyOnceTheTrashHasIt) {
+    makeFile(m_dir / "merge/old.c", "mine");
+    EXPECT_EQ(platform::MoveToTrash(m_dir / "merge/old.c"), 0);
+    EXPECT_FALSE(fs::exists(m_dir / "merge/old.c"));
+    EXPECT_EQ(readFile(m_dir / "data/Trash/files/old.c"), "mine");
+
+    fs::remove_all(m_dir / "data");
+    makeFile(m_dir / "data/Trash", "a file");
+    makeFile(m_dir / "merge/kept.c", "mine");
+    EXPECT_EQ(platform::MoveToTrash(m_dir / "merge/kept.c"), ENOTDIR);
+    EXPECT_EQ(readFile(m_dir / "merge/kept.c"), "mine");
 }
 
 } // namespace

@@ -107,6 +107,8 @@ void CCompareDlg::ConnectControls() {
             &CCompareDlg::OnMergeCheck);
     connect(ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS), &QCheckBox::clicked, this,
             &CCompareDlg::OnIgnoreLineEnds);
+    connect(ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES), &QCheckBox::clicked, this,
+            &CCompareDlg::OnFindMoves);
     connect(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN), &QCheckBox::clicked, this,
             &CCompareDlg::OnHideTaken);
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
@@ -146,12 +148,20 @@ void CCompareDlg::OnInitDialog() {
     LoadHistory();
     m_ignoreLineEnds = platform::LoadIgnoreLineEnds();
     ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS)->setChecked(m_ignoreLineEnds);
+    m_findMoves = platform::LoadFindMoves();
+    ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES)->setChecked(m_findMoves);
 }
 
 // Counts from the next Start on.
 void CCompareDlg::OnIgnoreLineEnds() {
     m_ignoreLineEnds = ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS)->isChecked();
     platform::SaveIgnoreLineEnds(m_ignoreLineEnds);
+}
+
+// Counts from the next Start on.
+void CCompareDlg::OnFindMoves() {
+    m_findMoves = ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES)->isChecked();
+    platform::SaveFindMoves(m_findMoves);
 }
 
 void CCompareDlg::LoadPatterns() {

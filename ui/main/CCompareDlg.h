@@ -69,6 +69,7 @@ public:
     void OnSettings();
     void OnMergeCheck();
     void OnIgnoreLineEnds();
+    void OnFindMoves();
     // The check box "新と同じを隠す": the list leaves out the entries whose merge file is
     // the new file already.
     void OnHideTaken();
@@ -105,6 +106,9 @@ public:
     // The check box "行末の違いを無視": text files that differ only in their line ends
     // count as the same; kept in the settings.
     bool m_ignoreLineEnds = false;
+    // The check box "移動を検出": a deleted and an added file that are one file moved are
+    // listed as one entry; kept in the settings.
+    bool m_findMoves = false;
     // What the last run handed over; the list, the report and the commands on an entry
     // work on it (a refused Start leaves it as it was).
     engine::RunResult m_result;

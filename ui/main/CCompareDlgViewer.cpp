@@ -11,14 +11,20 @@ void CCompareDlg::OnDblclkResultList() {
         return;
     }
     CDiffViewDlg dlg;
-    dlg.m_relPath = entry->relPath;
-    // The roots of the run that listed the entry; a side the file is missing from stays
-    // empty, so the viewer lists the other side alone.
-    if (entry->kind != ResultKind::Deleted) {
-        dlg.m_newRoot = m_result.Root(Side::New);
-    }
-    if (entry->kind != ResultKind::Added) {
-        dlg.m_oldRoot = m_result.Root(Side::Old);
+    if (entry->kind == ResultKind::Moved) {
+        // The two files at their own paths: the old one at the path it had.
+        dlg.m_newRoot = m_result.Root(Side::New) + entry->relPath;
+        dlg.m_oldRoot = m_result.Root(Side::Old) + entry->fromPath;
+    } else {
+        dlg.m_relPath = entry->relPath;
+        // The roots of the run that listed the entry; a side the file is missing from
+        // stays empty, so the viewer lists the other side alone.
+        if (entry->kind != ResultKind::Deleted) {
+            dlg.m_newRoot = m_result.Root(Side::New);
+        }
+        if (entry->kind != ResultKind::Added) {
+            dlg.m_oldRoot = m_result.Root(Side::Old);
+        }
     }
     setWindowState(windowState() | Qt::WindowMinimized);
     dlg.exec();

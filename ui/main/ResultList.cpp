@@ -29,13 +29,17 @@ class WidestEntry {
 public:
     explicit WidestEntry(const QFontMetrics& metrics) : m_metrics(metrics) {
         m_ascii.fill(-1);
-        for (ResultKind kind : kResultKinds) {
-            m_tags[static_cast<size_t>(kind)] = Estimate(ResultListModel::Tag(kind));
+        for (size_t kind = 0; kind < m_tags.size(); ++kind) {
+            m_tags[kind] = Estimate(ResultListModel::Tag(static_cast<ResultKind>(kind)));
         }
+        m_movedExtra = Estimate(QStringLiteral(" →  (00%)"));
     }
 
     void Add(const ResultEntry& entry) {
         int width = m_tags[static_cast<size_t>(entry.kind)] + Estimate(entry.relPath);
+        if (entry.kind == ResultKind::Moved) {
+            width += Estimate(entry.fromPath) + m_movedExtra;
+        }
         if (entry.merge.state != MergeState::None) {
             width += Estimate(ResultListModel::MergeText(entry.merge));
         }
@@ -101,7 +105,8 @@ private:
 
     const QFontMetrics& m_metrics;
     std::array<int, 128> m_ascii;
-    std::array<int, std::size(kResultKinds)> m_tags;
+    std::array<int, static_cast<size_t>(ResultKind::Moved) + 1> m_tags; // of every kind
+    int m_movedExtra = 0; // the arrow and the share of a moved file
     QHash<QString, int> m_other;
     std::vector<std::pair<int, const ResultEntry*>> m_estimates;
 };
@@ -115,20 +120,10 @@ QListView* MakeView(QWidget* parent) {
 }
 
 void Fill(QListView& list, const RunResult& result, bool hideTaken) {
-    std::vector<ResultEntry> entries;
-    size_t count = 0;
-    for (ResultKind kind : kResultKinds) {
-        count += result.Paths(kind).size();
-    }
-    entries.reserve(count);
-    for (ResultKind kind : kResultKinds) {
-        const std::vector<std::string>& paths = result.Paths(kind);
-        for (size_t i = 0; i < paths.size(); ++i) {
-            const MergeFact merge = result.MergeOf(kind, i);
-            if (!hideTaken || merge.state != MergeState::Taken) {
-                entries.push_back({kind, paths[i], merge});
-            }
-        }
+    std::vector<ResultEntry> entries = result.Entries();
+    if (hideTaken) {
+        std::erase_if(entries,
+                      [](const ResultEntry& entry) { return entry.merge.state == MergeState::Taken; });
     }
     const QFontMetrics metrics(list.font());
     WidestEntry widest(metrics);

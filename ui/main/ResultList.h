@@ -17,9 +17,10 @@ namespace resultlist {
 // The list box's view with its model, for the dialog builder.
 QListView* MakeView(QWidget* parent);
 
-// Lists the result's groups one after the other (the changed, the added, then the
-// deleted files), each entry behind its tag and, with a merge root, followed by its merge
-// state; with hideTaken, the entries whose merge file is the new one are left out.
+// Lists the result's groups one after the other (the changed, the moved, the added, the
+// deleted, then the unreadable files), each entry behind its tag and, with a merge root,
+// followed by its merge state; with hideTaken, the entries whose merge file is the new one
+// are left out.
 void Fill(QListView& list, const engine::RunResult& result, bool hideTaken = false);
 
 // Removes every entry.

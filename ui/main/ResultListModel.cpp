@@ -16,6 +16,8 @@ QString ResultListModel::Tag(ResultKind kind) {
         return tr("[削除] ");
     case ResultKind::Unreadable:
         return tr("[不可] ");
+    case ResultKind::Moved:
+        return tr("[移動] ");
     }
     return {};
 }
@@ -45,7 +47,15 @@ QString ResultListModel::MergeText(MergeFact merge) {
 }
 
 QString ResultListModel::ShownText(const ResultEntry& entry) {
-    return Tag(entry.kind) + ui::NameDisplayText(entry.relPath) + MergeText(entry.merge);
+    if (entry.kind != ResultKind::Moved) {
+        return Tag(entry.kind) + ui::NameDisplayText(entry.relPath) + MergeText(entry.merge);
+    }
+    QString text = Tag(entry.kind) + ui::NameDisplayText(entry.fromPath) + QStringLiteral(" → ") +
+                   ui::NameDisplayText(entry.relPath);
+    if (entry.similarity < 100) {
+        text += QStringLiteral(" (%1%)").arg(entry.similarity);
+    }
+    return text + MergeText(entry.merge);
 }
 
 void ResultListModel::Reset(std::vector<ResultEntry> entries, QSize rowSize) {

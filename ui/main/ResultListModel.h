@@ -29,7 +29,8 @@ public:
     // What the list shows after the path of an entry with a merge state, in the language
     // shown: "  (マージ: 旧と同じ)", an unreadable merge file with its reason.
     static QString MergeText(engine::MergeFact merge);
-    // The text of an entry as the list shows it.
+    // The text of an entry as the list shows it; a moved file as "OLD → NEW", with the
+    // share of common lines where the bytes differ.
     static QString ShownText(const engine::ResultEntry& entry);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -18,6 +18,8 @@ QString ProgressText(const Progress& progress) {
         return QCoreApplication::translate("RunTexts", "Pass 2: 新規・更新ファイル検索\n ") + NameDisplayText(progress.path);
     case RunPass::Deleted:
         return QCoreApplication::translate("RunTexts", "Pass 3: 削除ファイル検索\n ") + NameDisplayText(progress.path);
+    case RunPass::Moved:
+        return QCoreApplication::translate("RunTexts", "Pass 4: 移動ファイル検索\n ") + NameDisplayText(progress.path);
     }
     return QString();
 }

@@ -1,6 +1,8 @@
 #include "ui/properties/CMergePropertyDlg.h"
 
 #include "platform/BackgroundMergeCopy.h"
+#include "platform/PresentFile.h"
+#include "platform/Trash.h"
 #include "res/PropertyDlgTemplate.h"
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
@@ -16,10 +18,12 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr int kButtons[] = {res::IDOK, res::IDC_COPY_TO_MERGE, res::IDC_COMPARE_NEW_MERGE,
-                            res::IDC_COMPARE_OLD_MERGE};
+                            res::IDC_COMPARE_OLD_MERGE, res::IDC_MERGE_VIEW};
 
 } // namespace
 
@@ -33,6 +37,8 @@ CMergePropertyDlg::CMergePropertyDlg(QWidget* parent) : QDialog(parent) {
             this, &CMergePropertyDlg::OnCompareNewMerge);
     connect(ui::control<QPushButton>(*this, res::IDC_COMPARE_OLD_MERGE), &QPushButton::clicked,
             this, &CMergePropertyDlg::OnCompareOldMerge);
+    connect(ui::control<QPushButton>(*this, res::IDC_MERGE_VIEW), &QPushButton::clicked, this,
+            &CMergePropertyDlg::OnMergeView);
 }
 
 CMergePropertyDlg::~CMergePropertyDlg() = default;
@@ -51,13 +57,25 @@ void CMergePropertyDlg::OnInitDialog() {
     if (!properties::ShowFileFacts(*this, properties::kNewFile, m_newRoot + m_relPath)) {
         disable(res::IDC_COPY_TO_MERGE);
         disable(res::IDC_COMPARE_NEW_MERGE);
+        disable(res::IDC_MERGE_VIEW);
     }
-    if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + m_relPath)) {
+    if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + OldRelPath())) {
         disable(res::IDC_COMPARE_OLD_MERGE);
+        disable(res::IDC_MERGE_VIEW);
+    }
+    m_mergeRelPath = m_relPath;
+    if (OldRelPath() != m_relPath && platform::PresentFile(m_mergeRoot + OldRelPath()).IsOpen()) {
+        m_mergeRelPath = OldRelPath();
     }
     m_mergeFileFound =
-        properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_relPath);
+        properties::ShowFileFacts(*this, properties::kMergeFile, m_mergeRoot + m_mergeRelPath);
+    m_targetFound = m_mergeRelPath == m_relPath
+                        ? m_mergeFileFound
+                        : platform::PresentFile(m_mergeRoot + m_relPath).IsOpen();
     m_copyButton->setText(CopyVerb());
+    if (!m_mergeFileFound || !m_openMergeView) {
+        disable(res::IDC_MERGE_VIEW);
+    }
     if (!m_mergeFileFound) {
         disable(res::IDC_COMPARE_NEW_MERGE);
         disable(res::IDC_COMPARE_OLD_MERGE);
@@ -96,7 +114,31 @@ void CMergePropertyDlg::OnCopyToMerge() {
             return;
         }
     }
+    if (result.outcome == platform::MergeOutcome::Copied && m_mergeRelPath != m_relPath &&
+        !m_quitting) {
+        OfferToRemoveOldCopy();
+    }
     done(m_closeAfterCopy.value_or(QDialog::Accepted));
+}
+
+void CMergePropertyDlg::OfferToRemoveOldCopy() {
+    const std::string oldCopy = m_mergeRoot + m_mergeRelPath;
+    const QString caption = QCoreApplication::translate("CMergePropertyDlg", "移動");
+    const QString question =
+        QCoreApplication::translate("CMergePropertyDlg",
+                                    "%1 は\n%2 に移りました。\n%1 をごみ箱に移してもよろしいですか")
+            .arg(ui::NameDisplayText(oldCopy), ui::NameDisplayText(m_mergeRoot + m_relPath));
+    // Yes takes the user's copy away from where it was: a second Return must not give it.
+    if (ui::ShowMessageBox(this, question, ui::MessageIcon::Question, ui::MessageButtons::YesNo,
+                           caption, ui::MessageAnswer::No) != ui::MessageAnswer::Yes) {
+        return;
+    }
+    if (const int error = platform::MoveToTrash(oldCopy); error != 0) {
+        ShowResult(
+            {QCoreApplication::translate("CMergePropertyDlg", "%1 をごみ箱に移せませんでした: %2")
+                 .arg(ui::NameDisplayText(oldCopy), QString::fromLocal8Bit(std::strerror(error))),
+             caption, ui::MessageIcon::Warning, false});
+    }
 }
 
 void CMergePropertyDlg::ShowResult(const properties::MergeMessage& message) {
@@ -170,8 +212,8 @@ void CMergePropertyDlg::ShowCopying(bool copying) {
 }
 
 QString CMergePropertyDlg::CopyVerb() const {
-    return m_mergeFileFound ? QCoreApplication::translate("CMergePropertyDlg", "上書き")
-                            : QCoreApplication::translate("CMergePropertyDlg", "コピー");
+    return m_targetFound ? QCoreApplication::translate("CMergePropertyDlg", "上書き")
+                         : QCoreApplication::translate("CMergePropertyDlg", "コピー");
 }
 
 void CMergePropertyDlg::done(int result) {
@@ -209,17 +251,33 @@ std::optional<bool> CMergePropertyDlg::PrepareTargetDirectory() {
 }
 
 void CMergePropertyDlg::OnCompareNewMerge() {
-    CompareWithMerge(m_newRoot);
+    CompareWithMerge(m_newRoot, m_relPath);
 }
 
 void CMergePropertyDlg::OnCompareOldMerge() {
-    CompareWithMerge(m_oldRoot);
+    CompareWithMerge(m_oldRoot, OldRelPath());
 }
 
-void CMergePropertyDlg::CompareWithMerge(const std::string& root) {
+// A moved file: each file at its own path, the merge file where the dialog found it.
+void CMergePropertyDlg::OnMergeView() {
+    m_openMergeView(
+        this, {m_newRoot + m_relPath, m_oldRoot + OldRelPath(), m_mergeRoot + m_mergeRelPath});
+}
+
+const std::string& CMergePropertyDlg::OldRelPath() const {
+    return m_oldRelPath.empty() ? m_relPath : m_oldRelPath;
+}
+
+void CMergePropertyDlg::CompareWithMerge(const std::string& root, const std::string& relPath) {
     CDiffViewDlg dlg;
-    dlg.m_newRoot = root;
-    dlg.m_oldRoot = m_mergeRoot;
-    dlg.m_relPath = m_relPath;
+    if (relPath == m_relPath && m_mergeRelPath == m_relPath) {
+        dlg.m_newRoot = root;
+        dlg.m_oldRoot = m_mergeRoot;
+        dlg.m_relPath = m_relPath;
+    } else {
+        // A moved file: the two files at their own paths.
+        dlg.m_newRoot = root + relPath;
+        dlg.m_oldRoot = m_mergeRoot + m_mergeRelPath;
+    }
     dlg.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "merge3/MergeFiles.h"
 #include "platform/MergeCopy.h"
 #include "ui/properties/MergeMessages.h"
 
@@ -17,7 +18,8 @@ class QPushButton;
 // missing, "上書き" when it is there); the two compare buttons (1033, 1034) compare the
 // new and the old file with the merge file. Each button needs the files it works on: the
 // copy button the new file, the new-merge button the new and the merge file, the
-// old-merge button the old and the merge file.
+// old-merge button the old and the merge file. The merge button (1035) opens the merge
+// view on all three.
 class CMergePropertyDlg : public QDialog {
     Q_OBJECT
 
@@ -26,9 +28,14 @@ public:
     ~CMergePropertyDlg() override;
 
     std::string m_relPath;
+    // The old file's relative path where it differs (a moved file): empty for m_relPath.
+    std::string m_oldRelPath;
     std::string m_newRoot;
     std::string m_oldRoot;
     std::string m_mergeRoot;
+    // Opens the merge view on the three files, the dialog waiting under it; the merge view
+    // lives in a folder above this one, so whoever opens the dialog sets it.
+    std::function<void(QWidget* parent, const merge3::MergePaths& paths)> m_openMergeView;
     // A seam for tests: runs at each step of the copy, on the copy's thread.
     std::function<int(platform::MergeStep)> m_copyStep;
 
@@ -39,6 +46,7 @@ public:
     // takes the old side; the dialog waits under it.
     void OnCompareNewMerge();
     void OnCompareOldMerge();
+    void OnMergeView();
 
     // A close during a copy waits for the copy's end and its message; so does a quit,
     // whose request to close the windows the dialog refuses meanwhile.
@@ -64,14 +72,25 @@ private:
     // While a copy runs the buttons are disabled and the copy button says so; after it
     // they are as they were.
     void ShowCopying(bool copying);
-    // "上書き" when the merge file opened, else "コピー".
+    // "上書き" when the copy's target opened, else "コピー".
     QString CopyVerb() const;
-    void CompareWithMerge(const std::string& root);
+    // The file at root + relPath (the old one of a moved file at its own path) against the
+    // merge file.
+    void CompareWithMerge(const std::string& root, const std::string& relPath);
+    const std::string& OldRelPath() const;
+    // After a moved file's copy into the merge tree: asks whether the user's copy at the
+    // old path goes to the trash, which makes the copy a move.
+    void OfferToRemoveOldCopy();
 
     QPushButton* m_copyButton;
-    // Whether the merge file opened when the dialog was filled: the copy's verb is then
-    // "上書き", else "コピー", as the button shows.
+    // Where the user's copy of the file is in the merge tree: for a moved file the old
+    // path while a file opens there (the user has not moved it yet), else the new one.
+    std::string m_mergeRelPath;
+    // Whether the merge file opened when the dialog was filled, and whether the copy's
+    // target did (the same file but for a moved one): the copy's verb is then "上書き",
+    // else "コピー", as the button shows.
     bool m_mergeFileFound = false;
+    bool m_targetFound = false;
     bool m_initialized = false;
     bool m_copying = false;
     bool m_quitting = false;

@@ -27,5 +27,6 @@ void CPropertyDlg::showEvent(QShowEvent* event) {
 void CPropertyDlg::OnInitDialog() {
     setWindowTitle(properties::PropertiesTitle(m_relPath));
     properties::ShowFileFacts(*this, properties::kNewFile, m_newRoot + m_relPath);
-    properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + m_relPath);
+    properties::ShowFileFacts(*this, properties::kOldFile,
+                              m_oldRoot + (m_oldRelPath.empty() ? m_relPath : m_oldRelPath));
 }

@@ -18,6 +18,8 @@ public:
     ~CPropertyDlg() override;
 
     std::string m_relPath;
+    // The old file's relative path where it differs (a moved file): empty for m_relPath.
+    std::string m_oldRelPath;
     std::string m_newRoot;
     std::string m_oldRoot;
 

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 
 #include <unistd.h>
@@ -27,7 +28,12 @@ namespace {
 struct SeenProperties {
     bool threeFiles;
     std::string relPath, newRoot, oldRoot, mergeRoot;
+    std::string oldRelPath, oldSize;
 };
+
+std::string Label(QWidget& dlg, int id) {
+    return qobject_cast<QLabel*>(ui::FindControl(dlg, id))->text().toStdString();
+}
 
 // Counts the right-button presses that reach a widget.
 class PressCounter : public QObject {
@@ -65,27 +71,44 @@ protected:
 
     // Runs act, then closes the properties dialog it opens, without a copy.
     std::optional<SeenProperties> CloseProperties(const std::function<void()>& act) {
-        std::optional<SeenProperties> seen;
-        std::function<void()> poll = [&] {
+        // Shared with the timer, which may still be pending when this returns.
+        auto seen = std::make_shared<std::optional<SeenProperties>>();
+        auto done = std::make_shared<bool>(false);
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [seen, done, again = std::weak_ptr(poll)] {
+            if (*done) {
+                return;
+            }
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* three = qobject_cast<CMergePropertyDlg*>(modal)) {
-                seen = SeenProperties{true, three->m_relPath, three->m_newRoot, three->m_oldRoot,
-                                      three->m_mergeRoot};
+                *seen = SeenProperties{true,
+                                      three->m_relPath,
+                                      three->m_newRoot,
+                                      three->m_oldRoot,
+                                      three->m_mergeRoot,
+                                      three->m_oldRelPath,
+                                      Label(*three, res::IDC_OLD_SIZE)};
                 three->reject();
             } else if (auto* two = qobject_cast<CPropertyDlg*>(modal)) {
-                seen = SeenProperties{false, two->m_relPath, two->m_newRoot, two->m_oldRoot, ""};
+                *seen = SeenProperties{false,           two->m_relPath,
+                                      two->m_newRoot,  two->m_oldRoot,
+                                      "",              two->m_oldRelPath,
+                                      Label(*two, res::IDC_OLD_SIZE)};
                 two->reject();
             } else {
-                QTimer::singleShot(10, poll);
+                QTimer::singleShot(10, [next = again.lock()] { (*next)(); });
             }
         };
-        QTimer::singleShot(0, poll);
+        QTimer::singleShot(0, [poll] { (*poll)(); });
         act();
-        // A command chosen from the menu comes from the event queue.
-        for (int i = 0; i < 100 && !seen; ++i) {
-            QTest::qWait(10);
-        }
-        return seen;
+        // A command chosen from the menu comes from the event queue, ahead of this mark:
+        // once the mark is served with no dialog open, none is coming.
+        bool served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
+        QTest::qWaitFor(
+            [&] { return seen->has_value() || (served && !QApplication::activeModalWidget()); });
+        *done = true;
+        return *seen;
     }
 
     QPoint RowCenter(int row) const { return List()->visualRect(ListRow(row)).center(); }
@@ -171,6 +194,31 @@ TEST_F(PropertiesCommandTest, TheMergeEntryChoosesTheDialogAndIsPromotedWhenItCl
         }
         EXPECT_NE(readFile(Settings("dirsift.ini")).find(saved), std::string::npos)
             << readFile(Settings("dirsift.ini"));
+    }
+}
+
+// A moved file's properties show the old file at the path it had, in both dialogs.
+TEST_F(PropertiesCommandTest, AMovedFileShowsTheOldFileAtItsOwnPath) {
+    makeFile(Settings("dirsift.ini"), "[dirsift-compare]\nFindMoves=1\n");
+    makeFile(m_old + "/a/f.c", "12345\n");
+    makeFile(m_new + "/b/f.c", "12345\n");
+    Open();
+    for (const std::optional<std::string>& mergeText : {std::optional<std::string>(), {m_merge}}) {
+        std::vector<std::string> dirs{m_new, m_old};
+        if (mergeText) {
+            dirs.push_back(*mergeText);
+        }
+        m_dlg->StartWith(dirs);
+        // No merge file at either path: missing.
+        ASSERT_EQ(ListEntries(), std::vector<std::string>{mergeText ? "[移動] /a/f.c → /b/f.c  (マージ: なし)"
+                                                                    : "[移動] /a/f.c → /b/f.c"});
+        SelectListRow(0);
+        const std::optional<SeenProperties> seen = CloseProperties([&] { m_dlg->OnProperties(); });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->threeFiles, mergeText.has_value());
+        EXPECT_EQ(seen->relPath, "/b/f.c");
+        EXPECT_EQ(seen->oldRelPath, "/a/f.c");
+        EXPECT_EQ(seen->oldSize, "6 byte (6.00  byte)");
     }
 }
 

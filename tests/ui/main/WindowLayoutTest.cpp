@@ -51,7 +51,8 @@ TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
         expected[id].adjust(0, 0, 300, 0);
     }
     for (int id : {res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD, res::IDC_BROWSE_MERGE,
-                   res::IDC_SETTINGS, res::IDC_START, res::IDC_STOP, res::IDC_IGNORE_LINE_ENDS}) {
+                   res::IDC_SETTINGS, res::IDC_START, res::IDC_STOP, res::IDC_IGNORE_LINE_ENDS,
+                   res::IDC_FIND_MOVES}) {
         expected[id].translate(300, 0);
     }
     expected[res::IDC_HIDE_TAKEN].translate(300, 200);

@@ -92,6 +92,8 @@ const Language kJapanese{
      {1010, "一覧表示(&R)"},
      {1016, "指定する(&U)"},
      {1044, "行末の違いを無視(&L)"},
+     {1046, "移動を検出(&M)"},
+
      {1045, "新と同じを隠す(&H)"}},
     {{104, "/a.txt"},
      {S, "追加 >>>"},
@@ -145,6 +147,8 @@ const Language kEnglish{
      {1010, "&Report"},
      {1016, "&Use"},
      {1044, "Ignore &line ends"},
+     {1046, "Find &moved files"},
+
      {1045, "&Hide same as new"}},
     {{104, "/a.txt"},
      {S, "Added >>>"},
