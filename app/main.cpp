@@ -71,6 +71,7 @@ int RunCommandLine(int argc, char** argv) {
                                 {.jobs = line.jobs,
                                  .patterns = line.patterns,
                                  .ignoreLineEnds = line.stripTrailingCr,
+                                 .lineOptions = line.lineOptions,
                                  .format = line.format,
                                  .nulEnds = line.nulEnds,
                                  .nameStatus = line.nameStatus,
