@@ -201,6 +201,10 @@ Move %1 to the trash?</translation>
     <context>
         <name>CMergeViewDlg</name>
         <message>
+            <source>マージファイルが読み込みの後で変更されました。保存していません</source>
+            <translation>The merge file changed after it was read. Nothing was saved.</translation>
+        </message>
+        <message>
             <source>メモリが足りないためマージできません</source>
             <translation>Not enough memory to merge the files</translation>
         </message>

@@ -35,8 +35,8 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path) {
 
 CMergeViewDlg::CMergeViewDlg(PreparedMerge merge, QWidget* parent)
     : QDialog(parent), m_paths(std::move(merge.paths)), m_files(std::move(merge.files)),
-      m_result(std::move(merge.result)), m_conflictBlocks(ConflictBlocks(m_result)),
-      m_choices(m_result.conflicts) {
+      m_result(std::move(merge.result)), m_mergeState(merge.mergeState),
+      m_conflictBlocks(ConflictBlocks(m_result)), m_choices(m_result.conflicts) {
     BuildWindow();
     ShowChoices();
     if (!m_conflictBlocks.empty()) {
@@ -249,11 +249,13 @@ bool CMergeViewDlg::OnSave() {
     // a close asked for meanwhile comes after it.
     setEnabled(false);
     m_saving = true;
+    platform::MergeCopyCalls calls;
+    calls.expectedTarget = m_mergeState;
     const platform::MergeResult written = properties::CopyWhileServing(
         [&text, folder, name](const platform::MergeCopyCalls& given) {
             return platform::WriteToMerge(text, folder, name, given);
         },
-        {}, ask);
+        calls, ask);
     m_saving = false;
     setEnabled(true);
     m_view->setFocus();
@@ -263,9 +265,16 @@ bool CMergeViewDlg::OnSave() {
         m_closeAfterSave.reset();
     }
     if (written.outcome == platform::MergeOutcome::Copied) {
+        m_mergeState = platform::MergeFileStateOf(m_paths.mergeFile);
         m_choices.MarkSaved();
         ShowChoices();
         return true;
+    }
+    if (written.outcome == platform::MergeOutcome::TargetChanged) {
+        ui::ShowMessageBox(this,
+                           tr("マージファイルが読み込みの後で変更されました。保存していません"),
+                           ui::MessageIcon::Warning);
+        return false;
     }
     if (const auto message = properties::MergeResultMessage(written, m_paths.mergeFile)) {
         ui::ShowMessageBox(this, message->text, message->icon, ui::MessageButtons::Ok,

@@ -60,6 +60,7 @@ private:
     merge3::MergePaths m_paths;
     std::unique_ptr<merge3::MergeFiles> m_files;
     merge3::MergeResult m_result;
+    platform::MergeFileState m_mergeState; // as read, then as last saved
     std::vector<uint32_t> m_conflictBlocks;
     merge3::MergeChoices m_choices;
 

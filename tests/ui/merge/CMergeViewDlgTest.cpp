@@ -114,6 +114,23 @@ TEST_F(MergeViewTest, WhenNoTrashTakesTheOldFileTheUserIsAsked) {
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nB\nc\nD\ne\nF\ng\nend\n");
 }
 
+// What another program wrote into the merge file after the view read it is not lost.
+TEST_F(MergeViewTest, AMergeFileChangedSinceItWasReadIsKept) {
+    Open();
+    Key(Qt::Key_1, Qt::AltModifier);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    const std::string saved = readFile(m_dir / "merge");
+    makeFile(m_dir / "merge", "edited elsewhere\n");
+    Key(Qt::Key_F8);
+    Key(Qt::Key_1, Qt::AltModifier);
+    m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
+    EXPECT_FALSE(m_dlg->OnSave());
+    EXPECT_EQ(m_interaction.Messages().back().text,
+              "マージファイルが読み込みの後で変更されました。保存していません");
+    EXPECT_EQ(readFile(m_dir / "merge"), "edited elsewhere\n");
+    EXPECT_NE(saved, "edited elsewhere\n");
+}
+
 TEST_F(MergeViewTest, ClosingWithUnsavedChoicesAsks) {
     Open();
     Key(Qt::Key_3, Qt::AltModifier);
