@@ -1,5 +1,5 @@
-#include "ui/main/CCompareApp.h"
 #include "app/WindowStart.h"
+#include "ui/main/CCompareApp.h"
 
 using namespace cli;
 
@@ -9,15 +9,19 @@ using namespace cli;
 
 DIRSIFT_WINDOW_ENTRY int DirSiftCompareWindow(WindowStart* start) {
     const CommandLine& line = *start->line;
-    return RunCompareApp(start->argc, start->argv, line.paths,
-                         {.quitWhenDone = line.quitWhenDone,
-                          .jobs = line.jobs,
-                          .storeHistory = !line.noHistory},
-                         std::move(start->early));
+    return RunCompareApp(
+        start->argc, start->argv, line.paths,
+        {.quitWhenDone = line.quitWhenDone, .jobs = line.jobs, .storeHistory = !line.noHistory},
+        std::move(start->early));
 }
 
 DIRSIFT_WINDOW_ENTRY int DirSiftViewerWindow(WindowStart* start) {
     const CommandLine& line = *start->line;
-    return RunViewerApp(start->argc, start->argv, line.paths[0], line.paths[1],
-                        line.quitWhenDone, line.sideBySide);
+    return RunViewerApp(start->argc, start->argv, line.paths[0], line.paths[1], line.quitWhenDone,
+                        line.sideBySide);
+}
+
+DIRSIFT_WINDOW_ENTRY int DirSiftMergeWindow(WindowStart* start) {
+    const CommandLine& line = *start->line;
+    return RunMergeViewApp(start->argc, start->argv, {line.paths[0], line.paths[1], line.paths[2]});
 }

@@ -72,9 +72,11 @@ int RunWindow(WindowStart start) {
     if (module == nullptr) {
         return CannotLoad();
     }
-    const bool viewer = start.line->mode == CommandLine::Mode::Viewer;
-    auto entry = reinterpret_cast<WindowEntry>(
-        dlsym(module, viewer ? "DirSiftViewerWindow" : "DirSiftCompareWindow"));
+    const CommandLine::Mode mode = start.line->mode;
+    const char* name = mode == CommandLine::Mode::Viewer      ? "DirSiftViewerWindow"
+                       : mode == CommandLine::Mode::MergeView ? "DirSiftMergeWindow"
+                                                              : "DirSiftCompareWindow";
+    auto entry = reinterpret_cast<WindowEntry>(dlsym(module, name));
     if (entry == nullptr) {
         return CannotLoad();
     }

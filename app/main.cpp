@@ -4,6 +4,7 @@
 #include "cli/GitExternalDiff.h"
 #include "cli/Messages.h"
 #include "cli/Merge3Command.h"
+#include "cli/MergeTreeCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
@@ -15,11 +16,13 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 using namespace cli;
 using namespace engine;
@@ -27,15 +30,18 @@ using namespace engine;
 namespace {
 
 // The comparison of the command line's directories, started before the window system and
-// its module are loaded; the window's first Start follows it. Roots the start checks
-// refuse start nothing: that Start shows why.
+// its module are loaded; the window's first Start follows it (with a third directory,
+// the merge folder, as the window takes it). Roots the start checks refuse start nothing:
+// that Start shows why.
 std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     if (line.paths.size() < 2 || platform::QuitSignalNumber() != 0) {
         return nullptr;
     }
     RunRequest request;
     request.jobs = line.jobs;
-    if (PrepareRoots({line.paths[0], line.paths[1]}, request)) {
+    const std::vector<std::string> entries(
+        line.paths.begin(), line.paths.begin() + std::min(line.paths.size(), kThreeSides));
+    if (PrepareRoots(entries, request, MissingMerge::Empty)) {
         return nullptr;
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
@@ -65,6 +71,7 @@ int RunCommandLine(int argc, char** argv) {
                                 {.jobs = line.jobs,
                                  .patterns = line.patterns,
                                  .ignoreLineEnds = line.stripTrailingCr,
+                                 .lineOptions = line.lineOptions,
                                  .format = line.format,
                                  .nulEnds = line.nulEnds,
                                  .nameStatus = line.nameStatus,
@@ -89,7 +96,11 @@ int RunCommandLine(int argc, char** argv) {
     case CommandLine::Mode::Merge3:
         return RunMerge3Command({line.paths[0], line.paths[1], line.paths[2]},
                                 {line.output, line.labels});
+    case CommandLine::Mode::MergeTree:
+        return RunMergeTreeCommand(line.paths[0], line.paths[1], line.paths[2],
+                                   {line.jobs, line.patterns, line.format, line.dryRun});
     case CommandLine::Mode::Viewer:
+    case CommandLine::Mode::MergeView:
         return RunWindow(WindowStart{argc, argv, &line, nullptr});
     case CommandLine::Mode::Window:
         break;

@@ -21,8 +21,9 @@ std::vector<std::string_view> Views(const LineList& lines, uint32_t first, uint3
 } // namespace
 
 BlockMarks MarkChangedWords(const CLineDiff& diff, const ChangeBlock& block) {
-    return MarkBlock(Views(diff.NewLines(), block.firstNew, block.newCount),
-                     Views(diff.OldLines(), block.firstOld, block.oldCount));
+    return MarkBlock(
+        Views(diff.NewLines(), block.First(LineSide::New), block.Count(LineSide::New)),
+        Views(diff.OldLines(), block.First(LineSide::Old), block.Count(LineSide::Old)));
 }
 
 } // namespace cli

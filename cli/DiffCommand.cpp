@@ -11,6 +11,7 @@
 #include "linediff/DiffRuns.h"
 #include "linediff/LineEndDifference.h"
 #include "linediff/LineList.h"
+#include "linediff/SameUnderOptions.h"
 #include "platform/QuitSignal.h"
 #include "platform/TerminalText.h"
 #include "platform/TextEncoding.h"
@@ -145,8 +146,8 @@ private:
             return {};
         }
         const bool added = m_run->kind == RunKind::Added;
-        const uint32_t index = added ? m_run->firstNew + m_line - m_block.firstNew
-                                     : m_run->firstOld + m_line - m_block.firstOld;
+        const LineSide side = SideOf(m_run->kind);
+        const uint32_t index = m_run->First(side) + m_line - m_block.First(side);
         const auto& marks = added ? m_marks.newMarks : m_marks.oldMarks;
         return index < marks.size() ? std::span<const ByteSpan>(marks[index])
                                     : std::span<const ByteSpan>();
@@ -167,9 +168,7 @@ bool Coloured(CommandLine::Colour colour, bool terminal) {
         return colour == CommandLine::Colour::Always;
     }
     const char* noColour = std::getenv("NO_COLOR");
-    const char* term = std::getenv("TERM");
-    return terminal && (noColour == nullptr || *noColour == '\0') &&
-           (term == nullptr || std::strcmp(term, "dumb") != 0);
+    return terminal && (noColour == nullptr || *noColour == '\0') && !platform::IsDumbTerminal();
 }
 
 // Writes a text of its own; false, said on standard error, when it could not be written.
@@ -189,14 +188,8 @@ int CompareBinary(const CLineDiff& diff, const std::string& newName, const std::
     return WriteText("Binary files " + newName + " and " + oldName + " differ\n") ? 1 : 2;
 }
 
-// Which line-end differences count: white space ignored leaves none (a CR and a missing
-// final line feed are white space to diff -w and -b), the CR stripped leaves the final
-// line feed.
 LineEndsCount CountedLineEnds(const DiffChoices& choices) {
-    if (choices.lineOptions.ignoreAllSpace || choices.lineOptions.ignoreSpaceChange) {
-        return LineEndsCount::None;
-    }
-    return choices.stripTrailingCr ? LineEndsCount::FinalLineFeedOnly : LineEndsCount::All;
+    return linediff::CountedLineEnds(choices.lineOptions, choices.stripTrailingCr);
 }
 
 constexpr const char* kOnlyLineEnds =

@@ -73,18 +73,20 @@ public:
         const ChangeBlock& tail = blocks[last];
         // Only common lines lie before the first block and after the last one of a hunk,
         // as many on either side.
-        const uint32_t lead = std::min(context, head.firstOld);
-        const uint32_t tailEnd = tail.firstOld + tail.oldCount;
+        const uint32_t lead = std::min(context, head.First(LineSide::Old));
+        const uint32_t tailEnd = tail.First(LineSide::Old) + tail.Count(LineSide::Old);
         const uint32_t trail = std::min(context, m_diff.OldCount() - tailEnd);
         Colour(kHunkColour);
-        m_out.Put("@@ -" + Range(head.firstOld - lead, tailEnd + trail) + " +" +
-                  Range(head.firstNew - lead, tail.firstNew + tail.newCount + trail) + " @@");
+        m_out.Put("@@ -" + Range(head.First(LineSide::Old) - lead, tailEnd + trail) + " +" +
+                  Range(head.First(LineSide::New) - lead,
+                        tail.First(LineSide::New) + tail.Count(LineSide::New) + trail) +
+                  " @@");
         EndLine();
-        uint32_t old = head.firstOld - lead;
+        uint32_t old = head.First(LineSide::Old) - lead;
         for (size_t b = first; b <= last; ++b) {
-            Common(old, blocks[b].firstOld);
+            Common(old, blocks[b].First(LineSide::Old));
             Block(blocks[b]);
-            old = blocks[b].firstOld + blocks[b].oldCount;
+            old = blocks[b].First(LineSide::Old) + blocks[b].Count(LineSide::Old);
         }
         Common(old, tailEnd + trail);
     }
@@ -98,12 +100,12 @@ private:
 
     void Block(const ChangeBlock& block) {
         const BlockMarks marks = m_options.colour ? MarkChangedWords(m_diff, block) : BlockMarks();
-        for (uint32_t i = 0; i < block.oldCount; ++i) {
-            Line('-', m_diff.OldLines(), block.firstOld + i,
+        for (uint32_t i = 0; i < block.Count(LineSide::Old); ++i) {
+            Line('-', m_diff.OldLines(), block.First(LineSide::Old) + i,
                  marks.oldMarks.empty() ? std::span<const ByteSpan>() : marks.oldMarks[i]);
         }
-        for (uint32_t i = 0; i < block.newCount; ++i) {
-            Line('+', m_diff.NewLines(), block.firstNew + i,
+        for (uint32_t i = 0; i < block.Count(LineSide::New); ++i) {
+            Line('+', m_diff.NewLines(), block.First(LineSide::New) + i,
                  marks.newMarks.empty() ? std::span<const ByteSpan>() : marks.newMarks[i]);
         }
     }
@@ -159,7 +161,8 @@ bool WriteUnifiedDiff(const CLineDiff& diff, const std::vector<DiffRun>& runs,
         size_t last = first;
         bool counts = !changes.Ignored(blocks[first]);
         while (last + 1 < blocks.size() &&
-               blocks[last + 1].firstOld - (blocks[last].firstOld + blocks[last].oldCount) <=
+               blocks[last + 1].First(LineSide::Old) -
+                       (blocks[last].First(LineSide::Old) + blocks[last].Count(LineSide::Old)) <=
                    joined) {
             ++last;
             counts = counts || !changes.Ignored(blocks[last]);

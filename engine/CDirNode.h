@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ContentRule.h"
 #include "engine/OddEntry.h"
 #include "platform/PatternList.h"
 
@@ -49,11 +50,12 @@ public:
     // looked up in the merge tree as well.
     // What it learns about which files open goes into known, when given. With more than
     // one reader, that many threads open and compare the files ahead of the walk. Each
-    // file is reported to host, and its stop or quit ends the pass. With ignoreLineEnds,
-    // text files that differ only in CR LF against LF line ends are the same.
+    // file is reported to host, and its stop or quit ends the pass. The rule tells which
+    // files whose bytes differ are the same all the same (changed or not; untouched or
+    // taken in the merge tree).
     void FindNewAndChanged(RunResult& result, const platform::PatternList& patterns, RunHost& host,
                            KnownPresence* known = nullptr, unsigned readers = 1,
-                           bool ignoreLineEnds = false);
+                           const ContentRule& rule = {});
 
     // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted
     // (looked up in the merge tree when there is one), files that are there but cannot be
@@ -61,10 +63,13 @@ public:
     // opened again.
     void FindDeleted(RunResult& result, const platform::PatternList& patterns, RunHost& host,
                      KnownPresence* known = nullptr, unsigned readers = 1,
-                     bool ignoreLineEnds = false);
+                     const ContentRule& rule = {});
 
     std::string m_name;
     CDirNode* m_parent;
+    // The scan could not search it (its mode, a path beyond PATH_MAX): what lies in it is
+    // unknown.
+    bool m_unenterable = false;
     CDirNode* m_next = nullptr;
     CDirNode* m_firstChild = nullptr;
 
@@ -78,5 +83,10 @@ private:
 // folder counts as a file does: when a pattern of the list names it.
 void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
                          const platform::PatternList& patterns, RunHost& host);
+
+// The folders below the roots that the scans could not enter, as unreadable entries of
+// result ("/sub/locked/", the trailing "/" naming a folder), in walk order of the new
+// tree, then of the old tree, each path once.
+void ListUnenterableFolders(const CDirNode& newTree, const CDirNode& oldTree, RunResult& result);
 
 } // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/CDirNode.h"
 #include "engine/RunHost.h"
+#include "engine/RunResult.h"
 #include "platform/FileFind.h"
 
 #include <cerrno>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -43,9 +45,11 @@ void AddSubdirectories(CDirNode* node, const std::string& path, RunHost& host,
                        std::optional<platform::FileId>& searched, const ScanSide& scan) {
     platform::FileFind find;
     bool more = find.FindFile(path + "/*");
-    // A directory that is there but cannot be read is trouble; one that vanished is not.
+    // A directory that is there but cannot be read is trouble, named as a folder; one that
+    // vanished is not.
     if (const int error = find.Error(); error != 0 && error != ENOENT && error != ENOTDIR) {
-        host.NoteTrouble(path, error);
+        host.NoteTrouble(path + "/", error);
+        node->m_unenterable = true;
     }
     searched = find.SearchedDirectory();
     if (searched) {
@@ -150,6 +154,26 @@ void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
                 n = n->m_next;
                 o = o->m_next;
             }
+        }
+    }
+}
+
+void ListUnenterableFolders(const CDirNode& newTree, const CDirNode& oldTree, RunResult& result) {
+    std::unordered_set<std::string> listed;
+    for (const CDirNode* root : {&newTree, &oldTree}) {
+        // Pre-order along the links, the root itself being no entry.
+        for (const CDirNode* node = root->m_firstChild; node != nullptr;) {
+            if (node->m_unenterable && listed.insert("/" + node->GetRelativePath()).second) {
+                result.Add(ResultKind::Unreadable, "/" + node->GetRelativePath());
+            }
+            if (node->m_firstChild != nullptr) {
+                node = node->m_firstChild;
+                continue;
+            }
+            while (node != root && node->m_next == nullptr) {
+                node = node->m_parent;
+            }
+            node = node == root ? nullptr : node->m_next;
         }
     }
 }

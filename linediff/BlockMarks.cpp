@@ -14,12 +14,12 @@ std::vector<ChangeBlock> ChangeBlocks(const std::vector<DiffRun>& runs) {
             continue;
         }
         if (!open) {
-            blocks.push_back(ChangeBlock{r, 0, run.firstNew, 0, run.firstOld, 0});
+            blocks.push_back(ChangeBlock{r, 0, run.first, {0, 0}});
             open = true;
         }
         ChangeBlock& block = blocks.back();
         ++block.runCount;
-        (run.kind == RunKind::Added ? block.newCount : block.oldCount) += run.count;
+        block.count[Index(SideOf(run.kind))] += run.count;
     }
     return blocks;
 }

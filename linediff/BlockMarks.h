@@ -3,6 +3,7 @@
 #include "linediff/DiffRuns.h"
 #include "linediff/WordMarks.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -15,10 +16,11 @@ namespace linediff {
 struct ChangeBlock {
     uint32_t firstRun; // of the runs the block was found in
     uint32_t runCount;
-    uint32_t firstNew; // 0-based lines of each file
-    uint32_t newCount;
-    uint32_t firstOld;
-    uint32_t oldCount;
+    std::array<uint32_t, kLineSides> first; // by side: the 0-based first line of each file
+    std::array<uint32_t, kLineSides> count; // and how many lines of it the block holds
+
+    uint32_t First(LineSide side) const { return first[Index(side)]; }
+    uint32_t Count(LineSide side) const { return count[Index(side)]; }
 
     bool operator==(const ChangeBlock&) const = default;
 };

@@ -71,6 +71,9 @@ public:
     uint32_t OldCount() const { return m_oldCount; }
     const LineList& NewLines() const { return m_newLines; }
     const LineList& OldLines() const { return m_oldLines; }
+    const LineList& Lines(LineSide side) const {
+        return side == LineSide::New ? m_newLines : m_oldLines;
+    }
     // Whether the two files read are byte for byte the same, as seen when the later of
     // them was read; false for lines that were given.
     bool SameBytes() const { return m_sameBytes; }

@@ -18,12 +18,14 @@ namespace linediff {
 template <typename Put>
 void ForEachRunLine(const DiffRun& run, const LineList& newLines, const LineList& oldLines,
                     Put put) {
-    LineColumns columns = LineColumns::Of(run, run.firstNew + 1, run.firstOld + 1);
+    LineColumns columns =
+        LineColumns::Of(run, run.First(LineSide::New) + 1, run.First(LineSide::Old) + 1);
     const LineList& lines = run.kind == RunKind::Deleted ? oldLines : newLines;
-    const uint32_t first = run.kind == RunKind::Deleted ? run.firstOld : run.firstNew;
+    const uint32_t first = run.First(SideOf(run.kind));
     for (uint32_t offset = 0; offset < run.count; ++offset) {
         if (offset > 0 && !columns.CountUp()) {
-            columns = LineColumns::Of(run, run.firstNew + offset + 1, run.firstOld + offset + 1);
+            columns = LineColumns::Of(run, run.First(LineSide::New) + offset + 1,
+                                      run.First(LineSide::Old) + offset + 1);
         }
         put(columns.View(), lines[first + offset]);
     }

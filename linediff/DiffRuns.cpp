@@ -21,7 +21,7 @@ std::vector<DiffRun> DiffRuns(const std::vector<DiffStep>& path) {
         if (!runs.empty() && runs.back().kind == kind) {
             ++runs.back().count;
         } else {
-            runs.push_back(DiffRun{kind, prev.newPos, prev.oldPos, 1});
+            runs.push_back(DiffRun{kind, {prev.newPos, prev.oldPos}, 1});
         }
     }
     return runs;
@@ -31,9 +31,9 @@ namespace {
 
 bool AllBlank(const DiffRun& run, const LineList& newLines, const LineList& oldLines,
               const LineOptions& options) {
-    const bool added = run.kind == RunKind::Added;
-    const LineList& lines = added ? newLines : oldLines;
-    const uint32_t first = added ? run.firstNew : run.firstOld;
+    const LineSide side = SideOf(run.kind);
+    const LineList& lines = side == LineSide::New ? newLines : oldLines;
+    const uint32_t first = run.First(side);
     for (uint32_t i = first; i < first + run.count; ++i) {
         if (!IsBlankLine(lines, i, options)) {
             return false;

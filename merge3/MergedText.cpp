@@ -43,22 +43,20 @@ public:
 
     void Write(const MergeBlock& block) {
         m_end = MarkerEnd(m_files, block);
-        Marker("<<<<<<<", m_labels.mergeLabel);
+        Marker("<<<<<<< ", m_labels.mergeLabel);
         Side(m_files.mergeLines, block.mergeLines);
-        Marker("|||||||", m_labels.oldLabel);
+        Marker("||||||| ", m_labels.oldLabel);
         Side(m_files.oldLines, block.oldLines);
         Marker("=======", {});
         Side(m_files.newLines, block.newLines);
-        Marker(">>>>>>>", m_labels.newLabel);
+        Marker(">>>>>>> ", m_labels.newLabel);
     }
 
 private:
+    // A labelled marker keeps its space also before an empty label, as git writes it.
     void Marker(std::string_view marker, std::string_view label) {
         m_put(marker);
-        if (!label.empty()) {
-            m_put(" ");
-            m_put(label);
-        }
+        m_put(label);
         m_put(m_end);
     }
 
@@ -79,29 +77,45 @@ private:
 } // namespace
 
 void PutMergedText(const MergeFiles& files, const MergeResult& result, const MergeLabels& labels,
-                   const std::function<void(std::string_view)>& put) {
+                   const std::function<void(std::string_view)>& putPiece,
+                   std::span<const Resolution> resolutions) {
+    // Empty pieces (no label, no lines) are not handed on: their views may point nowhere.
+    const std::function<void(std::string_view)> put = [&](std::string_view piece) {
+        if (!piece.empty()) {
+            putPiece(piece);
+        }
+    };
     ConflictWriter conflicts(files, labels, put);
+    uint32_t conflict = 0;
     for (const MergeBlock& block : result.blocks) {
-        switch (block.kind) {
-        case BlockKind::NewChange:
-            put(SpanBytes(files.newLines, block.newLines));
-            break;
-        case BlockKind::Common:
-        case BlockKind::MergeChange:
-        case BlockKind::SameChange:
-            put(SpanBytes(files.mergeLines, block.mergeLines));
-            break;
-        case BlockKind::Conflict:
-            conflicts.Write(block);
-            break;
+        Resolution resolution = Resolution::Open;
+        if (block.kind == BlockKind::Conflict) {
+            resolution = conflict < resolutions.size() ? resolutions[conflict] : Resolution::Open;
+            ++conflict;
+            if (resolution == Resolution::Open) {
+                conflicts.Write(block);
+                continue;
+            }
+        }
+        const BlockResult taken = ResultOf(block, resolution);
+        std::string_view before;
+        for (const ResultPiece& piece : taken.Pieces()) {
+            const std::string_view bytes =
+                SpanBytes(piece.fromNew ? files.newLines : files.mergeLines, piece.lines);
+            if (!before.empty() && !before.ends_with('\n') && !bytes.empty()) {
+                put(MarkerEnd(files, block));
+            }
+            put(bytes);
+            before = bytes.empty() ? before : bytes;
         }
     }
 }
 
 std::string MergedText(const MergeFiles& files, const MergeResult& result,
-                       const MergeLabels& labels) {
+                       const MergeLabels& labels, std::span<const Resolution> resolutions) {
     std::string text;
-    PutMergedText(files, result, labels, [&](std::string_view piece) { text += piece; });
+    PutMergedText(
+        files, result, labels, [&](std::string_view piece) { text += piece; }, resolutions);
     return text;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "merge3/BlockResult.h"
 #include "merge3/MergeFiles.h"
 #include "merge3/ThreeWayMerge.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,11 +30,14 @@ struct MergeLabels {
 //     >>>>>>> NEW-LABEL
 //
 // The marker lines end as the merge copy's lines around them do (CR LF or LF), and a side
-// whose last line has no line feed gets one before the next marker.
+// whose last line has no line feed gets one before the next marker. A conflict that
+// resolutions (one for each conflict, in their order; all open when empty) resolve takes
+// the lines chosen instead, a line end put between two sides where the first lacks one.
 void PutMergedText(const MergeFiles& files, const MergeResult& result, const MergeLabels& labels,
-                   const std::function<void(std::string_view)>& put);
+                   const std::function<void(std::string_view)>& put,
+                   std::span<const Resolution> resolutions = {});
 
 std::string MergedText(const MergeFiles& files, const MergeResult& result,
-                       const MergeLabels& labels);
+                       const MergeLabels& labels, std::span<const Resolution> resolutions = {});
 
 } // namespace merge3

@@ -37,7 +37,7 @@ std::vector<SideChange> ChangesOfRuns(const std::vector<DiffRun>& runs) {
             continue;
         }
         if (!open) {
-            changes.push_back({{run.firstOld, 0}, {run.firstNew, 0}});
+            changes.push_back({{run.First(LineSide::Old), 0}, {run.First(LineSide::New), 0}});
             open = true;
         }
         (run.kind == RunKind::Added ? changes.back().sideLines : changes.back().oldLines).count +=

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -16,6 +17,48 @@ bool NameSameFile(const std::string& source, const std::string& target) {
     struct stat first, second;
     return ::stat(source.c_str(), &first) == 0 && ::lstat(target.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+namespace {
+
+bool SameTime(const timespec& x, const timespec& y) {
+    return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+}
+
+MergeFileState::Identity IdentityOf(int result, const struct stat& st) {
+    if (result != 0) {
+        return {};
+    }
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+MergeFileState StateAt(int directoryFd, const char* name) {
+    struct stat st;
+    MergeFileState state;
+    state.entry = IdentityOf(::fstatat(directoryFd, name, &st, AT_SYMLINK_NOFOLLOW), st);
+    if (state.entry.present && S_ISLNK(st.st_mode)) {
+        state.followed = IdentityOf(::fstatat(directoryFd, name, &st, 0), st);
+    }
+    return state;
+}
+
+} // namespace
+
+bool MergeFileState::operator==(const MergeFileState& other) const {
+    const auto same = [](const Identity& a, const Identity& b) {
+        return a.present == b.present &&
+               (!a.present || (a.device == b.device && a.inode == b.inode && a.size == b.size &&
+                               SameTime(a.modified, b.modified) && SameTime(a.changed, b.changed)));
+    };
+    return same(entry, other.entry) && same(followed, other.followed);
+}
+
+MergeFileState MergeFileStateOf(const std::string& path) {
+    return StateAt(AT_FDCWD, path.c_str());
+}
+
+MergeFileState MergeFileStateAt(int directoryFd, const std::string& name) {
+    return StateAt(directoryFd, name.c_str());
 }
 
 namespace {
@@ -40,10 +83,8 @@ EntryKind KindOf(mode_t mode) {
 }
 
 bool SameState(const struct stat& a, const struct stat& b) {
-    const auto same = [](const timespec& x, const timespec& y) {
-        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
-    };
-    return a.st_size == b.st_size && same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
+    return a.st_size == b.st_size && SameTime(a.st_mtim, b.st_mtim) &&
+           SameTime(a.st_ctim, b.st_ctim);
 }
 
 MergeResult Failure(MergeOutcome outcome, int error = 0) {
@@ -54,11 +95,13 @@ MergeResult Failure(MergeOutcome outcome, int error = 0) {
 }
 
 // One copy: its held directory, its temporary file and its entry in the trash, which is
-// taken back unless the copy is done.
+// taken back unless the copy is done. Its data is the source file's, or bytes when there
+// is no source.
 class MergeCopy {
 public:
-    MergeCopy(PresentFile& source, const std::string& name, const MergeCopyCalls& calls)
-        : m_source(source), m_name(name), m_calls(calls) {}
+    MergeCopy(PresentFile* source, std::string_view bytes, const std::string& name,
+              const MergeCopyCalls& calls)
+        : m_source(source), m_bytes(bytes), m_name(name), m_calls(calls) {}
     ~MergeCopy() {
         if (m_trashed) {
             RemoveFromTrash(*m_trashed);
@@ -66,16 +109,26 @@ public:
     }
 
     MergeResult Into(const HeldDirectory& directory);
+    // The old file alone: into the trash, and its name removed.
+    MergeResult OutOf(const HeldDirectory& directory);
 
 private:
+    std::optional<MergeResult> Lock(int directoryFd);
+    // Whether the target is still what the caller saw (always, when the caller saw nothing).
+    bool AsSeen(int directoryFd) const {
+        return !m_seen || MergeFileStateAt(directoryFd, m_name) == *m_seen;
+    }
     // The seam's errno for the step, or 0.
     int Step(MergeStep step) const { return m_calls.atStep ? m_calls.atStep(step) : 0; }
     std::optional<MergeResult> KeepOldFile(int directoryFd);
     std::optional<MergeResult> WriteData(TempFile& temp, bool& attributesKept);
+    std::optional<MergeResult> WriteBytes(int directoryFd, TempFile& temp, bool& attributesKept);
 
-    PresentFile& m_source;
+    PresentFile* m_source;
+    std::string_view m_bytes;
     const std::string& m_name;
     const MergeCopyCalls& m_calls;
+    std::optional<MergeFileState> m_seen = m_calls.expectedTarget;
     std::optional<TrashEntry> m_trashed;
 };
 
@@ -106,20 +159,20 @@ std::optional<MergeResult> MergeCopy::KeepOldFile(int directoryFd) {
 
 std::optional<MergeResult> MergeCopy::WriteData(TempFile& temp, bool& attributesKept) {
     struct stat before, after;
-    if (::fstat(m_source.Descriptor(), &before) != 0) {
+    if (::fstat(m_source->Descriptor(), &before) != 0) {
         return Failure(MergeOutcome::Failed, errno);
     }
     // The copy belongs to whoever runs the program: a set-user-ID or set-group-ID bit
     // kept on it would lend that user's rights to the source's owner, so only the
     // permission bits go over, as cp does without -p.
-    if (!temp.Create(before.st_mode & 0777) || !temp.WriteFrom(m_source.Descriptor())) {
+    if (!temp.Create(before.st_mode & 0777) || !temp.WriteFrom(m_source->Descriptor())) {
         return Failure(MergeOutcome::Failed, errno);
     }
     if (const int error = Step(MergeStep::DataWritten); error != 0) {
         return Failure(MergeOutcome::Failed, error);
     }
     // A file rewritten or cut while it was read would give a copy of neither state.
-    if (::fstat(m_source.Descriptor(), &after) != 0) {
+    if (::fstat(m_source->Descriptor(), &after) != 0) {
         return Failure(MergeOutcome::Failed, errno);
     }
     if (!SameState(before, after)) {
@@ -138,8 +191,29 @@ std::optional<MergeResult> MergeCopy::WriteData(TempFile& temp, bool& attributes
     return std::nullopt;
 }
 
-MergeResult MergeCopy::Into(const HeldDirectory& directory) {
-    const int directoryFd = directory.Descriptor();
+// The text replaces the file in place: its permission bits stay, its time is the write's.
+std::optional<MergeResult> MergeCopy::WriteBytes(int directoryFd, TempFile& temp,
+                                                 bool& attributesKept) {
+    struct stat old;
+    mode_t mode = 0;
+    if (::fstatat(directoryFd, m_name.c_str(), &old, 0) == 0) {
+        mode = old.st_mode & 0777;
+    } else {
+        mode = ::umask(0);
+        ::umask(mode);
+        mode = 0666 & ~mode;
+    }
+    if (!temp.Create(mode) || !temp.Write(m_bytes)) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    if (const int error = Step(MergeStep::DataWritten); error != 0) {
+        return Failure(MergeOutcome::Failed, error);
+    }
+    attributesKept = temp.ModeKept();
+    return std::nullopt;
+}
+
+std::optional<MergeResult> MergeCopy::Lock(int directoryFd) {
     if (const int error = Step(MergeStep::DirectoryHeld); error != 0) {
         return Failure(MergeOutcome::Failed, error);
     }
@@ -149,12 +223,28 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
         return Failure(error == EWOULDBLOCK ? MergeOutcome::TargetBusy : MergeOutcome::Failed,
                        error);
     }
+    if (!AsSeen(directoryFd)) {
+        return Failure(MergeOutcome::TargetChanged);
+    }
+    return std::nullopt;
+}
+
+MergeResult MergeCopy::Into(const HeldDirectory& directory) {
+    const int directoryFd = directory.Descriptor();
+    if (auto refused = Lock(directoryFd)) {
+        return *refused;
+    }
     if (auto refused = KeepOldFile(directoryFd)) {
         return *refused;
     }
+    // The trash's hard link changed the file's inode time: that change is ours.
+    if (m_seen) {
+        m_seen = MergeFileStateAt(directoryFd, m_name);
+    }
     TempFile temp(directoryFd, m_name, m_calls.naming);
     bool attributesKept = true;
-    if (auto failed = WriteData(temp, attributesKept)) {
+    if (auto failed = m_source != nullptr ? WriteData(temp, attributesKept)
+                                          : WriteBytes(directoryFd, temp, attributesKept)) {
         return *failed;
     }
     if (const int error = Step(MergeStep::BeforeRename); error != 0) {
@@ -163,6 +253,9 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
     if (!directory.StillInPlace()) {
         return Failure(MergeOutcome::DirectoryMoved);
     }
+    if (!AsSeen(directoryFd)) {
+        return Failure(MergeOutcome::TargetChanged);
+    }
     if (!temp.Commit()) {
         return Failure(MergeOutcome::Failed, errno);
     }
@@ -170,6 +263,71 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
     MergeResult done = Failure(MergeOutcome::Copied);
     done.attributesKept = attributesKept;
     return done;
+}
+
+MergeResult MergeCopy::OutOf(const HeldDirectory& directory) {
+    const int directoryFd = directory.Descriptor();
+    if (auto refused = Lock(directoryFd)) {
+        return *refused;
+    }
+    struct stat st;
+    if (::fstatat(directoryFd, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    if (auto refused = KeepOldFile(directoryFd)) {
+        return *refused;
+    }
+    if (const int error = Step(MergeStep::BeforeRename); error != 0) {
+        return Failure(MergeOutcome::Failed, error);
+    }
+    if (!directory.StillInPlace()) {
+        return Failure(MergeOutcome::DirectoryMoved);
+    }
+    if (::unlinkat(directoryFd, m_name.c_str(), 0) != 0) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    ::fsync(directoryFd);
+    m_trashed.reset();
+    return Failure(MergeOutcome::Trashed);
+}
+
+} // namespace
+
+namespace {
+
+// Holds the directory of relPath from the merge root and names the file in it; why it
+// cannot be held, else nothing.
+std::optional<MergeResult> HoldLevels(const std::string& mergeRoot, const std::string& relPath,
+                                      bool createLevels, const MergeCopyCalls& calls,
+                                      std::optional<HeldDirectory>& directory, std::string& name) {
+    const size_t slash = relPath.rfind('/');
+    const std::string levels =
+        slash == std::string::npos ? std::string() : relPath.substr(0, slash);
+    name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
+    directory.emplace(mergeRoot, levels,
+                      createLevels ? HeldDirectory::Missing::Create : HeldDirectory::Missing::Fail,
+                      calls.followLinkedLevels ? HeldDirectory::Links::Follow
+                                               : HeldDirectory::Links::Refuse);
+    if (directory->Status() == HeldDirectory::Opened) {
+        return std::nullopt;
+    }
+    MergeResult refused = Failure(directory->Status() == HeldDirectory::NotADirectory
+                                      ? MergeOutcome::NotADirectory
+                                      : MergeOutcome::LevelUnavailable,
+                                  directory->Error());
+    refused.path = directory->FailedPath();
+    return refused;
+}
+
+// A copy refused because another holds the folder names that folder.
+MergeResult NamingBusyFolder(MergeResult result, const std::string& mergeRoot,
+                             const std::string& relPath) {
+    if (result.outcome == MergeOutcome::TargetBusy) {
+        const size_t slash = relPath.rfind('/');
+        result.path =
+            mergeRoot + (slash == std::string::npos ? std::string() : relPath.substr(0, slash));
+    }
+    return result;
 }
 
 } // namespace
@@ -183,26 +341,37 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
         // There, but not a regular file, when the open itself succeeded.
         return Failure(MergeOutcome::SourceUnreadable, from.Error() != 0 ? from.Error() : EINVAL);
     }
-    const size_t slash = relPath.rfind('/');
-    const std::string levels =
-        slash == std::string::npos ? std::string() : relPath.substr(0, slash);
-    const std::string name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
-    HeldDirectory directory(mergeRoot, levels,
-                            createLevels ? HeldDirectory::Missing::Create
-                                         : HeldDirectory::Missing::Fail);
-    if (directory.Status() != HeldDirectory::Opened) {
-        MergeResult refused = Failure(directory.Status() == HeldDirectory::NotADirectory
-                                          ? MergeOutcome::NotADirectory
-                                          : MergeOutcome::LevelUnavailable,
-                                      directory.Error());
-        refused.path = directory.FailedPath();
-        return refused;
+    std::optional<HeldDirectory> directory;
+    std::string name;
+    if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, calls, directory, name)) {
+        return *refused;
     }
-    MergeResult result = MergeCopy(from, name, calls).Into(directory);
-    if (result.outcome == MergeOutcome::TargetBusy) {
-        result.path = mergeRoot + levels;
+    return NamingBusyFolder(MergeCopy(&from, {}, name, calls).Into(*directory), mergeRoot, relPath);
+}
+
+MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
+                         const std::string& relPath, const MergeCopyCalls& calls) {
+    errno = 0;
+    std::optional<HeldDirectory> directory;
+    std::string name;
+    if (auto refused = HoldLevels(mergeRoot, relPath, false, calls, directory, name)) {
+        return *refused;
     }
-    return result;
+    return NamingBusyFolder(MergeCopy(nullptr, bytes, name, calls).Into(*directory), mergeRoot, relPath);
+}
+
+MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relPath,
+                           const MergeCopyCalls& calls) {
+    errno = 0;
+    std::optional<HeldDirectory> directory;
+    std::string name;
+    if (auto refused = HoldLevels(mergeRoot, relPath, false, calls, directory, name)) {
+        return *refused;
+    }
+    // Removing the name without a copy in the trash would lose the file: never asked.
+    MergeCopyCalls withBackup = calls;
+    withBackup.replaceWithoutBackup = nullptr;
+    return NamingBusyFolder(MergeCopy(nullptr, {}, name, withBackup).OutOf(*directory), mergeRoot, relPath);
 }
 
 } // namespace platform

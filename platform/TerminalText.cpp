@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace platform {
 
 size_t ControlLength(std::string_view text, size_t pos) {
@@ -61,6 +64,11 @@ std::string EscapeControls(std::string_view text, std::string_view kept) {
 
 std::string ForDescriptor(int fd, std::string_view text) {
     return ::isatty(fd) == 1 ? EscapeControls(text) : std::string(text);
+}
+
+bool IsDumbTerminal() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strcmp(term, "dumb") == 0;
 }
 
 } // namespace platform

@@ -20,4 +20,8 @@ std::string EscapeControls(std::string_view text, std::string_view kept = {});
 // The text for the descriptor fd: escaped as above when it is a terminal, else as it is.
 std::string ForDescriptor(int fd, std::string_view text);
 
+// Whether TERM names a terminal that takes no escape sequences: no colours, no line
+// rewritten in place.
+bool IsDumbTerminal();
+
 } // namespace platform

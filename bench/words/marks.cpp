@@ -76,7 +76,8 @@ void MarkParagraphInTheViewer(benchmark::State& state) {
     for (auto _ : state) {
         viewer::WordMarkCache cache(data);
         for (uint32_t line = 1; line <= 20; ++line) {
-            marked += cache.Marks(true, line).size() + cache.Marks(false, line).size();
+            marked += cache.Marks(linediff::LineSide::New, line).size() +
+                      cache.Marks(linediff::LineSide::Old, line).size();
         }
         benchmark::DoNotOptimize(marked);
     }

@@ -1,3 +1,4 @@
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -179,6 +180,45 @@ TEST_F(ReportCommandTest, FilesThatCannotBeReadAreListedUnderTheirOwnHeading) {
                                "/sub/f: Permission denied\n");
 }
 
+// A folder in one tree only that cannot be entered, for its mode (as an ordinary user) or
+// for a path beyond PATH_MAX: unreadable in every form, with its reason, and trouble.
+TEST_F(ReportCommandTest, AFolderThatCannotBeEnteredIsUnreadable) {
+    ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0755), 0);
+    const std::string newRoot = m_dir / "new";
+    const std::string oldRoot = m_dir / "old";
+    makeFile(newRoot + "/locked/f", "x");
+    makeDir(oldRoot);
+    ASSERT_EQ(::chmod((newRoot + "/locked").c_str(), 0), 0);
+    TooDeepDirectory deep(oldRoot);
+    const auto report = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), "--report");
+        options.push_back(newRoot);
+        options.push_back(oldRoot);
+        ProgramLaunch launch{options, m_dir / "config"};
+        launch.ordinaryUser = true;
+        return RunProgram(launch);
+    };
+    const ProgramRun text = report({});
+    EXPECT_EQ(text.exitCode, 2);
+    EXPECT_EQ(text.out.substr(text.out.find("[不可]")), "[不可]\n\n/locked/\n" + deep.Relative() + "/\n");
+    EXPECT_NE(text.err.find("dirsift: " + newRoot + "/locked/: Permission denied\n"),
+              std::string::npos)
+        << text.err;
+    EXPECT_NE(text.err.find("dirsift: " + oldRoot + deep.Relative() + "/: File name too long\n"),
+              std::string::npos);
+    const ProgramRun json = report({"--format=json"});
+    EXPECT_EQ(json.exitCode, 2);
+    EXPECT_NE(json.out.find("\"kind\": \"unreadable\", \"type\": \"directory\", \"path\": "
+                            "\"/locked/\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"errno\": \"EACCES\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"errno\": \"ENAMETOOLONG\""), std::string::npos);
+    const ProgramRun csv = report({"--format=csv"});
+    EXPECT_EQ(csv.exitCode, 2);
+    EXPECT_NE(csv.out.find("/locked/"), std::string::npos) << csv.out;
+}
+
 // --strip-trailing-cr: text files that differ only in their line ends are the same.
 TEST_F(ReportCommandTest, StripTrailingCrMakesLineEndsNoDifference) {
     makeFile(m_dir / "new/crlf.txt", "a\r\nb\r\n");
@@ -227,7 +267,7 @@ TEST_F(ReportCommandTest, MessagesAreInTheUsersLanguage) {
         {"ja_JP.UTF-8", {"--report", "--jobs=99", "n", "o"},
          "dirsift: --jobs には 1 から 64 までの数を指定してください\n'dirsift --help' を見てください。\n"},
         {"ja_JP.UTF-8", {"--diff", "--format=json", "n", "o"},
-         "dirsift: --format は --report だけのものです\n'dirsift --help' を見てください。\n"},
+         "dirsift: --format は --report と --merge-tree だけのものです\n'dirsift --help' を見てください。\n"},
         {"fr_FR.UTF-8", {"--diff", missing, missing},
          "dirsift: " + missing + ": No such file or directory\n"},
         {"ja_JP.UTF-8", {"--diff", missing, missing},
@@ -300,7 +340,7 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
     makeFile(m_dir / "new/a", "1");
     makeDir(m_dir / "old");
     const struct {
-        const char* language;
+        const char* language; // "dumb": TERM=dumb
         std::vector<std::string> options;
         const char* title; // nullptr: no progress at all
     } cases[] = {
@@ -310,6 +350,7 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
         {"C", {"-q"}, nullptr},
         {"C", {"-z"}, nullptr},
         {"ja_JP.UTF-8", {"--format=json"}, nullptr},
+        {"dumb", {}, nullptr},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--report", m_dir / "new", m_dir / "old"};
@@ -317,11 +358,14 @@ TEST_F(ReportCommandTest, ShowsTheProgressOnATerminalOnlyInTheUsersLanguage) {
         ProgramRun outcome = RunProgram({.args = args,
                                          .configDir = m_dir / "config",
                                          .terminal = ProgramLaunch::Terminal::Stderr,
-                                         .environment = {{"LANG", c.language}},
+                                         .environment = {{"LANG", c.language},
+                                                         {"TERM", c.language == std::string("dumb")
+                                                                      ? "dumb"
+                                                                      : "xterm"}},
                                          .unset = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}});
         EXPECT_EQ(outcome.exitCode, 1) << c.language;
         if (c.title == nullptr) {
-            EXPECT_EQ(outcome.err, "") << c.options[0];
+            EXPECT_EQ(outcome.err, "") << c.language;
             continue;
         }
         // The first directory is shown at once, its "\r" as a blank; the line is cleared
@@ -461,19 +505,25 @@ TEST_F(ReportCommandTest, QuitSignalEndsTheCompareOfALongFile) {
                     oldRoot.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        ::usleep(300 * 1000);
+        // Once it is well into the files (its handler was installed before it read them).
+        ASSERT_TRUE(WaitUntil([child] { return BytesRead(child) > (64LL << 20); }));
+        const long long signalled = BytesRead(child);
         ::kill(child, SIGINT);
         int status = 0;
-        pid_t ended = 0;
-        for (int waited = 0; ended == 0 && waited < 10000; waited += 10) {
-            ended = ::waitpid(child, &status, WNOHANG);
-            ::usleep(10 * 1000);
-        }
-        if (ended == 0) {
+        bool reaped = false;
+        long long read = signalled;
+        // Its next check between two reads ends it, long before the end of 256 GiB.
+        WaitUntil([&] {
+            read = std::max(read, BytesRead(child));
+            reaped = ::waitpid(child, &status, WNOHANG) == child;
+            return reaped || read - signalled > (1LL << 30);
+        });
+        if (!reaped) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
         }
-        EXPECT_EQ(ended, child) << jobs << " readers: still comparing 10 s after Ctrl-C";
+        EXPECT_TRUE(reaped) << jobs << " readers: still comparing after Ctrl-C";
+        EXPECT_LT(read - signalled, 1LL << 30) << jobs;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << jobs << ": " << status;
     }
 }
@@ -487,34 +537,6 @@ TEST_F(ReportCommandTest, AReportThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_NE(outcome.err.find("cannot write the report"), std::string::npos) << outcome.err;
 }
-
-// A chain of directories below root whose last one's whole path is longer than PATH_MAX,
-// made one level at a time; removed, deepest first, when it goes.
-class TooDeepDirectory {
-public:
-    explicit TooDeepDirectory(const std::string& root) {
-        m_fds.push_back(::open(root.c_str(), O_DIRECTORY | O_RDONLY));
-        for (size_t length = root.size(); length <= PATH_MAX;) {
-            ::mkdirat(m_fds.back(), m_name.c_str(), 0700);
-            m_fds.push_back(::openat(m_fds.back(), m_name.c_str(), O_DIRECTORY | O_RDONLY));
-            length += m_name.size() + 1;
-            m_path += "/" + m_name;
-        }
-    }
-    ~TooDeepDirectory() {
-        for (size_t i = m_fds.size() - 1; i > 0; --i) {
-            ::close(m_fds[i]);
-            ::unlinkat(m_fds[i - 1], m_name.c_str(), AT_REMOVEDIR);
-        }
-        ::close(m_fds[0]);
-    }
-    const std::string& Relative() const { return m_path; }
-
-private:
-    const std::string m_name = std::string(250, 'd');
-    std::vector<int> m_fds;
-    std::string m_path;
-};
 
 TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) {
     const std::string newRoot = m_dir / "new";
@@ -538,9 +560,10 @@ TEST_F(ReportCommandTest, NamesEachEntryItCannotReadOnStandardErrorAndExitsTwo) 
     TooDeepDirectory deep(newRoot);
 
     const std::string report =
-        Heading(newRoot, oldRoot) + "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n\n[不可]\n\n/mem\n";
+        Heading(newRoot, oldRoot) + "\n[変更]\n\n\n[追加]\n\n\n[削除]\n\n\n[不可]\n\n" +
+        deep.Relative() + "/\n/mem\n";
     const std::string trouble =
-        "dirsift: " + newRoot + deep.Relative() + ": File name too long\ndirsift: " + oldRoot +
+        "dirsift: " + newRoot + deep.Relative() + "/: File name too long\ndirsift: " + oldRoot +
         "/mem: Input/output error\ndirsift: " + newRoot + "/mem: Input/output error\n" +
         "dirsift: " + newRoot + "/dangling: a dangling symbolic link\n" + "dirsift: " + newRoot +
         "/" + deep.Relative().substr(1, 250) + ": a folder that only the new folder has\n" +

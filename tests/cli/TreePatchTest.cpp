@@ -55,6 +55,18 @@ TEST_F(TreePatchTest, PatchAndGitApplyMakeTheNewTreeOfTheOld) {
     }
 }
 
+// The sample trees, Shift_JIS text among them: the same, and byte for byte.
+TEST_F(TreePatchTest, PatchMakesTheSampleTreesNewOfTheirOld) {
+    const std::string examples = std::string(DIRSIFT_SOURCE_DIR) + "/examples";
+    const std::string in = "cd '" + m_dir.Path() + "' && ";
+    const ProgramRun patched = Shell(
+        in + "rm -rf new old && cp -r '" + examples + "/new' '" + examples + "/old' . && " +
+        "\"$0\" --report --no-patterns -u -N new old > tree.patch; cp -r old copy && " +
+        "(cd copy && patch -s -p1 < ../tree.patch) && diff -r copy new && " +
+        "\"$0\" --report --no-patterns -u -N new old | cmp - <(diff -ruN old new)");
+    EXPECT_EQ(patched.exitCode, 0) << patched.out << patched.err;
+}
+
 // Without -N a file one tree lacks is diff's "Only in" line; -U sets the context.
 TEST_F(TreePatchTest, WithoutNewFileAbsentFilesAreOnlyInLines) {
     const std::string in = "cd '" + m_dir.Path() + "' && ";

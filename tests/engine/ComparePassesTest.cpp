@@ -191,7 +191,8 @@ std::string GroupsAsNobody(const RunRequest& request) {
 }
 
 // A file that is there but cannot be read is neither added, changed nor deleted,
-// whichever side it is on, and so is a file in a directory that cannot be entered.
+// whichever side it is on, and so is a file in a directory that cannot be entered; such a
+// directory is unreadable itself, first, named with a trailing "/".
 TEST_F(ComparePassesTest, FilesThatCannotBeReadAreUnreadable) {
     ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0755), 0);
     Both("/changed", "1", "2");
@@ -212,7 +213,8 @@ TEST_F(ComparePassesTest, FilesThatCannotBeReadAreUnreadable) {
     }
     const std::string groups = GroupsAsNobody({{New(""), Old("")}, {"*"}, 1}) +
                                GroupsAsNobody({{New(""), Old("")}, {"*"}, 4});
-    const std::string once = "/changed |/added |/deleted |/both-locked /old-locked "
+    const std::string once = "/changed |/added |/deleted |/new-dir-locked/ /old-dir-locked/ "
+                             "/both-locked /old-locked "
                              "/only-new-locked /old-dir-locked/g /sub/new-locked "
                              "/only-old-locked /new-dir-locked/f |";
     EXPECT_EQ(groups, once + once) << "one reader, then four";

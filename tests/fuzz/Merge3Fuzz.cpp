@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string mergeText = Text(input.ConsumeRemainingBytesAsString().substr(0, 60));
     unsigned conflicts = 0;
     const std::string merged = Merged(newText, oldText, mergeText, conflicts);
-    const ReferenceMerge reference = MergeByReference(
-        LinesWithEnds(newText), LinesWithEnds(oldText), LinesWithEnds(mergeText));
+    const ReferenceMerge reference =
+        MergeByReference(LinesWithEnds(newText), LinesWithEnds(oldText), LinesWithEnds(mergeText));
     if (merged != reference.text || conflicts != reference.conflicts) {
         Mismatch("merged " + Printable(merged) + ", the reference " + Printable(reference.text));
     }

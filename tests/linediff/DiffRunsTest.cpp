@@ -12,8 +12,8 @@ using namespace linediff;
 // Found by the test framework's printer through the type's namespace.
 void PrintTo(const DiffRun& run, std::ostream* out) {
     const char* kinds[] = {"Common", "Added", "Deleted"};
-    *out << kinds[int(run.kind)] << "(" << run.firstNew << ", " << run.firstOld << ", " << run.count
-         << ")";
+    *out << kinds[int(run.kind)] << "(" << run.First(LineSide::New) << ", "
+         << run.First(LineSide::Old) << ", " << run.count << ")";
 }
 
 namespace {
@@ -23,8 +23,8 @@ using Lines = std::vector<std::string>;
 // The text line that each line of each run must be, written out with printf.
 std::string ExpectedLine(const DiffRun& run, uint32_t offset, const LineDiffStages& diff) {
     char columns[64];
-    const unsigned newNumber = run.firstNew + offset + 1;
-    const unsigned oldNumber = run.firstOld + offset + 1;
+    const unsigned newNumber = run.First(LineSide::New) + offset + 1;
+    const unsigned oldNumber = run.First(LineSide::Old) + offset + 1;
     std::string_view line;
     switch (run.kind) {
     case RunKind::Common:
@@ -54,8 +54,8 @@ void ExpectRunsMatchText(const LineDiffStages& diff, const std::vector<DiffRun>&
     for (size_t n = 0; n < runs.size(); ++n) {
         const DiffRun& run = runs[n];
         ASSERT_GT(run.count, 0u) << where;
-        ASSERT_EQ(run.firstNew, newPos) << where << " run " << n;
-        ASSERT_EQ(run.firstOld, oldPos) << where << " run " << n;
+        ASSERT_EQ(run.First(LineSide::New), newPos) << where << " run " << n;
+        ASSERT_EQ(run.First(LineSide::Old), oldPos) << where << " run " << n;
         if (n > 0) {
             ASSERT_NE(run.kind, runs[n - 1].kind) << where << " run " << n;
         }

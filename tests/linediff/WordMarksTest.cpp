@@ -158,7 +158,7 @@ TEST(BlockMarks, BlocksAreTheChangesBetweenCommonRuns) {
         {RunKind::Added, 5, 3, 1},  {RunKind::Common, 6, 3, 1}, {RunKind::Deleted, 7, 4, 2},
     };
     EXPECT_EQ(ChangeBlocks(runs),
-              (std::vector<ChangeBlock>{{1, 3, 2, 4, 2, 1}, {5, 1, 7, 0, 4, 2}}));
+              (std::vector<ChangeBlock>{{1, 3, {2, 2}, {4, 1}}, {5, 1, {7, 4}, {0, 2}}}));
 
     const std::vector<std::string_view> newLines = {"a new line", "int x = 10;"};
     const std::vector<std::string_view> oldLines = {"int x = 9;"};

@@ -87,6 +87,15 @@ TEST(ThreeWayMerge, BlockRules) {
     }
 }
 
+TEST(ThreeWayMerge, EmptyLabelsKeepTheirMarkersSpace) {
+    MergeFiles files;
+    files.newLines.LoadWithEnds("B\n");
+    files.oldLines.LoadWithEnds("b\n");
+    files.mergeLines.LoadWithEnds("X\n");
+    EXPECT_EQ(MergedText(files, ThreeWayMerge(files), {}),
+              "<<<<<<< \nX\n||||||| \nb\n=======\nB\n>>>>>>> \n");
+}
+
 // The view of a merge and the tree merge read the blocks: each names its lines in all
 // three files, one after the other.
 TEST(ThreeWayMerge, BlocksSpanEachFileInTurn) {

@@ -355,4 +355,24 @@ TEST_F(MergeCopyTest, ARefusedRenameLeavesTheOldTargetAndTakesBackTheTrashedCopy
     }
 }
 
+// A merged text replaces the merge file as a copy does: the old file in the trash first,
+// its permission bits kept, nothing left when a step fails or no trash takes it.
+TEST_F(MergeCopyTest, AMergedTextReplacesTheFileAfterItsCopyWentToTheTrash) {
+    makeFile(m_dir / "merge/src/a.c", "local text");
+    ::chmod((m_dir / "merge/src/a.c").c_str(), 0640);
+    EXPECT_EQ(platform::WriteToMerge("merged\n", m_dir / "merge", "/src/a.c",
+                                     FailAt(MergeStep::BeforeRename, EIO))
+                  .outcome,
+              MergeOutcome::Failed);
+    EXPECT_EQ(Tree(m_dir / "merge"), "/src\n/src/a.c = local text\n");
+    EXPECT_EQ(TrashFiles(), "");
+    ASSERT_EQ(platform::WriteToMerge("merged\n", m_dir / "merge", "/src/a.c").outcome,
+              MergeOutcome::Copied);
+    EXPECT_EQ(Tree(m_dir / "merge"), "/src\n/src/a.c = merged\n\n");
+    EXPECT_EQ(Stat(m_dir / "merge/src/a.c").st_mode & 07777, 0640u);
+    EXPECT_EQ(readFile(m_dir / "data/Trash/files/a.c"), "local text");
+    EXPECT_EQ(platform::WriteToMerge("x", m_dir / "merge", "/missing/a.c").outcome,
+              MergeOutcome::LevelUnavailable);
+}
+
 } // namespace

@@ -1,5 +1,10 @@
 #include "tests/support/TempDir.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -58,4 +63,22 @@ std::string readFile(const std::string& path) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+TooDeepDirectory::TooDeepDirectory(const std::string& root) {
+    m_fds.push_back(::open(root.c_str(), O_DIRECTORY | O_RDONLY));
+    for (size_t length = root.size(); length <= PATH_MAX;) {
+        ::mkdirat(m_fds.back(), m_name.c_str(), 0755);
+        m_fds.push_back(::openat(m_fds.back(), m_name.c_str(), O_DIRECTORY | O_RDONLY));
+        length += m_name.size() + 1;
+        m_path += "/" + m_name;
+    }
+}
+
+TooDeepDirectory::~TooDeepDirectory() {
+    for (size_t i = m_fds.size() - 1; i > 0; --i) {
+        ::close(m_fds[i]);
+        ::unlinkat(m_fds[i - 1], m_name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(m_fds[0]);
 }

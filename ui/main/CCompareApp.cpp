@@ -8,6 +8,8 @@
 #include "ui/common/UnattendedInteraction.h"
 #include "ui/main/CCompareDlg.h"
 #include "ui/main/QuitRequest.h"
+#include "ui/merge/CMergeViewDlg.h"
+#include "ui/merge/OpenMergeView.h"
 #include "ui/viewer/CDiffViewDlg.h"
 #include "ui/viewer/DiffDocument.h"
 
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <future>
 #include <unistd.h>
 
 using namespace engine;
@@ -61,16 +64,18 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs,
     const bool quitEarly = QuitSignalCame();
     int refused = 0;
     bool interrupted = false;
+    bool unreadable = false;
     if (!quitEarly) {
         dlg.show();
     }
     if (!quitEarly && !dirs.empty()) {
         // Started from the event loop, so the window is up and painted while it runs.
-        QTimer::singleShot(0, &dlg, [&dlg, &dirs, &refused, &interrupted, &early, quitWhenDone] {
+        QTimer::singleShot(0, &dlg, [&, quitWhenDone] {
             const std::optional<RunOutcome> outcome = dlg.StartWith(dirs, std::move(early));
             if (quitWhenDone) {
                 refused = outcome ? 0 : kRefusedExit;
                 interrupted = outcome == RunOutcome::Interrupted;
+                unreadable = !dlg.m_result.unreadable.empty();
                 dlg.close();
             }
         });
@@ -82,8 +87,12 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs,
     if (refused != 0) {
         return refused;
     }
-    // Partial results are no answer: a script must not take them for a finished run.
-    return interrupted || QuitSignalCame() ? platform::QuitExitStatus() : status;
+    // Partial results are no answer: a script must not take them for a finished run. Nor
+    // is a run that could not read some of the trees, as --report counts it.
+    if (interrupted || QuitSignalCame()) {
+        return platform::QuitExitStatus();
+    }
+    return unreadable ? kUnreadableExit : status;
 }
 
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
@@ -124,4 +133,28 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
         return platform::QuitExitStatus();
     }
     return status ? status : exitStatus;
+}
+
+int RunMergeViewApp(int argc, char** argv, const merge3::MergePaths& paths) {
+    // The files are read and merged while the window system starts.
+    std::future<merge3::PreparedMerge> preparing =
+        std::async(std::launch::async, merge3::PrepareMerge, paths);
+    const std::unique_ptr<QApplication> app = ui::StartApplication(argc, argv);
+    const auto language = SetUpApplication(*app);
+    merge3::PreparedMerge merge = preparing.get();
+    if (!merge.Ready()) {
+        const QString text = mergeview::UnmergedText(merge);
+        std::fprintf(stderr, "dirsift: %s\n", qUtf8Printable(text));
+        ui::ShowMessageBox(nullptr, text, ui::MessageIcon::Error);
+        return kUnreadableExit;
+    }
+    CMergeViewDlg dlg(std::move(merge));
+    QObject::connect(&dlg, &QDialog::finished, app.get(), [] { QCoreApplication::quit(); });
+    QObject::connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &QDialog::reject);
+    if (QuitSignalCame()) {
+        return platform::QuitExitStatus();
+    }
+    dlg.show();
+    const int status = app->exec();
+    return QuitSignalCame() ? platform::QuitExitStatus() : status;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BackgroundRun.h"
+#include "merge3/MergeFiles.h"
 
 #include <memory>
 #include <string>
@@ -28,3 +29,8 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs,
 // whatever the user chose last.
 int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::string& oldFile,
                  bool quitWhenDone, bool sideBySide = false);
+
+// Runs the merge view alone on three files until it closes; returns the exit status: 0, or
+// 2 when a file could not be read or is binary (said in a message box and on standard
+// error).
+int RunMergeViewApp(int argc, char** argv, const merge3::MergePaths& paths);

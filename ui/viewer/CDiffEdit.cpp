@@ -206,7 +206,7 @@ std::vector<viewer::MarkSpan> CDiffEdit::LineMarks(int line) const {
         (kind != viewer::RowKind::Added && kind != viewer::RowKind::Deleted)) {
         return {};
     }
-    std::vector<viewer::MarkSpan> marks = m_marks->Marks(place->newSide, place->line);
+    std::vector<viewer::MarkSpan> marks = m_marks->Marks(place->side, place->line);
     const int columns = static_cast<int>(m_document.Columns(line).size());
     for (viewer::MarkSpan& mark : marks) {
         mark.begin += columns;

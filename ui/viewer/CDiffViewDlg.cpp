@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 using namespace linediff;
@@ -316,6 +317,7 @@ void CDiffViewDlg::SetSideBySide(bool sideBySide) {
         return;
     }
     m_sideBySide = sideBySide;
+    WidenForPanes();
     if (!m_computed) {
         return;
     }
@@ -353,7 +355,8 @@ void CDiffViewDlg::ShowDocuments() {
     m_columnsButton->setText(m_sideBySide ? tr("1列表示") : tr("並べて表示"));
     m_columnsButton->setEnabled(difference);
     // The caret goes to the start of its file line, in the pane of that line's file.
-    CDiffEdit* caretEdit = panes && caret && !caret->newSide ? m_oldEdit : m_diffEdit;
+    CDiffEdit* caretEdit =
+        panes && caret && caret->side == linediff::LineSide::Old ? m_oldEdit : m_diffEdit;
     if (caret) {
         const int line = caretEdit->Document().LineOf(*caret);
         caretEdit->SetSel(viewer::TextPos{line, 0}, viewer::TextPos{line, 0});
@@ -366,7 +369,6 @@ void CDiffViewDlg::ShowDocuments() {
 
 void CDiffViewDlg::OnSideBySide() {
     SetSideBySide(!m_sideBySide);
-    WidenForPanes();
     viewer::SaveSideBySide(m_sideBySide);
     m_activeEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -405,14 +407,13 @@ void CDiffViewDlg::OnLineOption() {
 }
 
 void CDiffViewDlg::ShowEncodings() {
-    const std::pair<QLabel*, QLineEdit*> sides[] = {{m_newEncoding, m_newRootEdit},
-                                                    {m_oldEncoding, m_oldRootEdit}};
-    bool newSide = true;
-    for (const auto& [label, edit] : sides) {
-        const QString name = m_diffEdit->Document().EncodingName(newSide);
+    const std::tuple<linediff::LineSide, QLabel*, QLineEdit*> sides[] = {
+        {linediff::LineSide::New, m_newEncoding, m_newRootEdit},
+        {linediff::LineSide::Old, m_oldEncoding, m_oldRootEdit}};
+    for (const auto& [side, label, edit] : sides) {
+        const QString name = m_diffEdit->Document().EncodingName(side);
         label->setText(name);
         edit->setToolTip(name.isEmpty() ? edit->text() : edit->text() + u'\n' + name);
-        newSide = false;
     }
 }
 

@@ -80,13 +80,13 @@ bool IsUtf16(platform::TextEncoding encoding) {
 
 // A UTF-16 file's lines end at its units' line feeds, not at every byte 0x0A.
 void DetectDecoders(DiffData& data) {
-    data.newDecoder = DetectDecoder(data.diff.NewLines());
-    data.oldDecoder = DetectDecoder(data.diff.OldLines());
-    for (const bool newSide : {true, false}) {
-        const platform::TextEncoding encoding =
-            (newSide ? data.newDecoder : data.oldDecoder).encoding;
+    data.Decoder(LineSide::New) = DetectDecoder(data.diff.NewLines());
+    data.Decoder(LineSide::Old) = DetectDecoder(data.diff.OldLines());
+    for (const LineSide side : {LineSide::New, LineSide::Old}) {
+        const platform::TextEncoding encoding = data.Decoder(side).encoding;
         if (IsUtf16(encoding)) {
-            data.diff.SplitAsUtf16(newSide, encoding == platform::TextEncoding::Utf16Le);
+            data.diff.SplitAsUtf16(side == LineSide::New,
+                                   encoding == platform::TextEncoding::Utf16Le);
         }
     }
 }
@@ -102,10 +102,10 @@ void JudgeBinary(DiffData& data) {
         side.size = lines.Bytes().size();
     };
     if (ShowsNewSide(data.mode)) {
-        judge(diff.NewLines(), data.newDecoder, data.newBinary);
+        judge(diff.NewLines(), data.Decoder(LineSide::New), data.Binary(LineSide::New));
     }
     if (ShowsOldSide(data.mode)) {
-        judge(diff.OldLines(), data.oldDecoder, data.oldBinary);
+        judge(diff.OldLines(), data.Decoder(LineSide::Old), data.Binary(LineSide::Old));
     }
 }
 
@@ -122,7 +122,7 @@ QString WholeText(const LineList& lines, const SideDecoder& decoder) {
 bool SameTextOtherEncoding(const DiffData& data) {
     const LineList& newLines = data.diff.NewLines();
     const LineList& oldLines = data.diff.OldLines();
-    if (data.newDecoder.encoding == data.oldDecoder.encoding) {
+    if (data.Decoder(LineSide::New).encoding == data.Decoder(LineSide::Old).encoding) {
         return false;
     }
     if (newLines.Count() != oldLines.Count()) {
@@ -130,13 +130,15 @@ bool SameTextOtherEncoding(const DiffData& data) {
     }
     for (uint32_t i = 0; i < newLines.Count(); ++i) {
         if (newLines[i] != oldLines[i]) {
-            if (data.newDecoder.Decode(newLines[i]) != data.oldDecoder.Decode(oldLines[i])) {
+            if (data.Decoder(LineSide::New).Decode(newLines[i]) !=
+                data.Decoder(LineSide::Old).Decode(oldLines[i])) {
                 return false;
             }
             break;
         }
     }
-    return WholeText(newLines, data.newDecoder) == WholeText(oldLines, data.oldDecoder);
+    return WholeText(newLines, data.Decoder(LineSide::New)) ==
+           WholeText(oldLines, data.Decoder(LineSide::Old));
 }
 
 void CompareBytes(DiffData& data) {
@@ -185,9 +187,10 @@ void FinishRows(DiffData& data) {
         break;
     }
     const uint32_t digits = DigitsOverField(std::max(diff.NewCount(), diff.OldCount()));
-    data.widestColumns = LineColumns::kRunWidth + 2 * digits +
-                         std::max(WidestLine(diff.NewLines(), data.newDecoder.encoding),
-                                  WidestLine(diff.OldLines(), data.oldDecoder.encoding));
+    data.widestColumns =
+        LineColumns::kRunWidth + 2 * digits +
+        std::max(WidestLine(diff.NewLines(), data.Decoder(LineSide::New).encoding),
+                 WidestLine(diff.OldLines(), data.Decoder(LineSide::Old).encoding));
 }
 
 void ComputePath(DiffData& data) {
@@ -268,13 +271,13 @@ RowPlace DiffData::Place(uint32_t row) const {
     const uint32_t line = row - runRows[at] + 1;
     switch (run.kind) {
     case RunKind::Added:
-        return {RowKind::Added, run.firstNew + line, run.firstOld};
+        return {RowKind::Added, run.First(LineSide::New) + line, run.First(LineSide::Old)};
     case RunKind::Deleted:
-        return {RowKind::Deleted, run.firstNew, run.firstOld + line};
+        return {RowKind::Deleted, run.First(LineSide::New), run.First(LineSide::Old) + line};
     case RunKind::Common:
         break;
     }
-    return {RowKind::Common, run.firstNew + line, run.firstOld + line};
+    return {RowKind::Common, run.First(LineSide::New) + line, run.First(LineSide::Old) + line};
 }
 
 uint64_t WindowAddressSpace() {

@@ -46,8 +46,7 @@ struct DiffData {
     bool readOk = true;
     std::string unreadablePath;             // the first file that could not be read
     platform::ReadFailure unreadableReason; // and why
-    BinarySide newBinary;
-    BinarySide oldBinary;
+    std::array<BinarySide, linediff::kLineSides> binary; // by side
     // In the difference mode: whether the bytes are equal (of binary files too), and
     // whether the line ends alone differ.
     bool bytesEqual = false;
@@ -55,15 +54,19 @@ struct DiffData {
     // Two files of different encodings whose lines read as the same text.
     bool sameTextOtherEncoding = false;
     linediff::CLineDiff diff;
-    SideDecoder newDecoder;
-    SideDecoder oldDecoder;
+    std::array<SideDecoder, linediff::kLineSides> decoders; // by side
     uint32_t rowCount = 0;
     std::vector<linediff::DiffRun> runs;
     std::vector<uint32_t> runRows; // the row each run starts at
     // At least as many columns as the widest shown line needs (tabs at 8 columns).
     uint32_t widestColumns = 0;
 
-    bool AnyBinary() const { return newBinary.binary || oldBinary.binary; }
+    const BinarySide& Binary(linediff::LineSide side) const { return binary[Index(side)]; }
+    BinarySide& Binary(linediff::LineSide side) { return binary[Index(side)]; }
+    const SideDecoder& Decoder(linediff::LineSide side) const { return decoders[Index(side)]; }
+    SideDecoder& Decoder(linediff::LineSide side) { return decoders[Index(side)]; }
+
+    bool AnyBinary() const { return binary[0].binary || binary[1].binary; }
     // A row of a run that the options leave out of the changes is common.
     RowKind Kind(uint32_t row) const;
     // In the difference mode only.

@@ -33,8 +33,8 @@ QString SizeText(uint64_t size) {
 }
 
 QString BinaryNotice(const DiffData& data) {
-    const BinarySide& newSide = data.newBinary;
-    const BinarySide& oldSide = data.oldBinary;
+    const BinarySide& newSide = data.Binary(LineSide::New);
+    const BinarySide& oldSide = data.Binary(LineSide::Old);
     if (data.mode != ViewMode::Difference) {
         const BinarySide& side = data.mode == ViewMode::NewOnly ? newSide : oldSide;
         return QCoreApplication::translate("DiffDocument", "バイナリファイルです (%1)")
@@ -105,6 +105,10 @@ bool DiffDocument::InPanes() const {
     return m_layout != DocumentLayout::Unified && m_data && m_data->mode == ViewMode::Difference;
 }
 
+LineSide DiffDocument::PaneSide() const {
+    return m_layout == DocumentLayout::NewPane ? LineSide::New : LineSide::Old;
+}
+
 DocumentLayout DiffDocument::Layout() const {
     return InPanes() ? m_layout : DocumentLayout::Unified;
 }
@@ -123,12 +127,14 @@ RowKind DiffDocument::Kind(int line) const {
     if (!InPanes()) {
         return m_data->Kind(static_cast<uint32_t>(line));
     }
-    const bool newSide = m_layout == DocumentLayout::NewPane;
-    const auto shown = m_paneRows->LineOf(static_cast<uint32_t>(line), newSide);
+    const LineSide side = PaneSide();
+    const auto shown = m_paneRows->LineOf(static_cast<uint32_t>(line), side);
     if (!shown) {
         return RowKind::Filler;
     }
-    return !shown->changed ? RowKind::Common : newSide ? RowKind::Added : RowKind::Deleted;
+    return !shown->changed         ? RowKind::Common
+           : side == LineSide::New ? RowKind::Added
+                                   : RowKind::Deleted;
 }
 
 std::optional<DiffDocument::FilePlace> DiffDocument::PlaceOf(int line) const {
@@ -137,22 +143,22 @@ std::optional<DiffDocument::FilePlace> DiffDocument::PlaceOf(int line) const {
     }
     const auto row = static_cast<uint32_t>(line);
     if (InPanes()) {
-        const bool newSide = m_layout == DocumentLayout::NewPane;
-        if (const auto shown = m_paneRows->LineOf(row, newSide)) {
-            return FilePlace{newSide, shown->line};
+        const LineSide side = PaneSide();
+        if (const auto shown = m_paneRows->LineOf(row, side)) {
+            return FilePlace{side, shown->line};
         }
         return std::nullopt;
     }
     switch (m_data->mode) {
     case ViewMode::Difference: {
         const RowPlace place = m_data->Place(row);
-        return place.kind == RowKind::Deleted ? FilePlace{false, place.oldLine - 1}
-                                              : FilePlace{true, place.newLine - 1};
+        return place.kind == RowKind::Deleted ? FilePlace{LineSide::Old, place.oldLine - 1}
+                                              : FilePlace{LineSide::New, place.newLine - 1};
     }
     case ViewMode::NewOnly:
-        return FilePlace{true, row};
+        return FilePlace{LineSide::New, row};
     default:
-        return FilePlace{false, row};
+        return FilePlace{LineSide::Old, row};
     }
 }
 
@@ -161,17 +167,15 @@ int DiffDocument::LineOf(const FilePlace& place) const {
         return 0;
     }
     if (InPanes()) {
-        return static_cast<int>(m_paneRows->RowOf(place.line, place.newSide));
+        return static_cast<int>(m_paneRows->RowOf(place.line, place.side));
     }
     if (m_data->mode != ViewMode::Difference) {
         return std::min(static_cast<int>(place.line), RowCount() - 1);
     }
     // The last run that starts at or before the line on its side and holds lines of it.
     const std::vector<DiffRun>& runs = m_data->runs;
-    const auto first = [&](const DiffRun& run) {
-        return place.newSide ? run.firstNew : run.firstOld;
-    };
-    const RunKind other = place.newSide ? RunKind::Deleted : RunKind::Added;
+    const auto first = [&](const DiffRun& run) { return run.First(place.side); };
+    const RunKind other = place.side == LineSide::New ? RunKind::Deleted : RunKind::Added;
     auto after =
         std::upper_bound(runs.begin(), runs.end(), place.line,
                          [&](uint32_t line, const DiffRun& run) { return line < first(run); });
@@ -218,9 +222,8 @@ std::string DiffDocument::Columns(int line) const {
 }
 
 std::string_view DiffDocument::FileLine(const FilePlace& place, const SideDecoder*& decoder) const {
-    decoder = place.newSide ? &m_data->newDecoder : &m_data->oldDecoder;
-    return place.newSide ? m_data->diff.NewLines()[place.line]
-                         : m_data->diff.OldLines()[place.line];
+    decoder = &m_data->Decoder(place.side);
+    return m_data->diff.Lines(place.side)[place.line];
 }
 
 QString DiffDocument::Decoded(const SideDecoder& decoder, std::string_view bytes) const {
@@ -261,7 +264,7 @@ const LinePieces* DiffDocument::Pieces(int line) const {
     if (bytes.size() <= LinePieces::kPieceBytes || !m_pieces) {
         return nullptr;
     }
-    const uint64_t key = uint64_t(place->line) << 1 | (place->newSide ? 1 : 0);
+    const uint64_t key = uint64_t(place->line) << 1 | (place->side == LineSide::New ? 1 : 0);
     auto found = m_pieces->find(key);
     if (found == m_pieces->end()) {
         found = m_pieces->emplace(key, LinePieces(bytes, *decoder)).first;
@@ -372,19 +375,19 @@ int DiffDocument::GutterColumns() const {
     return 0;
 }
 
-QString DiffDocument::EncodingName(bool newSide) const {
+QString DiffDocument::EncodingName(LineSide side) const {
     if (!m_data) {
         return QString();
     }
     const ViewMode mode = m_data->mode;
-    const bool shown = newSide ? ShowsNewSide(mode) : ShowsOldSide(mode);
+    const bool shown = side == LineSide::New ? ShowsNewSide(mode) : ShowsOldSide(mode);
     if (!shown || !m_data->readOk) {
         return QString();
     }
-    if ((newSide ? m_data->newBinary : m_data->oldBinary).binary) {
+    if (m_data->Binary(side).binary) {
         return QCoreApplication::translate("DiffDocument", "バイナリ");
     }
-    return newSide ? m_data->newDecoder.EncodingName() : m_data->oldDecoder.EncodingName();
+    return m_data->Decoder(side).EncodingName();
 }
 
 QString DiffDocument::Notice() const {
@@ -402,7 +405,7 @@ QString DiffDocument::Notice() const {
     if (m_data->sameTextOtherEncoding) {
         return QCoreApplication::translate(
                    "DiffDocument", "文字コード (%1 と %2) だけが異なります。文字はすべて同じです")
-            .arg(EncodingName(true), EncodingName(false));
+            .arg(EncodingName(LineSide::New), EncodingName(LineSide::Old));
     }
     return LineEndNotice(m_data->lineEnds);
 }

@@ -42,7 +42,7 @@ public:
     // The file line a row shows (0-based) and its side; nothing for a filler and the
     // empty last line.
     struct FilePlace {
-        bool newSide;
+        linediff::LineSide side;
         uint32_t line;
     };
     std::optional<FilePlace> PlaceOf(int line) const;
@@ -83,7 +83,7 @@ public:
     // The widest number columns of any line: those of the largest line numbers.
     int GutterColumns() const;
     // The encoding each file's lines were read in; empty for a side not shown.
-    QString EncodingName(bool newSide) const;
+    QString EncodingName(linediff::LineSide side) const;
     // What the lines alone would not tell: a file that could not be read and why, binary
     // files by their sizes, files whose line ends or encodings alone differ. Empty when
     // there is nothing to say.
@@ -96,6 +96,8 @@ public:
 
 private:
     bool InPanes() const;
+    // The side a pane shows.
+    linediff::LineSide PaneSide() const;
     std::string_view FileLine(const FilePlace& place, const SideDecoder*& decoder) const;
     QString LineText(int line, bool pictures) const;
     Part LinePart(int line, qsizetype from, qsizetype to, bool pictures) const;

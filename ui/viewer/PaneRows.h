@@ -2,6 +2,7 @@
 
 #include "linediff/DiffRuns.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,19 +27,20 @@ public:
         uint32_t line;
         bool changed;
     };
-    std::optional<SideLine> LineOf(uint32_t row, bool newSide) const;
+    std::optional<SideLine> LineOf(uint32_t row, linediff::LineSide side) const;
     // The row that shows a line of one side.
-    uint32_t RowOf(uint32_t line, bool newSide) const;
+    uint32_t RowOf(uint32_t line, linediff::LineSide side) const;
 
 private:
     struct Segment {
         uint32_t firstRow;
         uint32_t rows;
         bool changed;
-        uint32_t firstNew;
-        uint32_t newCount;
-        uint32_t firstOld;
-        uint32_t oldCount;
+        std::array<uint32_t, linediff::kLineSides> first; // by side
+        std::array<uint32_t, linediff::kLineSides> count;
+
+        uint32_t First(linediff::LineSide side) const { return first[Index(side)]; }
+        uint32_t Count(linediff::LineSide side) const { return count[Index(side)]; }
     };
     const Segment& SegmentOfRow(uint32_t row) const;
 

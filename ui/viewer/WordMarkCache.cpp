@@ -4,6 +4,7 @@
 #include "linediff/WordMarks.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace linediff;
 
@@ -15,8 +16,12 @@ namespace {
 constexpr size_t kMostMarkedLines = 1 << 16;
 constexpr size_t kMostPairedBlocks = 1 << 10;
 
-uint64_t Key(bool newSide, uint32_t line) {
-    return uint64_t(line) << 1 | (newSide ? 1 : 0);
+uint64_t Key(LineSide side, uint32_t line) {
+    return uint64_t(line) << 1 | (side == LineSide::New ? 1 : 0);
+}
+
+LineSide Other(LineSide side) {
+    return side == LineSide::New ? LineSide::Old : LineSide::New;
 }
 
 // UTF-8 offsets to UTF-16 positions: a four-byte sequence is a surrogate pair.
@@ -33,39 +38,29 @@ int Utf16Position(const std::string& text, uint32_t byte, uint32_t& fromByte, in
 WordMarkCache::WordMarkCache(std::shared_ptr<const DiffData> data)
     : m_data(std::move(data)), m_blocks(ChangeBlocks(m_data->runs)) {}
 
-const ChangeBlock* WordMarkCache::BlockOf(bool newSide, uint32_t line) const {
-    const auto first = [newSide](const ChangeBlock& b) {
-        return newSide ? b.firstNew : b.firstOld;
-    };
-    const auto count = [newSide](const ChangeBlock& b) {
-        return newSide ? b.newCount : b.oldCount;
-    };
+const ChangeBlock* WordMarkCache::BlockOf(LineSide side, uint32_t line) const {
     const auto after =
         std::upper_bound(m_blocks.begin(), m_blocks.end(), line,
-                         [&](uint32_t l, const ChangeBlock& b) { return l < first(b); });
+                         [side](uint32_t l, const ChangeBlock& b) { return l < b.First(side); });
     if (after == m_blocks.begin()) {
         return nullptr;
     }
     const ChangeBlock& block = *(after - 1);
-    return line - first(block) < count(block) ? &block : nullptr;
+    return line - block.First(side) < block.Count(side) ? &block : nullptr;
 }
 
-std::optional<std::string> WordMarkCache::Comparable(bool newSide, uint32_t line) const {
-    const LineList& lines = newSide ? m_data->diff.NewLines() : m_data->diff.OldLines();
-    const std::string_view bytes = lines[line];
+std::optional<std::string> WordMarkCache::Comparable(LineSide side, uint32_t line) const {
+    const std::string_view bytes = m_data->diff.Lines(side)[line];
     if (bytes.size() > kWordMarkLineLimit) {
         return std::nullopt;
     }
-    const SideDecoder& decoder = newSide ? m_data->newDecoder : m_data->oldDecoder;
-    return decoder.Decode(bytes).toStdString();
+    return m_data->Decoder(side).Decode(bytes).toStdString();
 }
 
-uint64_t WordMarkCache::Bytes(bool newSide, const ChangeBlock& block) const {
-    const LineList& lines = newSide ? m_data->diff.NewLines() : m_data->diff.OldLines();
-    const uint32_t first = newSide ? block.firstNew : block.firstOld;
-    const uint32_t count = newSide ? block.newCount : block.oldCount;
+uint64_t WordMarkCache::Bytes(LineSide side, const ChangeBlock& block) const {
+    const LineList& lines = m_data->diff.Lines(side);
     uint64_t bytes = 0;
-    for (uint32_t i = first; i < first + count; ++i) {
+    for (uint32_t i = block.First(side); i < block.First(side) + block.Count(side); ++i) {
         bytes += lines[i].size();
     }
     return bytes;
@@ -79,25 +74,27 @@ const WordMarkCache::Block& WordMarkCache::Paired(const ChangeBlock& block) {
         m_paired.clear();
     }
     Block& paired = m_paired[&block];
-    paired.byPosition =
-        block.newCount * block.oldCount > kPairingCells ||
-        PairsByPosition(block.newCount, Bytes(true, block), block.oldCount, Bytes(false, block));
+    paired.byPosition = block.Count(LineSide::New) * block.Count(LineSide::Old) > kPairingCells ||
+                        PairsByPosition(block.Count(LineSide::New), Bytes(LineSide::New, block),
+                                        block.Count(LineSide::Old), Bytes(LineSide::Old, block));
     if (paired.byPosition) {
         return paired;
     }
     // A line too long to compare is paired with none: it has no words.
     std::vector<std::string> newText, oldText;
-    for (uint32_t i = 0; i < block.newCount; ++i) {
-        newText.push_back(Comparable(true, block.firstNew + i).value_or(std::string()));
+    for (uint32_t i = 0; i < block.Count(LineSide::New); ++i) {
+        newText.push_back(
+            Comparable(LineSide::New, block.First(LineSide::New) + i).value_or(std::string()));
     }
-    for (uint32_t i = 0; i < block.oldCount; ++i) {
-        oldText.push_back(Comparable(false, block.firstOld + i).value_or(std::string()));
+    for (uint32_t i = 0; i < block.Count(LineSide::Old); ++i) {
+        oldText.push_back(
+            Comparable(LineSide::Old, block.First(LineSide::Old) + i).value_or(std::string()));
     }
     const std::vector<std::string_view> newLines(newText.begin(), newText.end());
     const std::vector<std::string_view> oldLines(oldText.begin(), oldText.end());
     paired.newPartners = PairLines(newLines, oldLines);
-    paired.oldPartners.assign(block.oldCount, kNoPartner);
-    for (uint32_t i = 0; i < block.newCount; ++i) {
+    paired.oldPartners.assign(block.Count(LineSide::Old), kNoPartner);
+    for (uint32_t i = 0; i < block.Count(LineSide::New); ++i) {
         if (paired.newPartners[i] != kNoPartner) {
             paired.oldPartners[paired.newPartners[i]] = i;
         }
@@ -105,20 +102,20 @@ const WordMarkCache::Block& WordMarkCache::Paired(const ChangeBlock& block) {
     return paired;
 }
 
-uint32_t WordMarkCache::Partner(const ChangeBlock& block, bool newSide, uint32_t index) {
+uint32_t WordMarkCache::Partner(const ChangeBlock& block, LineSide side, uint32_t index) {
     const Block& paired = Paired(block);
     if (!paired.byPosition) {
-        return (newSide ? paired.newPartners : paired.oldPartners)[index];
+        return (side == LineSide::New ? paired.newPartners : paired.oldPartners)[index];
     }
-    if (index >= (newSide ? block.oldCount : block.newCount)) {
+    if (index >= block.Count(Other(side))) {
         return kNoPartner;
     }
-    const auto newLine = Comparable(true, block.firstNew + index);
-    const auto oldLine = Comparable(false, block.firstOld + index);
+    const auto newLine = Comparable(LineSide::New, block.First(LineSide::New) + index);
+    const auto oldLine = Comparable(LineSide::Old, block.First(LineSide::Old) + index);
     return newLine && oldLine && LinesAlike(*newLine, *oldLine) ? index : kNoPartner;
 }
 
-void WordMarkCache::Store(bool newSide, uint32_t line, const std::string& text,
+void WordMarkCache::Store(LineSide side, uint32_t line, const std::string& text,
                           const std::vector<ByteSpan>& spans) {
     std::vector<MarkSpan> marks;
     uint32_t byte = 0;
@@ -127,33 +124,37 @@ void WordMarkCache::Store(bool newSide, uint32_t line, const std::string& text,
         const int begin = Utf16Position(text, span.begin, byte, position);
         marks.push_back({begin, Utf16Position(text, span.end, byte, position)});
     }
-    m_marks[Key(newSide, line)] = std::move(marks);
+    m_marks[Key(side, line)] = std::move(marks);
 }
 
-const std::vector<MarkSpan>& WordMarkCache::Marks(bool newSide, uint32_t line) {
-    if (const auto found = m_marks.find(Key(newSide, line)); found != m_marks.end()) {
+const std::vector<MarkSpan>& WordMarkCache::Marks(LineSide side, uint32_t line) {
+    if (const auto found = m_marks.find(Key(side, line)); found != m_marks.end()) {
         return found->second;
     }
     if (m_marks.size() >= kMostMarkedLines) {
         m_marks.clear();
     }
-    const ChangeBlock* block = BlockOf(newSide, line);
-    const uint32_t index = block ? line - (newSide ? block->firstNew : block->firstOld) : 0;
-    const uint32_t partner = block ? Partner(*block, newSide, index) : kNoPartner;
+    const ChangeBlock* block = BlockOf(side, line);
+    const uint32_t index = block ? line - block->First(side) : 0;
+    const uint32_t partner = block ? Partner(*block, side, index) : kNoPartner;
     if (partner == kNoPartner) {
-        return m_marks[Key(newSide, line)];
+        return m_marks[Key(side, line)];
     }
-    const uint32_t newLine = newSide ? line : block->firstNew + partner;
-    const uint32_t oldLine = newSide ? block->firstOld + partner : line;
-    const auto newText = Comparable(true, newLine);
-    const auto oldText = Comparable(false, oldLine);
+    // The line and its partner, by side.
+    std::array<uint32_t, kLineSides> lines;
+    lines[Index(side)] = line;
+    lines[Index(Other(side))] = block->First(Other(side)) + partner;
+    const uint32_t newLine = lines[Index(LineSide::New)];
+    const uint32_t oldLine = lines[Index(LineSide::Old)];
+    const auto newText = Comparable(LineSide::New, newLine);
+    const auto oldText = Comparable(LineSide::Old, oldLine);
     if (!newText || !oldText) {
-        return m_marks[Key(newSide, line)];
+        return m_marks[Key(side, line)];
     }
     const std::optional<LineMarks> marks = MarkWords(*newText, *oldText);
-    Store(true, newLine, *newText, marks ? marks->newSpans : std::vector<ByteSpan>());
-    Store(false, oldLine, *oldText, marks ? marks->oldSpans : std::vector<ByteSpan>());
-    return m_marks[Key(newSide, line)];
+    Store(LineSide::New, newLine, *newText, marks ? marks->newSpans : std::vector<ByteSpan>());
+    Store(LineSide::Old, oldLine, *oldText, marks ? marks->oldSpans : std::vector<ByteSpan>());
+    return m_marks[Key(side, line)];
 }
 
 } // namespace viewer

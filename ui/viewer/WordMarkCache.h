@@ -31,7 +31,7 @@ public:
 
     // The marks of a line of an added (new side) or deleted (old side) run; none for a
     // line without a partner or too long to compare.
-    const std::vector<MarkSpan>& Marks(bool newSide, uint32_t line);
+    const std::vector<MarkSpan>& Marks(linediff::LineSide side, uint32_t line);
 
 private:
     struct Block {
@@ -43,14 +43,14 @@ private:
     };
 
     // The block of a changed line, or nothing.
-    const linediff::ChangeBlock* BlockOf(bool newSide, uint32_t line) const;
+    const linediff::ChangeBlock* BlockOf(linediff::LineSide side, uint32_t line) const;
     const Block& Paired(const linediff::ChangeBlock& block);
     // The bytes of a block's lines of one side.
-    uint64_t Bytes(bool newSide, const linediff::ChangeBlock& block) const;
-    uint32_t Partner(const linediff::ChangeBlock& block, bool newSide, uint32_t index);
+    uint64_t Bytes(linediff::LineSide side, const linediff::ChangeBlock& block) const;
+    uint32_t Partner(const linediff::ChangeBlock& block, linediff::LineSide side, uint32_t index);
     // A line decoded and coded again as UTF-8; nothing for one too long to compare.
-    std::optional<std::string> Comparable(bool newSide, uint32_t line) const;
-    void Store(bool newSide, uint32_t line, const std::string& text,
+    std::optional<std::string> Comparable(linediff::LineSide side, uint32_t line) const;
+    void Store(linediff::LineSide side, uint32_t line, const std::string& text,
                const std::vector<linediff::ByteSpan>& spans);
 
     std::shared_ptr<const DiffData> m_data;

@@ -146,6 +146,11 @@ void MainWindowTest::MakeTrees() {
     makeFile(m_old + "/deleted.txt", "old\n");
 }
 
-std::unique_ptr<BackgroundRun> MainWindowTest::EarlyRun(unsigned jobs) const {
-    return std::make_unique<BackgroundRun>(RunRequest{{m_new, m_old}, {"*"}, jobs});
+std::unique_ptr<BackgroundRun> MainWindowTest::EarlyRun(unsigned jobs,
+                                                        const std::string& merge) const {
+    RunRequest request{{m_new, m_old}, {"*"}, jobs};
+    if (!merge.empty()) {
+        request.roots.push_back(merge);
+    }
+    return std::make_unique<BackgroundRun>(std::move(request));
 }

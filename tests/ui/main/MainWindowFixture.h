@@ -66,7 +66,8 @@ protected:
     void MakeTrees();
     // The command line's run of the two trees, started before the window, with the
     // pattern list of fresh settings.
-    std::unique_ptr<engine::BackgroundRun> EarlyRun(unsigned jobs) const;
+    std::unique_ptr<engine::BackgroundRun> EarlyRun(unsigned jobs,
+                                                    const std::string& merge = {}) const;
 
     TempDir m_temp;
     std::string m_settings;

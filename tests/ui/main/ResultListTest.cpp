@@ -67,6 +67,21 @@ TEST_F(ResultListTest, NamesThatAreNotUtf8AreShownDecodedAndKeptAsBytes) {
         << "the report keeps the bytes";
 }
 
+// A folder that the run cannot enter (here beyond PATH_MAX, which stops root too) is
+// listed as unreadable, its path ending in "/".
+TEST_F(ResultListTest, AFolderThatCannotBeEnteredIsListedUnreadable) {
+    makeFile(m_new + "/a", "1");
+    makeFile(m_old + "/a", "1");
+    const TooDeepDirectory deep(m_new);
+    Open();
+    Run();
+    ASSERT_EQ(ListCount(), 1);
+    const std::optional<ResultEntry> entry = SelectRow(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->kind, ResultKind::Unreadable);
+    EXPECT_EQ(entry->relPath, deep.Relative() + "/");
+}
+
 // A right-to-left override would show rlo-<U+202E>txt.exe as "rlo-exe.txt", a line feed
 // would make one entry look like two: shown escaped, kept as bytes for the commands, and
 // in Result.txt quoted as git quotes them, so that cat shows them as harmless.

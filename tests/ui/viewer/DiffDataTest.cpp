@@ -50,7 +50,7 @@ TEST(DiffData, AFileTheUserMayNotReadIsNamedWithTheSystemsReason) {
                                      .arg(QString::fromStdString(dir / "old"),
                                           QString::fromLocal8Bit(std::strerror(EACCES)));
         return document.RowCount() == 0 && document.Notice() == expected &&
-               document.EncodingName(true).isEmpty();
+               document.EncodingName(linediff::LineSide::New).isEmpty();
     }));
 }
 

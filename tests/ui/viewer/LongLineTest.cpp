@@ -30,7 +30,7 @@ TEST(LongLines, PartsOfALongLineAreTheWholeLineCutUp) {
     };
     for (const auto& [name, unit] : units) {
         const DiffDocument document(LongLine(unit, 40000, "needle"));
-        ASSERT_EQ(document.EncodingName(true), name);
+        ASSERT_EQ(document.EncodingName(linediff::LineSide::New), name);
         const LinePieces* pieces = document.Pieces(1);
         ASSERT_NE(pieces, nullptr) << name;
         EXPECT_GT(pieces->Count(), 2u) << name;

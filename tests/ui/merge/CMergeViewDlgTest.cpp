@@ -1,0 +1,124 @@
+#include "ui/merge/CMergeViewDlg.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/support/ScriptedInteraction.h"
+#include "ui/merge/MergeTextView.h"
+#include "ui/merge/OpenMergeView.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace merge3;
+
+namespace {
+
+// Two conflicts (b against X, f against Y1 Y2) around a change of the release alone (d),
+// and lines the release added at the end; the trash in the test's own data home.
+class MergeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        makeFile(m_dir / "old", "a\nb\nc\nd\ne\nf\ng\n");
+        makeFile(m_dir / "new", "a\nB\nc\nD\ne\nF\ng\nend\n");
+        makeFile(m_dir / "merge", "a\nX\nc\nd\ne\nY1\nY2\ng\n");
+    }
+    void TearDown() override {
+        m_dlg.reset();
+        ::unsetenv("XDG_DATA_HOME");
+    }
+
+    void Open() {
+        PreparedMerge merge = PrepareMerge({m_dir / "new", m_dir / "old", m_dir / "merge"});
+        ASSERT_TRUE(merge.Ready());
+        m_dlg = std::make_unique<CMergeViewDlg>(std::move(merge));
+        m_dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(m_dlg->focusWidget(), key, modifiers);
+    }
+
+    // The merged column's text at the caret.
+    QString MergedAtCaret() const { return m_dlg->View()->CellText(m_dlg->View()->CaretRow(), 1); }
+
+    TempDir m_dir;
+    ScriptedInteraction m_interaction;
+    std::unique_ptr<CMergeViewDlg> m_dlg;
+};
+
+TEST_F(MergeViewTest, KeysDecideConflictsUndoAndSave) {
+    Open();
+    EXPECT_EQ(m_dlg->HeaderText(), "衝突 2 件");
+    EXPECT_EQ(MergedAtCaret(), "X") << "the caret starts on the first conflict";
+    Key(Qt::Key_1, Qt::AltModifier); // the new lines
+    EXPECT_EQ(MergedAtCaret(), "B");
+    EXPECT_EQ(m_dlg->HeaderText(), "衝突 1 件");
+    Key(Qt::Key_F8);
+    EXPECT_EQ(MergedAtCaret(), "Y1");
+    Key(Qt::Key_4, Qt::AltModifier); // both, the merge copy's first
+    EXPECT_EQ(m_dlg->HeaderText(), "衝突 0 件");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_dlg->HeaderText(), "衝突 1 件");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(m_dlg->HeaderText(), "衝突 0 件");
+    Key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(MergedAtCaret(), "B");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(m_interaction.Messages().empty()) << "nothing is left to ask about";
+    EXPECT_EQ(readFile(m_dir / "merge"), "a\nB\nc\nD\ne\nY1\nY2\nF\ng\nend\n");
+    EXPECT_EQ(readFile(m_dir / "data/Trash/files/merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n");
+    EXPECT_FALSE(m_dlg->Choices().Unsaved());
+    m_dlg->close();
+    EXPECT_FALSE(m_dlg->isVisible()) << "closes without a question once saved";
+}
+
+// Conflicts left open are written as --merge3 writes them, once the user agreed.
+TEST_F(MergeViewTest, SavingWithOpenConflictsAsksFirst) {
+    Open();
+    Key(Qt::Key_2, Qt::AltModifier); // keeps the merge copy's X
+    m_interaction.AnswerMessage(ui::MessageAnswer::No);
+    EXPECT_FALSE(m_dlg->OnSave());
+    ASSERT_EQ(m_interaction.Messages().size(), 1u);
+    EXPECT_EQ(
+        m_interaction.Messages()[0].text,
+        "衝突が 1 件残っています。衝突の部分は両方の行を印で囲んで保存します。よろしいですか");
+    EXPECT_EQ(m_interaction.Messages()[0].defaultAnswer, ui::MessageAnswer::No);
+    EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n");
+    m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
+    EXPECT_TRUE(m_dlg->OnSave());
+    EXPECT_EQ(readFile(m_dir / "merge"),
+              "a\nX\nc\nD\ne\n<<<<<<< " + (m_dir / "merge") + "\nY1\nY2\n||||||| " +
+                  (m_dir / "old") + "\nf\n=======\nF\n>>>>>>> " + (m_dir / "new") + "\ng\nend\n");
+}
+
+TEST_F(MergeViewTest, ClosingWithUnsavedChoicesAsks) {
+    Open();
+    Key(Qt::Key_3, Qt::AltModifier);
+    m_interaction.AnswerMessage(ui::MessageAnswer::Cancel);
+    m_dlg->close();
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(m_interaction.Messages().back().text, "選んだ内容が保存されていません。保存しますか");
+    m_interaction.AnswerMessage(ui::MessageAnswer::No);
+    m_dlg->close();
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n") << "nothing written";
+}
+
+// Opened from the properties dialog: what cannot be merged is said, no window opens.
+TEST_F(MergeViewTest, FilesThatCannotBeMergedAreSaid) {
+    makeFile(m_dir / "binary", std::string("a\0b\n", 5));
+    mergeview::OpenMergeView(nullptr, {m_dir / "new", m_dir / "binary", m_dir / "merge"});
+    mergeview::OpenMergeView(nullptr, {m_dir / "new", m_dir / "old", m_dir / "missing"});
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[0].text,
+              QString::fromStdString("バイナリファイルはマージできません: " + (m_dir / "binary")));
+    EXPECT_TRUE(m_interaction.Messages()[1].text.startsWith(
+        QString::fromStdString("ファイルを読めません: " + (m_dir / "missing") + " (")))
+        << m_interaction.Messages()[1].text.toStdString();
+    EXPECT_EQ(m_interaction.Messages()[1].icon, ui::MessageIcon::Error);
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "merge3/MergeFiles.h"
+#include "merge3/MergeRows.h"
+#include "merge3/ThreeWayMerge.h"
+#include "platform/TextEncoding.h"
+
+#include <QAbstractScrollArea>
+
+#include <cstdint>
+#include <vector>
+
+namespace mergeview {
+
+// The three columns of a merge, new file, merged file and old file, one row of each
+// facing the others (merge3::LayOutRows), grey room where a column has no line; one
+// vertical scroll bar for all three, and a caret row that Up, Down, Page Up, Page Down,
+// Home, End and a click move. It only paints and routes: the rows are given.
+class MergeTextView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    MergeTextView(const merge3::MergeFiles& files, const merge3::MergeResult& result,
+                  QWidget* parent = nullptr);
+
+    // The rows of the choices now, with whether each block's conflict is decided; the
+    // caret stays on its row number as far as there are rows.
+    void SetRows(std::vector<merge3::MergeRow> rows, std::vector<bool> decidedBlocks);
+    const std::vector<merge3::MergeRow>& Rows() const { return m_rows; }
+    uint32_t CaretRow() const { return m_caret; }
+    // Moves the caret and scrolls it into sight.
+    void SetCaretRow(uint32_t row);
+    // The text a column shows in a row: 0 new, 1 merged, 2 old; empty for room.
+    QString CellText(uint32_t row, int column) const;
+
+signals:
+    void CaretMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int RowHeight() const;
+    int RowsInSight() const;
+    void UpdateScrollBar();
+    QColor Background(const merge3::MergeRow& row, int column, bool hasLine) const;
+
+    const merge3::MergeFiles& m_files;
+    const merge3::MergeResult& m_result;
+    platform::TextEncoding m_newEncoding;
+    platform::TextEncoding m_oldEncoding;
+    platform::TextEncoding m_mergeEncoding;
+    std::vector<merge3::MergeRow> m_rows;
+    std::vector<bool> m_decided; // by block
+    uint32_t m_caret = 0;
+};
+
+} // namespace mergeview
