@@ -37,10 +37,11 @@ inline constexpr int IDC_IGNORE_LINE_ENDS = 1044;
 inline constexpr int IDC_HIDE_TAKEN = 1045;
 // Deleted and added files that are one file moved are listed as one entry.
 inline constexpr int IDC_FIND_MOVES = 1046;
+inline constexpr int IDC_MERGE_ALL = 1047;
 // The result's filters, the name filter and the switch between list and tree.
-inline constexpr int IDC_RESULT_FILTERS = 1047;
-inline constexpr int IDC_NAME_FILTER = 1048;
-inline constexpr int IDC_TREE_VIEW = 1049;
+inline constexpr int IDC_RESULT_FILTERS = 1048;
+inline constexpr int IDC_NAME_FILTER = 1049;
+inline constexpr int IDC_TREE_VIEW = 1050;
 
 // Pattern dialog.
 inline constexpr int IDD_PATTERN_DIALOG = 103;

@@ -147,8 +147,8 @@ QToolButton* ResultPane::AddToggle(const QString& name, size_t count, bool& show
     toggle->setChecked(shown);
     toggle->setFocusPolicy(Qt::TabFocus);
     auto* row = static_cast<QHBoxLayout*>(m_filterRow.layout());
-    // Tab reaches the toggles after the view's button, left to right, then the name field.
-    QWidget* before = row->count() > 1 ? row->itemAt(row->count() - 2)->widget() : &m_viewSwitch;
+    // Tab reaches the toggles after the name field, left to right, then the list.
+    QWidget* before = row->count() > 1 ? row->itemAt(row->count() - 2)->widget() : &m_nameFilter;
     row->insertWidget(row->count() - 1, toggle);
     QWidget::setTabOrder(before, toggle);
     toggle->show();
