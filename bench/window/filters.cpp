@@ -82,10 +82,9 @@ int main(int argc, char** argv) {
     for (bool treeShown : {false, true}) {
         pane.ShowTree(treeShown);
         const char* view = treeShown ? "tree" : "list";
-        std::printf("%s: switch view %.1f ms\n", view, MedianMs([&] {
-                        viewSwitch->click();
-                        viewSwitch->click();
-                    }) / 2);
+        // Each repeat switches once, to the other view and back in turns.
+        std::printf("%s: switch view %.1f ms\n", view, MedianMs([&] { viewSwitch->click(); }));
+        pane.ShowTree(treeShown);
         for (engine::ResultKind kind : {engine::ResultKind::Changed, engine::ResultKind::Added,
                                         engine::ResultKind::Deleted}) {
             QToolButton* toggle = pane.KindToggle(kind);
