@@ -103,6 +103,7 @@ void CCompareDlg::ConnectControls() {
         {res::IDC_START, &CCompareDlg::OnStart},
         {res::IDC_STOP, &CCompareDlg::OnStop},
         {res::IDC_REPORT, &CCompareDlg::OnReport},
+        {res::IDC_MERGE_ALL, &CCompareDlg::OnMergeAll},
         {res::IDC_BROWSE_MERGE, &CCompareDlg::OnBrowseMerge},
     };
     for (const auto& [id, handler] : buttons) {
@@ -145,7 +146,8 @@ void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
     m_status->clear();
-    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST, res::IDC_HIDE_TAKEN}) {
+    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST, res::IDC_HIDE_TAKEN,
+                   res::IDC_MERGE_ALL}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }
     LoadPatterns();
@@ -249,6 +251,9 @@ void CCompareDlg::done(int result) {
         m_pendingResult = result;
         if (m_followedRun) {
             m_followedRun->RequestQuit();
+        }
+        if (m_followedMerge) {
+            m_followedMerge->RequestStop();
         }
         return;
     }
