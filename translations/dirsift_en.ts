@@ -568,10 +568,6 @@ Move %1 to the trash?</translation>
             <translation>ambiguous option &apos;%1&apos;</translation>
         </message>
         <message>
-            <source>不明なオプション &apos;%1&apos;</source>
-            <translation>unknown option &apos;%1&apos;</translation>
-        </message>
-        <message>
             <source>--git-external-diff は git が渡す 1、7、9 個の引数をとります</source>
             <translation>--git-external-diff takes the 1, 7 or 9 arguments git gives</translation>
         </message>
