@@ -53,6 +53,21 @@ int PassDirectory::Stat(const char* name, struct stat& status, bool followLinks)
     return ::fstatat(m_fd, name, &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
 }
 
+int PassDirectory::ReadError(const char* name) const {
+    const int answer = UseWholePath(name)
+                           ? ::faccessat(AT_FDCWD, (m_path + name).c_str(), R_OK, AT_EACCESS)
+                           : ::faccessat(m_fd, name, R_OK, AT_EACCESS);
+    return answer == 0 ? 0 : errno;
+}
+
+std::optional<off_t> PassDirectory::TellingSize(const char* name) const {
+    struct stat status;
+    if (Stat(name, status, true) != 0 || !S_ISREG(status.st_mode) || status.st_blocks == 0) {
+        return std::nullopt;
+    }
+    return status.st_size;
+}
+
 std::optional<OddType> PassDirectory::OddTypeOf(const char* name) const {
     struct stat status;
     if (Stat(name, status, true) != 0) {

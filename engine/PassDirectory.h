@@ -29,6 +29,15 @@ public:
     // socket, a device, a dangling link).
     int Trouble(const char* name, const platform::PresentFile& file) const;
 
+    // Whether a plain file could be opened for reading, asked without opening it (with
+    // the effective ids, as an open would be): 0 when it could, ENOENT when it is gone,
+    // else the errno an open would give.
+    int ReadError(const char* name) const;
+
+    // The size of a plain file, when its size tells how many bytes it holds (it has
+    // blocks of its own, unlike an empty file or one of /proc); nothing otherwise.
+    std::optional<off_t> TellingSize(const char* name) const;
+
     // What an entry is that neither opens nor is trouble: a dangling link, a FIFO, a
     // socket or a device (also behind a link); nothing when it is not there.
     std::optional<OddType> OddTypeOf(const char* name) const;
