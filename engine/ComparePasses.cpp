@@ -48,6 +48,7 @@ struct PassRoots {
     const std::string& walked;
     const std::string& other;
     const std::string* merge;
+    const ContentRule& rule; // when files whose bytes differ are the same
 };
 
 // The directories of one visit, shared by the files found in it, and what the other
@@ -57,10 +58,11 @@ struct DirectoryPair {
         : walked(roots.walked, prefix), other(roots.other, prefix),
           merge(roots.merge != nullptr ? std::make_unique<PassDirectory>(*roots.merge, prefix)
                                        : nullptr),
-          otherNames(other.Path()) {}
+          rule(roots.rule), otherNames(other.Path()) {}
     PassDirectory walked;
     PassDirectory other;
     std::unique_ptr<const PassDirectory> merge;
+    const ContentRule& rule;
     NameListing otherNames;
 };
 
@@ -124,24 +126,25 @@ bool Opens(Fact known, Listed listed, const PassDirectory& dir, const char* name
     return file.IsOpen();
 }
 
-// Whether two files just opened hold the same bytes from their current positions; with
-// kAcrossLineEnds, text files whose bytes differ are compared again without the CRs of
-// their CR LF line ends.
-template <bool kAcrossLineEnds>
+// Whether two files just opened hold the same bytes from their current positions; where
+// they differ, whether the rule still takes them for the same: compared again as lines
+// under its options, or as text without the CRs of CR LF line ends.
 bool SameFiles(platform::PresentFile& first, platform::PresentFile& second, CompareTrouble& read,
-               const std::function<bool()>& keepGoing) {
+               const ContentRule& rule, const std::function<bool()>& keepGoing) {
     const bool same = SameContents(first, second, &read, &keepGoing);
     const bool readFailed = read.firstError != 0 || read.secondError != 0;
-    if (kAcrossLineEnds && !same && !readFailed && !read.stopped) {
-        return SameTextAcrossLineEnds(first, second, &read, &keepGoing);
+    if (same || readFailed || read.stopped) {
+        return same;
     }
-    return same;
+    if (rule.ComparesLines()) {
+        return SameLinesUnderOptions(first, second, rule.WholeFileOptions(), &read, &keepGoing);
+    }
+    return rule.ignoreLineEnds && SameTextAcrossLineEnds(first, second, &read, &keepGoing);
 }
 
 // What the merge tree holds for a file a pass lists: the merge file compared with the old
 // file (untouched), then with the new one (taken), each opened again by name; newDir and
 // oldDir are null for the side the listed file lacks. False when keepGoing ended it.
-template <bool kAcrossLineEnds>
 bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirectory* oldDir,
                 const std::function<bool()>& keepGoing) {
     const PassDirectory& mergeDir = *file.dirs->merge;
@@ -168,7 +171,7 @@ bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirector
             read.secondError = errno;
         }
         const bool same = read.firstError == 0 && read.secondError == 0 &&
-                          SameFiles<kAcrossLineEnds>(other, merge, read, keepGoing);
+                          SameFiles(other, merge, read, file.dirs->rule, keepGoing);
         if (read.stopped) {
             return false;
         }
@@ -189,9 +192,8 @@ bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirector
 
 // Settles Pass 2's file without opening anything where the listings tell enough: a
 // file of one tree only needs only to be readable, and two plain files whose sizes tell
-// their lengths and differ can only differ in their bytes (unless CRs are to be left
-// out). False when the file must be opened.
-template <bool kAcrossLineEnds>
+// their lengths and differ can only differ in their bytes (unless the rule may take
+// files of other sizes for the same). False when the file must be opened.
 bool SettledUnopened(FoundFile& file) {
     const DirectoryPair& dirs = *file.dirs;
     if (file.walkedListed == Listed::NoFile) {
@@ -204,7 +206,7 @@ bool SettledUnopened(FoundFile& file) {
     }
     const bool oneSided = Lacks(file.otherListed);
     if (!oneSided) {
-        if (kAcrossLineEnds || file.otherListed != Listed::File) {
+        if (!dirs.rule.SizesDecide() || file.otherListed != Listed::File) {
             return false;
         }
         const std::optional<off_t> newSize = dirs.walked.TellingSize(file.Name());
@@ -225,7 +227,6 @@ bool SettledUnopened(FoundFile& file) {
 // Pass 2's work on one file: open it in the new tree, then its counterpart in the old
 // tree, and compare the two when both open, unless the listings settle it unopened; a
 // file it lists is looked up in the merge tree when the run has one.
-template <bool kAcrossLineEnds>
 bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
@@ -234,11 +235,11 @@ bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing)
     file.merge = MergeFact();
     const PassDirectory& newDir = file.dirs->walked;
     const PassDirectory& oldDir = file.dirs->other;
-    if (SettledUnopened<kAcrossLineEnds>(file)) {
+    if (SettledUnopened(file)) {
         const bool added = file.walkedOpens && !file.otherOpens && file.otherTrouble == 0;
         const bool changed = file.walkedOpens && file.otherOpens && !file.same;
         return !(added || changed) || file.dirs->merge == nullptr ||
-               ProbeMerge<kAcrossLineEnds>(file, &newDir, added ? nullptr : &oldDir, keepGoing);
+               ProbeMerge(file, &newDir, added ? nullptr : &oldDir, keepGoing);
     }
     platform::PresentFile newFile = newDir.Open(file.Name());
     file.walkedOpens = newFile.IsOpen();
@@ -252,22 +253,21 @@ bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing)
         file.otherTrouble = oldDir.Trouble(file.Name(), oldFile);
         const bool added = file.otherTrouble == 0;
         return !added || file.dirs->merge == nullptr ||
-               ProbeMerge<kAcrossLineEnds>(file, &newDir, nullptr, keepGoing);
+               ProbeMerge(file, &newDir, nullptr, keepGoing);
     }
-    file.same = SameFiles<kAcrossLineEnds>(oldFile, newFile, file.read, keepGoing);
+    file.same = SameFiles(oldFile, newFile, file.read, file.dirs->rule, keepGoing);
     if (file.read.stopped) {
         return false;
     }
     const bool readFailed = file.read.firstError != 0 || file.read.secondError != 0;
     const bool changed = !file.same && !readFailed;
     return !changed || file.dirs->merge == nullptr ||
-           ProbeMerge<kAcrossLineEnds>(file, &newDir, &oldDir, keepGoing);
+           ProbeMerge(file, &newDir, &oldDir, keepGoing);
 }
 
 // Pass 3's work on one file: whether it opens in the old tree and, when it does, in the
 // new tree, opening only what Pass 2 has not settled; a deleted file is looked up in the
 // merge tree when the run has one.
-template <bool kAcrossLineEnds>
 bool ProbeDeleted(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
@@ -281,7 +281,7 @@ bool ProbeDeleted(FoundFile& file, const std::function<bool()>& keepGoing) {
     const bool deleted = file.walkedOpens && !file.otherOpens && file.otherTrouble == 0 &&
                          file.known.newFile != Fact::Unreadable;
     return !deleted || file.dirs->merge == nullptr ||
-           ProbeMerge<kAcrossLineEnds>(file, nullptr, &file.dirs->walked, keepGoing);
+           ProbeMerge(file, nullptr, &file.dirs->walked, keepGoing);
 }
 
 // The place of a pass in its tree: the node and its relative path prefix (/sub/dir/),
@@ -506,13 +506,13 @@ const std::string* MergeRoot(const RunResult& result) {
 // neither added nor changed: it is unreadable.
 void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList& patterns,
                                  RunHost& host, KnownPresence* known, unsigned readers,
-                                 bool ignoreLineEnds) {
+                                 const ContentRule& rule) {
     const std::string& newRoot = result.Root(Side::New);
     const std::string& oldRoot = result.Root(Side::Old);
-    const PassRoots roots{newRoot, oldRoot, MergeRoot(result)};
+    const PassRoots roots{newRoot, oldRoot, MergeRoot(result), rule};
     WalkFiles(
         this, roots, patterns, host, RunPass::NewAndChanged, readers,
-        ignoreLineEnds ? ProbeNewAndChanged<true> : ProbeNewAndChanged<false>,
+        ProbeNewAndChanged,
         // A file of one tree only is settled faster than it is handed over.
         [](const FoundFile& file) {
             return file.walkedListed == Listed::Unsure ||
@@ -555,13 +555,13 @@ void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList&
 // A file that is there but cannot be read is unreadable, not deleted; Pass 2 has listed
 // it already when it found it in the new tree.
 void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patterns, RunHost& host,
-                           KnownPresence* known, unsigned readers, bool ignoreLineEnds) {
+                           KnownPresence* known, unsigned readers, const ContentRule& rule) {
     const std::string& newRoot = result.Root(Side::New);
     const std::string& oldRoot = result.Root(Side::Old);
-    const PassRoots roots{oldRoot, newRoot, MergeRoot(result)};
+    const PassRoots roots{oldRoot, newRoot, MergeRoot(result), rule};
     WalkFiles(
         this, roots, patterns, host, RunPass::Deleted, readers,
-        ignoreLineEnds ? ProbeDeleted<true> : ProbeDeleted<false>,
+        ProbeDeleted,
         [known](FoundFile& file) {
             file.known = known != nullptr ? known->Lookup(file.Directory(), file.Name())
                                           : KnownPresence::Facts();
