@@ -58,12 +58,23 @@ struct DirectoryPair {
         : walked(roots.walked, prefix), other(roots.other, prefix),
           merge(roots.merge != nullptr ? std::make_unique<PassDirectory>(*roots.merge, prefix)
                                        : nullptr),
-          rule(roots.rule), otherNames(other.Path()) {}
+          rule(roots.rule) {}
     PassDirectory walked;
     PassDirectory other;
     std::unique_ptr<const PassDirectory> merge;
     const ContentRule& rule;
-    NameListing otherNames;
+
+    // What the other tree's directory lists of name. Asked on the walk's thread only, the
+    // listing is read the first time a file of the visit needs it.
+    NameListing::Kind OtherListed(std::string_view name) const {
+        if (!otherNames) {
+            otherNames.emplace(other.Path());
+        }
+        return otherNames->Find(name);
+    }
+
+private:
+    mutable std::optional<NameListing> otherNames;
 };
 
 using Fact = KnownPresence::Fact;
@@ -86,6 +97,9 @@ struct FoundFile : ReaderPool::Job {
     KnownPresence::Facts known; // what Pass 2 saw, for Pass 3
     Listed walkedListed = Listed::Unsure;
     Listed otherListed = Listed::Unsure;
+    bool stated = false; // both statuses taken, for the opens that follow
+    struct stat walkedStatus {};
+    struct stat otherStatus {};
     bool walkedOpens = false;
     bool otherOpens = false;
     bool same = true;
@@ -209,10 +223,13 @@ bool SettledUnopened(FoundFile& file) {
         if (!dirs.rule.SizesDecide() || file.otherListed != Listed::File) {
             return false;
         }
-        const std::optional<off_t> newSize = dirs.walked.TellingSize(file.Name());
-        const std::optional<off_t> oldSize =
-            newSize ? dirs.other.TellingSize(file.Name()) : std::nullopt;
-        if (!oldSize || *oldSize == *newSize) {
+        file.stated = dirs.walked.StatFile(file.Name(), file.walkedStatus) &&
+                      dirs.other.StatFile(file.Name(), file.otherStatus);
+        // Sizes tell the lengths of files with blocks of their own, unlike an empty file
+        // or one of /proc.
+        const bool sizesTell = file.stated && file.walkedStatus.st_blocks > 0 &&
+                               file.otherStatus.st_blocks > 0;
+        if (!sizesTell || file.walkedStatus.st_size == file.otherStatus.st_size) {
             return false;
         }
     }
@@ -233,6 +250,7 @@ bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing)
     file.same = true;
     file.read = CompareTrouble();
     file.merge = MergeFact();
+    file.stated = false;
     const PassDirectory& newDir = file.dirs->walked;
     const PassDirectory& oldDir = file.dirs->other;
     if (SettledUnopened(file)) {
@@ -241,13 +259,15 @@ bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing)
         return !(added || changed) || file.dirs->merge == nullptr ||
                ProbeMerge(file, &newDir, added ? nullptr : &oldDir, keepGoing);
     }
-    platform::PresentFile newFile = newDir.Open(file.Name());
+    platform::PresentFile newFile = file.stated ? newDir.Open(file.Name(), file.walkedStatus)
+                                                : newDir.Open(file.Name());
     file.walkedOpens = newFile.IsOpen();
     file.walkedTrouble = file.walkedOpens ? 0 : newDir.Trouble(file.Name(), newFile);
     if (!file.walkedOpens) {
         return true;
     }
-    platform::PresentFile oldFile = oldDir.Open(file.Name());
+    platform::PresentFile oldFile = file.stated ? oldDir.Open(file.Name(), file.otherStatus)
+                                                : oldDir.Open(file.Name());
     file.otherOpens = oldFile.IsOpen();
     if (!file.otherOpens) {
         file.otherTrouble = oldDir.Trouble(file.Name(), oldFile);
@@ -379,7 +399,7 @@ public:
                 file.relativePath.assign(Prefix()).append(m_find.GetFileName());
                 file.nameStart = Prefix().size();
                 file.walkedListed = NameListing::KindOf(m_find.Type());
-                file.otherListed = m_directories->otherNames.Find(file.Name());
+                file.otherListed = Listed::Unsure;
                 return true;
             }
             if (m_inDirectory && m_searched < m_patterns.patterns.size()) {
@@ -514,7 +534,8 @@ void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList&
         this, roots, patterns, host, RunPass::NewAndChanged, readers,
         ProbeNewAndChanged,
         // A file of one tree only is settled faster than it is handed over.
-        [](const FoundFile& file) {
+        [](FoundFile& file) {
+            file.otherListed = file.dirs->OtherListed(file.Name());
             return file.walkedListed == Listed::Unsure ||
                    (file.walkedListed == Listed::File && !Lacks(file.otherListed));
         },
@@ -565,6 +586,9 @@ void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patte
         [known](FoundFile& file) {
             file.known = known != nullptr ? known->Lookup(file.Directory(), file.Name())
                                           : KnownPresence::Facts();
+            if (file.known.newFile == Fact::Unknown) {
+                file.otherListed = file.dirs->OtherListed(file.Name());
+            }
             // Only what must be opened is worth a hand-over.
             return (file.known.oldFile == Fact::Unknown && file.walkedListed == Listed::Unsure) ||
                    ((file.known.oldFile == Fact::Unknown || file.known.oldFile == Fact::Present) &&

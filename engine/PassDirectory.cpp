@@ -35,6 +35,13 @@ platform::PresentFile PassDirectory::Open(const char* name) const {
     return platform::PresentFile(m_fd, name);
 }
 
+platform::PresentFile PassDirectory::Open(const char* name, const struct stat& known) const {
+    if (UseWholePath(name)) {
+        return platform::PresentFile(m_path + name);
+    }
+    return platform::PresentFile(m_fd, name, known);
+}
+
 int PassDirectory::Trouble(const char* name, const platform::PresentFile& file) const {
     const int error = file.Error();
     if (error == 0 || error == ENOENT || error == ENOTDIR) {
@@ -60,12 +67,8 @@ int PassDirectory::ReadError(const char* name) const {
     return answer == 0 ? 0 : errno;
 }
 
-std::optional<off_t> PassDirectory::TellingSize(const char* name) const {
-    struct stat status;
-    if (Stat(name, status, true) != 0 || !S_ISREG(status.st_mode) || status.st_blocks == 0) {
-        return std::nullopt;
-    }
-    return status.st_size;
+bool PassDirectory::StatFile(const char* name, struct stat& status) const {
+    return Stat(name, status, true) == 0 && S_ISREG(status.st_mode);
 }
 
 std::optional<OddType> PassDirectory::OddTypeOf(const char* name) const {

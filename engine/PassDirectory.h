@@ -23,6 +23,8 @@ public:
     PassDirectory& operator=(const PassDirectory&) = delete;
 
     platform::PresentFile Open(const char* name) const;
+    // Opens a file whose status StatFile has just given.
+    platform::PresentFile Open(const char* name, const struct stat& known) const;
 
     // Whether a file that did not open is trouble, an entry that is there but cannot be
     // read: its errno then, else 0 (it is not there, or not a regular file: a FIFO, a
@@ -34,9 +36,8 @@ public:
     // else the errno an open would give.
     int ReadError(const char* name) const;
 
-    // The size of a plain file, when its size tells how many bytes it holds (it has
-    // blocks of its own, unlike an empty file or one of /proc); nothing otherwise.
-    std::optional<off_t> TellingSize(const char* name) const;
+    // The status of a plain file (links followed); false when the name is not one.
+    bool StatFile(const char* name, struct stat& status) const;
 
     // What an entry is that neither opens nor is trouble: a dangling link, a FIFO, a
     // socket or a device (also behind a link); nothing when it is not there.
