@@ -21,6 +21,7 @@ struct CommandLine {
         NewOnly,
         OldOnly,
         Merge3,
+        MergeTree,
         GitExternalDiff,
         Help,
         Version,
@@ -48,6 +49,7 @@ struct CommandLine {
     Colour colour = Colour::Auto;             // --color of --diff
     std::string output;                       // -o FILE of --merge3, empty for standard output
     std::vector<std::string> labels;          // -L LABEL: new, old (and merge for --merge3)
+    bool dryRun = false;                      // --dry-run of --merge-tree: nothing written
     bool findMoves = false;                   // -M, --find-renames of --report
     unsigned moveSimilarity = 50;             // -MN: the least share of common lines
     std::string error; // the one line of a usage error, without the program's name

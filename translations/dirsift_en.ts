@@ -217,6 +217,10 @@ Move %1 to the trash?</translation>
     <context>
         <name>CMergeViewDlg</name>
         <message>
+            <source>メモリが足りないためマージできません</source>
+            <translation>Not enough memory to merge the files</translation>
+        </message>
+        <message>
             <source>バイナリファイルはマージできません: %1</source>
             <translation>A binary file cannot be merged: %1</translation>
         </message>
@@ -482,8 +486,8 @@ Move %1 to the trash?</translation>
             <translation>the merge folder</translation>
         </message>
         <message>
-            <source>--report、--diff、--new-only、--old-only、--merge3、--git-external-diff のうち一つだけを指定してください</source>
-            <translation>only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff</translation>
+            <source>--report、--diff、--new-only、--old-only、--merge3、--merge-tree、--git-external-diff のうち一つだけを指定してください</source>
+            <translation>only one of --report, --diff, --new-only, --old-only, --merge3, --merge-tree, --git-external-diff</translation>
         </message>
         <message>
             <source>--jobs には 1 から %1 までの数を指定してください</source>
@@ -620,6 +624,14 @@ Move %1 to the trash?</translation>
         <message>
             <source>衝突が %1 個あります</source>
             <translation>%1 conflicts</translation>
+        </message>
+        <message>
+            <source>--merge-tree の --format は text か json です</source>
+            <translation>--merge-tree takes --format text or json</translation>
+        </message>
+        <message>
+            <source>(試し) %1</source>
+            <translation>(dry run) %1</translation>
         </message>
     </context>
     <context>
@@ -864,6 +876,16 @@ is being written by another copy. Copy again once that copy has ended</translati
             <source>ゴミ箱に移せません (%1)。バックアップなしで上書きしてもよろしいですか</source>
             <translation>Cannot move the file to the trash (%1). Overwrite it without a backup?</translation>
         </message>
+        <message>
+            <source>ゴミ箱に移しました
+</source>
+            <translation>Moved to the trash
+</translation>
+        </message>
+        <message>
+            <source>マージファイルが比較の後で変更されました。マージファイルは元のままです</source>
+            <translation>The merge file was changed after the comparison. The merge file is as it was</translation>
+        </message>
     </context>
     <context>
         <name>PopupMenu</name>
@@ -992,6 +1014,77 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>検索終了</source>
             <translation>Finished</translation>
+        </message>
+    </context>
+    <context>
+        <name>TreeMerge</name>
+        <message>
+            <source>ゴミ箱に移せないため、マージファイルは元のままです (%1)</source>
+            <translation>no trash takes the old file: the merge file is as it was (%1)</translation>
+        </message>
+        <message>
+            <source>読む間にファイルが変更されました。マージファイルは元のままです</source>
+            <translation>a file changed while it was read: the merge file is as it was</translation>
+        </message>
+        <message>
+            <source>比較の後でマージファイルが変更されました。マージファイルは元のままです</source>
+            <translation>the merge file changed after the comparison: it is as it was</translation>
+        </message>
+        <message>
+            <source>書き込む間にマージディレクトリが移動されました。マージファイルは元のままです</source>
+            <translation>the merge folder was moved while it was written: the merge file is as it was</translation>
+        </message>
+        <message>
+            <source>別のコピーがこのディレクトリに書き込み中です。マージファイルは元のままです</source>
+            <translation>another copy is writing into this folder: the merge file is as it was</translation>
+        </message>
+        <message>
+            <source>途中の階層がシンボリックリンクです。まとめてのマージはリンクをたどりません</source>
+            <translation>a folder on the way is a symbolic link, which merging the whole tree does not follow</translation>
+        </message>
+        <message>
+            <source>途中の階層がディレクトリではありません</source>
+            <translation>a folder on the way is not a folder</translation>
+        </message>
+        <message>
+            <source>マージファイルの場所にファイルでないものがあります</source>
+            <translation>something that is not a file stands at the merge file</translation>
+        </message>
+        <message>
+            <source>新ファイルを読めません: %1</source>
+            <translation>cannot read the new file: %1</translation>
+        </message>
+        <message>
+            <source>書き込めません。マージファイルは元のままです (%1)</source>
+            <translation>cannot write: the merge file is as it was (%1)</translation>
+        </message>
+        <message>
+            <source>衝突が %1 個あります。そのままにしました</source>
+            <translation>%1 conflict(s): left as it is</translation>
+        </message>
+        <message>
+            <source>バイナリファイルはマージできません。そのままにしました</source>
+            <translation>a binary file cannot be merged: left as it is</translation>
+        </message>
+        <message>
+            <source>新では削除されましたが、マージファイルに変更があります。そのままにしました</source>
+            <translation>deleted in the new folder, but the merge file has local edits: left as it is</translation>
+        </message>
+        <message>
+            <source>読めません (%1)。そのままにしました</source>
+            <translation>cannot be read (%1): left as it is</translation>
+        </message>
+        <message>
+            <source>読めないファイルがあります。そのままにしました</source>
+            <translation>a file cannot be read: left as it is</translation>
+        </message>
+        <message>
+            <source>新では移動されたファイルです。マージファイルは元の場所のままにしました</source>
+            <translation>moved in the new folder: the merge file is left at its old path</translation>
+        </message>
+        <message>
+            <source>コピー %1、マージ %2、ゴミ箱へ %3、新と同じ %4、衝突 %5、そのまま %6、失敗 %7</source>
+            <translation>copied %1, merged %2, to the trash %3, already new %4, conflicts %5, left %6, failed %7</translation>
         </message>
     </context>
 </TS>

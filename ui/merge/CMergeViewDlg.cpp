@@ -32,9 +32,9 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path) {
 
 } // namespace
 
-CMergeViewDlg::CMergeViewDlg(MergePaths paths, std::unique_ptr<MergeFiles> files, QWidget* parent)
-    : QDialog(parent), m_paths(std::move(paths)), m_files(std::move(files)),
-      m_result(ThreeWayMerge(*m_files)), m_conflictBlocks(ConflictBlocks(m_result)),
+CMergeViewDlg::CMergeViewDlg(PreparedMerge merge, QWidget* parent)
+    : QDialog(parent), m_paths(std::move(merge.paths)), m_files(std::move(merge.files)),
+      m_result(std::move(merge.result)), m_conflictBlocks(ConflictBlocks(m_result)),
       m_choices(m_result.conflicts) {
     BuildWindow();
     ShowChoices();

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "merge3/MergeChoices.h"
-#include "merge3/MergeFiles.h"
-#include "merge3/ThreeWayMerge.h"
+#include "merge3/PreparedMerge.h"
 
 #include <QDialog>
 
@@ -26,9 +25,8 @@ class MergeTextView;
 class CMergeViewDlg : public QDialog {
     Q_OBJECT
 public:
-    // files: the three files read (merge3::LoadMergeFiles); they are merged here.
-    CMergeViewDlg(merge3::MergePaths paths, std::unique_ptr<merge3::MergeFiles> files,
-                  QWidget* parent = nullptr);
+    // A merge that is Ready().
+    explicit CMergeViewDlg(merge3::PreparedMerge merge, QWidget* parent = nullptr);
     ~CMergeViewDlg() override;
 
     // "衝突 N 件": the conflicts not decided yet.

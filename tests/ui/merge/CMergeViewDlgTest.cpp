@@ -30,10 +30,9 @@ protected:
     }
 
     void Open() {
-        const MergePaths paths{m_dir / "new", m_dir / "old", m_dir / "merge"};
-        auto files = std::make_unique<MergeFiles>();
-        ASSERT_EQ(LoadMergeFiles(paths, *files).kind, LoadFailure::Kind::None);
-        m_dlg = std::make_unique<CMergeViewDlg>(paths, std::move(files));
+        PreparedMerge merge = PrepareMerge({m_dir / "new", m_dir / "old", m_dir / "merge"});
+        ASSERT_TRUE(merge.Ready());
+        m_dlg = std::make_unique<CMergeViewDlg>(std::move(merge));
         m_dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
     }
