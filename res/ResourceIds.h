@@ -36,6 +36,7 @@ inline constexpr int IDC_IGNORE_LINE_ENDS = 1044;
 inline constexpr int IDC_HIDE_TAKEN = 1045;
 // Deleted and added files that are one file moved are listed as one entry.
 inline constexpr int IDC_FIND_MOVES = 1046;
+inline constexpr int IDC_MERGE_ALL = 1047;
 
 // Pattern dialog.
 inline constexpr int IDD_PATTERN_DIALOG = 103;

@@ -95,6 +95,14 @@
             <source>指定する</source>
             <translation>&amp;Use</translation>
         </message>
+        <message>
+            <source>すべてマージ…</source>
+            <translation>Merge &amp;all…</translation>
+        </message>
+        <message>
+            <source>すべてマージ</source>
+            <translation>Merge all</translation>
+        </message>
     </context>
     <context>
         <name>CDiffViewDlg</name>
@@ -216,6 +224,10 @@ Move %1 to the trash?</translation>
     </context>
     <context>
         <name>CMergeViewDlg</name>
+        <message>
+            <source>マージファイルが読み込みの後で変更されました。保存していません</source>
+            <translation>The merge file changed after it was read. Nothing was saved.</translation>
+        </message>
         <message>
             <source>メモリが足りないためマージできません</source>
             <translation>Not enough memory to merge the files</translation>
@@ -786,6 +798,41 @@ Move %1 to the trash?</translation>
         <message>
             <source>xdg-open が失敗しました (終了コード %1)</source>
             <translation>xdg-open failed (exit status %1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>MergeAll</name>
+        <message>
+            <source>マージの確認 %1/%2
+ </source>
+            <translation>Checking the merge %1/%2
+ </translation>
+        </message>
+        <message>
+            <source>すべてマージ %1/%2
+ </source>
+            <translation>Merging all %1/%2
+ </translation>
+        </message>
+        <message>
+            <source>%1
+
+マージディレクトリ %2 に書き込みます。置き換えるファイルと削除するファイルはゴミ箱に移します。すべてマージしてもよろしいですか</source>
+            <translation>%1
+
+This writes into the merge folder %2. The files replaced or deleted go to the trash. Merge all?</translation>
+        </message>
+        <message>
+            <source>途中で中止しました。</source>
+            <translation>Stopped part of the way.</translation>
+        </message>
+        <message>
+            <source>すべてマージしました。</source>
+            <translation>Merged all.</translation>
+        </message>
+        <message>
+            <source>ほか %1 件</source>
+            <translation>and %1 more</translation>
         </message>
     </context>
     <context>

@@ -49,6 +49,11 @@ QSize FirstSize(const QWidget& window) {
                  std::max(window.minimumHeight(), ui::ScreenRoom(window).height() * 3 / 4));
 }
 
+// The text up to and with its character at index, and an ellipsis if more follows.
+QString CutAfter(const QString& text, qsizetype index) {
+    return index + 1 < text.size() ? text.left(index + 1) + QChar(0x2026) : text;
+}
+
 } // namespace
 
 QIcon CCompareDlg::ProgramIcon() {
@@ -100,6 +105,7 @@ void CCompareDlg::ConnectControls() {
         {res::IDC_START, &CCompareDlg::OnStart},
         {res::IDC_STOP, &CCompareDlg::OnStop},
         {res::IDC_REPORT, &CCompareDlg::OnReport},
+        {res::IDC_MERGE_ALL, &CCompareDlg::OnMergeAll},
         {res::IDC_BROWSE_MERGE, &CCompareDlg::OnBrowseMerge},
     };
     for (const auto& [id, handler] : buttons) {
@@ -146,7 +152,8 @@ void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
     m_status->clear();
-    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST, res::IDC_HIDE_TAKEN}) {
+    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST, res::IDC_HIDE_TAKEN,
+                   res::IDC_MERGE_ALL}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }
     LoadPatterns();
@@ -263,6 +270,9 @@ void CCompareDlg::done(int result) {
         if (m_followedRun) {
             m_followedRun->RequestQuit();
         }
+        if (m_followedMerge) {
+            m_followedMerge->RequestStop();
+        }
         return;
     }
     ui::SavePlacement(*this, kPlacementName);
@@ -291,8 +301,22 @@ void CCompareDlg::ShowRootsInTitle() {
     if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
         const auto [newTail, oldTail] =
             DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
-        newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
-        oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
+        newShown = ui::NameDisplayText(newTail);
+        oldShown = ui::NameDisplayText(oldTail);
+        const QString newCut = metrics.elidedText(newShown, Qt::ElideRight, room);
+        const QString oldCut = metrics.elidedText(oldShown, Qt::ElideRight, room);
+        if (newCut != oldCut) {
+            newShown = newCut;
+            oldShown = oldCut;
+        } else {
+            // Too narrow for the character that tells them apart: keep it, over the room.
+            const auto differ = qsizetype(
+                std::mismatch(newShown.begin(), newShown.end(), oldShown.begin(), oldShown.end())
+                    .first -
+                newShown.begin());
+            newShown = CutAfter(newShown, differ);
+            oldShown = CutAfter(oldShown, differ);
+        }
     }
     setWindowTitle(head + newShown + between + oldShown);
 }

@@ -3,6 +3,7 @@
 #include "engine/BackgroundRun.h"
 #include "engine/ResultEntry.h"
 #include "engine/RunResult.h"
+#include "treemerge/BackgroundTreeMerge.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -65,6 +66,12 @@ public:
 
     void OnStart();
     void OnStop();
+    // "すべてマージ…", after a run with a merge folder: the whole release merged into the
+    // merge tree (treemerge::MergeTree) once a dry pass has counted what would be done and
+    // the user said yes to it; progress on the status line, Stop between two files, a
+    // summary at the end, and then the comparison again, so that the list shows what the
+    // merge tree holds now.
+    void OnMergeAll();
     void OnReport();
     void OnSettings();
     void OnMergeCheck();
@@ -133,6 +140,9 @@ protected:
     void done(int result) override;
     // Starts the run of a Start press; a test's window watches the run through it.
     virtual std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request);
+    // Starts a tree merge of the last run's results; a test's window watches it through it.
+    virtual std::unique_ptr<treemerge::BackgroundTreeMerge>
+    StartTreeMerge(const engine::RunResult& run, bool dryRun);
     // Return in a folder field starts the run, on a result entry it opens the viewer, on a
     // push button it presses it; Escape is Stop during a run. Neither key closes the window.
     void keyPressEvent(QKeyEvent* event) override;
@@ -164,6 +174,10 @@ private:
     void ShowPlainTitle();
     std::unique_ptr<engine::BackgroundRun> RunFor(engine::RunRequest request);
     engine::RunResult Follow(engine::BackgroundRun& run);
+    // The commands on a run's results, after a run that was not stopped.
+    void EnableResultCommands();
+    treemerge::TreeMergeResult FollowTreeMerge(bool dryRun);
+    bool AskMergeAll(const treemerge::ActionCounts& counts);
 
     QLabel* m_status;
     bool m_inStart = false; // from the history update to the end of OnStart
@@ -175,4 +189,5 @@ private:
     // The command line's run, started before the window, until Start takes it over.
     std::unique_ptr<engine::BackgroundRun> m_earlyRun;
     engine::BackgroundRun* m_followedRun = nullptr; // the run while Start follows it
+    treemerge::BackgroundTreeMerge* m_followedMerge = nullptr; // the tree merge followed
 };

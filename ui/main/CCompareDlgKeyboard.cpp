@@ -21,7 +21,8 @@ constexpr int kTabOrder[] = {
     res::IDC_BROWSE_OLD,       res::IDC_USE_MERGE,  res::IDC_MERGE_DIR,  res::IDC_BROWSE_MERGE,
     res::IDC_IGNORE_ALL_SPACE, res::IDC_IGNORE_SPACE_CHANGE, res::IDC_IGNORE_CASE,
     res::IDC_IGNORE_BLANK_LINES,
-    res::IDC_SETTINGS,         res::IDC_START,      res::IDC_STOP,       res::IDC_RESULT_LIST,
+    res::IDC_SETTINGS,         res::IDC_MERGE_ALL,  res::IDC_START,      res::IDC_STOP,
+    res::IDC_RESULT_LIST,
     res::IDC_REPORT,           res::IDC_HIDE_TAKEN,
 };
 

@@ -70,9 +70,7 @@ void CCompareDlg::OnStart() {
     // The end's text, the controls and the list come up in one paint, once Start returns.
     m_status->setText(ui::EndText(m_result.outcome));
     if (m_result.outcome != RunOutcome::Stopped) {
-        ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
-        ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(m_result.HasMerge());
-        m_resultList->setEnabled(true);
+        EnableResultCommands();
         FillResultList();
         ShowRootsInTitle();
     }
@@ -83,6 +81,13 @@ void CCompareDlg::OnStart() {
     }
 }
 
+void CCompareDlg::EnableResultCommands() {
+    ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
+    ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(m_result.HasMerge());
+    ui::FindControl(*this, res::IDC_MERGE_ALL)->setEnabled(m_result.HasMerge());
+    m_resultList->setEnabled(true);
+}
+
 void CCompareDlg::LockForRun(bool running) {
     ui::FindControl(*this, res::IDC_STOP)->setEnabled(running);
     for (int id : kLockedDuringRun) {
@@ -91,6 +96,7 @@ void CCompareDlg::LockForRun(bool running) {
     if (running) {
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(false);
         ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(false);
+        ui::FindControl(*this, res::IDC_MERGE_ALL)->setEnabled(false);
         m_resultList->setEnabled(false);
     }
 }
@@ -98,6 +104,9 @@ void CCompareDlg::LockForRun(bool running) {
 void CCompareDlg::OnStop() {
     if (m_followedRun) {
         m_followedRun->RequestStop();
+    }
+    if (m_followedMerge) {
+        m_followedMerge->RequestStop();
     }
 }
 

@@ -39,8 +39,8 @@ TEST_F(MainWindowTest, TabFollowsTheLayout) {
         res::IDC_USE_MERGE,
         res::IDC_MERGE_DIR,   res::IDC_BROWSE_MERGE, res::IDC_IGNORE_ALL_SPACE,
         res::IDC_IGNORE_SPACE_CHANGE, res::IDC_IGNORE_CASE, res::IDC_IGNORE_BLANK_LINES,
-        res::IDC_SETTINGS,   res::IDC_START,
-        res::IDC_RESULT_LIST, res::IDC_REPORT,       res::IDC_HIDE_TAKEN, res::IDC_IGNORE_LINE_ENDS,
+        res::IDC_SETTINGS,    res::IDC_MERGE_ALL,    res::IDC_START,      res::IDC_RESULT_LIST,
+        res::IDC_REPORT,      res::IDC_HIDE_TAKEN,   res::IDC_IGNORE_LINE_ENDS,
         res::IDC_NEW_DIR,
     };
     std::vector<int> visited;
