@@ -18,6 +18,8 @@ struct ContentRule {
         return lineOptions.ignoreAllSpace || lineOptions.ignoreSpaceChange ||
                lineOptions.ignoreCase || lineOptions.ignoreBlankLines;
     }
+    // Whether files of different sizes differ without being read.
+    bool SizesDecide() const { return !ignoreLineEnds && !ComparesLines(); }
     // The options the line engine compares two whole files with.
     linediff::LineOptions WholeFileOptions() const;
 };
