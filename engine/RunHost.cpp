@@ -3,6 +3,7 @@
 #include "engine/CDirNode.h"
 #include "engine/KnownPresence.h"
 #include "engine/MoveFinder.h"
+#include "engine/SourceComparison.h"
 #include "platform/RotationalDisk.h"
 
 #include <sched.h>
@@ -62,6 +63,9 @@ bool MayGoOn(RunHost& host) {
 }
 
 RunResult RunComparison(const RunRequest& request, RunHost& host) {
+    if (ComparesArchives(request)) {
+        return CompareSources(request, host);
+    }
     RunResult result;
     result.roots = request.roots;
     host.m_abort = false;
