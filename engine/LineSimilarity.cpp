@@ -41,8 +41,8 @@ uint32_t BitParallelLcs(std::span<const uint64_t> rows, std::span<const uint64_t
     std::vector<uint64_t> v(words, ~uint64_t(0));
     std::vector<uint64_t> match(words, 0);
     for (const uint64_t line : rows) {
-        const auto first = std::lower_bound(places.begin(), places.end(),
-                                            std::pair<uint64_t, uint32_t>(line, 0));
+        const auto first =
+            std::lower_bound(places.begin(), places.end(), std::pair<uint64_t, uint32_t>(line, 0));
         auto end = first;
         for (; end != places.end() && end->first == line; ++end) {
             match[end->second / 64] |= uint64_t(1) << (end->second % 64);
@@ -73,8 +73,8 @@ uint32_t BitParallelLcs(std::span<const uint64_t> rows, std::span<const uint64_t
 } // namespace
 
 uint32_t CommonLineCount(std::span<const uint64_t> first, std::span<const uint64_t> second) {
-    const auto [firstEnd, secondEnd] = std::mismatch(first.begin(), first.end(), second.begin(),
-                                                     second.end());
+    const auto [firstEnd, secondEnd] =
+        std::mismatch(first.begin(), first.end(), second.begin(), second.end());
     const auto same = static_cast<uint32_t>(firstEnd - first.begin());
     first = first.subspan(same);
     second = second.subspan(same);

@@ -3,8 +3,8 @@
 #include "engine/FilesEqual.h"
 #include "engine/LineSimilarity.h"
 #include "engine/MoveCandidate.h"
-#include "engine/SharedLinesIndex.h"
 #include "engine/ReaderPool.h"
+#include "engine/SharedLinesIndex.h"
 #include "platform/PresentFile.h"
 
 #include <algorithm>
@@ -26,8 +26,6 @@ struct Side {
     const std::string& root;
     std::vector<MoveCandidate> files;
     std::vector<bool> paired;
-
-    std::string PathOf(size_t index) const { return root + files[index].relPath; }
 };
 
 std::string_view FileName(std::string_view path) {
@@ -179,7 +177,12 @@ private:
                   bool counted) const {
         const std::string& from = m_old.files[oldIndex].relPath;
         const std::string& to = m_new.files[newIndex].relPath;
-        return {oldIndex, newIndex, common, longer, counted, FileName(from) == FileName(to),
+        return {oldIndex,
+                newIndex,
+                common,
+                longer,
+                counted,
+                FileName(from) == FileName(to),
                 FolderDistance(from, to)};
     }
 
@@ -202,13 +205,14 @@ private:
         std::vector<Match> matches;
         for (size_t n = 0; n < m_new.files.size(); ++n) {
             const MoveCandidate& file = m_new.files[n];
-            const auto found = file.hashed ? oldByHash.find(file.contentHash ^ file.size)
-                                           : oldByHash.end();
+            const auto found =
+                file.hashed ? oldByHash.find(file.contentHash ^ file.size) : oldByHash.end();
             if (found == oldByHash.end()) {
                 continue;
             }
             for (const size_t o : found->second) {
-                if (m_old.files[o].size == file.size && m_old.files[o].contentHash == file.contentHash) {
+                if (m_old.files[o].size == file.size &&
+                    m_old.files[o].contentHash == file.contentHash) {
                     matches.push_back(MatchOf(o, n, 1, 1, true));
                 }
             }
@@ -221,8 +225,8 @@ private:
             if (!MayRead(m_new.files[match.newIndex].relPath)) {
                 return false;
             }
-            platform::PresentFile oldFile(m_old.PathOf(match.oldIndex));
-            platform::PresentFile newFile(m_new.PathOf(match.newIndex));
+            platform::PresentFile oldFile(m_old.files[match.oldIndex].path);
+            platform::PresentFile newFile(m_new.files[match.newIndex].path);
             if (oldFile.IsOpen() && newFile.IsOpen() && SameContents(oldFile, newFile)) {
                 Pair(match, 100);
             }
@@ -295,9 +299,10 @@ private:
         const auto worse = [](const Match& a, const Match& b) { return Better(b, a); };
         std::priority_queue<Match, std::vector<Match>, decltype(worse)> ranked(worse);
         {
-            ReaderPool pool(m_readers, [&](ReaderPool::Job& job, const std::function<bool()>& goOn) {
-                return Bound(static_cast<BoundJob&>(job), texts, index, goOn);
-            });
+            ReaderPool pool(m_readers,
+                            [&](ReaderPool::Job& job, const std::function<bool()>& goOn) {
+                                return Bound(static_cast<BoundJob&>(job), texts, index, goOn);
+                            });
             for (BoundJob& job : jobs) {
                 pool.Submit(job);
             }
@@ -387,7 +392,8 @@ void TakeMoves(RunResult& result, std::vector<MovedFile> moves) {
         movedNew.insert(move.path);
         movedOld.insert(move.from);
     }
-    result.RemoveIf(ResultKind::Added, [&](const std::string& path) { return movedNew.count(path); });
+    result.RemoveIf(ResultKind::Added,
+                    [&](const std::string& path) { return movedNew.count(path); });
     result.RemoveIf(ResultKind::Deleted,
                     [&](const std::string& path) { return movedOld.count(path); });
     result.moved = std::move(moves);

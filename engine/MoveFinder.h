@@ -16,7 +16,7 @@ namespace engine {
 //   (in order) are at least similarity percent of the longer file's lines; the most
 //   similar pairs are taken first.
 // Each file is in at most one pair; empty files are in none. The files are read by
-// readers threads (as the passes read); each reports its progress in turn, and a stop or
+// reader threads (as the passes' files are); each reports its progress in turn, and a stop or
 // a quit request ends the search without pairs. The pairs come in the order of added.
 std::vector<MovedFile> FindMoves(const std::string& newRoot, const std::string& oldRoot,
                                  const std::vector<std::string>& added,

@@ -31,7 +31,7 @@ private:
 
     unsigned m_similarity;
     std::unordered_map<uint64_t, uint32_t> m_frequency; // files holding each token
-    std::vector<std::pair<uint64_t, uint32_t>> m_files;     // token, a file it begins; sorted
+    std::vector<std::pair<uint64_t, uint32_t>> m_files; // token, a file it begins; sorted
 };
 
 } // namespace engine

@@ -86,7 +86,8 @@ const DialogTemplate& MergePropertyDlgTemplate() {
     static const DialogTemplate dialog = [] {
         std::vector<ControlTemplate> controls = {
             Button(IDOK, QT_TRANSLATE_NOOP("CPropertyDlg", "閉じる"), 182, 260, 50, kDefaultButton),
-            Button(IDC_COPY_TO_MERGE, QT_TRANSLATE_NOOP("CPropertyDlg", "上書き"), 115, 237, 50)};
+            Button(IDC_COPY_TO_MERGE, QT_TRANSLATE_NOOP("CPropertyDlg", "上書き"), 115, 237, 50),
+            Button(IDC_MERGE_VIEW, QT_TRANSLATE_NOOP("CPropertyDlg", "マージ"), 115, 260, 50)};
         AddGroups(controls,
                   {{QT_TRANSLATE_NOOP("CPropertyDlg", "新ファイル"), 7, 7, 225, 74,
                     PathEdit(IDC_NEW_PATH, 48, 18), Value(IDC_NEW_CREATED, 51, 36, 169),

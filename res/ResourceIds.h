@@ -81,5 +81,7 @@ inline constexpr int IDC_MERGE_PATH = 1023;
 inline constexpr int IDC_COPY_TO_MERGE = 1024;
 inline constexpr int IDC_COMPARE_NEW_MERGE = 1033;
 inline constexpr int IDC_COMPARE_OLD_MERGE = 1034;
+// Opens the merge view on the three files.
+inline constexpr int IDC_MERGE_VIEW = 1035;
 
 } // namespace res

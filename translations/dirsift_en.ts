@@ -307,6 +307,10 @@ Move %1 to the trash?</translation>
     <context>
         <name>CPropertyDlg</name>
         <message>
+            <source>マージ</source>
+            <translation>Merge</translation>
+        </message>
+        <message>
             <source>場所</source>
             <translation>Location</translation>
         </message>

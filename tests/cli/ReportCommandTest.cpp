@@ -1,3 +1,4 @@
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -504,19 +505,25 @@ TEST_F(ReportCommandTest, QuitSignalEndsTheCompareOfALongFile) {
                     oldRoot.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        ::usleep(300 * 1000);
+        // Once it is well into the files (its handler was installed before it read them).
+        ASSERT_TRUE(WaitUntil([child] { return BytesRead(child) > (64LL << 20); }));
+        const long long signalled = BytesRead(child);
         ::kill(child, SIGINT);
         int status = 0;
-        pid_t ended = 0;
-        for (int waited = 0; ended == 0 && waited < 10000; waited += 10) {
-            ended = ::waitpid(child, &status, WNOHANG);
-            ::usleep(10 * 1000);
-        }
-        if (ended == 0) {
+        bool reaped = false;
+        long long read = signalled;
+        // Its next check between two reads ends it, long before the end of 256 GiB.
+        WaitUntil([&] {
+            read = std::max(read, BytesRead(child));
+            reaped = ::waitpid(child, &status, WNOHANG) == child;
+            return reaped || read - signalled > (1LL << 30);
+        });
+        if (!reaped) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
         }
-        EXPECT_EQ(ended, child) << jobs << " readers: still comparing 10 s after Ctrl-C";
+        EXPECT_TRUE(reaped) << jobs << " readers: still comparing after Ctrl-C";
+        EXPECT_LT(read - signalled, 1LL << 30) << jobs;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << jobs << ": " << status;
     }
 }

@@ -15,21 +15,18 @@ using namespace engine;
 namespace {
 
 using Paths = std::vector<std::string>;
-using Clock = std::chrono::steady_clock;
 
 const Progress kReadingBig{RunPass::NewAndChanged, "/big"};
 
+// Far more than the readers take between two checks, far less than the big pair.
+constexpr long long kWellInto = 64LL << 20;
+constexpr long long kBeyondACheck = 1LL << 30;
+
 class BackgroundRunTest : public testing::Test {
 protected:
-    // Waits until the run's latest progress is the one expected; false after 10 s.
+    // Waits until the run's latest progress is the one expected; false after 60 s.
     static bool WaitForProgress(BackgroundRun& run, const Progress& expected) {
-        for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
-            if (run.TakeProgress() == expected) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return WaitUntil([&] { return run.TakeProgress() == expected; });
     }
 
     // A pair of files far too long to compare through in the test's time.
@@ -95,8 +92,10 @@ TEST_F(BackgroundRunTest, StopQuitAndDropEndALongCompareAndLeaveNothingOpenOrRun
         auto run =
             std::make_unique<BackgroundRun>(RunRequest{{m_dir / "new", m_dir / "old"}, {"*"}, 4});
         ASSERT_TRUE(WaitForProgress(*run, kReadingBig));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const Clock::time_point asked = Clock::now();
+        // Well into the file: the readers are between two of its reads.
+        const long long reading = BytesRead();
+        ASSERT_TRUE(WaitUntil([&] { return BytesRead() > reading + kWellInto; }));
+        const long long asked = BytesRead();
         RunResult result;
         if (end == End::Drop) {
             run.reset();
@@ -107,7 +106,8 @@ TEST_F(BackgroundRunTest, StopQuitAndDropEndALongCompareAndLeaveNothingOpenOrRun
                       end == End::Stop ? RunOutcome::Stopped : RunOutcome::Interrupted);
             run.reset();
         }
-        EXPECT_LT(Clock::now() - asked, std::chrono::seconds(2)) << static_cast<int>(end);
+        // Ended at the readers' next check, not at the end of 256 GiB.
+        EXPECT_LT(BytesRead() - asked, kBeyondACheck) << static_cast<int>(end);
         EXPECT_TRUE(result.NoEntries());
         EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << static_cast<int>(end);
         EXPECT_EQ(SettledThreads(threads), threads) << static_cast<int>(end);
@@ -127,7 +127,7 @@ TEST_F(BackgroundRunTest, AHeldBackReportIsHandedOverAtTheRunsNextCheck) {
                               atBig.set_value();
                           }
                       });
-    ASSERT_EQ(atBig.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(atBig.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(run.TakeProgress(), Progress{}) << "the run's first report, handed over at once";
     EXPECT_TRUE(WaitForProgress(run, kReadingBig));
     run.RequestStop();

@@ -1,6 +1,6 @@
 #include "engine/LineSimilarity.h"
-#include "engine/SharedLinesIndex.h"
 #include "engine/RunHost.h"
+#include "engine/SharedLinesIndex.h"
 #include "tests/engine/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
@@ -29,8 +29,8 @@ using Paths = std::vector<std::string>;
 std::string Numbered(int count, const std::vector<std::pair<int, std::string>>& edits = {}) {
     std::string text;
     for (int i = 1; i <= count; ++i) {
-        const auto edit = std::find_if(edits.begin(), edits.end(),
-                                       [i](const auto& e) { return e.first == i; });
+        const auto edit =
+            std::find_if(edits.begin(), edits.end(), [i](const auto& e) { return e.first == i; });
         text += edit != edits.end() ? edit->second : "line " + std::to_string(i);
         text += '\n';
     }
@@ -125,8 +125,12 @@ const MoveCase kMoveCases[] = {
      {"/a.c"}},
     // Binary files and empty files pair only when equal, and empty ones never.
     {"BinaryFilesOnlyWhenEqual",
-     {{{"/a.bin", std::string("\0ab\ncd\nef\n", 10)}, {"/e", ""}, {"/c.bin", std::string("\0x", 2)}},
-      {{"/b.bin", std::string("\0ab\ncd\nxx\n", 10)}, {"/f", ""}, {"/d.bin", std::string("\0x", 2)}}},
+     {{{"/a.bin", std::string("\0ab\ncd\nef\n", 10)},
+       {"/e", ""},
+       {"/c.bin", std::string("\0x", 2)}},
+      {{"/b.bin", std::string("\0ab\ncd\nxx\n", 10)},
+       {"/f", ""},
+       {"/d.bin", std::string("\0x", 2)}}},
      {{"/c.bin", "/d.bin", 100}},
      {"/b.bin", "/f"},
      {"/a.bin", "/e"}},
@@ -290,8 +294,8 @@ TEST(SharedLinesIndexTest, NeverMissesAFileWithEnoughLinesInCommon) {
     for (const unsigned similarity : {1u, 30u, 50u, 90u, 100u}) {
         std::vector<std::vector<uint64_t>> files(60);
         std::generate(files.begin(), files.end(), randomFile);
-        const SharedLinesIndex index(std::vector<std::span<const uint64_t>>(files.begin(), files.end()),
-                                     similarity);
+        const SharedLinesIndex index(
+            std::vector<std::span<const uint64_t>>(files.begin(), files.end()), similarity);
         for (int round = 0; round < 60; ++round) {
             const std::vector<uint64_t> probe = randomFile();
             const std::vector<uint32_t> found = index.Candidates(probe);

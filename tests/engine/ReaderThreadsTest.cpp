@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -19,7 +18,9 @@ using namespace engine;
 namespace {
 
 using Paths = std::vector<std::string>;
-using Clock = std::chrono::steady_clock;
+// Far more than the readers take between two checks, far less than the long files.
+constexpr long long kWellInto = 64LL << 20;
+constexpr long long kBeyondACheck = 1LL << 30;
 
 // What a run gave, in order: the four sets, the progress reports and the trouble noted.
 struct RunRecord {
@@ -176,26 +177,27 @@ TEST(ReaderThreadsTest, StopEndsLongComparesPromptlyAndLeavesNothingOpenOrRunnin
         const size_t descriptors = CountEntries("/proc/self/fd");
         const size_t threads = CountEntries("/proc/self/task");
         RecordingHost host;
-        Clock::time_point reading;
-        Clock::time_point stopped;
+        // How far the reads had got: where Pass 2 began, and where the stop was asked.
+        long long reading = -1;
+        long long stopped = -1;
         host.m_onServe = [&, quit = quit] {
             const bool inPass2 =
                 !host.m_statuses.empty() && host.m_statuses.back().pass == RunPass::NewAndChanged;
-            if (inPass2 && reading == Clock::time_point()) {
-                reading = Clock::now();
+            if (inPass2 && reading < 0) {
+                reading = BytesRead();
             }
-            if (inPass2 && stopped == Clock::time_point() &&
-                Clock::now() - reading > std::chrono::milliseconds(100)) {
+            // Well into the files, between two of their reads.
+            if (inPass2 && stopped < 0 && BytesRead() > reading + kWellInto) {
                 host.m_abort = !quit;
-                stopped = Clock::now();
+                stopped = BytesRead();
             }
-            return !quit || stopped == Clock::time_point();
+            return !quit || stopped < 0;
         };
         const RunResult result = RunComparison({{dir / "new", dir / "old"}, {"*"}, jobs}, host);
         EXPECT_EQ(result.outcome, quit ? RunOutcome::Interrupted : RunOutcome::Stopped);
-        const auto winding = Clock::now() - stopped;
-        ASSERT_NE(stopped, Clock::time_point()) << jobs;
-        EXPECT_LT(winding, std::chrono::seconds(2)) << jobs << " readers, quit " << quit;
+        ASSERT_GE(stopped, 0) << jobs;
+        // Ended at each reader's next check, not at the end of the files.
+        EXPECT_LT(BytesRead() - stopped, kBeyondACheck) << jobs << " readers, quit " << quit;
         EXPECT_TRUE(result.NoEntries());
         EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors) << jobs;
         EXPECT_EQ(SettledThreads(threads), threads) << jobs;

@@ -1,6 +1,7 @@
 #include "platform/PresentFile.h"
 #include "platform/ReadFailure.h"
 #include "platform/TextFile.h"
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,19 +38,6 @@ TEST(PresentFileTest, AReadErrorAfterSomeBytesIsAnError) {
     ASSERT_EQ(::lseek(mem.Descriptor(), start, SEEK_SET), start);
     EXPECT_EQ(mem.ReadFull(buffer.data(), buffer.size()), -1);
     ::munmap(mapped, page);
-}
-
-// The bytes this process has read so far, as the kernel counts them.
-long long BytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:") {
-            return value;
-        }
-    }
-    return -1;
 }
 
 // A file larger than memory and swap together is refused by its size: neither the read

@@ -3,6 +3,10 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+#include <thread>
+
 size_t CountEntries(const char* directory) {
     size_t count = 0;
     if (DIR* dir = ::opendir(directory)) {
@@ -21,4 +25,28 @@ size_t SettledThreads(size_t expected) {
         count = CountEntries("/proc/self/task");
     }
     return count;
+}
+
+long long BytesRead(pid_t pid) {
+    std::ifstream io(pid == 0 ? std::string("/proc/self/io")
+                              : "/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }

@@ -4,12 +4,12 @@
 #include "platform/ReadFailure.h"
 #include "platform/TerminalText.h"
 #include "ui/common/ApplicationStart.h"
-#include "ui/common/TextConversion.h"
 #include "ui/common/Translations.h"
 #include "ui/common/UnattendedInteraction.h"
 #include "ui/main/CCompareDlg.h"
 #include "ui/main/QuitRequest.h"
 #include "ui/merge/CMergeViewDlg.h"
+#include "ui/merge/OpenMergeView.h"
 #include "ui/viewer/CDiffViewDlg.h"
 #include "ui/viewer/DiffDocument.h"
 
@@ -134,30 +134,14 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
     return status ? status : exitStatus;
 }
 
-namespace {
-
-// Why the merge view cannot open, for the box and for standard error.
-QString LoadFailureText(const merge3::MergePaths& paths, const merge3::LoadFailure& failure) {
-    const std::string& path = paths.Of(failure.file);
-    if (failure.kind == merge3::LoadFailure::Kind::Binary) {
-        return QCoreApplication::translate("CMergeViewDlg",
-                                           "バイナリファイルはマージできません: %1")
-            .arg(ui::NameDisplayText(path));
-    }
-    return QCoreApplication::translate("CMergeViewDlg", "ファイルを読めません: %1 (%2)")
-        .arg(ui::NameDisplayText(path), viewer::ReadFailureText(platform::WhyNotRead(path)));
-}
-
-} // namespace
-
 int RunMergeViewApp(int argc, char** argv, const merge3::MergePaths& paths) {
-    // The files are read while the window system starts.
+    // Read first; what cannot be read is said once the window system is up.
     auto files = std::make_unique<merge3::MergeFiles>();
     const merge3::LoadFailure failure = merge3::LoadMergeFiles(paths, *files);
     const std::unique_ptr<QApplication> app = ui::StartApplication(argc, argv);
     const auto language = SetUpApplication(*app);
     if (failure.kind != merge3::LoadFailure::Kind::None) {
-        const QString text = LoadFailureText(paths, failure);
+        const QString text = mergeview::LoadFailureText(paths, failure);
         std::fprintf(stderr, "dirsift: %s\n", qUtf8Printable(text));
         ui::ShowMessageBox(nullptr, text, ui::MessageIcon::Error);
         return kUnreadableExit;

@@ -8,6 +8,7 @@
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/main/QuitRequest.h"
+#include "ui/merge/OpenMergeView.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 
@@ -89,6 +90,7 @@ void CCompareDlg::OnProperties() {
         dlg.m_newRoot = m_result.Root(Side::New);
         dlg.m_oldRoot = m_result.Root(Side::Old);
         dlg.m_mergeRoot = mergeRoot;
+        dlg.m_openMergeView = mergeview::OpenMergeView;
         connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &CMergePropertyDlg::Quit);
         dlg.exec();
         PromoteHistory(*m_mergeCombo, platform::kMergeHistorySection, mergeRoot);

@@ -143,7 +143,8 @@ void MergeTextView::paintEvent(QPaintEvent*) {
             const QRect cell(column * width, y, width, height);
             painter.fillRect(cell, Background(row, column, lines[column]));
             painter.setPen(Qt::black);
-            painter.drawText(cell.adjusted(kMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(cell.adjusted(kMargin, 0, 0, 0),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs,
                              CellText(uint32_t(r), column));
         }
         if (uint32_t(r) == m_caret) {

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kButtons[] = {res::IDOK, res::IDC_COPY_TO_MERGE, res::IDC_COMPARE_NEW_MERGE,
-                            res::IDC_COMPARE_OLD_MERGE};
+                            res::IDC_COMPARE_OLD_MERGE, res::IDC_MERGE_VIEW};
 
 } // namespace
 
@@ -37,6 +37,8 @@ CMergePropertyDlg::CMergePropertyDlg(QWidget* parent) : QDialog(parent) {
             this, &CMergePropertyDlg::OnCompareNewMerge);
     connect(ui::control<QPushButton>(*this, res::IDC_COMPARE_OLD_MERGE), &QPushButton::clicked,
             this, &CMergePropertyDlg::OnCompareOldMerge);
+    connect(ui::control<QPushButton>(*this, res::IDC_MERGE_VIEW), &QPushButton::clicked, this,
+            &CMergePropertyDlg::OnMergeView);
 }
 
 CMergePropertyDlg::~CMergePropertyDlg() = default;
@@ -55,13 +57,14 @@ void CMergePropertyDlg::OnInitDialog() {
     if (!properties::ShowFileFacts(*this, properties::kNewFile, m_newRoot + m_relPath)) {
         disable(res::IDC_COPY_TO_MERGE);
         disable(res::IDC_COMPARE_NEW_MERGE);
+        disable(res::IDC_MERGE_VIEW);
     }
     if (!properties::ShowFileFacts(*this, properties::kOldFile, m_oldRoot + OldRelPath())) {
         disable(res::IDC_COMPARE_OLD_MERGE);
+        disable(res::IDC_MERGE_VIEW);
     }
     m_mergeRelPath = m_relPath;
-    if (OldRelPath() != m_relPath &&
-        platform::PresentFile(m_mergeRoot + OldRelPath()).IsOpen()) {
+    if (OldRelPath() != m_relPath && platform::PresentFile(m_mergeRoot + OldRelPath()).IsOpen()) {
         m_mergeRelPath = OldRelPath();
     }
     m_mergeFileFound =
@@ -70,6 +73,9 @@ void CMergePropertyDlg::OnInitDialog() {
                         ? m_mergeFileFound
                         : platform::PresentFile(m_mergeRoot + m_relPath).IsOpen();
     m_copyButton->setText(CopyVerb());
+    if (!m_mergeFileFound || !m_openMergeView) {
+        disable(res::IDC_MERGE_VIEW);
+    }
     if (!m_mergeFileFound) {
         disable(res::IDC_COMPARE_NEW_MERGE);
         disable(res::IDC_COMPARE_OLD_MERGE);
@@ -128,10 +134,10 @@ void CMergePropertyDlg::OfferToRemoveOldCopy() {
         return;
     }
     if (const int error = platform::MoveToTrash(oldCopy); error != 0) {
-        ShowResult({QCoreApplication::translate("CMergePropertyDlg",
-                                                "%1 をごみ箱に移せませんでした: %2")
-                        .arg(ui::NameDisplayText(oldCopy), QString::fromLocal8Bit(std::strerror(error))),
-                    caption, ui::MessageIcon::Warning, false});
+        ShowResult(
+            {QCoreApplication::translate("CMergePropertyDlg", "%1 をごみ箱に移せませんでした: %2")
+                 .arg(ui::NameDisplayText(oldCopy), QString::fromLocal8Bit(std::strerror(error))),
+             caption, ui::MessageIcon::Warning, false});
     }
 }
 
@@ -207,7 +213,7 @@ void CMergePropertyDlg::ShowCopying(bool copying) {
 
 QString CMergePropertyDlg::CopyVerb() const {
     return m_targetFound ? QCoreApplication::translate("CMergePropertyDlg", "上書き")
-                            : QCoreApplication::translate("CMergePropertyDlg", "コピー");
+                         : QCoreApplication::translate("CMergePropertyDlg", "コピー");
 }
 
 void CMergePropertyDlg::done(int result) {
@@ -250,6 +256,12 @@ void CMergePropertyDlg::OnCompareNewMerge() {
 
 void CMergePropertyDlg::OnCompareOldMerge() {
     CompareWithMerge(m_oldRoot, OldRelPath());
+}
+
+// A moved file: each file at its own path, the merge file where the dialog found it.
+void CMergePropertyDlg::OnMergeView() {
+    m_openMergeView(
+        this, {m_newRoot + m_relPath, m_oldRoot + OldRelPath(), m_mergeRoot + m_mergeRelPath});
 }
 
 const std::string& CMergePropertyDlg::OldRelPath() const {

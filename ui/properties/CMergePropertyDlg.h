@@ -1,5 +1,6 @@
 #pragma once
 
+#include "merge3/MergeFiles.h"
 #include "platform/MergeCopy.h"
 #include "ui/properties/MergeMessages.h"
 
@@ -17,7 +18,8 @@ class QPushButton;
 // missing, "上書き" when it is there); the two compare buttons (1033, 1034) compare the
 // new and the old file with the merge file. Each button needs the files it works on: the
 // copy button the new file, the new-merge button the new and the merge file, the
-// old-merge button the old and the merge file.
+// old-merge button the old and the merge file. The merge button (1035) opens the merge
+// view on all three.
 class CMergePropertyDlg : public QDialog {
     Q_OBJECT
 
@@ -31,6 +33,9 @@ public:
     std::string m_newRoot;
     std::string m_oldRoot;
     std::string m_mergeRoot;
+    // Opens the merge view on the three files, the dialog waiting under it; the merge view
+    // lives in a folder above this one, so whoever opens the dialog sets it.
+    std::function<void(QWidget* parent, const merge3::MergePaths& paths)> m_openMergeView;
     // A seam for tests: runs at each step of the copy, on the copy's thread.
     std::function<int(platform::MergeStep)> m_copyStep;
 
@@ -41,6 +46,7 @@ public:
     // takes the old side; the dialog waits under it.
     void OnCompareNewMerge();
     void OnCompareOldMerge();
+    void OnMergeView();
 
     // A close during a copy waits for the copy's end and its message; so does a quit,
     // whose request to close the windows the dialog refuses meanwhile.

@@ -317,6 +317,7 @@ void CDiffViewDlg::SetSideBySide(bool sideBySide) {
         return;
     }
     m_sideBySide = sideBySide;
+    WidenForPanes();
     if (!m_computed) {
         return;
     }
@@ -368,7 +369,6 @@ void CDiffViewDlg::ShowDocuments() {
 
 void CDiffViewDlg::OnSideBySide() {
     SetSideBySide(!m_sideBySide);
-    WidenForPanes();
     viewer::SaveSideBySide(m_sideBySide);
     m_activeEdit->setFocus(Qt::OtherFocusReason);
 }

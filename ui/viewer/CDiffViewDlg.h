@@ -68,7 +68,8 @@ public:
     // instead of starting its own.
     void UseComputation(std::shared_ptr<viewer::DiffComputation> computation);
 
-    // The two-column view, or the one-column view; starts as the user chose last.
+    // The two-column view, or the one-column view; starts as the user chose last. Two
+    // columns widen the window as far as the screen has room for them.
     void SetSideBySide(bool sideBySide);
     bool SideBySide() const { return m_sideBySide; }
     // The pane the commands work in.

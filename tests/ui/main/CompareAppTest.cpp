@@ -1,3 +1,4 @@
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -11,6 +12,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -122,11 +127,20 @@ TEST_F(CompareAppTest, QuitWhenDoneEndsARefusedRunWithItsMessage) {
         QString message;
     };
     const QString missing = QString::fromStdString(m_temp / "missing");
+    const QString oldDir = QString::fromStdString(m_temp / "old");
     const Case cases[] = {
         {"", "ja_JP.UTF-8", {newDir, missing}, "ディレクトリを指定してください"},
         {"ja", "C.UTF-8", {newDir, newDir}, "新旧ディレクトリが同じです"},
         {"ja", "C.UTF-8", {newDir, QString(5000, QLatin1Char('x'))}, "4096 バイト以内"},
         {"", "C.UTF-8", {newDir, missing}, "Choose an existing new and old folder."},
+        {"",
+         "ja_JP.UTF-8",
+         {newDir, oldDir, oldDir + "/sub"},
+         "マージディレクトリが新旧ディレクトリと同じか、その中にあります"},
+        {"",
+         "C.UTF-8",
+         {newDir, oldDir, newDir},
+         "The merge folder is the new or the old folder, or lies inside one of them."},
         {"en_GB.UTF-8",
          "ja_JP.UTF-8",
          {newDir, newDir},
@@ -239,20 +253,61 @@ TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
     m_process.setChildProcessModifier({});
 }
 
-// SIGTERM at any moment of the start-up, tried every 2 ms, and once the window is up,
-// ends the main window and the viewer alike: never lost with the window left open.
-TEST_F(CompareAppTest, AQuitSignalDuringStartUpIsNeverLost) {
-    std::vector<int> delaysMs;
-    for (int delayMs = 0; delayMs <= 60; delayMs += 2) {
-        delaysMs.push_back(delayMs);
+// Whether the running program has reached a point of its start-up: its handler of
+// SIGTERM installed, or a library of that name mapped.
+bool HasHandler(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+        }
     }
-    delaysMs.push_back(500);
+    return false;
+}
+
+// Ended, and not yet reaped (QProcess reaps only in its event loop).
+bool HasEnded(qint64 pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t name = text.rfind(')');
+    return name == std::string::npos || text.compare(name, 3, ") Z") == 0;
+}
+
+bool HasMapped(qint64 pid, const std::string& library) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find(library) != std::string::npos;
+}
+
+// SIGTERM at each step of the start-up, as soon as the program is there, once its handler
+// is in place, once the window module and once the window system are loaded, and once
+// the window is up, ends the main window and the viewer alike: never lost with the window
+// left open.
+TEST_F(CompareAppTest, AQuitSignalDuringStartUpIsNeverLost) {
+    const std::string history = m_temp / "settings/dirsift.ini";
+    const std::pair<const char*, std::function<bool(qint64, bool)>> steps[] = {
+        {"started", [](qint64, bool) { return true; }},
+        {"handler", [](qint64 pid, bool) { return HasHandler(pid); }},
+        {"module", [](qint64 pid, bool) { return HasMapped(pid, "dirsift-window.so"); }},
+        {"window system", [](qint64 pid, bool) { return HasMapped(pid, "libqoffscreen"); }},
+        {"window up",
+         [&history](qint64 pid, bool viewer) {
+             // The history is written once the main window runs its comparison.
+             return viewer ? HasMapped(pid, "libqoffscreen") : std::filesystem::exists(history);
+         }},
+    };
     for (bool viewer : {false, true}) {
-        for (int delayMs : delaysMs) {
-            SCOPED_TRACE(std::to_string(delayMs) + (viewer ? " ms, viewer" : " ms"));
+        for (const auto& [step, reached] : steps) {
+            SCOPED_TRACE(std::string(step) + (viewer ? ", viewer" : ""));
+            std::filesystem::remove(history);
             Start(WindowArguments(m_temp, viewer));
-            ::usleep(static_cast<useconds_t>(delayMs) * 1000);
-            ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+            const qint64 pid = m_process.processId();
+            ASSERT_TRUE(WaitUntil([&, &reached = reached] {
+                return reached(pid, viewer) || HasEnded(pid);
+            }));
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
             ASSERT_TRUE(m_process.waitForFinished(30000)) << "the signal was lost";
             // Before main the signal's own action ends the program.
             if (m_process.exitStatus() == QProcess::NormalExit) {

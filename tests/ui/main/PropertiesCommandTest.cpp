@@ -17,6 +17,7 @@
 #include <csignal>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 
 #include <unistd.h>
@@ -70,11 +71,17 @@ protected:
 
     // Runs act, then closes the properties dialog it opens, without a copy.
     std::optional<SeenProperties> CloseProperties(const std::function<void()>& act) {
-        std::optional<SeenProperties> seen;
-        std::function<void()> poll = [&] {
+        // Shared with the timer, which may still be pending when this returns.
+        auto seen = std::make_shared<std::optional<SeenProperties>>();
+        auto done = std::make_shared<bool>(false);
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [seen, done, again = std::weak_ptr(poll)] {
+            if (*done) {
+                return;
+            }
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* three = qobject_cast<CMergePropertyDlg*>(modal)) {
-                seen = SeenProperties{true,
+                *seen = SeenProperties{true,
                                       three->m_relPath,
                                       three->m_newRoot,
                                       three->m_oldRoot,
@@ -83,22 +90,26 @@ protected:
                                       Label(*three, res::IDC_OLD_SIZE)};
                 three->reject();
             } else if (auto* two = qobject_cast<CPropertyDlg*>(modal)) {
-                seen = SeenProperties{false,           two->m_relPath,
+                *seen = SeenProperties{false,           two->m_relPath,
                                       two->m_newRoot,  two->m_oldRoot,
                                       "",              two->m_oldRelPath,
                                       Label(*two, res::IDC_OLD_SIZE)};
                 two->reject();
             } else {
-                QTimer::singleShot(10, poll);
+                QTimer::singleShot(10, [next = again.lock()] { (*next)(); });
             }
         };
-        QTimer::singleShot(0, poll);
+        QTimer::singleShot(0, [poll] { (*poll)(); });
         act();
-        // A command chosen from the menu comes from the event queue.
-        for (int i = 0; i < 100 && !seen; ++i) {
-            QTest::qWait(10);
-        }
-        return seen;
+        // A command chosen from the menu comes from the event queue, ahead of this mark:
+        // once the mark is served with no dialog open, none is coming.
+        // Shared: the mark may be served after this call has returned.
+        auto served = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [served] { *served = true; });
+        QTest::qWaitFor(
+            [&] { return seen->has_value() || (*served && !QApplication::activeModalWidget()); });
+        *done = true;
+        return *seen;
     }
 
     QPoint RowCenter(int row) const { return List()->visualRect(ListRow(row)).center(); }

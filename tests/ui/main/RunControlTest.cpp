@@ -1,6 +1,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "res/ResourceIds.h"
+#include "tests/support/ProcessCounts.h"
 #include "ui/main/ResultList.h"
 #include "ui/common/TextConversion.h"
 #include "ui/main/QuitRequest.h"
@@ -8,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +25,9 @@ namespace {
 
 // Enabled states, in the order of EnabledStates(): Stop, Start, browse new, browse old,
 // settings, new combo, old combo, report, list, merge combo, browse merge, check box.
+// Far more than the readers take between two checks, far less than a long file.
+constexpr long long kBeyondACheck = 1LL << 30;
+
 constexpr const char* kIdle = "011111100001";
 constexpr const char* kIdleWithResults = "011111111001";
 constexpr const char* kRunning = "100000000001";
@@ -225,6 +228,7 @@ TEST_F(MainWindowTest, StatusNamesTheFileBeingReadAndStopEndsItsCompare) {
         TestCompareDlg& dlg = Open();
         dlg.m_jobs = jobs;
         bool shownWhileReading = false;
+        long long stoppedAt = -1;
         dlg.onProgress = [&](const Progress& progress) {
             if (progress != readingBig) {
                 return;
@@ -233,15 +237,15 @@ TEST_F(MainWindowTest, StatusNamesTheFileBeingReadAndStopEndsItsCompare) {
             QTimer::singleShot(0, &dlg, [&] {
                 shownWhileReading = QTest::qWaitFor(
                     [&] { return Status()->text() == "Pass 2: 新規・更新ファイル検索\n /big"; });
+                stoppedAt = BytesRead();
                 Click(res::IDC_STOP);
             });
         };
         Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
         Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-        QElapsedTimer clock;
-        clock.start();
         Click(res::IDC_START);
-        EXPECT_LT(clock.elapsed(), 10000) << jobs << " readers";
+        // Ended at the readers' next check, not at the end of 256 GiB.
+        EXPECT_LT(BytesRead() - stoppedAt, kBeyondACheck) << jobs << " readers";
         EXPECT_TRUE(shownWhileReading) << jobs;
         EXPECT_EQ(dlg.progress.back(), readingBig) << jobs;
         EXPECT_EQ(Status()->text().toStdString(), "中止しました");
@@ -471,16 +475,16 @@ TEST_F(MainWindowTest, StopAndCloseEndAFollowedRunInTheMiddleOfAFile) {
     for (During action : {During::StopInPass2, During::Close}) {
         TestCompareDlg& dlg = Open();
         bool shownWhileReading = false;
+        long long endedAt = -1;
         // Once the window follows the run.
         QTimer::singleShot(0, &dlg, [&] {
             shownWhileReading = QTest::qWaitFor(
                 [&] { return Status()->text() == "Pass 2: 新規・更新ファイル検索\n /big"; });
+            endedAt = BytesRead();
             action == During::Close ? void(dlg.close()) : Click(res::IDC_STOP);
         });
-        QElapsedTimer clock;
-        clock.start();
         const std::optional<RunOutcome> outcome = dlg.StartWith({m_new, m_old}, EarlyRun(0));
-        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_LT(BytesRead() - endedAt, kBeyondACheck) << "in the middle of the file";
         EXPECT_TRUE(shownWhileReading);
         EXPECT_TRUE(dlg.progress.empty()) << "no run of its own";
         EXPECT_EQ(ListCount(), 0);

@@ -2,6 +2,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/support/ScriptedInteraction.h"
 #include "ui/merge/MergeTextView.h"
+#include "ui/merge/OpenMergeView.h"
 
 #include <QTest>
 
@@ -105,6 +106,20 @@ TEST_F(MergeViewTest, ClosingWithUnsavedChoicesAsks) {
     m_dlg->close();
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n") << "nothing written";
+}
+
+// Opened from the properties dialog: what cannot be merged is said, no window opens.
+TEST_F(MergeViewTest, FilesThatCannotBeMergedAreSaid) {
+    makeFile(m_dir / "binary", std::string("a\0b\n", 5));
+    mergeview::OpenMergeView(nullptr, {m_dir / "new", m_dir / "binary", m_dir / "merge"});
+    mergeview::OpenMergeView(nullptr, {m_dir / "new", m_dir / "old", m_dir / "missing"});
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[0].text,
+              QString::fromStdString("バイナリファイルはマージできません: " + (m_dir / "binary")));
+    EXPECT_TRUE(m_interaction.Messages()[1].text.startsWith(
+        QString::fromStdString("ファイルを読めません: " + (m_dir / "missing") + " (")))
+        << m_interaction.Messages()[1].text.toStdString();
+    EXPECT_EQ(m_interaction.Messages()[1].icon, ui::MessageIcon::Error);
 }
 
 } // namespace

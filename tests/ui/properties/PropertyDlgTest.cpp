@@ -89,6 +89,9 @@ protected:
         m_three->m_newRoot = m_new;
         m_three->m_oldRoot = m_old;
         m_three->m_mergeRoot = m_merge;
+        m_three->m_openMergeView = [this](QWidget*, const merge3::MergePaths& paths) {
+            m_mergeViews.push_back(paths);
+        };
         return Show(m_three);
     }
 
@@ -101,11 +104,12 @@ protected:
     static QPushButton* Button(const QWidget& dialog, int id) {
         return ui::control<QPushButton>(dialog, id);
     }
-    // The copy button's caption, then "1"/"0" for the copy and the two compare buttons enabled.
+    // The copy button's caption, then "1"/"0" for the copy, the two compare and the merge
+    // buttons enabled.
     static std::string ButtonStates(const QWidget& dialog) {
         std::string states = Button(dialog, res::IDC_COPY_TO_MERGE)->text().toStdString() + " ";
-        for (int id :
-             {res::IDC_COPY_TO_MERGE, res::IDC_COMPARE_NEW_MERGE, res::IDC_COMPARE_OLD_MERGE}) {
+        for (int id : {res::IDC_COPY_TO_MERGE, res::IDC_COMPARE_NEW_MERGE,
+                       res::IDC_COMPARE_OLD_MERGE, res::IDC_MERGE_VIEW}) {
             states += Button(dialog, id)->isEnabled() ? "1" : "0";
         }
         return states;
@@ -118,6 +122,7 @@ protected:
 
     TempDir m_dir;
     std::string m_new, m_old, m_merge;
+    std::vector<merge3::MergePaths> m_mergeViews; // the merge views opened
     ScriptedInteraction m_interaction;
     std::unique_ptr<CPropertyDlg> m_two;
     std::unique_ptr<CMergePropertyDlg> m_three;
@@ -181,9 +186,9 @@ TEST_F(PropertyDlgTest, ThreeFileButtonsFollowWhichFilesOpen) {
         bool newFile, oldFile, mergeFile;
         const char* states;
     } cases[] = {
-        {true, true, true, "上書き 111"},    {true, true, false, "コピー 100"},
-        {false, true, true, "上書き 001"},   {true, false, true, "上書き 110"},
-        {false, false, false, "コピー 000"},
+        {true, true, true, "上書き 1111"},    {true, true, false, "コピー 1000"},
+        {false, true, true, "上書き 0010"},   {true, false, true, "上書き 1100"},
+        {false, false, false, "コピー 0000"},
     };
     for (const auto& c : cases) {
         TempDir trees;
@@ -205,6 +210,19 @@ TEST_F(PropertyDlgTest, ThreeFileButtonsFollowWhichFilesOpen) {
                   !c.mergeFile);
         EXPECT_EQ(Text(dlg, res::IDC_MERGE_PATH), QString::fromStdString(m_merge + "/f.txt"));
     }
+}
+
+TEST_F(PropertyDlgTest, TheMergeButtonOpensTheMergeViewOnTheThreeFiles) {
+    for (const std::string& root : {m_new, m_old, m_merge}) {
+        MakeFile(root + "/src/a.c", "text\n");
+    }
+    CMergePropertyDlg& dlg = OpenThreeFiles("/src/a.c");
+    EXPECT_EQ(Button(dlg, res::IDC_MERGE_VIEW)->text(), "マージ");
+    QTest::mouseClick(Button(dlg, res::IDC_MERGE_VIEW), Qt::LeftButton);
+    ASSERT_EQ(m_mergeViews.size(), 1u);
+    EXPECT_EQ(m_mergeViews[0].newFile, m_new + "/src/a.c");
+    EXPECT_EQ(m_mergeViews[0].oldFile, m_old + "/src/a.c");
+    EXPECT_EQ(m_mergeViews[0].mergeFile, m_merge + "/src/a.c");
 }
 
 TEST_F(PropertyDlgTest, OverwriteAfterYesReplacesTheMergeFile) {
@@ -242,7 +260,7 @@ TEST_F(PropertyDlgTest, CopyCreatesMissingDirectoriesAfterTwoYeses) {
     makeDir(m_dir / "parent");
     m_merge = m_dir / "parent/merge"; // the merge root itself is missing too
     CMergePropertyDlg& dlg = OpenThreeFiles("/a/b/c.txt");
-    EXPECT_EQ(ButtonStates(dlg), "コピー 100");
+    EXPECT_EQ(ButtonStates(dlg), "コピー 1000");
     m_interaction.AnswerMessage(Answer::Yes);
     m_interaction.AnswerMessage(Answer::Yes);
     QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
@@ -276,10 +294,17 @@ TEST_F(PropertyDlgTest, AMovedFilesCopyOffersToMoveTheUsersCopy) {
         m_three->m_newRoot = m_new;
         m_three->m_oldRoot = m_old;
         m_three->m_mergeRoot = m_merge;
+        m_three->m_openMergeView = [this](QWidget*, const merge3::MergePaths& paths) {
+            m_mergeViews.push_back(paths);
+        };
         CMergePropertyDlg& dlg = Show(m_three);
         EXPECT_EQ(Text(dlg, res::IDC_MERGE_PATH), QString::fromStdString(m_merge + "/src/a.c"));
         EXPECT_EQ(Text(dlg, res::IDC_OLD_PATH), QString::fromStdString(m_old + "/src/a.c"));
-        EXPECT_EQ(ButtonStates(dlg), "コピー 111") << "nothing at the new path yet";
+        EXPECT_EQ(ButtonStates(dlg), "コピー 1111") << "nothing at the new path yet";
+        QTest::mouseClick(Button(dlg, res::IDC_MERGE_VIEW), Qt::LeftButton);
+        ASSERT_FALSE(m_mergeViews.empty());
+        EXPECT_EQ(m_mergeViews.back().oldFile, m_old + "/src/a.c");
+        EXPECT_EQ(m_mergeViews.back().mergeFile, m_merge + "/src/a.c") << "the user's copy";
         for (const Answer answer : {Answer::Yes, Answer::Yes, Answer::Ok, move}) {
             m_interaction.AnswerMessage(answer);
         }
@@ -358,7 +383,7 @@ TEST_F(PropertyDlgTest, AFailedCopySaysSoAndCloses) {
     MakeFile(m_new + "/a.c", "new");
     makeFile(m_merge + "/a.c/inside", "a directory where the file would go");
     CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
-    EXPECT_EQ(ButtonStates(dlg), "コピー 100");
+    EXPECT_EQ(ButtonStates(dlg), "コピー 1000");
     m_interaction.AnswerMessage(Answer::Yes);
     QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
@@ -483,7 +508,7 @@ TEST_F(PropertyDlgTest, TheDialogIsServedWhileTheCopyRunsAndClosesAfterIt) {
     m_interaction.AnswerMessage(Answer::Yes);
     QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
 
-    EXPECT_EQ(busyStates, "コピー中… 0000");
+    EXPECT_EQ(busyStates, "コピー中… 00000");
     EXPECT_EQ(mergeFileMeanwhile, "merged");
     EXPECT_TRUE(visibleAfterClose) << "a close waits for the copy";
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
@@ -608,7 +633,8 @@ TEST_F(PropertyDlgTest, TabOrderAndReadOnlyPlaces) {
     CPropertyDlg& two = OpenTwoFiles("/a.c");
     EXPECT_EQ(TabOrder(two), (std::vector<int>{res::IDOK, 1012, 1019}));
     CMergePropertyDlg& three = OpenThreeFiles("/a.c");
-    EXPECT_EQ(TabOrder(three), (std::vector<int>{res::IDOK, 1024, 1012, 1019, 1023, 1033, 1034}));
+    EXPECT_EQ(TabOrder(three),
+              (std::vector<int>{res::IDOK, 1024, 1035, 1012, 1019, 1023, 1033, 1034}));
     for (int id : {1012, 1019, 1023}) {
         EXPECT_TRUE(ui::control<QLineEdit>(three, id)->isReadOnly());
     }
