@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
+
 #include "cli/Messages.h"
+#include "engine/DirInput.h"
 
 #include "res/ProgramVersion.h"
 
@@ -463,7 +465,7 @@ CommandLine Invalid(std::string error) {
     return line;
 }
 
-// No path is a directory and at least one exists: files to view, of which some may be
+// No path is a directory or an archive and at least one exists: files to view, of which some may be
 // unreadable (the viewer then shows nothing, the merge view says so). Paths that are all
 // missing are more likely mistyped directories, which the main window names in its
 // refusal.
@@ -475,7 +477,7 @@ bool NamesFiles(const std::vector<std::string>& paths, size_t count) {
     for (const std::string& path : paths) {
         struct stat status;
         if (::stat(path.c_str(), &status) == 0) {
-            if (S_ISDIR(status.st_mode)) {
+            if (S_ISDIR(status.st_mode) || engine::IsArchiveRoot(path)) {
                 return false;
             }
             ++existing;

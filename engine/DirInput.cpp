@@ -71,6 +71,10 @@ std::string RootOfEntry(const std::string& text) {
                                                               : std::string();
 }
 
+bool IsArchiveRoot(const std::string& path) {
+    return treesource::IsArchive(path);
+}
+
 namespace {
 
 // Whether dir is root or lies below it, by the texts as given (both absolute, without a

@@ -20,6 +20,9 @@ std::string NormalizeDirInput(const std::string& text);
 // string when the entry names neither.
 std::string RootOfEntry(const std::string& text);
 
+// Whether path names an archive, which a run takes as a tree as it takes a directory.
+bool IsArchiveRoot(const std::string& path);
+
 // Why the start checks refuse a run: an entry is empty or names no directory; both
 // entries name the same directory text; the merge entry names no directory; the merge
 // root is the new or the old root or lies inside one of them (the run would compare the

@@ -188,7 +188,7 @@ void ArchiveSource::ReadAll() {
         } else if (facts.type == EntryType::File) {
             if (archive_entry_is_data_encrypted(entry)) {
                 member.error = EACCES;
-            } else {
+            } else if (m_options.digests) {
                 MemberStream stream(reader.Get(), m_options.memberLimit);
                 member.digest = DigestStream(stream, m_options.acrossLineEnds, member.error);
                 if (member.digest) {

@@ -23,6 +23,9 @@ public:
         // A member whose bytes run past this is unreadable (EFBIG), as a zip bomb is; the
         // reading goes on after it.
         uint64_t memberLimit = uint64_t(4) << 30;
+        // Whether the reading works out each file's digest; without, only the facts are
+        // read (to open a member after).
+        bool digests = true;
     };
     ArchiveSource(std::string path, const Options& options);
 
