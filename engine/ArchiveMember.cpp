@@ -29,6 +29,10 @@ std::optional<ArchivePath> SplitArchivePath(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path) {
+    return treesource::ArchiveSource(path.archive, {.digests = false}).Facts(path.member);
+}
+
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
     const treesource::ArchiveSource source(path.archive, {.digests = false});
     int error = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "treesource/TreeSource.h"
+
 #include <optional>
 #include <string>
 
@@ -13,6 +15,10 @@ struct ArchivePath {
     std::string member;
 };
 std::optional<ArchivePath> SplitArchivePath(const std::string& path);
+
+// A member's facts as the archive holds them (its link followed within the archive);
+// nothing when the archive has no such member.
+std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path);
 
 // A member's bytes, streamed out of the archive into bytes: 0, or the errno of why it
 // cannot be read.
