@@ -179,6 +179,11 @@ std::string TakeStripTrailingCr(CommandLine& line, const char*) {
     return {};
 }
 
+std::string TakeArchives(CommandLine& line, const char*) {
+    line.archives = true;
+    return {};
+}
+
 // An option whose value is a pattern or a file, never empty; repeated ones add up.
 template <std::vector<std::string> PatternOptions::*kList>
 std::string TakeListed(CommandLine& line, const char* value) {
@@ -301,6 +306,11 @@ constexpr Option kOptions[] = {
      "text files that differ only in their line ends\n"
      "are the same",
      TakeStripTrailingCr},
+    {"archives", '\0', no_argument, nullptr, kReport,
+     "with --report: an archive both trees hold and\n"
+     "whose bytes differ is compared member by member\n"
+     "(its members listed below its path)",
+     TakeArchives},
     {"patterns", '\0', required_argument, "FILE", kReport,
      "with --report: compare the files that the pattern\n"
      "list FILE names (one pattern a line, \"#\" lines\n"

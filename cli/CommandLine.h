@@ -49,6 +49,7 @@ struct CommandLine {
     std::string output;                       // -o FILE of --merge3, empty for standard output
     std::vector<std::string> labels;          // -L LABEL: new, old (and merge for --merge3)
     bool findMoves = false;                   // -M, --find-renames of --report
+    bool archives = false;                    // --archives of --report
     unsigned moveSimilarity = 50;             // -MN: the least share of common lines
     std::string error; // the one line of a usage error, without the program's name
 };

@@ -228,6 +228,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
     request.findMoves = choices.findMoves;
+    request.compareInsideArchives = choices.archives;
     request.moveSimilarity = choices.moveSimilarity;
     std::vector<std::string> entries{newEntry, oldEntry};
     if (choices.merge) {

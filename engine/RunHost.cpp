@@ -64,7 +64,11 @@ bool MayGoOn(RunHost& host) {
 
 RunResult RunComparison(const RunRequest& request, RunHost& host) {
     if (ComparesArchives(request)) {
-        return CompareSources(request, host);
+        RunResult result = CompareSources(request, host);
+        if (request.compareInsideArchives && result.outcome == RunOutcome::Completed) {
+            CompareInsideArchives(result, request, host);
+        }
+        return result;
     }
     RunResult result;
     result.roots = request.roots;
@@ -87,6 +91,9 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     oldTree->FindDeleted(result, patterns, host, &known, readers, request.ignoreLineEnds);
     newTree.reset();
     oldTree.reset();
+    if (request.compareInsideArchives && !host.m_abort && !host.m_quitSeen) {
+        CompareInsideArchives(result, request, host);
+    }
     result.movesSought = request.findMoves;
     if (request.findMoves && !host.m_abort && !host.m_quitSeen) {
         TakeMoves(result, FindMoves(request.Root(Side::New), request.Root(Side::Old),

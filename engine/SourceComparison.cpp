@@ -271,4 +271,36 @@ RunResult CompareSources(const RunRequest& request, RunHost& host) {
     return CompareSources(request, host, *newTree, *oldTree);
 }
 
+void CompareInsideArchives(RunResult& result, const RunRequest& request, RunHost& host) {
+    const std::string& newRoot = result.Root(Side::New);
+    const std::string& oldRoot = result.Root(Side::Old);
+    std::vector<std::string> archives;
+    result.RemoveIf(ResultKind::Changed, [&](const std::string& path) {
+        const bool both =
+            treesource::IsArchive(newRoot + path) && treesource::IsArchive(oldRoot + path);
+        if (both) {
+            archives.push_back(path);
+        }
+        return both;
+    });
+    for (const std::string& path : archives) {
+        if (!MayGoOn(host)) {
+            return;
+        }
+        RunRequest inner = request;
+        inner.roots = {newRoot + path, oldRoot + path};
+        const treesource::ArchiveSource::Options options{request.ignoreLineEnds};
+        const treesource::ArchiveSource newTree(inner.roots[0], options);
+        NoteArchiveTrouble(host, Side::New, inner.roots[0], newTree);
+        const treesource::ArchiveSource oldTree(inner.roots[1], options);
+        NoteArchiveTrouble(host, Side::Old, inner.roots[1], oldTree);
+        const RunResult members = CompareSources(inner, host, newTree, oldTree);
+        for (ResultKind kind : kResultKinds) {
+            for (const std::string& member : members.Paths(kind)) {
+                result.Add(kind, path + member);
+            }
+        }
+    }
+}
+
 } // namespace engine

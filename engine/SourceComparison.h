@@ -22,4 +22,9 @@ RunResult CompareSources(const RunRequest& request, RunHost& host,
 // not read, and the names it holds twice, are noted to host.
 RunResult CompareSources(const RunRequest& request, RunHost& host);
 
+// Replaces each changed file of result that is an archive on both sides by what its
+// members give, listed below its path, at the end of their groups. Archives within them
+// are compared by their bytes.
+void CompareInsideArchives(RunResult& result, const RunRequest& request, RunHost& host);
+
 } // namespace engine

@@ -196,6 +196,7 @@ TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
               (LineOptions{.ignoreAllSpace = true, .ignoreCase = true, .ignoreBlankLines = true}));
     EXPECT_EQ(Parse({"--diff", "-b", "n", "o"}).lineOptions,
               LineOptions{.ignoreSpaceChange = true});
+    EXPECT_TRUE(Parse({"--report", "--archives", "n", "o"}).archives);
     EXPECT_TRUE(Parse({"--diff", "--strip-trailing-cr", "n", "o"}).stripTrailingCr);
     const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
                                       "--strip-trailing-cr", "n", "o"});

@@ -230,3 +230,30 @@ TEST(FolderSourceTest, ListsInNameOrderAndReads) {
 }
 
 } // namespace
+
+namespace {
+
+// With compareInsideArchives, a changed archive both trees hold gives its members' entries
+// below its path; an archive of the same bytes, and one a tree lacks, stay as they are.
+TEST(NestedArchiveTest, ChangedArchivesAreComparedMemberByMember) {
+    TempDir dir;
+    const ArchiveKind zip{"zip", ARCHIVE_FORMAT_ZIP, ARCHIVE_FILTER_NONE};
+    makeDir(dir / "new/dist");
+    makeDir(dir / "old/dist");
+    WriteArchive(dir / "new/dist/app.zip", zip, {{"app/", "", "", true}, {"app/a.js", "2"}, {"app/n", "n"}});
+    WriteArchive(dir / "old/dist/app.zip", zip, {{"app/", "", "", true}, {"app/a.js", "1"}, {"app/o", "o"}});
+    WriteArchive(dir / "new/same.zip", zip, {{"s", "s"}});
+    WriteArchive(dir / "old/same.zip", zip, {{"s", "s"}});
+    WriteArchive(dir / "new/only.zip", zip, {{"s", "s"}});
+    NotingHost host;
+    RunRequest request{{dir / "new", dir / "old"}, {"*"}};
+    request.compareInsideArchives = true;
+    const RunResult result = RunComparison(request, host);
+    EXPECT_EQ(result.changed, Paths{"/dist/app.zip/a.js"});
+    EXPECT_EQ(result.added, (Paths{"/only.zip", "/dist/app.zip/n"}));
+    EXPECT_EQ(result.deleted, Paths{"/dist/app.zip/o"});
+    request.compareInsideArchives = false;
+    EXPECT_EQ(RunComparison(request, host).changed, Paths{"/dist/app.zip"});
+}
+
+} // namespace
