@@ -4,6 +4,7 @@
 #include "cli/GitExternalDiff.h"
 #include "cli/Messages.h"
 #include "cli/Merge3Command.h"
+#include "cli/MergeTreeCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
@@ -70,6 +71,7 @@ int RunCommandLine(int argc, char** argv) {
                                 {.jobs = line.jobs,
                                  .patterns = line.patterns,
                                  .ignoreLineEnds = line.stripTrailingCr,
+                                 .lineOptions = line.lineOptions,
                                  .format = line.format,
                                  .nulEnds = line.nulEnds,
                                  .nameStatus = line.nameStatus,
@@ -95,6 +97,9 @@ int RunCommandLine(int argc, char** argv) {
     case CommandLine::Mode::Merge3:
         return RunMerge3Command({line.paths[0], line.paths[1], line.paths[2]},
                                 {line.output, line.labels});
+    case CommandLine::Mode::MergeTree:
+        return RunMergeTreeCommand(line.paths[0], line.paths[1], line.paths[2],
+                                   {line.jobs, line.patterns, line.format, line.dryRun});
     case CommandLine::Mode::Viewer:
     case CommandLine::Mode::MergeView:
         return RunWindow(WindowStart{argc, argv, &line, nullptr});

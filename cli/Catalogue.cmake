@@ -1,5 +1,5 @@
 # Makes the command line's catalogue from the windows' English translation: the messages
-# of the contexts the command line shares with the windows (RunTexts) and of its own
+# of the contexts the command line shares with the windows (RunTexts, TreeMerge) and of its own
 # (CommandLine), as a C++ table of {context, Japanese source, English}. The .ts file stays
 # the one home of every translation; this table is only its copy for a program without Qt.
 # cmake -DTS=translations/dirsift_en.ts -DOUT=CommandLineCatalogue.inc -P Catalogue.cmake
@@ -70,7 +70,7 @@ while(TRUE)
     break()
   endif()
   take_between("${context}" 0 "<name>" "</name>" name unused)
-  if(NOT name STREQUAL "RunTexts" AND NOT name STREQUAL "CommandLine")
+  if(NOT name STREQUAL "RunTexts" AND NOT name STREQUAL "CommandLine" AND NOT name STREQUAL "TreeMerge")
     continue()
   endif()
   set(m 0)

@@ -34,6 +34,7 @@ constexpr unsigned kWindows = Bit(Mode::Window) | Bit(Mode::Viewer);
 constexpr unsigned kReport = Bit(Mode::Report);
 constexpr unsigned kDiff = Bit(Mode::Diff);
 constexpr unsigned kMerge3 = Bit(Mode::Merge3);
+constexpr unsigned kMergeTree = Bit(Mode::MergeTree);
 constexpr unsigned kAnyMode = ~0u;
 
 // More would only cost memory and threads.
@@ -60,12 +61,13 @@ std::string Error(const char* source, std::initializer_list<std::string_view> ar
 
 bool IsHeadless(Mode mode) {
     return mode == Mode::Report || mode == Mode::Diff || mode == Mode::NewOnly ||
-           mode == Mode::OldOnly || mode == Mode::Merge3 || mode == Mode::GitExternalDiff;
+           mode == Mode::OldOnly || mode == Mode::Merge3 || mode == Mode::MergeTree ||
+           mode == Mode::GitExternalDiff;
 }
 
 template <Mode kMode> std::string TakeMode(CommandLine& line, const char*) {
     if (IsHeadless(kMode) && IsHeadless(line.mode)) {
-        return Error(QT_TRANSLATE_NOOP("CommandLine", "--report、--diff、--new-only、--old-only、--merge3、--git-external-diff のうち一つだけを指定してください"));
+        return Error(QT_TRANSLATE_NOOP("CommandLine", "--report、--diff、--new-only、--old-only、--merge3、--merge-tree、--git-external-diff のうち一つだけを指定してください"));
     }
     line.mode = kMode;
     return {};
@@ -104,6 +106,11 @@ std::string TakeFormat(CommandLine& line, const char* value) {
         return Error(QT_TRANSLATE_NOOP("CommandLine", "--format は text、json、csv のいずれかです"));
     }
     line.format = std::array{Format::Text, Format::Json, Format::Csv}[*format];
+    return {};
+}
+
+std::string TakeDryRun(CommandLine& line, const char*) {
+    line.dryRun = true;
     return {};
 }
 
@@ -265,15 +272,16 @@ constexpr Option kOptions[] = {
     {"new-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::NewOnly>},
     {"old-only", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::OldOnly>},
     {"merge3", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Merge3>},
+    {"merge-tree", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::MergeTree>},
     {"git-external-diff", '\0', no_argument, nullptr, kAnyMode, nullptr,
      TakeMode<Mode::GitExternalDiff>},
     {"help", 'h', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Help>},
     {"version", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Version>},
     {"quit-when-done", '\0', no_argument, nullptr, kWindows, nullptr, TakeQuitWhenDone},
-    {"jobs", '\0', required_argument, "N", kWindows | kReport,
-     "with --report or the window: compare files on\n"
-     "N threads (default: one per core up to 8, one\n"
-     "when both trees lie on spinning disks)",
+    {"jobs", '\0', required_argument, "N", kWindows | kReport | kMergeTree,
+     "with --report, --merge-tree or the window: compare\n"
+     "files on N threads (default: one per core up to 8,\n"
+     "one when both trees lie on spinning disks)",
      TakeJobs},
     {"side-by-side", '\0', no_argument, nullptr, kWindows,
      "with NEWFILE OLDFILE: show the new file and the\n"
@@ -284,21 +292,24 @@ constexpr Option kOptions[] = {
      "in the directory history (git difftool's\n"
      "temporary folders)",
      TakeNoHistory},
-    {"ignore-all-space", 'w', no_argument, nullptr, kDiff,
+    {"ignore-all-space", 'w', no_argument, nullptr, kDiff | kReport,
      "with --diff: lines that differ only in white space\n"
-     "are the same",
+     "are the same; with --report: files whose lines\n"
+     "differ only so are the same",
      TakeLineOption<&LineOptions::ignoreAllSpace>},
-    {"ignore-space-change", 'b', no_argument, nullptr, kDiff,
+    {"ignore-space-change", 'b', no_argument, nullptr, kDiff | kReport,
      "with --diff: lines that differ only in the amount\n"
-     "of white space are the same",
+     "of white space are the same; with --report: files\n"
+     "whose lines differ only so are the same",
      TakeLineOption<&LineOptions::ignoreSpaceChange>},
-    {"ignore-case", 'i', no_argument, nullptr, kDiff,
+    {"ignore-case", 'i', no_argument, nullptr, kDiff | kReport,
      "with --diff: lines that differ only in the case of\n"
-     "letters are the same",
+     "letters are the same; with --report: files whose\n"
+     "lines differ only so are the same",
      TakeLineOption<&LineOptions::ignoreCase>},
-    {"ignore-blank-lines", 'B', no_argument, nullptr, kDiff,
-     "with --diff: changes whose lines are all blank do\n"
-     "not count",
+    {"ignore-blank-lines", 'B', no_argument, nullptr, kDiff | kReport,
+     "with --diff and --report: changes whose lines are\n"
+     "all blank do not count",
      TakeLineOption<&LineOptions::ignoreBlankLines>},
     {"strip-trailing-cr", '\0', no_argument, nullptr, kDiff | kReport,
      "with --diff: CR LF and LF are the same line end\n"
@@ -311,31 +322,31 @@ constexpr Option kOptions[] = {
      "whose bytes differ is compared member by member\n"
      "(its members listed below its path)",
      TakeArchives},
-    {"patterns", '\0', required_argument, "FILE", kReport,
+    {"patterns", '\0', required_argument, "FILE", kReport | kMergeTree,
      "with --report: compare the files that the pattern\n"
      "list FILE names (one pattern a line, \"#\" lines\n"
      "skipped) instead of the window's saved list",
      TakePatternFile},
-    {"include", '\0', required_argument, "PATTERN", kReport,
+    {"include", '\0', required_argument, "PATTERN", kReport | kMergeTree,
      "with --report: compare the files named PATTERN\n"
      "(repeatable; as a line of the pattern list; without\n"
      "--patterns in place of the saved list)",
      TakeListed<&PatternOptions::includes>},
-    {"exclude", '\0', required_argument, "PATTERN", kReport,
+    {"exclude", '\0', required_argument, "PATTERN", kReport | kMergeTree,
      "with --report: leave out the files named PATTERN;\n"
      "PATTERN/ leaves out the directories so named, with\n"
      "all below them (repeatable; as a \"!\" line of the\n"
      "pattern list)",
      TakeListed<&PatternOptions::exclusions>},
-    {"exclude-from", '\0', required_argument, "FILE", kReport,
+    {"exclude-from", '\0', required_argument, "FILE", kReport | kMergeTree,
      "with --report: leave out the files named by the\n"
      "patterns of FILE, one a line (as --exclude)",
      TakeListed<&PatternOptions::excludeFiles>},
-    {"no-patterns", '\0', no_argument, nullptr, kReport,
+    {"no-patterns", '\0', no_argument, nullptr, kReport | kMergeTree,
      "with --report: compare every file (the pattern\n"
      "\"*\") instead of the window's saved list",
      TakeNoPatterns},
-    {"format", '\0', required_argument, "FORMAT", kReport,
+    {"format", '\0', required_argument, "FORMAT", kReport | kMergeTree,
      "with --report: text (the default), json or csv", TakeFormat},
     {"name-status", '\0', no_argument, nullptr, kReport,
      "with --report: a line per entry, its letter (M\n"
@@ -379,6 +390,10 @@ constexpr Option kOptions[] = {
      "auto (the default: on a terminal, unless\n"
      "NO_COLOR is set); --color alone is always",
      TakeColour},
+    {"dry-run", '\0', no_argument, nullptr, kMergeTree,
+     "with --merge-tree: look at every file and merge it\n"
+     "in memory, write nothing, and list what would be done",
+     TakeDryRun},
     {"output", 'o', required_argument, "FILE", kMerge3,
      "with --merge3: write the merged file to FILE\n"
      "instead of standard output, replacing it whole\n"
@@ -522,7 +537,9 @@ bool LooksLikeGitsArguments(const std::vector<std::string>& paths) {
 }
 
 size_t PathCountOf(Mode mode) {
-    return mode == Mode::Merge3 ? kMergeFiles : mode == Mode::Report || mode == Mode::Diff ? 2 : 1;
+    return mode == Mode::Merge3 || mode == Mode::MergeTree ? kMergeFiles
+           : mode == Mode::Report || mode == Mode::Diff    ? 2
+                                                           : 1;
 }
 
 // The modes of the mask as a user names them, for an option given with another one.
@@ -532,6 +549,7 @@ std::string ModeNames(unsigned modes) {
         {kWindows, Say(QT_TRANSLATE_NOOP("CommandLine", "ウィンドウ"))},           {Bit(Mode::Report), "--report"},
         {Bit(Mode::Diff), "--diff"},        {Bit(Mode::NewOnly), "--new-only"},
         {Bit(Mode::OldOnly), "--old-only"}, {kMerge3, "--merge3"},
+        {kMergeTree, "--merge-tree"},
     };
     for (const auto& [bits, name] : kNames) {
         if ((modes & bits) == bits) {
@@ -578,6 +596,9 @@ CommandLine Completed(CommandLine line, const std::vector<const Option*>& given)
     }
     if (line.quitWhenDone && line.paths.size() < 2) {
         return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--quit-when-done には NEW と OLD が必要です")));
+    }
+    if (line.mode == Mode::MergeTree && line.format == CommandLine::ReportFormat::Csv) {
+        return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--merge-tree の --format は text か json です")));
     }
     if (line.nulEnds && line.format != CommandLine::ReportFormat::Text) {
         return Invalid(Error(QT_TRANSLATE_NOOP("CommandLine", "--null はテキストの一覧だけのものです")));
@@ -668,6 +689,11 @@ std::string UsageText() {
         "  dirsift --merge3 NEWFILE OLDFILE MERGEFILE\n"
         "                                print MERGEFILE with the change from OLDFILE\n"
         "                                to NEWFILE merged into it, conflicts marked\n"
+        "  dirsift --merge-tree NEW OLD MERGE\n"
+        "                                bring the change from OLD to NEW into the\n"
+        "                                merge tree MERGE: files left as OLD get NEW's,\n"
+        "                                files both changed the clean three-way merge,\n"
+        "                                deleted files go to the trash; conflicts stay\n"
         "  dirsift --git-external-diff PATH OLDFILE OLDHEX OLDMODE NEWFILE NEWHEX NEWMODE\n"
         "                                as GIT_EXTERNAL_DIFF: the unified difference\n"
         "                                with git's labels (git's seven arguments alone\n"
@@ -710,6 +736,9 @@ std::string UsageText() {
             "Exit status of --merge3: 0 merged without conflicts, 1 conflicts (their\n"
             "number on standard error), 2 trouble (a file that cannot be read, a binary\n"
             "file, a text that could not be written: then nothing is written).\n"
+            "Exit status of --merge-tree: 0 all merged, 1 conflicts or files left as\n"
+            "they were (each named on standard error), 2 trouble (a refused folder, a\n"
+            "file that failed: it keeps its old content).\n"
             "With --quit-when-done: 0 done, 2 refused directories or an unreadable file.\n"
             "Ended by signal N, in every mode: 128+N (130 for SIGINT, 143 for SIGTERM).\n";
     return text;

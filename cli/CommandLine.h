@@ -21,6 +21,7 @@ struct CommandLine {
         NewOnly,
         OldOnly,
         Merge3,
+        MergeTree,
         GitExternalDiff,
         Help,
         Version,
@@ -34,7 +35,7 @@ struct CommandLine {
     bool sideBySide = false; // --side-by-side: the viewer in two columns
     bool noHistory = false;  // --no-history: the window stores none of its folders
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
-    linediff::LineOptions lineOptions;        // --diff's -w, -b, -i, -B
+    linediff::LineOptions lineOptions;        // -w, -b, -i, -B
     bool stripTrailingCr = false;             // --strip-trailing-cr
     PatternOptions patterns;                  // --patterns, --include, --exclude...
     ReportFormat format = ReportFormat::Text; // --format of --report
@@ -48,6 +49,7 @@ struct CommandLine {
     Colour colour = Colour::Auto;             // --color of --diff
     std::string output;                       // -o FILE of --merge3, empty for standard output
     std::vector<std::string> labels;          // -L LABEL: new, old (and merge for --merge3)
+    bool dryRun = false;                      // --dry-run of --merge-tree: nothing written
     bool findMoves = false;                   // -M, --find-renames of --report
     bool archives = false;                    // --archives of --report
     unsigned moveSimilarity = 50;             // -MN: the least share of common lines

@@ -60,11 +60,15 @@ const char* Translate(const char* context, const char* source) {
 }
 
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> arguments) {
+    return Fill(text, std::span<const std::string_view>(arguments.begin(), arguments.size()));
+}
+
+std::string Fill(std::string_view text, std::span<const std::string_view> arguments) {
     std::string filled;
     for (size_t i = 0; i < text.size(); ++i) {
         const size_t index = i + 1 < text.size() ? size_t(text[i + 1] - '1') : arguments.size();
         if (text[i] == '%' && index < arguments.size()) {
-            filled += arguments.begin()[index];
+            filled += arguments[index];
             ++i;
         } else {
             filled += text[i];

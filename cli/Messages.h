@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,7 @@ inline const char* Say(const char* source) {
 
 // The text with %1, %2... replaced by the arguments in their order, as Qt's arg() does.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> arguments);
+std::string Fill(std::string_view text, std::span<const std::string_view> arguments);
 
 // "dirsift: SUBJECT: REASON" and a line feed on standard error, the subject (a path, an
 // option) escaped when standard error is a terminal.

@@ -3,23 +3,21 @@
 #include "cli/Messages.h"
 #include "cli/PatternChoice.h"
 #include "cli/PieceOutput.h"
+#include "cli/ReportHost.h"
 #include "cli/ReportFormats.h"
 #include "cli/RunWording.h"
 #include "cli/StandardOutput.h"
 #include "engine/DirInput.h"
 #include "engine/Report.h"
 #include "engine/RunHost.h"
-#include "platform/DisplayWidth.h"
 #include "platform/PatternFile.h"
 #include "platform/QuitSignal.h"
 #include "platform/TerminalText.h"
 #include "platform/TextEncoding.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -31,112 +29,6 @@ using namespace engine;
 namespace cli {
 
 namespace {
-
-// A progress line as one terminal line: controls shown as "?", cut to the width of the
-// terminal at a character boundary.
-std::string FitToLine(const std::string& text, size_t columns) {
-    std::string line;
-    size_t used = 0;
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = platform::Utf8CharacterLength(text, i);
-        const size_t width = static_cast<size_t>(platform::Utf8CharacterColumns(text, i, length));
-        if (used + width >= columns) {
-            break;
-        }
-        used += width;
-        std::string_view character = std::string_view(text).substr(i, length);
-        line += platform::ControlLength(character, 0) != 0
-                    ? std::string_view("?") // no controls of names
-                    : character;
-        i += length;
-    }
-    return line;
-}
-
-void WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<size_t>(n);
-    }
-}
-
-// The command line's run host: the progress shows as one line on a terminal, rewritten
-// in place at most ten times a second, and nothing at all when standard error is not a
-// terminal or is a dumb one.
-class CReportHost : public RunHost {
-public:
-    explicit CReportHost(bool progress)
-        : m_terminal(::isatty(STDERR_FILENO) == 1),
-          m_progress(progress && m_terminal && !platform::IsDumbTerminal()) {
-        struct winsize size {};
-        if (m_terminal && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-            m_columns = size.ws_col;
-        }
-    }
-
-    bool ShowStatus(const Progress& progress) override {
-        if (m_progress) {
-            auto now = std::chrono::steady_clock::now();
-            // The run's first report is its start; the first real one is shown at once.
-            if (!m_shownText || now - m_lastShown >= kInterval) {
-                std::string line = "\r";
-                line += FitToLine(ProgressLine(progress), m_columns);
-                line += "\033[K";
-                WriteAll(STDERR_FILENO, line);
-                m_shown = true;
-                m_shownText = progress.pass != RunPass::Starting;
-                m_lastShown = now;
-            }
-        }
-        return platform::QuitSignalNumber() == 0;
-    }
-
-    // Between folders and between the reads of one long file, so that Ctrl-C need not
-    // wait for the end of the file.
-    bool ServeInput() override { return platform::QuitSignalNumber() == 0; }
-
-    void ClearStatus() {
-        if (m_shown) {
-            WriteAll(STDERR_FILENO, "\r\033[K");
-        }
-    }
-
-    // Kept for after the run, once per entry (a file matched by several patterns is met
-    // again), so that they do not tear the status line.
-    void NoteTrouble(const std::string& path, int error) override {
-        if (m_troubled.emplace(path, error).second) {
-            m_trouble += "dirsift: " + (m_terminal ? platform::EscapeControls(path) : path) + ": " +
-                         std::strerror(error) + "\n";
-        }
-    }
-
-    void NoteOddEntry(const OddEntry& entry) override { m_odd.push_back(entry); }
-
-    bool HadTrouble() const { return !m_troubled.empty(); }
-    void WriteTrouble() const { WriteAll(STDERR_FILENO, m_trouble); }
-    // The errno of each full path that was trouble.
-    std::unordered_map<std::string, int> TakeReasons() { return std::move(m_troubled); }
-    std::vector<OddEntry> TakeOddEntries() { return std::move(m_odd); }
-
-private:
-    static constexpr std::chrono::milliseconds kInterval{100};
-    bool m_terminal;
-    bool m_progress; // the progress line is drawn
-    size_t m_columns = 80;
-    bool m_shown = false;
-    bool m_shownText = false;
-    std::chrono::steady_clock::time_point m_lastShown;
-    std::unordered_map<std::string, int> m_troubled;
-    std::string m_trouble;
-    std::vector<OddEntry> m_odd;
-};
 
 // A report on a terminal must not drive it: names show their control bytes escaped.
 // Into a file or a pipe the names stay byte for byte.
@@ -227,6 +119,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     RunRequest request;
     request.jobs = choices.jobs;
     request.ignoreLineEnds = choices.ignoreLineEnds;
+    request.lineOptions = choices.lineOptions;
     request.findMoves = choices.findMoves;
     request.compareInsideArchives = choices.archives;
     request.moveSimilarity = choices.moveSimilarity;

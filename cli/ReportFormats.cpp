@@ -54,46 +54,6 @@ std::string Base64(std::string_view bytes) {
     return text;
 }
 
-// A JSON string of UTF-8 text. Beside the quote and the backslash, every C0 control,
-// DEL and every C1 control go as \u escapes: the document can then drive no terminal.
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const bool c1 =
-            byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-        if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += text[i];
-        } else if (byte == '\n' || byte == '\t') {
-            out += byte == '\n' ? "\\n" : "\\t";
-        } else if (byte < 0x20 || byte == 0x7F || c1) {
-            char escape[8];
-            const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : byte;
-            std::snprintf(escape, sizeof escape, "\\u%04x", code);
-            out += escape;
-        } else {
-            out += text[i];
-        }
-    }
-    out += '"';
-}
-
-// "path": ... and, for a name that is not UTF-8, "path_bytes": ... (field "from" gives
-// "from" and "from_bytes").
-void AppendJsonName(std::string& out, std::string_view name, std::string_view field = "path") {
-    out += "\"";
-    out += field;
-    out += "\": ";
-    const bool utf8 = platform::IsValidUtf8(name);
-    AppendJsonString(out, utf8 ? name : std::string_view(AsUtf8(name)));
-    if (!utf8) {
-        out += ", \"";
-        out += field;
-        out += "_bytes\": \"" + Base64(name) + "\"";
-    }
-}
-
 void AppendCsvField(std::string& out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
@@ -244,6 +204,46 @@ char StatusLetter(ResultKind kind) {
 }
 
 } // namespace
+
+// A JSON string of UTF-8 text. Beside the quote and the backslash, every C0 control,
+// DEL and every C1 control go as \u escapes: the document can then drive no terminal.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 =
+            byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += text[i];
+        } else if (byte == '\n' || byte == '\t') {
+            out += byte == '\n' ? "\\n" : "\\t";
+        } else if (byte < 0x20 || byte == 0x7F || c1) {
+            char escape[8];
+            const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : byte;
+            std::snprintf(escape, sizeof escape, "\\u%04x", code);
+            out += escape;
+        } else {
+            out += text[i];
+        }
+    }
+    out += '"';
+}
+
+// "path": ... and, for a name that is not UTF-8, "path_bytes": ... (field "from" gives
+// "from" and "from_bytes").
+void AppendJsonName(std::string& out, std::string_view name, std::string_view field) {
+    out += "\"";
+    out += field;
+    out += "\": ";
+    const bool utf8 = platform::IsValidUtf8(name);
+    AppendJsonString(out, utf8 ? name : std::string_view(AsUtf8(name)));
+    if (!utf8) {
+        out += ", \"";
+        out += field;
+        out += "_bytes\": \"" + Base64(name) + "\"";
+    }
+}
 
 const char* KindWord(ResultKind kind) {
     switch (kind) {

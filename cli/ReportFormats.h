@@ -4,6 +4,7 @@
 #include "engine/RunResult.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -57,5 +58,11 @@ const char* KindWord(engine::ResultKind kind);
 // The word of a merge state in the machine formats: "untouched", "taken", "both",
 // "missing", "unreadable"; "" for none.
 const char* MergeWord(engine::MergeState state);
+
+// A JSON string of UTF-8 text, every control escaped (safe on a terminal).
+void AppendJsonString(std::string& out, std::string_view text);
+// "path": NAME and, for a name that is not UTF-8, "path_bytes": its bytes in base64 (field
+// "from" gives "from" and "from_bytes").
+void AppendJsonName(std::string& out, std::string_view name, std::string_view field = "path");
 
 } // namespace cli

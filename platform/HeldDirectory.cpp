@@ -18,7 +18,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 } // namespace
 
 HeldDirectory::HeldDirectory(const std::string& root, const std::string& relativeDir,
-                             Missing missing) {
+                             Missing missing, Links links) {
     if (!OpenRoot(root, missing)) {
         return;
     }
@@ -30,7 +30,7 @@ HeldDirectory::HeldDirectory(const std::string& root, const std::string& relativ
         }
         const std::string name = relativeDir.substr(start, slash - start);
         path += "/" + name;
-        if (!name.empty() && !OpenLevel(name, path, missing)) {
+        if (!name.empty() && !OpenLevel(name, path, missing, links)) {
             return;
         }
         start = slash + 1;
@@ -61,7 +61,8 @@ bool HeldDirectory::OpenRoot(const std::string& root, Missing missing) {
     return true;
 }
 
-bool HeldDirectory::OpenLevel(const std::string& name, const std::string& path, Missing missing) {
+bool HeldDirectory::OpenLevel(const std::string& name, const std::string& path, Missing missing,
+                              Links links) {
     const int parent = m_levels.back().fd;
     for (bool created = false;;) {
         int fd = ::openat(parent, name.c_str(), kDirectoryFlags | O_NOFOLLOW);
@@ -71,6 +72,10 @@ bool HeldDirectory::OpenLevel(const std::string& name, const std::string& path, 
             struct stat st;
             if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                 S_ISLNK(st.st_mode)) {
+                if (links == Links::Refuse) {
+                    Fail(NotADirectory, ELOOP, path);
+                    return false;
+                }
                 fd = ::openat(parent, name.c_str(), kDirectoryFlags);
                 followed = true;
             }

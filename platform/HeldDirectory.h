@@ -15,11 +15,16 @@ namespace platform {
 class HeldDirectory {
 public:
     enum class Missing { Fail, Create };
+    // Whether a symbolic link at a level below the root is followed (as cp follows one)
+    // or refused (NotADirectory, error ELOOP): an unattended write of many files goes
+    // nowhere a link put in meanwhile leads.
+    enum class Links { Follow, Refuse };
     enum StatusCode { Opened, NotADirectory, Unavailable };
 
     // relativeDir is "" for the root itself, else "/" and the levels joined by "/". With
     // Missing::Create, missing levels are created (the root too, below its parent).
-    HeldDirectory(const std::string& root, const std::string& relativeDir, Missing missing);
+    HeldDirectory(const std::string& root, const std::string& relativeDir, Missing missing,
+                  Links links = Links::Follow);
     ~HeldDirectory();
     HeldDirectory(const HeldDirectory&) = delete;
     HeldDirectory& operator=(const HeldDirectory&) = delete;
@@ -41,7 +46,7 @@ private:
         bool followed;    // a link led to it
     };
     bool OpenRoot(const std::string& root, Missing missing);
-    bool OpenLevel(const std::string& name, const std::string& path, Missing missing);
+    bool OpenLevel(const std::string& name, const std::string& path, Missing missing, Links links);
     void Fail(StatusCode status, int error, const std::string& path);
 
     std::vector<Level> m_levels;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -16,6 +17,48 @@ bool NameSameFile(const std::string& source, const std::string& target) {
     struct stat first, second;
     return ::stat(source.c_str(), &first) == 0 && ::lstat(target.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+namespace {
+
+bool SameTime(const timespec& x, const timespec& y) {
+    return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+}
+
+MergeFileState::Identity IdentityOf(int result, const struct stat& st) {
+    if (result != 0) {
+        return {};
+    }
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+MergeFileState StateAt(int directoryFd, const char* name) {
+    struct stat st;
+    MergeFileState state;
+    state.entry = IdentityOf(::fstatat(directoryFd, name, &st, AT_SYMLINK_NOFOLLOW), st);
+    if (state.entry.present && S_ISLNK(st.st_mode)) {
+        state.followed = IdentityOf(::fstatat(directoryFd, name, &st, 0), st);
+    }
+    return state;
+}
+
+} // namespace
+
+bool MergeFileState::operator==(const MergeFileState& other) const {
+    const auto same = [](const Identity& a, const Identity& b) {
+        return a.present == b.present &&
+               (!a.present || (a.device == b.device && a.inode == b.inode && a.size == b.size &&
+                               SameTime(a.modified, b.modified) && SameTime(a.changed, b.changed)));
+    };
+    return same(entry, other.entry) && same(followed, other.followed);
+}
+
+MergeFileState MergeFileStateOf(const std::string& path) {
+    return StateAt(AT_FDCWD, path.c_str());
+}
+
+MergeFileState MergeFileStateAt(int directoryFd, const std::string& name) {
+    return StateAt(directoryFd, name.c_str());
 }
 
 namespace {
@@ -40,10 +83,8 @@ EntryKind KindOf(mode_t mode) {
 }
 
 bool SameState(const struct stat& a, const struct stat& b) {
-    const auto same = [](const timespec& x, const timespec& y) {
-        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
-    };
-    return a.st_size == b.st_size && same(a.st_mtim, b.st_mtim) && same(a.st_ctim, b.st_ctim);
+    return a.st_size == b.st_size && SameTime(a.st_mtim, b.st_mtim) &&
+           SameTime(a.st_ctim, b.st_ctim);
 }
 
 MergeResult Failure(MergeOutcome outcome, int error = 0) {
@@ -68,8 +109,15 @@ public:
     }
 
     MergeResult Into(const HeldDirectory& directory);
+    // The old file alone: into the trash, and its name removed.
+    MergeResult OutOf(const HeldDirectory& directory);
 
 private:
+    std::optional<MergeResult> Lock(int directoryFd);
+    // Whether the target is still what the caller saw (always, when the caller saw nothing).
+    bool AsSeen(int directoryFd) const {
+        return !m_seen || MergeFileStateAt(directoryFd, m_name) == *m_seen;
+    }
     // The seam's errno for the step, or 0.
     int Step(MergeStep step) const { return m_calls.atStep ? m_calls.atStep(step) : 0; }
     std::optional<MergeResult> KeepOldFile(int directoryFd);
@@ -80,6 +128,7 @@ private:
     std::string_view m_bytes;
     const std::string& m_name;
     const MergeCopyCalls& m_calls;
+    std::optional<MergeFileState> m_seen = m_calls.expectedTarget;
     std::optional<TrashEntry> m_trashed;
 };
 
@@ -164,8 +213,7 @@ std::optional<MergeResult> MergeCopy::WriteBytes(int directoryFd, TempFile& temp
     return std::nullopt;
 }
 
-MergeResult MergeCopy::Into(const HeldDirectory& directory) {
-    const int directoryFd = directory.Descriptor();
+std::optional<MergeResult> MergeCopy::Lock(int directoryFd) {
     if (const int error = Step(MergeStep::DirectoryHeld); error != 0) {
         return Failure(MergeOutcome::Failed, error);
     }
@@ -175,8 +223,23 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
         return Failure(error == EWOULDBLOCK ? MergeOutcome::TargetBusy : MergeOutcome::Failed,
                        error);
     }
+    if (!AsSeen(directoryFd)) {
+        return Failure(MergeOutcome::TargetChanged);
+    }
+    return std::nullopt;
+}
+
+MergeResult MergeCopy::Into(const HeldDirectory& directory) {
+    const int directoryFd = directory.Descriptor();
+    if (auto refused = Lock(directoryFd)) {
+        return *refused;
+    }
     if (auto refused = KeepOldFile(directoryFd)) {
         return *refused;
+    }
+    // The trash's hard link changed the file's inode time: that change is ours.
+    if (m_seen) {
+        m_seen = MergeFileStateAt(directoryFd, m_name);
     }
     TempFile temp(directoryFd, m_name, m_calls.naming);
     bool attributesKept = true;
@@ -190,6 +253,9 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
     if (!directory.StillInPlace()) {
         return Failure(MergeOutcome::DirectoryMoved);
     }
+    if (!AsSeen(directoryFd)) {
+        return Failure(MergeOutcome::TargetChanged);
+    }
     if (!temp.Commit()) {
         return Failure(MergeOutcome::Failed, errno);
     }
@@ -199,6 +265,32 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
     return done;
 }
 
+MergeResult MergeCopy::OutOf(const HeldDirectory& directory) {
+    const int directoryFd = directory.Descriptor();
+    if (auto refused = Lock(directoryFd)) {
+        return *refused;
+    }
+    struct stat st;
+    if (::fstatat(directoryFd, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    if (auto refused = KeepOldFile(directoryFd)) {
+        return *refused;
+    }
+    if (const int error = Step(MergeStep::BeforeRename); error != 0) {
+        return Failure(MergeOutcome::Failed, error);
+    }
+    if (!directory.StillInPlace()) {
+        return Failure(MergeOutcome::DirectoryMoved);
+    }
+    if (::unlinkat(directoryFd, m_name.c_str(), 0) != 0) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    ::fsync(directoryFd);
+    m_trashed.reset();
+    return Failure(MergeOutcome::Trashed);
+}
+
 } // namespace
 
 namespace {
@@ -206,14 +298,16 @@ namespace {
 // Holds the directory of relPath from the merge root and names the file in it; why it
 // cannot be held, else nothing.
 std::optional<MergeResult> HoldLevels(const std::string& mergeRoot, const std::string& relPath,
-                                      bool createLevels, std::optional<HeldDirectory>& directory,
-                                      std::string& name) {
+                                      bool createLevels, const MergeCopyCalls& calls,
+                                      std::optional<HeldDirectory>& directory, std::string& name) {
     const size_t slash = relPath.rfind('/');
     const std::string levels =
         slash == std::string::npos ? std::string() : relPath.substr(0, slash);
     name = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
     directory.emplace(mergeRoot, levels,
-                      createLevels ? HeldDirectory::Missing::Create : HeldDirectory::Missing::Fail);
+                      createLevels ? HeldDirectory::Missing::Create : HeldDirectory::Missing::Fail,
+                      calls.followLinkedLevels ? HeldDirectory::Links::Follow
+                                               : HeldDirectory::Links::Refuse);
     if (directory->Status() == HeldDirectory::Opened) {
         return std::nullopt;
     }
@@ -249,7 +343,7 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
     }
     std::optional<HeldDirectory> directory;
     std::string name;
-    if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, directory, name)) {
+    if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, calls, directory, name)) {
         return *refused;
     }
     return NamingBusyFolder(MergeCopy(&from, {}, name, calls).Into(*directory), mergeRoot, relPath);
@@ -260,11 +354,24 @@ MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
     errno = 0;
     std::optional<HeldDirectory> directory;
     std::string name;
-    if (auto refused = HoldLevels(mergeRoot, relPath, false, directory, name)) {
+    if (auto refused = HoldLevels(mergeRoot, relPath, false, calls, directory, name)) {
         return *refused;
     }
-    return NamingBusyFolder(MergeCopy(nullptr, bytes, name, calls).Into(*directory), mergeRoot,
-                            relPath);
+    return NamingBusyFolder(MergeCopy(nullptr, bytes, name, calls).Into(*directory), mergeRoot, relPath);
+}
+
+MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relPath,
+                           const MergeCopyCalls& calls) {
+    errno = 0;
+    std::optional<HeldDirectory> directory;
+    std::string name;
+    if (auto refused = HoldLevels(mergeRoot, relPath, false, calls, directory, name)) {
+        return *refused;
+    }
+    // Removing the name without a copy in the trash would lose the file: never asked.
+    MergeCopyCalls withBackup = calls;
+    withBackup.replaceWithoutBackup = nullptr;
+    return NamingBusyFolder(MergeCopy(nullptr, {}, name, withBackup).OutOf(*directory), mergeRoot, relPath);
 }
 
 } // namespace platform

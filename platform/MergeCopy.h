@@ -2,7 +2,11 @@
 
 #include "platform/TempFile.h"
 
+#include <sys/types.h>
+
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +28,28 @@ enum class MergeStep {
     BeforeRename,  // the temporary file is complete and flushed
 };
 
+// What stands at a merge path, as far as a later look can tell it changed: the entry
+// itself (a link is not followed) and, for a link, the file it names. Two states are
+// equal when nothing was written, renamed or made there in between.
+struct MergeFileState {
+    struct Identity {
+        bool present = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+    };
+    Identity entry;
+    Identity followed;
+
+    bool operator==(const MergeFileState& other) const;
+};
+
+// The state of the path now, or of the name in the directory open at directoryFd.
+MergeFileState MergeFileStateOf(const std::string& path);
+MergeFileState MergeFileStateAt(int directoryFd, const std::string& name);
+
 // What a merge copy needs from its caller.
 struct MergeCopyCalls {
     // Asked when the file to be replaced cannot go to the trash, with the reason (errno);
@@ -33,6 +59,13 @@ struct MergeCopyCalls {
     // the system had refused the step (0 goes on).
     std::function<int(MergeStep)> atStep;
     TempFile::Naming naming = TempFile::Naming::UnnamedFirst;
+    // What the caller saw at the target (for a merge decided on it): looked at again once
+    // the directory is locked, and once more just before the rename; a target that is no
+    // longer so is kept, and the copy fails with TargetChanged. Unset takes any target.
+    std::optional<MergeFileState> expectedTarget;
+    // Whether a symbolic link at a level below the merge root is followed; refused, the
+    // copy fails with NotADirectory (error ELOOP) there.
+    bool followLinkedLevels = true;
 };
 
 enum class MergeOutcome {
@@ -45,6 +78,8 @@ enum class MergeOutcome {
     SourceChanged,    // the new file changed while it was read
     DirectoryMoved,   // a level of the target directory was moved or replaced meanwhile
     TargetBusy,       // path: another copy (of this or another process) writes into it
+    TargetChanged,    // the target is no longer what calls.expectedTarget says
+    Trashed,          // TrashFromMerge: the file is in the trash and gone from the tree
     Failed,           // error
 };
 
@@ -77,5 +112,12 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
 // Copied when done.
 MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
                          const std::string& relPath, const MergeCopyCalls& calls = {});
+
+// Moves mergeRoot + relPath (a file or a link) to the trash through the held directory,
+// under the lock of the copies: a copy of it goes to the trash, then the name is removed.
+// With no trash to take it, nothing is removed (Declined); calls.expectedTarget as above.
+// Trashed when done.
+MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relPath,
+                           const MergeCopyCalls& calls = {});
 
 } // namespace platform

@@ -4,6 +4,36 @@
     <context>
         <name>CCompareDlg</name>
         <message>
+            <source>%1 個のファイル (%2) をマージディレクトリへコピーしますか
+%3</source>
+            <translation>Copy %1 files (%2) to the merge folder?
+%3</translation>
+        </message>
+        <message>
+            <source>コピー</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>マージディレクトリへコピーしています…</source>
+            <translation>Copying to the merge folder…</translation>
+        </message>
+        <message>
+            <source>ゴミ箱に移せないため、マージファイルは元のままです</source>
+            <translation>it cannot go to the trash, so the merge file is kept as it was</translation>
+        </message>
+        <message>
+            <source>%1 個のファイルをコピーしました</source>
+            <translation>%1 files copied</translation>
+        </message>
+        <message>
+            <source>中止しました: %1 個はコピーしていません</source>
+            <translation>Stopped: %1 files not copied</translation>
+        </message>
+        <message>
+            <source>コピーできなかったファイル (%1 個):</source>
+            <translation>Files not copied (%1):</translation>
+        </message>
+        <message>
             <source>新ディレクトリを指定</source>
             <translation>Browse for the new folder</translation>
         </message>
@@ -26,6 +56,14 @@
         <message>
             <source>移動を検出</source>
             <translation>Find &amp;moved files</translation>
+        </message>
+        <message>
+            <source>ツリー表示</source>
+            <translation>Tree &amp;view</translation>
+        </message>
+        <message>
+            <source>リスト表示</source>
+            <translation>List &amp;view</translation>
         </message>
         <message>
             <source>新と同じを隠す</source>
@@ -78,6 +116,14 @@
         <message>
             <source>指定する</source>
             <translation>&amp;Use</translation>
+        </message>
+        <message>
+            <source>すべてマージ…</source>
+            <translation>Merge &amp;all…</translation>
+        </message>
+        <message>
+            <source>すべてマージ</source>
+            <translation>Merge all</translation>
         </message>
     </context>
     <context>
@@ -200,6 +246,14 @@ Move %1 to the trash?</translation>
     </context>
     <context>
         <name>CMergeViewDlg</name>
+        <message>
+            <source>マージファイルが読み込みの後で変更されました。保存していません</source>
+            <translation>The merge file changed after it was read. Nothing was saved.</translation>
+        </message>
+        <message>
+            <source>メモリが足りないためマージできません</source>
+            <translation>Not enough memory to merge the files</translation>
+        </message>
         <message>
             <source>バイナリファイルはマージできません: %1</source>
             <translation>A binary file cannot be merged: %1</translation>
@@ -470,8 +524,8 @@ Move %1 to the trash?</translation>
             <translation>the merge folder</translation>
         </message>
         <message>
-            <source>--report、--diff、--new-only、--old-only、--merge3、--git-external-diff のうち一つだけを指定してください</source>
-            <translation>only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff</translation>
+            <source>--report、--diff、--new-only、--old-only、--merge3、--merge-tree、--git-external-diff のうち一つだけを指定してください</source>
+            <translation>only one of --report, --diff, --new-only, --old-only, --merge3, --merge-tree, --git-external-diff</translation>
         </message>
         <message>
             <source>--jobs には 1 から %1 までの数を指定してください</source>
@@ -516,10 +570,6 @@ Move %1 to the trash?</translation>
         <message>
             <source>あいまいなオプション &apos;%1&apos;</source>
             <translation>ambiguous option &apos;%1&apos;</translation>
-        </message>
-        <message>
-            <source>不明なオプション &apos;%1&apos;</source>
-            <translation>unknown option &apos;%1&apos;</translation>
         </message>
         <message>
             <source>--git-external-diff は git が渡す 1、7、9 個の引数をとります</source>
@@ -608,6 +658,14 @@ Move %1 to the trash?</translation>
         <message>
             <source>衝突が %1 個あります</source>
             <translation>%1 conflicts</translation>
+        </message>
+        <message>
+            <source>--merge-tree の --format は text か json です</source>
+            <translation>--merge-tree takes --format text or json</translation>
+        </message>
+        <message>
+            <source>(試し) %1</source>
+            <translation>(dry run) %1</translation>
         </message>
     </context>
     <context>
@@ -765,6 +823,41 @@ Move %1 to the trash?</translation>
         </message>
     </context>
     <context>
+        <name>MergeAll</name>
+        <message>
+            <source>マージの確認 %1/%2
+ </source>
+            <translation>Checking the merge %1/%2
+ </translation>
+        </message>
+        <message>
+            <source>すべてマージ %1/%2
+ </source>
+            <translation>Merging all %1/%2
+ </translation>
+        </message>
+        <message>
+            <source>%1
+
+マージディレクトリ %2 に書き込みます。置き換えるファイルと削除するファイルはゴミ箱に移します。すべてマージしてもよろしいですか</source>
+            <translation>%1
+
+This writes into the merge folder %2. The files replaced or deleted go to the trash. Merge all?</translation>
+        </message>
+        <message>
+            <source>途中で中止しました。</source>
+            <translation>Stopped part of the way.</translation>
+        </message>
+        <message>
+            <source>すべてマージしました。</source>
+            <translation>Merged all.</translation>
+        </message>
+        <message>
+            <source>ほか %1 件</source>
+            <translation>and %1 more</translation>
+        </message>
+    </context>
+    <context>
         <name>MergeMessages</name>
         <message>
             <source>
@@ -852,6 +945,16 @@ is being written by another copy. Copy again once that copy has ended</translati
             <source>ゴミ箱に移せません (%1)。バックアップなしで上書きしてもよろしいですか</source>
             <translation>Cannot move the file to the trash (%1). Overwrite it without a backup?</translation>
         </message>
+        <message>
+            <source>ゴミ箱に移しました
+</source>
+            <translation>Moved to the trash
+</translation>
+        </message>
+        <message>
+            <source>マージファイルが比較の後で変更されました。マージファイルは元のままです</source>
+            <translation>The merge file was changed after the comparison. The merge file is as it was</translation>
+        </message>
     </context>
     <context>
         <name>PopupMenu</name>
@@ -882,6 +985,10 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>プロパティ</source>
             <translation>Properties</translation>
+        </message>
+        <message>
+            <source>選択をマージディレクトリへコピー…</source>
+            <translation>Copy selection to merge folder…</translation>
         </message>
     </context>
     <context>
@@ -929,6 +1036,48 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>  (マージ: %1)</source>
             <translation>  (merge: %1)</translation>
+        </message>
+        <message>
+            <source>変更</source>
+            <translation>Changed</translation>
+        </message>
+        <message>
+            <source>追加</source>
+            <translation>Added</translation>
+        </message>
+        <message>
+            <source>削除</source>
+            <translation>Deleted</translation>
+        </message>
+        <message>
+            <source>不可</source>
+            <translation>Unreadable</translation>
+        </message>
+        <message>
+            <source>移動</source>
+            <translation>Moved</translation>
+        </message>
+        <message>
+            <source>読めません</source>
+            <translation>unreadable</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultTreeModel</name>
+        <message>
+            <source> (新のみ)</source>
+            <translation> (new only)</translation>
+        </message>
+        <message>
+            <source> (旧のみ)</source>
+            <translation> (old only)</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultPane</name>
+        <message>
+            <source>名前で絞り込み</source>
+            <translation>Filter by name</translation>
         </message>
     </context>
     <context>
@@ -980,6 +1129,77 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>検索終了</source>
             <translation>Finished</translation>
+        </message>
+    </context>
+    <context>
+        <name>TreeMerge</name>
+        <message>
+            <source>ゴミ箱に移せないため、マージファイルは元のままです (%1)</source>
+            <translation>no trash takes the old file: the merge file is as it was (%1)</translation>
+        </message>
+        <message>
+            <source>読む間にファイルが変更されました。マージファイルは元のままです</source>
+            <translation>a file changed while it was read: the merge file is as it was</translation>
+        </message>
+        <message>
+            <source>比較の後でマージファイルが変更されました。マージファイルは元のままです</source>
+            <translation>the merge file changed after the comparison: it is as it was</translation>
+        </message>
+        <message>
+            <source>書き込む間にマージディレクトリが移動されました。マージファイルは元のままです</source>
+            <translation>the merge folder was moved while it was written: the merge file is as it was</translation>
+        </message>
+        <message>
+            <source>別のコピーがこのディレクトリに書き込み中です。マージファイルは元のままです</source>
+            <translation>another copy is writing into this folder: the merge file is as it was</translation>
+        </message>
+        <message>
+            <source>途中の階層がシンボリックリンクです。まとめてのマージはリンクをたどりません</source>
+            <translation>a folder on the way is a symbolic link, which merging the whole tree does not follow</translation>
+        </message>
+        <message>
+            <source>途中の階層がディレクトリではありません</source>
+            <translation>a folder on the way is not a folder</translation>
+        </message>
+        <message>
+            <source>マージファイルの場所にファイルでないものがあります</source>
+            <translation>something that is not a file stands at the merge file</translation>
+        </message>
+        <message>
+            <source>新ファイルを読めません: %1</source>
+            <translation>cannot read the new file: %1</translation>
+        </message>
+        <message>
+            <source>書き込めません。マージファイルは元のままです (%1)</source>
+            <translation>cannot write: the merge file is as it was (%1)</translation>
+        </message>
+        <message>
+            <source>衝突が %1 個あります。そのままにしました</source>
+            <translation>%1 conflict(s): left as it is</translation>
+        </message>
+        <message>
+            <source>バイナリファイルはマージできません。そのままにしました</source>
+            <translation>a binary file cannot be merged: left as it is</translation>
+        </message>
+        <message>
+            <source>新では削除されましたが、マージファイルに変更があります。そのままにしました</source>
+            <translation>deleted in the new folder, but the merge file has local edits: left as it is</translation>
+        </message>
+        <message>
+            <source>読めません (%1)。そのままにしました</source>
+            <translation>cannot be read (%1): left as it is</translation>
+        </message>
+        <message>
+            <source>読めないファイルがあります。そのままにしました</source>
+            <translation>a file cannot be read: left as it is</translation>
+        </message>
+        <message>
+            <source>新では移動されたファイルです。マージファイルは元の場所のままにしました</source>
+            <translation>moved in the new folder: the merge file is left at its old path</translation>
+        </message>
+        <message>
+            <source>コピー %1、マージ %2、ゴミ箱へ %3、新と同じ %4、衝突 %5、そのまま %6、失敗 %7</source>
+            <translation>copied %1, merged %2, to the trash %3, already new %4, conflicts %5, left %6, failed %7</translation>
         </message>
     </context>
 </TS>

@@ -143,20 +143,20 @@ TEST(CommandLine, UsageErrorsNameTheirCause) {
         {{"--report", "--jobs=+4", "n", "o"}, "--jobs needs a count from 1 to 64"},
         {{"--report", "--jobs=99999999999999999999", "n", "o"},
          "--jobs needs a count from 1 to 64"},
-        {{"--diff", "--jobs=2", "n", "o"}, "--jobs is only for the window and --report"},
+        {{"--diff", "--jobs=2", "n", "o"}, "--jobs is only for the window, --report and --merge-tree"},
         {{"--report", "--quit-when-done", "n", "o"}, "--quit-when-done is only for the window"},
         {{"--quit-when-done", "n"}, "--quit-when-done needs NEW and OLD"},
         {{"--side-by-side", "n", "o"}, "--side-by-side needs NEWFILE and OLDFILE"},
         {{"--diff", "--side-by-side", "n", "o"}, "--side-by-side is only for the window"},
         {{"--report", "--diff", "n", "o"},
-         "only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff"},
+         "only one of --report, --diff, --new-only, --old-only, --merge3, --merge-tree, --git-external-diff"},
         {{"--merge3", "n", "o"}, "wrong number of paths"},
         {{"--merge3", "-L", "a", "-L", "b", "-L", "c", "-L", "d", "n", "o", "m"},
          "at most three labels"},
         {{"--merge3", "-o", "", "n", "o", "m"}, "-o needs a file"},
         {{"--diff", "-o", "out", "n", "o"}, "--output is only for --merge3"},
         {{"--merge3", "--diff", "n", "o", "m"},
-         "only one of --report, --diff, --new-only, --old-only, --merge3, --git-external-diff"},
+         "only one of --report, --diff, --new-only, --old-only, --merge3, --merge-tree, --git-external-diff"},
         {{"--report", "n"}, "wrong number of paths"},
         {{"a", "b", "c", "d"}, "at most three directories"},
     };
@@ -199,12 +199,13 @@ TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
     EXPECT_TRUE(Parse({"--report", "--archives", "n", "o"}).archives);
     EXPECT_TRUE(Parse({"--diff", "--strip-trailing-cr", "n", "o"}).stripTrailingCr);
     const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
-                                      "--strip-trailing-cr", "n", "o"});
+                                      "--strip-trailing-cr", "-B", "--ignore-case", "n", "o"});
     EXPECT_EQ(report.mode, CommandLine::Mode::Report);
     EXPECT_EQ(report.patterns.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
     EXPECT_TRUE(report.stripTrailingCr);
+    EXPECT_EQ(report.lineOptions, (LineOptions{.ignoreCase = true, .ignoreBlankLines = true}));
     const std::vector<std::string> refused[] = {
-        {"--report", "-w", "n", "o"},
+        {"--new-only", "-w", "n"},
         {"--diff", "--exclude", "x", "n", "o"},
         {"--new-only", "--strip-trailing-cr", "n"},
         {"--report", "--exclude=", "n", "o"},

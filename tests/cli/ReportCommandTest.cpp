@@ -267,7 +267,7 @@ TEST_F(ReportCommandTest, MessagesAreInTheUsersLanguage) {
         {"ja_JP.UTF-8", {"--report", "--jobs=99", "n", "o"},
          "dirsift: --jobs には 1 から 64 までの数を指定してください\n'dirsift --help' を見てください。\n"},
         {"ja_JP.UTF-8", {"--diff", "--format=json", "n", "o"},
-         "dirsift: --format は --report だけのものです\n'dirsift --help' を見てください。\n"},
+         "dirsift: --format は --report と --merge-tree だけのものです\n'dirsift --help' を見てください。\n"},
         {"fr_FR.UTF-8", {"--diff", missing, missing},
          "dirsift: " + missing + ": No such file or directory\n"},
         {"ja_JP.UTF-8", {"--diff", missing, missing},

@@ -53,6 +53,13 @@ std::optional<MergeMessage> MergeResultMessage(const platform::MergeResult& resu
                             QString(), ui::MessageIcon::None, false};
     case MergeOutcome::Declined:
         return std::nullopt;
+    case MergeOutcome::Trashed:
+        return MergeMessage{QCoreApplication::translate("MergeMessages", "ゴミ箱に移しました\n"),
+                            QString(), ui::MessageIcon::None, false};
+    case MergeOutcome::TargetChanged:
+        return CopyFailed(QCoreApplication::translate(
+            "MergeMessages", "マージファイルが比較の後で変更されました。マージファイルは元の"
+                             "ままです"));
     case MergeOutcome::NotADirectory:
         return MergeMessage{
             QCoreApplication::translate("MergeMessages", "ディレクトリが掘れません\n") +

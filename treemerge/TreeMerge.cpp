@@ -1,0 +1,241 @@
+#include "treemerge/TreeMerge.h"
+
+#include "engine/FilesEqual.h"
+#include "merge3/MergeFiles.h"
+#include "merge3/MergedText.h"
+#include "merge3/ThreeWayMerge.h"
+#include "platform/PresentFile.h"
+
+#include <cerrno>
+#include <new>
+#include <set>
+#include <utility>
+
+using engine::MergeState;
+using engine::ResultKind;
+using platform::MergeFileState;
+using platform::MergeFileStateOf;
+using platform::MergeOutcome;
+
+namespace treemerge {
+
+void ActionCounts::Add(EntryAction action) {
+    size_t* counts[] = {&copied, &merged, &trashed, &alreadyNew, &conflicts, &left, &failed};
+    ++*counts[static_cast<size_t>(action)];
+}
+
+void TreeMergeHost::Done(size_t, size_t, const EntryResult&) {}
+
+ActionCounts TreeMergeResult::Counts() const {
+    ActionCounts counts;
+    for (const EntryResult& entry : entries) {
+        counts.Add(entry.action);
+    }
+    return counts;
+}
+
+namespace {
+
+// The roots and the paths of one listed file.
+struct Place {
+    const engine::RunResult& run;
+    const std::string& relPath;
+
+    std::string Of(engine::Side side) const { return run.Root(side) + relPath; }
+    const std::string& MergeRoot() const { return run.Root(engine::Side::Merge); }
+};
+
+void Fail(EntryResult& entry, MergeOutcome outcome, int error = 0) {
+    entry.action = EntryAction::Failed;
+    entry.failure.outcome = outcome;
+    entry.failure.error = error;
+}
+
+void Leave(EntryResult& entry, LeftReason reason) {
+    entry.action = EntryAction::Left;
+    entry.left = reason;
+}
+
+// The write's answer: done, or the merge file as it was.
+void Take(EntryResult& entry, const platform::MergeResult& result, EntryAction done) {
+    if (result.outcome == MergeOutcome::Copied || result.outcome == MergeOutcome::Trashed) {
+        entry.action = done;
+    } else {
+        entry.action = EntryAction::Failed;
+        entry.failure = result;
+    }
+}
+
+// Whether the merge file still holds the old file's bytes, and was not changed while they
+// were compared; seen is its state before the look.
+bool StillOld(const Place& place, MergeFileState& seen) {
+    const std::string mergePath = place.Of(engine::Side::Merge);
+    seen = MergeFileStateOf(mergePath);
+    platform::PresentFile merge(mergePath);
+    platform::PresentFile old(place.Of(engine::Side::Old));
+    return merge.IsOpen() && old.IsOpen() && engine::SameContents(merge, old) &&
+           MergeFileStateOf(mergePath) == seen;
+}
+
+platform::MergeCopyCalls Expecting(const MergeFileState& seen) {
+    platform::MergeCopyCalls calls;
+    calls.expectedTarget = seen;
+    calls.followLinkedLevels = false;
+    return calls;
+}
+
+void CopyNew(const Place& place, bool dryRun, EntryResult& entry) {
+    MergeFileState seen;
+    const bool unchanged = entry.state == MergeState::Missing
+                               ? !(seen = MergeFileStateOf(place.Of(engine::Side::Merge))).entry.present
+                               : StillOld(place, seen);
+    if (!unchanged) {
+        Fail(entry, MergeOutcome::TargetChanged);
+    } else if (dryRun) {
+        entry.action = EntryAction::Copied;
+    } else {
+        Take(entry,
+             platform::CopyToMerge(place.Of(engine::Side::New), place.MergeRoot(), place.relPath,
+                                   true, Expecting(seen)),
+             EntryAction::Copied);
+    }
+}
+
+void TrashOld(const Place& place, bool dryRun, EntryResult& entry) {
+    MergeFileState seen;
+    if (!StillOld(place, seen)) {
+        Fail(entry, MergeOutcome::TargetChanged);
+    } else if (dryRun) {
+        entry.action = EntryAction::Trashed;
+    } else {
+        Take(entry, platform::TrashFromMerge(place.MergeRoot(), place.relPath, Expecting(seen)),
+             EntryAction::Trashed);
+    }
+}
+
+// The three files read whole, none of them changed meanwhile; an added file has the empty
+// file as its old one (both sides added it).
+bool LoadThree(const Place& place, merge3::MergeFiles& files, MergeFileState& seenMerge,
+               EntryResult& entry) {
+    const merge3::MergePaths paths{place.Of(engine::Side::New),
+                                   entry.kind == ResultKind::Added ? "/dev/null"
+                                                                   : place.Of(engine::Side::Old),
+                                   place.Of(engine::Side::Merge)};
+    const MergeFileState before[] = {MergeFileStateOf(paths.newFile),
+                                     MergeFileStateOf(paths.oldFile),
+                                     MergeFileStateOf(paths.mergeFile)};
+    const merge3::LoadFailure failure = merge3::LoadMergeFiles(paths, files);
+    if (failure.kind != merge3::LoadFailure::Kind::None) {
+        Leave(entry, failure.kind == merge3::LoadFailure::Kind::Binary ? LeftReason::Binary
+                                                                      : LeftReason::Unreadable);
+        return false;
+    }
+    if (!(MergeFileStateOf(paths.newFile) == before[0] &&
+          MergeFileStateOf(paths.oldFile) == before[1] &&
+          MergeFileStateOf(paths.mergeFile) == before[2])) {
+        Fail(entry, MergeOutcome::SourceChanged);
+        return false;
+    }
+    seenMerge = before[2];
+    return true;
+}
+
+void MergeBoth(const Place& place, bool dryRun, EntryResult& entry) {
+    try {
+        merge3::MergeFiles files;
+        MergeFileState seen;
+        if (!LoadThree(place, files, seen, entry)) {
+            return;
+        }
+        const merge3::MergeResult merged = merge3::ThreeWayMerge(files);
+        if (merged.conflicts > 0) {
+            entry.action = EntryAction::Conflict;
+            entry.conflicts = merged.conflicts;
+            return;
+        }
+        const std::string text = merge3::MergedText(files, merged, {});
+        const std::string_view current =
+            merge3::SpanBytes(files.mergeLines, {0, files.mergeLines.Count()});
+        // The release's change is in the merge file already: nothing to write.
+        if (dryRun || text == current) {
+            entry.action = EntryAction::Merged;
+            return;
+        }
+        Take(entry, platform::WriteToMerge(text, place.MergeRoot(), place.relPath, Expecting(seen)),
+             EntryAction::Merged);
+    } catch (const std::bad_alloc&) {
+        Leave(entry, LeftReason::Unreadable);
+        entry.error = ENOMEM;
+    }
+}
+
+void Act(const Place& place, bool dryRun, EntryResult& entry) {
+    const bool deleted = entry.kind == ResultKind::Deleted;
+    switch (entry.state) {
+    case MergeState::Untouched:
+        return deleted ? TrashOld(place, dryRun, entry) : CopyNew(place, dryRun, entry);
+    case MergeState::Missing:
+        return CopyNew(place, dryRun, entry);
+    case MergeState::Taken:
+        entry.action = EntryAction::AlreadyNew;
+        return;
+    case MergeState::Both:
+        return deleted ? Leave(entry, LeftReason::EditedDeleted) : MergeBoth(place, dryRun, entry);
+    case MergeState::Unreadable:
+    case MergeState::None:
+        return Leave(entry, LeftReason::Unreadable);
+    }
+}
+
+// The run's entries in the list's order, each path of a group once: a file matched by
+// several patterns is listed once for each.
+template <typename Each> void ForEachFile(const engine::RunResult& run, Each each) {
+    std::set<std::pair<ResultKind, std::string>> seen;
+    for (const engine::ResultEntry& entry : run.Entries()) {
+        if (seen.emplace(entry.kind, entry.relPath).second && !each(entry)) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+size_t TreeMergeSize(const engine::RunResult& run) {
+    size_t count = 0;
+    ForEachFile(run, [&](const engine::ResultEntry&) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+TreeMergeResult MergeTree(const engine::RunResult& run, bool dryRun, TreeMergeHost& host) {
+    TreeMergeResult result;
+    const size_t total = TreeMergeSize(run);
+    ForEachFile(run, [&](const engine::ResultEntry& listed) {
+        if (!host.KeepGoing()) {
+            result.stopped = true;
+            return false;
+        }
+        EntryResult entry;
+        entry.kind = listed.kind;
+        entry.relPath = listed.relPath;
+        entry.state = listed.merge.state;
+        entry.error = listed.merge.error;
+        // A file the run could not read on the new or the old side has no state to go by;
+        // a moved one stands at its old path in the merge tree, for the user to move.
+        if (listed.kind == ResultKind::Unreadable) {
+            Leave(entry, LeftReason::Unreadable);
+        } else if (listed.kind == ResultKind::Moved) {
+            Leave(entry, LeftReason::Moved);
+        } else {
+            Act(Place{run, listed.relPath}, dryRun, entry);
+        }
+        result.entries.push_back(std::move(entry));
+        host.Done(result.entries.size(), total, result.entries.back());
+        return true;
+    });
+    return result;
+}
+
+} // namespace treemerge
