@@ -50,6 +50,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     request.ignoreLineEnds = platform::LoadIgnoreLineEnds();
     request.lineOptions = linediff::LoadKeptLineOptions(platform::kCompareSection);
     request.findMoves = platform::LoadFindMoves();
+    request.compareInsideArchives = platform::LoadCompareArchives();
     return std::make_unique<BackgroundRun>(std::move(request));
 }
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kIgnoreLineEndsKey = "IgnoreLineEnds";
 constexpr const char* kFindMovesKey = "FindMoves";
+constexpr const char* kCompareArchivesKey = "CompareArchives";
 constexpr const char* kTreeViewKey = "TreeView";
 
 bool LoadChoice(const char* key) {
@@ -36,6 +37,14 @@ bool LoadFindMoves() {
 
 bool SaveFindMoves(bool find) {
     return SaveChoice(kFindMovesKey, find);
+}
+
+bool LoadCompareArchives() {
+    return LoadChoice(kCompareArchivesKey);
+}
+
+bool SaveCompareArchives(bool inside) {
+    return SaveChoice(kCompareArchivesKey, inside);
 }
 
 bool LoadTreeView() {

@@ -14,6 +14,9 @@ bool SaveIgnoreLineEnds(bool ignore);
 // file moved as one entry: the user's last choice, false when nothing was kept.
 bool LoadFindMoves();
 bool SaveFindMoves(bool find);
+// Archives present on both sides are compared member by member.
+bool LoadCompareArchives();
+bool SaveCompareArchives(bool inside);
 
 // Whether the window shows the result as a folder tree rather than a flat list: the
 // user's last choice, false (the list) when nothing was kept.

@@ -42,6 +42,8 @@ inline constexpr int IDC_MERGE_ALL = 1047;
 inline constexpr int IDC_RESULT_FILTERS = 1048;
 inline constexpr int IDC_NAME_FILTER = 1049;
 inline constexpr int IDC_TREE_VIEW = 1050;
+// An archive both trees hold is compared member by member.
+inline constexpr int IDC_COMPARE_ARCHIVES = 1051;
 
 // Pattern dialog.
 inline constexpr int IDD_PATTERN_DIALOG = 103;

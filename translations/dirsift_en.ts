@@ -54,6 +54,10 @@
             <translation>Ignore &amp;line ends</translation>
         </message>
         <message>
+            <source>アーカイブを展開して比較</source>
+            <translation>Compare &amp;inside archives</translation>
+        </message>
+        <message>
             <source>移動を検出</source>
             <translation>Find &amp;moved files</translation>
         </message>

@@ -149,6 +149,8 @@ void CCompareDlg::ConnectControls() {
             &CCompareDlg::OnIgnoreLineEnds);
     connect(ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES), &QCheckBox::clicked, this,
             &CCompareDlg::OnFindMoves);
+    connect(ui::control<QCheckBox>(*this, res::IDC_COMPARE_ARCHIVES), &QCheckBox::clicked, this,
+            &CCompareDlg::OnCompareArchives);
     for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
         connect(ui::control<QCheckBox>(*this, box.id), &QCheckBox::clicked, this,
                 &CCompareDlg::OnLineOption);
@@ -196,6 +198,8 @@ void CCompareDlg::OnInitDialog() {
     ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS)->setChecked(m_ignoreLineEnds);
     m_findMoves = platform::LoadFindMoves();
     ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES)->setChecked(m_findMoves);
+    m_compareArchives = platform::LoadCompareArchives();
+    ui::control<QCheckBox>(*this, res::IDC_COMPARE_ARCHIVES)->setChecked(m_compareArchives);
     m_lineOptions = linediff::LoadKeptLineOptions(platform::kCompareSection);
     for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
         ui::control<QCheckBox>(*this, box.id)->setChecked(m_lineOptions.*box.option);
@@ -220,6 +224,12 @@ void CCompareDlg::OnIgnoreLineEnds() {
 void CCompareDlg::OnFindMoves() {
     m_findMoves = ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES)->isChecked();
     platform::SaveFindMoves(m_findMoves);
+}
+
+// Counts from the next Start on.
+void CCompareDlg::OnCompareArchives() {
+    m_compareArchives = ui::control<QCheckBox>(*this, res::IDC_COMPARE_ARCHIVES)->isChecked();
+    platform::SaveCompareArchives(m_compareArchives);
 }
 
 void CCompareDlg::LoadPatterns() {

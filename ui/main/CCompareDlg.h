@@ -83,6 +83,7 @@ public:
     void OnIgnoreLineEnds();
     void OnLineOption();
     void OnFindMoves();
+    void OnCompareArchives();
     // The check box "新と同じを隠す": the list leaves out the entries whose merge file is
     // the new file already.
     void OnHideTaken();
@@ -132,6 +133,7 @@ public:
     // The check box "移動を検出": a deleted and an added file that are one file moved are
     // listed as one entry; kept in the settings.
     bool m_findMoves = false;
+    bool m_compareArchives = false;
     // What the last run handed over; the list, the report and the commands on an entry
     // work on it (a refused Start leaves it as it was).
     engine::RunResult m_result;

@@ -45,6 +45,7 @@ void CCompareDlg::OnStart() {
     request.ignoreLineEnds = m_ignoreLineEnds;
     request.lineOptions = m_lineOptions;
     request.findMoves = m_findMoves;
+    request.compareInsideArchives = m_compareArchives;
     std::vector<std::string> entries{m_newEntry, m_oldEntry};
     // A merge folder not made yet is a merge tree without files: the copy makes it.
     if (m_useMerge && !ui::WithoutLeadingBlanks(m_mergeDir).empty()) {

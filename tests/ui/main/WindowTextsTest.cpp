@@ -99,6 +99,7 @@ const Language kJapanese{
      {1041, "空白の量を無視(&G)"},
      {1042, "大文字小文字を無視(&C)"},
      {1043, "空行を無視(&B)"},
+     {1051, "アーカイブを展開して比較(&I)"},
      {1046, "移動を検出(&M)"},
 
      {1045, "新と同じを隠す(&H)"}},
@@ -161,6 +162,7 @@ const Language kEnglish{
      {1041, "Ignore space chan&ge"},
      {1042, "Ignore &case"},
      {1043, "Ignore &blank lines"},
+     {1051, "Compare &inside archives"},
      {1046, "Find &moved files"},
 
      {1045, "&Hide same as new"}},
