@@ -156,6 +156,10 @@ void MergeTextView::paintEvent(QPaintEvent*) {
     for (int column = 1; column < kColumns; ++column) {
         painter.drawLine(column * width, 0, column * width, viewport()->height());
     }
+    if (!m_painted) {
+        m_painted = true;
+        emit Painted();
+    }
 }
 
 void MergeTextView::keyPressEvent(QKeyEvent* event) {

@@ -34,6 +34,8 @@ public:
 
 signals:
     void CaretMoved();
+    // After the first paint of the rows: the columns are in sight.
+    void Painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +57,7 @@ private:
     std::vector<merge3::MergeRow> m_rows;
     std::vector<bool> m_decided; // by block
     uint32_t m_caret = 0;
+    bool m_painted = false;
 };
 
 } // namespace mergeview
