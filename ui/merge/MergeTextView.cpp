@@ -5,7 +5,9 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -94,6 +96,39 @@ QString MergeTextView::CellText(uint32_t row, int column) const {
                : ui::DecodeLine(WithoutEnd(m_files.mergeLines[cell.resultLine]), m_mergeEncoding);
 }
 
+void MergeTextView::SetHeadings(const std::array<QString, kColumns>& texts) {
+    for (int column = 0; column < kColumns; ++column) {
+        if (m_headings[column] == nullptr) {
+            // A child of the scroll area, in the margin above the viewport: it moves with
+            // the columns, not with the text.
+            m_headings[column] = new QLabel(this);
+            m_headings[column]->setContentsMargins(kMargin, 0, 0, 0);
+            m_headings[column]->setFont(QGuiApplication::font()); // not the text's font
+        }
+        m_headings[column]->setText(texts[column]);
+    }
+    setViewportMargins(0, m_headings[0]->sizeHint().height(), 0, 0);
+    PlaceHeadings();
+}
+
+std::pair<int, int> MergeTextView::ColumnSpan(int column) const {
+    const int width = viewport()->width();
+    const int left = width * column / kColumns;
+    return {left, width * (column + 1) / kColumns - left};
+}
+
+void MergeTextView::PlaceHeadings() {
+    if (m_headings[0] == nullptr) {
+        return;
+    }
+    const QRect text = viewport()->geometry();
+    const int height = m_headings[0]->sizeHint().height();
+    for (int column = 0; column < kColumns; ++column) {
+        const auto [left, width] = ColumnSpan(column);
+        m_headings[column]->setGeometry(text.x() + left, text.y() - height, width, height);
+    }
+}
+
 int MergeTextView::RowHeight() const {
     return fontMetrics().height();
 }
@@ -130,7 +165,6 @@ QColor MergeTextView::Background(const MergeRow& row, int column, bool hasLine) 
 void MergeTextView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const int height = RowHeight();
-    const int width = viewport()->width() / kColumns;
     const int first = verticalScrollBar()->value();
     const int last = std::min<int>(int(m_rows.size()), first + RowsInSight() + 1);
     painter.fillRect(viewport()->rect(), Qt::white);
@@ -140,7 +174,8 @@ void MergeTextView::paintEvent(QPaintEvent*) {
         const bool lines[kColumns] = {row.newLine != kNoLine, row.resultLine != kNoLine,
                                       row.oldLine != kNoLine};
         for (int column = 0; column < kColumns; ++column) {
-            const QRect cell(column * width, y, width, height);
+            const auto [left, width] = ColumnSpan(column);
+            const QRect cell(left, y, width, height);
             painter.fillRect(cell, Background(row, column, lines[column]));
             painter.setPen(Qt::black);
             painter.drawText(cell.adjusted(kMargin, 0, 0, 0),
@@ -154,7 +189,8 @@ void MergeTextView::paintEvent(QPaintEvent*) {
     }
     painter.setPen(Qt::gray);
     for (int column = 1; column < kColumns; ++column) {
-        painter.drawLine(column * width, 0, column * width, viewport()->height());
+        const int left = ColumnSpan(column).first;
+        painter.drawLine(left, 0, left, viewport()->height());
     }
     if (!m_painted) {
         m_painted = true;
@@ -203,6 +239,14 @@ void MergeTextView::mousePressEvent(QMouseEvent* event) {
 void MergeTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBar();
+}
+
+// The viewport's size changes with the scroll bar's showing too, not only with the view's.
+bool MergeTextView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        PlaceHeadings();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 } // namespace mergeview

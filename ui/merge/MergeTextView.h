@@ -7,8 +7,11 @@
 
 #include <QAbstractScrollArea>
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+class QLabel;
 
 namespace mergeview {
 
@@ -31,6 +34,11 @@ public:
     void SetCaretRow(uint32_t row);
     // The text a column shows in a row: 0 new, 1 merged, 2 old; empty for room.
     QString CellText(uint32_t row, int column) const;
+    // The headings above the columns, each as wide as its column and right above it.
+    void SetHeadings(const std::array<QString, 3>& texts);
+    const QLabel* Heading(int column) const { return m_headings[column]; }
+    // A column's left edge and width in the viewport.
+    std::pair<int, int> ColumnSpan(int column) const;
 
 signals:
     void CaretMoved();
@@ -42,11 +50,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     int RowHeight() const;
     int RowsInSight() const;
     void UpdateScrollBar();
+    void PlaceHeadings();
     QColor Background(const merge3::MergeRow& row, int column, bool hasLine) const;
 
     const merge3::MergeFiles& m_files;
@@ -58,6 +68,7 @@ private:
     std::vector<bool> m_decided; // by block
     uint32_t m_caret = 0;
     bool m_painted = false;
+    std::array<QLabel*, 3> m_headings{};
 };
 
 } // namespace mergeview

@@ -4,6 +4,10 @@
 #include "ui/merge/MergeTextView.h"
 #include "ui/merge/OpenMergeView.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -142,6 +146,40 @@ TEST_F(MergeViewTest, ClosingWithUnsavedChoicesAsks) {
     m_dlg->close();
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n") << "nothing written";
+}
+
+// Each heading spans its column as painted, the lines between the columns at its edges,
+// in a wide window and in a short one, where the scroll bar takes part of the width.
+TEST_F(MergeViewTest, EachHeadingSpansItsColumn) {
+    Open();
+    Key(Qt::Key_Home); // the caret's frame away from the bottom row
+    QWidget* text = m_dlg->View()->viewport();
+    for (const QSize size : {QSize(1200, 700), QSize(601, 160)}) {
+        SCOPED_TRACE(size.width());
+        m_dlg->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(m_dlg->View()->verticalScrollBar()->isVisible(), size.height() < 300);
+        QImage image(text->size(), QImage::Format_RGB32);
+        text->render(&image);
+        std::vector<int> dividers;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, image.height() - 1) == QColor(Qt::gray).rgb()) {
+                dividers.push_back(x);
+            }
+        }
+        ASSERT_EQ(dividers.size(), 2u);
+        const std::vector<int> edges = {0, dividers[0], dividers[1], text->width()};
+        for (int column = 0; column < 3; ++column) {
+            const QLabel* heading = m_dlg->View()->Heading(column);
+            ASSERT_TRUE(heading->isVisible());
+            const QPoint at = heading->mapTo(m_dlg.get(), QPoint(0, 0)) -
+                              text->mapTo(m_dlg.get(), QPoint(0, 0));
+            EXPECT_EQ(at.x(), edges[column]) << column;
+            EXPECT_EQ(at.x() + heading->width(), edges[column + 1]) << column;
+            EXPECT_EQ(at.y() + heading->height(), 0) << "right above the text";
+        }
+    }
+    EXPECT_EQ(m_dlg->View()->Heading(1)->text(), "マージファイル");
 }
 
 // Opened from the properties dialog: what cannot be merged is said, no window opens.
