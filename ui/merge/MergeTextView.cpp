@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <string>
 
 using namespace merge3;
 
@@ -56,6 +57,16 @@ MergeTextView::MergeTextView(const MergeFiles& files, const MergeResult& result,
 void MergeTextView::SetRows(std::vector<MergeRow> rows, std::vector<bool> decidedBlocks) {
     m_rows = std::move(rows);
     m_decided = std::move(decidedBlocks);
+    m_resultNumbers.assign(m_rows.size(), 0);
+    uint32_t merged = 0;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r].resultLine != kNoLine) {
+            m_resultNumbers[r] = ++merged;
+        }
+    }
+    const uint32_t largest =
+        std::max({merged, m_files.newLines.Count(), m_files.oldLines.Count()});
+    m_numberDigits = std::max<int>(5, int(std::to_string(largest).size()));
     m_caret = m_rows.empty() ? 0 : std::min<uint32_t>(m_caret, uint32_t(m_rows.size() - 1));
     UpdateScrollBar();
     viewport()->update();
@@ -129,6 +140,15 @@ void MergeTextView::PlaceHeadings() {
     }
 }
 
+uint32_t MergeTextView::LineNumber(uint32_t row, int column) const {
+    const MergeRow& cell = m_rows[row];
+    if (column == 1) {
+        return m_resultNumbers[row];
+    }
+    const uint32_t line = column == 0 ? cell.newLine : cell.oldLine;
+    return line == kNoLine ? 0 : line + 1;
+}
+
 int MergeTextView::RowHeight() const {
     return fontMetrics().height();
 }
@@ -177,10 +197,9 @@ void MergeTextView::paintEvent(QPaintEvent*) {
             const auto [left, width] = ColumnSpan(column);
             const QRect cell(left, y, width, height);
             painter.fillRect(cell, Background(row, column, lines[column]));
-            painter.setPen(Qt::black);
-            painter.drawText(cell.adjusted(kMargin, 0, 0, 0),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs,
-                             CellText(uint32_t(r), column));
+            if (lines[column]) {
+                PaintCell(painter, cell, uint32_t(r), column);
+            }
         }
         if (uint32_t(r) == m_caret) {
             painter.setPen(QPen(Qt::darkBlue, 1));
@@ -196,6 +215,21 @@ void MergeTextView::paintEvent(QPaintEvent*) {
         m_painted = true;
         emit Painted();
     }
+}
+
+// The line's number in its gutter, " %5d | " as in a pane of the viewer, then its text.
+void MergeTextView::PaintCell(QPainter& painter, const QRect& cell, uint32_t row, int column) {
+    const QString gutter =
+        QStringLiteral(" %1 | ").arg(LineNumber(row, column), m_numberDigits);
+    painter.setClipRect(cell);
+    painter.setPen(Qt::black);
+    painter.drawText(cell.adjusted(kMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     gutter);
+    const int textLeft = kMargin + fontMetrics().horizontalAdvance(gutter);
+    painter.drawText(cell.adjusted(textLeft, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs,
+                     CellText(row, column));
+    painter.setClipping(false);
 }
 
 void MergeTextView::keyPressEvent(QKeyEvent* event) {

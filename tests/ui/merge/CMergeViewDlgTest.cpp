@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 using namespace merge3;
 
@@ -146,6 +148,35 @@ TEST_F(MergeViewTest, ClosingWithUnsavedChoicesAsks) {
     m_dlg->close();
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n") << "nothing written";
+}
+
+// Each column numbers its own file's lines; the merged column numbers the merged text as
+// the choices make it, so taking both sides of a conflict renumbers the lines after it.
+TEST_F(MergeViewTest, EachColumnNumbersItsLines) {
+    Open();
+    const mergeview::MergeTextView* view = m_dlg->View();
+    const auto numbers = [view](int column) {
+        std::vector<uint32_t> found;
+        for (uint32_t row = 0; row < view->Rows().size(); ++row) {
+            found.push_back(view->LineNumber(row, column));
+        }
+        return found;
+    };
+    const auto lastOf = [](const std::vector<uint32_t>& found) {
+        return *std::max_element(found.begin(), found.end());
+    };
+    EXPECT_EQ(lastOf(numbers(0)), 8u) << "the new file's eight lines";
+    EXPECT_EQ(lastOf(numbers(2)), 7u);
+    const uint32_t before = lastOf(numbers(1));
+    Key(Qt::Key_3, Qt::AltModifier); // both sides of b against X: one line more
+    const std::vector<uint32_t> merged = numbers(1);
+    EXPECT_EQ(lastOf(merged), before + 1);
+    std::vector<uint32_t> shown;
+    std::copy_if(merged.begin(), merged.end(), std::back_inserter(shown),
+                 [](uint32_t n) { return n != 0; });
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], i + 1) << "room takes no number";
+    }
 }
 
 // Each heading spans its column as painted, the lines between the columns at its edges,
