@@ -4,6 +4,7 @@
 //
 //     dirsift_merge_paint NEWFILE OLDFILE MERGEFILE [WIDTH HEIGHT [SAMPLES]]
 
+#include "bench/viewer/PaintTiming.h"
 #include "merge3/PreparedMerge.h"
 #include "ui/merge/CMergeViewDlg.h"
 #include "ui/merge/MergeTextView.h"
@@ -15,18 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
-
-namespace {
-
-double Percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * values.size()));
-    return values[at];
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4 && argc != 6 && argc != 7) {
@@ -34,12 +24,8 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    const int width = argc >= 6 ? std::atoi(argv[4]) : 1920;
-    const int height = argc >= 6 ? std::atoi(argv[5]) : 1080;
-    const int samples = argc == 7 ? std::atoi(argv[6]) : 400;
+    painttiming::UseOffscreenUnlessNamed();
+    const auto [width, height, samples] = painttiming::ScreenOf(argv + 4, argc - 4);
     QApplication app(argc, argv);
 
     QElapsedTimer clock;
@@ -72,9 +58,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%zu rows in three columns, merged in %.0f ms; view %d x %d px, %d rows a page\n",
                 view->Rows().size(), mergeMs, image.width(), image.height(), page);
-    std::printf("paint after a page scroll, %d places: median %.2f ms, 90th percentile "
-                "%.2f ms, max %.2f ms\n",
-                samples, Percentile(paints, 0.5), Percentile(paints, 0.9),
-                Percentile(paints, 1.0));
+    painttiming::PrintPaints(paints);
     return 0;
 }
