@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 from renames import npm_tree  # noqa: E402
+from run import p90  # noqa: E402  (linediff's run.py, which renames puts first)
 
 def _folders_run():
     """This folder's run.py (renames puts linediff's run.py first on the path)."""
@@ -48,11 +49,6 @@ def timed(command):
     out = child.stdout.read()
     _, _, usage = os.wait4(child.pid, 0)
     return time.perf_counter() - start, usage.ru_utime + usage.ru_stime, out
-
-
-def p90(values):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, round(0.9 * (len(ordered) - 1)))]
 
 
 def changed_by_diff(output, new):
