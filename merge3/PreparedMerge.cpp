@@ -7,6 +7,7 @@ namespace merge3 {
 PreparedMerge PrepareMerge(MergePaths paths) {
     PreparedMerge prepared;
     prepared.paths = std::move(paths);
+    prepared.mergeState = platform::MergeFileStateOf(prepared.paths.mergeFile);
     prepared.failure = LoadMergeFiles(prepared.paths, *prepared.files);
     if (prepared.failure.kind != LoadFailure::Kind::None) {
         return prepared;

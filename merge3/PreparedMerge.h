@@ -2,6 +2,7 @@
 
 #include "merge3/MergeFiles.h"
 #include "merge3/ThreeWayMerge.h"
+#include "platform/MergeCopy.h"
 
 #include <memory>
 
@@ -15,6 +16,9 @@ struct PreparedMerge {
     MergeResult result;
     LoadFailure failure;
     bool outOfMemory = false; // the files were read, but their merge did not fit
+    // The merge file as it stood before it was read: a save over it checks that it still
+    // does, so that nothing written there since is overwritten.
+    platform::MergeFileState mergeState;
 
     bool Ready() const { return failure.kind == LoadFailure::Kind::None && !outOfMemory; }
 };

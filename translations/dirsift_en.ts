@@ -4,6 +4,36 @@
     <context>
         <name>CCompareDlg</name>
         <message>
+            <source>%1 個のファイル (%2) をマージディレクトリへコピーしますか
+%3</source>
+            <translation>Copy %1 files (%2) to the merge folder?
+%3</translation>
+        </message>
+        <message>
+            <source>コピー</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>マージディレクトリへコピーしています…</source>
+            <translation>Copying to the merge folder…</translation>
+        </message>
+        <message>
+            <source>ゴミ箱に移せないため、マージファイルは元のままです</source>
+            <translation>it cannot go to the trash, so the merge file is kept as it was</translation>
+        </message>
+        <message>
+            <source>%1 個のファイルをコピーしました</source>
+            <translation>%1 files copied</translation>
+        </message>
+        <message>
+            <source>中止しました: %1 個はコピーしていません</source>
+            <translation>Stopped: %1 files not copied</translation>
+        </message>
+        <message>
+            <source>コピーできなかったファイル (%1 個):</source>
+            <translation>Files not copied (%1):</translation>
+        </message>
+        <message>
             <source>新ディレクトリを指定</source>
             <translation>Browse for the new folder</translation>
         </message>
@@ -26,6 +56,14 @@
         <message>
             <source>移動を検出</source>
             <translation>Find &amp;moved files</translation>
+        </message>
+        <message>
+            <source>ツリー表示</source>
+            <translation>Tree &amp;view</translation>
+        </message>
+        <message>
+            <source>リスト表示</source>
+            <translation>List &amp;view</translation>
         </message>
         <message>
             <source>新と同じを隠す</source>
@@ -78,6 +116,14 @@
         <message>
             <source>指定する</source>
             <translation>&amp;Use</translation>
+        </message>
+        <message>
+            <source>すべてマージ…</source>
+            <translation>Merge &amp;all…</translation>
+        </message>
+        <message>
+            <source>すべてマージ</source>
+            <translation>Merge all</translation>
         </message>
     </context>
     <context>
@@ -200,6 +246,10 @@ Move %1 to the trash?</translation>
     </context>
     <context>
         <name>CMergeViewDlg</name>
+        <message>
+            <source>マージファイルが読み込みの後で変更されました。保存していません</source>
+            <translation>The merge file changed after it was read. Nothing was saved.</translation>
+        </message>
         <message>
             <source>メモリが足りないためマージできません</source>
             <translation>Not enough memory to merge the files</translation>
@@ -518,10 +568,6 @@ Move %1 to the trash?</translation>
             <translation>ambiguous option &apos;%1&apos;</translation>
         </message>
         <message>
-            <source>不明なオプション &apos;%1&apos;</source>
-            <translation>unknown option &apos;%1&apos;</translation>
-        </message>
-        <message>
             <source>--git-external-diff は git が渡す 1、7、9 個の引数をとります</source>
             <translation>--git-external-diff takes the 1, 7 or 9 arguments git gives</translation>
         </message>
@@ -773,6 +819,41 @@ Move %1 to the trash?</translation>
         </message>
     </context>
     <context>
+        <name>MergeAll</name>
+        <message>
+            <source>マージの確認 %1/%2
+ </source>
+            <translation>Checking the merge %1/%2
+ </translation>
+        </message>
+        <message>
+            <source>すべてマージ %1/%2
+ </source>
+            <translation>Merging all %1/%2
+ </translation>
+        </message>
+        <message>
+            <source>%1
+
+マージディレクトリ %2 に書き込みます。置き換えるファイルと削除するファイルはゴミ箱に移します。すべてマージしてもよろしいですか</source>
+            <translation>%1
+
+This writes into the merge folder %2. The files replaced or deleted go to the trash. Merge all?</translation>
+        </message>
+        <message>
+            <source>途中で中止しました。</source>
+            <translation>Stopped part of the way.</translation>
+        </message>
+        <message>
+            <source>すべてマージしました。</source>
+            <translation>Merged all.</translation>
+        </message>
+        <message>
+            <source>ほか %1 件</source>
+            <translation>and %1 more</translation>
+        </message>
+    </context>
+    <context>
         <name>MergeMessages</name>
         <message>
             <source>
@@ -901,6 +982,10 @@ is being written by another copy. Copy again once that copy has ended</translati
             <source>プロパティ</source>
             <translation>Properties</translation>
         </message>
+        <message>
+            <source>選択をマージディレクトリへコピー…</source>
+            <translation>Copy selection to merge folder…</translation>
+        </message>
     </context>
     <context>
         <name>ResultListModel</name>
@@ -947,6 +1032,48 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>  (マージ: %1)</source>
             <translation>  (merge: %1)</translation>
+        </message>
+        <message>
+            <source>変更</source>
+            <translation>Changed</translation>
+        </message>
+        <message>
+            <source>追加</source>
+            <translation>Added</translation>
+        </message>
+        <message>
+            <source>削除</source>
+            <translation>Deleted</translation>
+        </message>
+        <message>
+            <source>不可</source>
+            <translation>Unreadable</translation>
+        </message>
+        <message>
+            <source>移動</source>
+            <translation>Moved</translation>
+        </message>
+        <message>
+            <source>読めません</source>
+            <translation>unreadable</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultTreeModel</name>
+        <message>
+            <source> (新のみ)</source>
+            <translation> (new only)</translation>
+        </message>
+        <message>
+            <source> (旧のみ)</source>
+            <translation> (old only)</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultPane</name>
+        <message>
+            <source>名前で絞り込み</source>
+            <translation>Filter by name</translation>
         </message>
     </context>
     <context>

@@ -3,6 +3,9 @@
 #include "engine/BackgroundRun.h"
 #include "engine/ResultEntry.h"
 #include "engine/RunResult.h"
+#include "platform/BatchMergeCopy.h"
+#include "ui/common/DialogUnits.h"
+#include "treemerge/BackgroundTreeMerge.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -16,6 +19,9 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QPoint;
+class QProgressDialog;
+class QTreeView;
+class ResultPane;
 
 // The folder the folder picker opens in: the current directory at start-up, then the
 // last folder picked or taken from a new or old history entry.
@@ -65,6 +71,12 @@ public:
 
     void OnStart();
     void OnStop();
+    // "すべてマージ…", after a run with a merge folder: the whole release merged into the
+    // merge tree (treemerge::MergeTree) once a dry pass has counted what would be done and
+    // the user said yes to it; progress on the status line, Stop between two files, a
+    // summary at the end, and then the comparison again, so that the list shows what the
+    // merge tree holds now.
+    void OnMergeAll();
     void OnReport();
     void OnSettings();
     void OnMergeCheck();
@@ -73,6 +85,9 @@ public:
     // The check box "新と同じを隠す": the list leaves out the entries whose merge file is
     // the new file already.
     void OnHideTaken();
+    // The button "ツリー表示" / "リスト表示": the result as a folder tree or as the list;
+    // kept in the settings.
+    void OnViewSwitched(bool tree);
     void OnBrowseNew();
     void OnBrowseOld();
     void OnBrowseMerge();
@@ -91,6 +106,11 @@ public:
     // the entry under the cursor and pops up "プロパティ" for the selected entry, and is
     // consumed (also with no entry selected); elsewhere it goes on as usual (false).
     bool PreTranslateRightButton(const QPoint& cursor);
+    // "選択をマージディレクトリへコピー…": with a merge folder, the selected files (and those
+    // listed below a folder selected in the tree) copied into it one by one, after one
+    // question with their number and size, with a progress that Stop ends between two
+    // files; a summary names every file that failed and why.
+    void OnCopySelectionToMerge();
 
     // The entries as taken over, their roots as the last Start normalised them, the
     // pattern list and the reader threads of every run (0 chooses).
@@ -120,6 +140,8 @@ public:
     QComboBox* m_oldCombo;
     QComboBox* m_newCombo;
     QListView* m_resultList;
+    QTreeView* m_resultTree;
+    ResultPane* m_resultPane;
     std::string m_mergeDir;
     int m_useMerge = 0;
     QIcon m_hIcon;
@@ -130,6 +152,9 @@ protected:
     void done(int result) override;
     // Starts the run of a Start press; a test's window watches the run through it.
     virtual std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request);
+    // Starts a tree merge of the last run's results; a test's window watches it through it.
+    virtual std::unique_ptr<treemerge::BackgroundTreeMerge>
+    StartTreeMerge(const engine::RunResult& run, bool dryRun);
     // Return in a folder field starts the run, on a result entry it opens the viewer, on a
     // push button it presses it; Escape is Stop during a run. Neither key closes the window.
     void keyPressEvent(QKeyEvent* event) override;
@@ -141,6 +166,7 @@ private:
     void OnInitDialog();
     void ConnectControls();
     void InstallRightButtonMenu();
+    void MakeResultTree(const ui::DialogUnits& units);
     // The tab order of the layout, the Return key of the folder fields and the list, the
     // names and buddies that say which folder a control is for.
     void SetUpKeyboard();
@@ -153,6 +179,9 @@ private:
     void RefreshEntry(QComboBox& combo, const std::string& value);
     void LockForRun(bool running);
     void FillResultList();
+    std::vector<platform::BatchFile> FilesToCopy() const;
+    bool CanCopySelection();
+    void OnBatchCopyEnded(QProgressDialog* progress);
     void ShowError(const QString& text);
     void OnQuitRequest();
 
@@ -161,6 +190,10 @@ private:
     void ShowPlainTitle();
     std::unique_ptr<engine::BackgroundRun> RunFor(engine::RunRequest request);
     engine::RunResult Follow(engine::BackgroundRun& run);
+    // The commands on a run's results, after a run that was not stopped.
+    void EnableResultCommands();
+    treemerge::TreeMergeResult FollowTreeMerge(bool dryRun);
+    bool AskMergeAll(const treemerge::ActionCounts& counts);
 
     QLabel* m_status;
     bool m_inStart = false; // from the history update to the end of OnStart
@@ -172,4 +205,6 @@ private:
     // The command line's run, started before the window, until Start takes it over.
     std::unique_ptr<engine::BackgroundRun> m_earlyRun;
     engine::BackgroundRun* m_followedRun = nullptr; // the run while Start follows it
+    std::unique_ptr<platform::BatchMergeCopy> m_batchCopy; // while files are copied
+    treemerge::BackgroundTreeMerge* m_followedMerge = nullptr; // the tree merge followed
 };

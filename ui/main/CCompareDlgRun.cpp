@@ -9,7 +9,7 @@
 #include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
-#include "ui/main/ResultList.h"
+#include "ui/main/ResultPane.h"
 #include "ui/main/RunTexts.h"
 
 #include <QCheckBox>
@@ -60,7 +60,7 @@ void CCompareDlg::OnStart() {
     m_inStart = true;
     PromoteRoots();
     LockForRun(true);
-    resultlist::Clear(*m_resultList);
+    m_resultPane->Clear();
     ShowPlainTitle();
     m_status->setText(ui::ProgressText(Progress{}));
     m_result = Follow(*RunFor(std::move(request)));
@@ -69,9 +69,7 @@ void CCompareDlg::OnStart() {
     // The end's text, the controls and the list come up in one paint, once Start returns.
     m_status->setText(ui::EndText(m_result.outcome));
     if (m_result.outcome != RunOutcome::Stopped) {
-        ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
-        ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(m_result.HasMerge());
-        m_resultList->setEnabled(true);
+        EnableResultCommands();
         FillResultList();
         ShowRootsInTitle();
     }
@@ -82,6 +80,13 @@ void CCompareDlg::OnStart() {
     }
 }
 
+void CCompareDlg::EnableResultCommands() {
+    ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
+    ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(m_result.HasMerge());
+    ui::FindControl(*this, res::IDC_MERGE_ALL)->setEnabled(m_result.HasMerge());
+    m_resultPane->SetEnabled(true);
+}
+
 void CCompareDlg::LockForRun(bool running) {
     ui::FindControl(*this, res::IDC_STOP)->setEnabled(running);
     for (int id : kLockedDuringRun) {
@@ -90,13 +95,17 @@ void CCompareDlg::LockForRun(bool running) {
     if (running) {
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(false);
         ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(false);
-        m_resultList->setEnabled(false);
+        ui::FindControl(*this, res::IDC_MERGE_ALL)->setEnabled(false);
+        m_resultPane->SetEnabled(false);
     }
 }
 
 void CCompareDlg::OnStop() {
     if (m_followedRun) {
         m_followedRun->RequestStop();
+    }
+    if (m_followedMerge) {
+        m_followedMerge->RequestStop();
     }
 }
 
@@ -137,16 +146,16 @@ RunResult CCompareDlg::Follow(BackgroundRun& run) {
 }
 
 void CCompareDlg::FillResultList() {
-    const bool hideTaken = ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)->isChecked();
-    resultlist::Fill(*m_resultList, m_result, hideTaken);
+    m_resultPane->HideTaken(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)->isChecked());
+    m_resultPane->Fill(m_result);
 }
 
 void CCompareDlg::OnHideTaken() {
-    FillResultList();
+    m_resultPane->HideTaken(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)->isChecked());
 }
 
 std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
-    return resultlist::Selected(*m_resultList);
+    return m_resultPane->SelectedEntry();
 }
 
 void CCompareDlg::OnReport() {

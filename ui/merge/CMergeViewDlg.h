@@ -60,6 +60,7 @@ private:
     merge3::MergePaths m_paths;
     std::unique_ptr<merge3::MergeFiles> m_files;
     merge3::MergeResult m_result;
+    platform::MergeFileState m_mergeState; // as read, then as last saved
     std::vector<uint32_t> m_conflictBlocks;
     merge3::MergeChoices m_choices;
 
@@ -68,4 +69,6 @@ private:
     std::vector<QAction*> m_choiceActions;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
+    bool m_saving = false;
+    std::optional<int> m_closeAfterSave; // a close asked for while saving
 };

@@ -31,6 +31,21 @@ std::unique_ptr<BackgroundRun> TestCompareDlg::StartRun(RunRequest request) {
     });
 }
 
+std::unique_ptr<treemerge::BackgroundTreeMerge>
+TestCompareDlg::StartTreeMerge(const RunResult& run, bool dryRun) {
+    return std::make_unique<treemerge::BackgroundTreeMerge>(
+        run, dryRun, [this, dryRun](const treemerge::EntryResult& entry) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, &entry, dryRun] {
+                    if (onMerged) {
+                        onMerged(entry, dryRun);
+                    }
+                },
+                Qt::BlockingQueuedConnection);
+        });
+}
+
 MainWindowTest::MainWindowTest()
     : m_settings(m_temp / "settings"), m_new(m_temp / "new"), m_old(m_temp / "old") {
     UseSettingsDir(m_settings);

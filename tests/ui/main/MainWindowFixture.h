@@ -24,9 +24,13 @@ class TestCompareDlg : public CCompareDlg {
 public:
     std::function<void(const engine::Progress&)> onProgress;
     std::vector<engine::Progress> progress;
+    // Each file a tree merge has done, seen on the window's thread while the merge waits.
+    std::function<void(const treemerge::EntryResult&, bool dryRun)> onMerged;
 
 protected:
     std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request) override;
+    std::unique_ptr<treemerge::BackgroundTreeMerge> StartTreeMerge(const engine::RunResult& run,
+                                                                   bool dryRun) override;
 };
 
 // A fresh settings directory and scripted answers for every test; the window is opened
