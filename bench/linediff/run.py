@@ -62,8 +62,7 @@ def wall_times(tools, repeat):
 
 def p90(values):
     """The 90th percentile: the value that 90 % of the runs do not exceed."""
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, round(0.9 * (len(ordered) - 1)))]
+    return statistics.quantiles(values, n=10, method="inclusive")[-1]
 
 
 def peak_mib(command, tries=3):
