@@ -66,6 +66,22 @@
             <translation>List &amp;view</translation>
         </message>
         <message>
+            <source>空白を無視</source>
+            <translation>Ignore &amp;all space</translation>
+        </message>
+        <message>
+            <source>空白の量を無視</source>
+            <translation>Ignore space chan&amp;ge</translation>
+        </message>
+        <message>
+            <source>大文字小文字を無視</source>
+            <translation>Ignore &amp;case</translation>
+        </message>
+        <message>
+            <source>空行を無視</source>
+            <translation>Ignore &amp;blank lines</translation>
+        </message>
+        <message>
             <source>新と同じを隠す</source>
             <translation>&amp;Hide same as new</translation>
         </message>

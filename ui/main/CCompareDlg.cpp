@@ -1,6 +1,7 @@
 #include "ui/main/CCompareDlg.h"
 
 #include "engine/RootTails.h"
+#include "linediff/KeptLineOptions.h"
 #include "platform/CompareSettings.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/PatternFile.h"
@@ -20,6 +21,7 @@
 #include "ui/main/ResultList.h"
 #include "ui/main/ResultPane.h"
 #include "ui/patterns/CPatternDlg.h"
+#include "ui/viewer/LineOptionBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -147,6 +149,10 @@ void CCompareDlg::ConnectControls() {
             &CCompareDlg::OnIgnoreLineEnds);
     connect(ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES), &QCheckBox::clicked, this,
             &CCompareDlg::OnFindMoves);
+    for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
+        connect(ui::control<QCheckBox>(*this, box.id), &QCheckBox::clicked, this,
+                &CCompareDlg::OnLineOption);
+    }
     connect(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN), &QCheckBox::clicked, this,
             &CCompareDlg::OnHideTaken);
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
@@ -190,6 +196,18 @@ void CCompareDlg::OnInitDialog() {
     ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS)->setChecked(m_ignoreLineEnds);
     m_findMoves = platform::LoadFindMoves();
     ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES)->setChecked(m_findMoves);
+    m_lineOptions = linediff::LoadKeptLineOptions(platform::kCompareSection);
+    for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
+        ui::control<QCheckBox>(*this, box.id)->setChecked(m_lineOptions.*box.option);
+    }
+}
+
+// Count from the next Start on, and the viewer opened from the list starts with them.
+void CCompareDlg::OnLineOption() {
+    for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
+        m_lineOptions.*box.option = ui::control<QCheckBox>(*this, box.id)->isChecked();
+    }
+    linediff::SaveKeptLineOptions(platform::kCompareSection, m_lineOptions);
 }
 
 // Counts from the next Start on.

@@ -81,6 +81,7 @@ public:
     void OnSettings();
     void OnMergeCheck();
     void OnIgnoreLineEnds();
+    void OnLineOption();
     void OnFindMoves();
     // The check box "新と同じを隠す": the list leaves out the entries whose merge file is
     // the new file already.
@@ -126,6 +127,8 @@ public:
     // The check box "行末の違いを無視": text files that differ only in their line ends
     // count as the same; kept in the settings.
     bool m_ignoreLineEnds = false;
+    // The viewer's line options, for the folder verdict.
+    linediff::LineOptions m_lineOptions;
     // The check box "移動を検出": a deleted and an added file that are one file moved are
     // listed as one entry; kept in the settings.
     bool m_findMoves = false;

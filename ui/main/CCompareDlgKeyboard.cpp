@@ -20,6 +20,8 @@ constexpr int kTabOrder[] = {
     res::IDC_IGNORE_LINE_ENDS, res::IDC_NEW_DIR,    res::IDC_BROWSE_NEW, res::IDC_FIND_MOVES,
     res::IDC_OLD_DIR,
     res::IDC_BROWSE_OLD,       res::IDC_USE_MERGE,  res::IDC_MERGE_DIR,  res::IDC_BROWSE_MERGE,
+    res::IDC_IGNORE_ALL_SPACE, res::IDC_IGNORE_SPACE_CHANGE, res::IDC_IGNORE_CASE,
+    res::IDC_IGNORE_BLANK_LINES,
     res::IDC_SETTINGS,         res::IDC_MERGE_ALL,  res::IDC_START,      res::IDC_STOP,
     res::IDC_TREE_VIEW,        res::IDC_NAME_FILTER, res::IDC_RESULT_LIST, res::IDC_REPORT,
     res::IDC_HIDE_TAKEN,

@@ -43,6 +43,7 @@ void CCompareDlg::OnStart() {
     request.patterns = m_patterns;
     request.jobs = m_jobs;
     request.ignoreLineEnds = m_ignoreLineEnds;
+    request.lineOptions = m_lineOptions;
     request.findMoves = m_findMoves;
     std::vector<std::string> entries{m_newEntry, m_oldEntry};
     // A merge folder not made yet is a merge tree without files: the copy makes it.

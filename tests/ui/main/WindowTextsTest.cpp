@@ -95,6 +95,10 @@ const Language kJapanese{
      {1047, "すべてマージ…"},
      {1016, "指定する(&U)"},
      {1044, "行末の違いを無視(&L)"},
+     {1040, "空白を無視(&A)"},
+     {1041, "空白の量を無視(&G)"},
+     {1042, "大文字小文字を無視(&C)"},
+     {1043, "空行を無視(&B)"},
      {1046, "移動を検出(&M)"},
 
      {1045, "新と同じを隠す(&H)"}},
@@ -153,6 +157,10 @@ const Language kEnglish{
      {1047, "Merge &all…"},
      {1016, "&Use"},
      {1044, "Ignore &line ends"},
+     {1040, "Ignore &all space"},
+     {1041, "Ignore space chan&ge"},
+     {1042, "Ignore &case"},
+     {1043, "Ignore &blank lines"},
      {1046, "Find &moved files"},
 
      {1045, "&Hide same as new"}},
