@@ -1,6 +1,7 @@
 #include "engine/CDirNode.h"
 #include "engine/FilesEqual.h"
 #include "engine/KnownPresence.h"
+#include "engine/NameListing.h"
 #include "engine/PassDirectory.h"
 #include "engine/ReaderPool.h"
 #include "engine/RunHost.h"
@@ -50,7 +51,8 @@ struct PassRoots {
     const ContentRule& rule; // when files whose bytes differ are the same
 };
 
-// The directories of one visit, shared by the files found in it.
+// The directories of one visit, shared by the files found in it, and what the other
+// tree's directory lists.
 struct DirectoryPair {
     DirectoryPair(const PassRoots& roots, const std::string& prefix)
         : walked(roots.walked, prefix), other(roots.other, prefix),
@@ -61,9 +63,26 @@ struct DirectoryPair {
     PassDirectory other;
     std::unique_ptr<const PassDirectory> merge;
     const ContentRule& rule;
+
+    // What the other tree's directory lists of name. Asked on the walk's thread only, the
+    // listing is read the first time a file of the visit needs it.
+    NameListing::Kind OtherListed(std::string_view name) const {
+        if (!otherNames) {
+            otherNames.emplace(other.Path());
+        }
+        return otherNames->Find(name);
+    }
+
+private:
+    mutable std::optional<NameListing> otherNames;
 };
 
 using Fact = KnownPresence::Fact;
+using Listed = NameListing::Kind;
+
+bool Lacks(Listed listed) {
+    return listed == Listed::Absent || listed == Listed::NoFile;
+}
 
 Fact FactOf(bool opens, int trouble) {
     return opens ? Fact::Present : trouble != 0 ? Fact::Unreadable : Fact::Absent;
@@ -76,6 +95,11 @@ struct FoundFile : ReaderPool::Job {
     std::string relativePath;
     size_t nameStart = 0;
     KnownPresence::Facts known; // what Pass 2 saw, for Pass 3
+    Listed walkedListed = Listed::Unsure;
+    Listed otherListed = Listed::Unsure;
+    bool stated = false; // both statuses taken, for the opens that follow
+    struct stat walkedStatus {};
+    struct stat otherStatus {};
     bool walkedOpens = false;
     bool otherOpens = false;
     bool same = true;
@@ -89,11 +113,25 @@ struct FoundFile : ReaderPool::Job {
     const char* Name() const { return relativePath.c_str() + nameStart; }
 };
 
-// Whether the file opens in dir, from what is known or else by opening it.
-bool Opens(Fact known, const PassDirectory& dir, const char* name, int& trouble) {
+// Whether a file its directory lists as a plain file opens, asked without opening it.
+bool ListedFileOpens(const PassDirectory& dir, const char* name, int& trouble) {
+    const int error = dir.ReadError(name);
+    trouble = error == ENOENT || error == ENOTDIR ? 0 : error; // gone since the listing
+    return error == 0;
+}
+
+// Whether the file opens in dir, from what is known, else from the listing, else by
+// opening it.
+bool Opens(Fact known, Listed listed, const PassDirectory& dir, const char* name, int& trouble) {
     trouble = 0;
     if (known != Fact::Unknown) {
         return known == Fact::Present;
+    }
+    if (listed == Listed::File) {
+        return ListedFileOpens(dir, name, trouble);
+    }
+    if (Lacks(listed)) {
+        return false;
     }
     platform::PresentFile file = dir.Open(name);
     if (!file.IsOpen()) {
@@ -166,24 +204,70 @@ bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirector
     return true;
 }
 
+// Settles Pass 2's file without opening anything where the listings tell enough: a
+// file of one tree only needs only to be readable, and two plain files whose sizes tell
+// their lengths and differ can only differ in their bytes (unless the rule may take
+// files of other sizes for the same). False when the file must be opened.
+bool SettledUnopened(FoundFile& file) {
+    const DirectoryPair& dirs = *file.dirs;
+    if (file.walkedListed == Listed::NoFile) {
+        file.walkedOpens = false;
+        file.walkedTrouble = 0;
+        return true;
+    }
+    if (file.walkedListed != Listed::File) {
+        return false;
+    }
+    const bool oneSided = Lacks(file.otherListed);
+    if (!oneSided) {
+        if (!dirs.rule.SizesDecide() || file.otherListed != Listed::File) {
+            return false;
+        }
+        file.stated = dirs.walked.StatFile(file.Name(), file.walkedStatus) &&
+                      dirs.other.StatFile(file.Name(), file.otherStatus);
+        // Sizes tell the lengths of files with blocks of their own, unlike an empty file
+        // or one of /proc.
+        const bool sizesTell = file.stated && file.walkedStatus.st_blocks > 0 &&
+                               file.otherStatus.st_blocks > 0;
+        if (!sizesTell || file.walkedStatus.st_size == file.otherStatus.st_size) {
+            return false;
+        }
+    }
+    file.walkedOpens = ListedFileOpens(dirs.walked, file.Name(), file.walkedTrouble);
+    if (file.walkedOpens && !oneSided) {
+        file.otherOpens = ListedFileOpens(dirs.other, file.Name(), file.otherTrouble);
+        file.same = false;
+    }
+    return true;
+}
+
 // Pass 2's work on one file: open it in the new tree, then its counterpart in the old
-// tree, and compare the two when both open; a file it lists is looked up in the merge
-// tree when the run has one.
+// tree, and compare the two when both open, unless the listings settle it unopened; a
+// file it lists is looked up in the merge tree when the run has one.
 bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
     file.same = true;
     file.read = CompareTrouble();
     file.merge = MergeFact();
+    file.stated = false;
     const PassDirectory& newDir = file.dirs->walked;
     const PassDirectory& oldDir = file.dirs->other;
-    platform::PresentFile newFile = newDir.Open(file.Name());
+    if (SettledUnopened(file)) {
+        const bool added = file.walkedOpens && !file.otherOpens && file.otherTrouble == 0;
+        const bool changed = file.walkedOpens && file.otherOpens && !file.same;
+        return !(added || changed) || file.dirs->merge == nullptr ||
+               ProbeMerge(file, &newDir, added ? nullptr : &oldDir, keepGoing);
+    }
+    platform::PresentFile newFile = file.stated ? newDir.Open(file.Name(), file.walkedStatus)
+                                                : newDir.Open(file.Name());
     file.walkedOpens = newFile.IsOpen();
     file.walkedTrouble = file.walkedOpens ? 0 : newDir.Trouble(file.Name(), newFile);
     if (!file.walkedOpens) {
         return true;
     }
-    platform::PresentFile oldFile = oldDir.Open(file.Name());
+    platform::PresentFile oldFile = file.stated ? oldDir.Open(file.Name(), file.otherStatus)
+                                                : oldDir.Open(file.Name());
     file.otherOpens = oldFile.IsOpen();
     if (!file.otherOpens) {
         file.otherTrouble = oldDir.Trouble(file.Name(), oldFile);
@@ -208,11 +292,11 @@ bool ProbeDeleted(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
     file.merge = MergeFact();
-    file.walkedOpens =
-        Opens(file.known.oldFile, file.dirs->walked, file.Name(), file.walkedTrouble);
+    file.walkedOpens = Opens(file.known.oldFile, file.walkedListed, file.dirs->walked,
+                             file.Name(), file.walkedTrouble);
     if (file.walkedOpens) {
-        file.otherOpens =
-            Opens(file.known.newFile, file.dirs->other, file.Name(), file.otherTrouble);
+        file.otherOpens = Opens(file.known.newFile, file.otherListed, file.dirs->other,
+                                file.Name(), file.otherTrouble);
     }
     const bool deleted = file.walkedOpens && !file.otherOpens && file.otherTrouble == 0 &&
                          file.known.newFile != Fact::Unreadable;
@@ -314,6 +398,8 @@ public:
                 file.node = m_position.Node();
                 file.relativePath.assign(Prefix()).append(m_find.GetFileName());
                 file.nameStart = Prefix().size();
+                file.walkedListed = NameListing::KindOf(m_find.Type());
+                file.otherListed = Listed::Unsure;
                 return true;
             }
             if (m_inDirectory && m_searched < m_patterns.patterns.size()) {
@@ -447,7 +533,12 @@ void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList&
     WalkFiles(
         this, roots, patterns, host, RunPass::NewAndChanged, readers,
         ProbeNewAndChanged,
-        [](const FoundFile&) { return true; },
+        // A file of one tree only is settled faster than it is handed over.
+        [](FoundFile& file) {
+            file.otherListed = file.dirs->OtherListed(file.Name());
+            return file.walkedListed == Listed::Unsure ||
+                   (file.walkedListed == Listed::File && !Lacks(file.otherListed));
+        },
         [&](const FoundFile& file) {
             if (known != nullptr) {
                 known->Record(file.Directory(), file.Name(),
@@ -495,8 +586,13 @@ void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patte
         [known](FoundFile& file) {
             file.known = known != nullptr ? known->Lookup(file.Directory(), file.Name())
                                           : KnownPresence::Facts();
-            return file.known.oldFile == Fact::Unknown ||
-                   (file.known.oldFile == Fact::Present && file.known.newFile == Fact::Unknown);
+            if (file.known.newFile == Fact::Unknown) {
+                file.otherListed = file.dirs->OtherListed(file.Name());
+            }
+            // Only what must be opened is worth a hand-over.
+            return (file.known.oldFile == Fact::Unknown && file.walkedListed == Listed::Unsure) ||
+                   ((file.known.oldFile == Fact::Unknown || file.known.oldFile == Fact::Present) &&
+                    file.known.newFile == Fact::Unknown && file.otherListed == Listed::Unsure);
         },
         [&](const FoundFile& file) {
             NoteTrouble(host, oldRoot + file.relativePath, file.walkedTrouble);

@@ -12,6 +12,8 @@ struct ContentRule {
     // Of these only the four choices count; the line ends follow ignoreLineEnds.
     linediff::LineOptions lineOptions;
 
+    // Whether pairs whose bytes differ are read again as lines: then, as with
+    // ignoreLineEnds, a difference of sizes decides nothing.
     bool ComparesLines() const {
         return lineOptions.ignoreAllSpace || lineOptions.ignoreSpaceChange ||
                lineOptions.ignoreCase || lineOptions.ignoreBlankLines;

@@ -11,6 +11,7 @@
 #include "ui/merge/CMergeViewDlg.h"
 #include "ui/merge/OpenMergeView.h"
 #include "ui/viewer/CDiffViewDlg.h"
+#include "ui/viewer/ViewerSettings.h"
 #include "ui/viewer/DiffDocument.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
                  bool quitWhenDone, bool sideBySide) {
     // The files are read and compared while the window system starts.
     std::shared_ptr<viewer::DiffComputation> computation =
-        CDiffViewDlg::StartComputation(newFile, oldFile, std::string());
+        CDiffViewDlg::StartComputation(newFile, oldFile, std::string(), viewer::LoadLineOptions());
     const std::unique_ptr<QApplication> app = ui::StartApplication(argc, argv);
     const auto language = SetUpApplication(*app);
     CDiffViewDlg dlg;

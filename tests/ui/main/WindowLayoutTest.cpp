@@ -47,7 +47,8 @@ TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
     ASSERT_EQ(dlg.size(), base + QSize(300, 200));
     std::map<int, QRect> expected = before;
     expected[res::IDC_RESULT_LIST].adjust(0, 0, 300, 200);
-    for (int id : {res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_MERGE_DIR, res::IDC_STATUS}) {
+    for (int id : {res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_MERGE_DIR, res::IDC_STATUS,
+                   res::IDC_RESULT_FILTERS, res::IDC_NAME_FILTER}) {
         expected[id].adjust(0, 0, 300, 0);
     }
     for (int id : {res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD, res::IDC_BROWSE_MERGE,
