@@ -55,7 +55,7 @@ def all_files(root):
 def make_base(dirsift, new, old, base, env):
     """OLD with 1 % of its files edited locally, half of them files the release changed."""
     partial = base + ".partial"
-    shutil.rmtree(partial, ignore_errors=True)
+    subprocess.run(["rm", "-rf", partial], check=True)
     subprocess.run(["cp", "-a", old, partial], check=True)
     rng = random.Random(SEED)
     changed = [p for kind, p, _ in listed(dirsift, new, old, partial, env) if kind == "changed"]
@@ -88,8 +88,7 @@ def baseline_script(entries, new, old, merge, path):
 
 
 def fresh(base, merge, trash):
-    for path in (merge, trash):
-        shutil.rmtree(path, ignore_errors=True)
+    subprocess.run(["rm", "-rf", merge, trash], check=True)
     subprocess.run(["cp", "-a", base, merge], check=True)
     os.makedirs(trash)
 
@@ -159,8 +158,7 @@ def main():
     print(f"files both wrote that differ: {len(differ)} of {len(shared)}")
     print(f"dirsift / cp+git: {ratio:.2f} (target at most {TARGET})"
           f"{'' if ratio <= TARGET else '  MISSED'}")
-    shutil.rmtree(merge, ignore_errors=True)
-    shutil.rmtree(trash, ignore_errors=True)
+    subprocess.run(["rm", "-rf", merge, trash], check=True)
     return 1 if ratio > TARGET else 0
 
 
