@@ -14,7 +14,7 @@ tree and an empty trash (not timed), then either
             old one or missing, then git merge-file MERGE/F OLD/F NEW/F for each file
             both changed, one process each: what a script that knew the lists would do
 
-taking turns, and prints the median wall times, their ratio, what dirsift did and whether
+taking turns (the file systems synced after each copy), and prints the median wall times, their ratio, what dirsift did and whether
 both left the same merge tree on the files they share. Target: at most 2 x cp+git.
 
     tree.py [--dirsift PATH] [--data DIR] [--runs N] [COUNT]
@@ -91,6 +91,8 @@ def fresh(base, merge, trash):
     subprocess.run(["rm", "-rf", merge, trash], check=True)
     subprocess.run(["cp", "-a", base, merge], check=True)
     os.makedirs(trash)
+    # The copy's own writes are on the disk before the timing: neither tool pays for them.
+    subprocess.run(["sync"], check=True)
 
 
 def timed(command, env):
