@@ -10,9 +10,11 @@
 #include "cli/StandardOutput.h"
 #include "engine/BackgroundRun.h"
 #include "engine/DirInput.h"
+#include "linediff/KeptLineOptions.h"
 #include "platform/CompareSettings.h"
 #include "platform/PatternFile.h"
 #include "platform/QuitSignal.h"
+#include "platform/SettingsDir.h"
 
 #include <libintl.h>
 
@@ -46,6 +48,7 @@ std::unique_ptr<BackgroundRun> StartEarlyRun(const CommandLine& line) {
     }
     request.patterns = platform::LoadPatterns(platform::PatternFilePaths().patternFile);
     request.ignoreLineEnds = platform::LoadIgnoreLineEnds();
+    request.lineOptions = linediff::LoadKeptLineOptions(platform::kCompareSection);
     request.findMoves = platform::LoadFindMoves();
     return std::make_unique<BackgroundRun>(std::move(request));
 }
@@ -71,6 +74,7 @@ int RunCommandLine(int argc, char** argv) {
                                 {.jobs = line.jobs,
                                  .patterns = line.patterns,
                                  .ignoreLineEnds = line.stripTrailingCr,
+                                 .lineOptions = line.lineOptions,
                                  .format = line.format,
                                  .nulEnds = line.nulEnds,
                                  .nameStatus = line.nameStatus,

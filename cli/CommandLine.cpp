@@ -285,21 +285,24 @@ constexpr Option kOptions[] = {
      "in the directory history (git difftool's\n"
      "temporary folders)",
      TakeNoHistory},
-    {"ignore-all-space", 'w', no_argument, nullptr, kDiff,
+    {"ignore-all-space", 'w', no_argument, nullptr, kDiff | kReport,
      "with --diff: lines that differ only in white space\n"
-     "are the same",
+     "are the same; with --report: files whose lines\n"
+     "differ only so are the same",
      TakeLineOption<&LineOptions::ignoreAllSpace>},
-    {"ignore-space-change", 'b', no_argument, nullptr, kDiff,
+    {"ignore-space-change", 'b', no_argument, nullptr, kDiff | kReport,
      "with --diff: lines that differ only in the amount\n"
-     "of white space are the same",
+     "of white space are the same; with --report: files\n"
+     "whose lines differ only so are the same",
      TakeLineOption<&LineOptions::ignoreSpaceChange>},
-    {"ignore-case", 'i', no_argument, nullptr, kDiff,
+    {"ignore-case", 'i', no_argument, nullptr, kDiff | kReport,
      "with --diff: lines that differ only in the case of\n"
-     "letters are the same",
+     "letters are the same; with --report: files whose\n"
+     "lines differ only so are the same",
      TakeLineOption<&LineOptions::ignoreCase>},
-    {"ignore-blank-lines", 'B', no_argument, nullptr, kDiff,
-     "with --diff: changes whose lines are all blank do\n"
-     "not count",
+    {"ignore-blank-lines", 'B', no_argument, nullptr, kDiff | kReport,
+     "with --diff and --report: changes whose lines are\n"
+     "all blank do not count",
      TakeLineOption<&LineOptions::ignoreBlankLines>},
     {"strip-trailing-cr", '\0', no_argument, nullptr, kDiff | kReport,
      "with --diff: CR LF and LF are the same line end\n"

@@ -35,7 +35,7 @@ struct CommandLine {
     bool sideBySide = false; // --side-by-side: the viewer in two columns
     bool noHistory = false;  // --no-history: the window stores none of its folders
     unsigned jobs = 0;       // --jobs N: reader threads of a folder comparison, 0 when not given
-    linediff::LineOptions lineOptions;        // --diff's -w, -b, -i, -B
+    linediff::LineOptions lineOptions;        // -w, -b, -i, -B
     bool stripTrailingCr = false;             // --strip-trailing-cr
     PatternOptions patterns;                  // --patterns, --include, --exclude...
     ReportFormat format = ReportFormat::Text; // --format of --report

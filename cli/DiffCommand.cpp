@@ -11,6 +11,7 @@
 #include "linediff/DiffRuns.h"
 #include "linediff/LineEndDifference.h"
 #include "linediff/LineList.h"
+#include "linediff/SameUnderOptions.h"
 #include "platform/QuitSignal.h"
 #include "platform/TerminalText.h"
 #include "platform/TextEncoding.h"
@@ -187,14 +188,8 @@ int CompareBinary(const CLineDiff& diff, const std::string& newName, const std::
     return WriteText("Binary files " + newName + " and " + oldName + " differ\n") ? 1 : 2;
 }
 
-// Which line-end differences count: white space ignored leaves none (a CR and a missing
-// final line feed are white space to diff -w and -b), the CR stripped leaves the final
-// line feed.
 LineEndsCount CountedLineEnds(const DiffChoices& choices) {
-    if (choices.lineOptions.ignoreAllSpace || choices.lineOptions.ignoreSpaceChange) {
-        return LineEndsCount::None;
-    }
-    return choices.stripTrailingCr ? LineEndsCount::FinalLineFeedOnly : LineEndsCount::All;
+    return linediff::CountedLineEnds(choices.lineOptions, choices.stripTrailingCr);
 }
 
 constexpr const char* kOnlyLineEnds =

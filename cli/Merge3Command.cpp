@@ -4,7 +4,7 @@
 #include "cli/PieceOutput.h"
 #include "cli/RunWording.h"
 #include "merge3/MergedText.h"
-#include "merge3/ThreeWayMerge.h"
+#include "merge3/PreparedMerge.h"
 #include "platform/AtomicFile.h"
 #include "platform/QuitSignal.h"
 #include "platform/TerminalText.h"
@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <new>
+#include <string>
 
 using namespace merge3;
 
@@ -78,7 +78,8 @@ int RunMerge3Command(const MergePaths& paths, const Merge3Choices& choices) {
         }
         result = ThreeWayMerge(files);
     } catch (const std::bad_alloc&) {
-        SayLine(Say(QT_TRANSLATE_NOOP("CommandLine", "ファイルをマージするにはメモリが足りません")));
+        SayLine(
+            Say(QT_TRANSLATE_NOOP("CommandLine", "ファイルをマージするにはメモリが足りません")));
         return 2;
     }
     const MergeLabels labels = LabelsOf(paths, choices.labels);

@@ -46,6 +46,9 @@ private:
 
     void PutLineInParts(std::string_view columns, std::string_view line);
     void Append(std::string_view bytes) {
+        if (bytes.empty()) {
+            return; // an empty view may hold no pointer, which memcpy must not be given
+        }
         std::memcpy(m_piece.get() + m_used, bytes.data(), bytes.size());
         m_used += bytes.size();
     }

@@ -12,12 +12,14 @@ namespace cli {
 
 // What the command line adds to the settings' choices: the reader threads (0 chooses),
 // the pattern list (the saved one unless the options name another), whether text files
-// that differ only in their line ends count as the same, the report's form, and whether
+// that differ only in their line ends, or only in what the line options leave out, count
+// as the same, the report's form, and whether
 // moved files are paired (the least share of common lines of a similar pair, percent).
 struct ReportChoices {
     unsigned jobs = 0;
     PatternOptions patterns;
     bool ignoreLineEnds = false;
+    linediff::LineOptions lineOptions;
     CommandLine::ReportFormat format = CommandLine::ReportFormat::Text;
     bool nulEnds = false;    // KIND NUL PATH NUL, as git's --name-status -z
     bool nameStatus = false; // KIND TAB PATH lines, as git's --name-status

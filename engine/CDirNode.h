@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ContentRule.h"
 #include "engine/OddEntry.h"
 #include "platform/PatternList.h"
 
@@ -49,11 +50,12 @@ public:
     // looked up in the merge tree as well.
     // What it learns about which files open goes into known, when given. With more than
     // one reader, that many threads open and compare the files ahead of the walk. Each
-    // file is reported to host, and its stop or quit ends the pass. With ignoreLineEnds,
-    // text files that differ only in CR LF against LF line ends are the same.
+    // file is reported to host, and its stop or quit ends the pass. The rule tells which
+    // files whose bytes differ are the same all the same (changed or not; untouched or
+    // taken in the merge tree).
     void FindNewAndChanged(RunResult& result, const platform::PatternList& patterns, RunHost& host,
                            KnownPresence* known = nullptr, unsigned readers = 1,
-                           bool ignoreLineEnds = false);
+                           const ContentRule& rule = {});
 
     // Pass 3, on the root of the old tree: files that the new tree lacks go to deleted
     // (looked up in the merge tree when there is one), files that are there but cannot be
@@ -61,7 +63,7 @@ public:
     // opened again.
     void FindDeleted(RunResult& result, const platform::PatternList& patterns, RunHost& host,
                      KnownPresence* known = nullptr, unsigned readers = 1,
-                     bool ignoreLineEnds = false);
+                     const ContentRule& rule = {});
 
     std::string m_name;
     CDirNode* m_parent;

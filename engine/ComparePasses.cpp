@@ -1,6 +1,7 @@
 #include "engine/CDirNode.h"
 #include "engine/FilesEqual.h"
 #include "engine/KnownPresence.h"
+#include "engine/NameListing.h"
 #include "engine/PassDirectory.h"
 #include "engine/ReaderPool.h"
 #include "engine/RunHost.h"
@@ -47,20 +48,41 @@ struct PassRoots {
     const std::string& walked;
     const std::string& other;
     const std::string* merge;
+    const ContentRule& rule; // when files whose bytes differ are the same
 };
 
-// The directories of one visit, shared by the files found in it.
+// The directories of one visit, shared by the files found in it, and what the other
+// tree's directory lists.
 struct DirectoryPair {
     DirectoryPair(const PassRoots& roots, const std::string& prefix)
         : walked(roots.walked, prefix), other(roots.other, prefix),
           merge(roots.merge != nullptr ? std::make_unique<PassDirectory>(*roots.merge, prefix)
-                                       : nullptr) {}
+                                       : nullptr),
+          rule(roots.rule) {}
     PassDirectory walked;
     PassDirectory other;
     std::unique_ptr<const PassDirectory> merge;
+    const ContentRule& rule;
+
+    // What the other tree's directory lists of name. Asked on the walk's thread only, the
+    // listing is read the first time a file of the visit needs it.
+    NameListing::Kind OtherListed(std::string_view name) const {
+        if (!otherNames) {
+            otherNames.emplace(other.Path());
+        }
+        return otherNames->Find(name);
+    }
+
+private:
+    mutable std::optional<NameListing> otherNames;
 };
 
 using Fact = KnownPresence::Fact;
+using Listed = NameListing::Kind;
+
+bool Lacks(Listed listed) {
+    return listed == Listed::Absent || listed == Listed::NoFile;
+}
 
 Fact FactOf(bool opens, int trouble) {
     return opens ? Fact::Present : trouble != 0 ? Fact::Unreadable : Fact::Absent;
@@ -73,6 +95,11 @@ struct FoundFile : ReaderPool::Job {
     std::string relativePath;
     size_t nameStart = 0;
     KnownPresence::Facts known; // what Pass 2 saw, for Pass 3
+    Listed walkedListed = Listed::Unsure;
+    Listed otherListed = Listed::Unsure;
+    bool stated = false; // both statuses taken, for the opens that follow
+    struct stat walkedStatus {};
+    struct stat otherStatus {};
     bool walkedOpens = false;
     bool otherOpens = false;
     bool same = true;
@@ -86,11 +113,25 @@ struct FoundFile : ReaderPool::Job {
     const char* Name() const { return relativePath.c_str() + nameStart; }
 };
 
-// Whether the file opens in dir, from what is known or else by opening it.
-bool Opens(Fact known, const PassDirectory& dir, const char* name, int& trouble) {
+// Whether a file its directory lists as a plain file opens, asked without opening it.
+bool ListedFileOpens(const PassDirectory& dir, const char* name, int& trouble) {
+    const int error = dir.ReadError(name);
+    trouble = error == ENOENT || error == ENOTDIR ? 0 : error; // gone since the listing
+    return error == 0;
+}
+
+// Whether the file opens in dir, from what is known, else from the listing, else by
+// opening it.
+bool Opens(Fact known, Listed listed, const PassDirectory& dir, const char* name, int& trouble) {
     trouble = 0;
     if (known != Fact::Unknown) {
         return known == Fact::Present;
+    }
+    if (listed == Listed::File) {
+        return ListedFileOpens(dir, name, trouble);
+    }
+    if (Lacks(listed)) {
+        return false;
     }
     platform::PresentFile file = dir.Open(name);
     if (!file.IsOpen()) {
@@ -99,24 +140,25 @@ bool Opens(Fact known, const PassDirectory& dir, const char* name, int& trouble)
     return file.IsOpen();
 }
 
-// Whether two files just opened hold the same bytes from their current positions; with
-// kAcrossLineEnds, text files whose bytes differ are compared again without the CRs of
-// their CR LF line ends.
-template <bool kAcrossLineEnds>
+// Whether two files just opened hold the same bytes from their current positions; where
+// they differ, whether the rule still takes them for the same: compared again as lines
+// under its options, or as text without the CRs of CR LF line ends.
 bool SameFiles(platform::PresentFile& first, platform::PresentFile& second, CompareTrouble& read,
-               const std::function<bool()>& keepGoing) {
+               const ContentRule& rule, const std::function<bool()>& keepGoing) {
     const bool same = SameContents(first, second, &read, &keepGoing);
     const bool readFailed = read.firstError != 0 || read.secondError != 0;
-    if (kAcrossLineEnds && !same && !readFailed && !read.stopped) {
-        return SameTextAcrossLineEnds(first, second, &read, &keepGoing);
+    if (same || readFailed || read.stopped) {
+        return same;
     }
-    return same;
+    if (rule.ComparesLines()) {
+        return SameLinesUnderOptions(first, second, rule.WholeFileOptions(), &read, &keepGoing);
+    }
+    return rule.ignoreLineEnds && SameTextAcrossLineEnds(first, second, &read, &keepGoing);
 }
 
 // What the merge tree holds for a file a pass lists: the merge file compared with the old
 // file (untouched), then with the new one (taken), each opened again by name; newDir and
 // oldDir are null for the side the listed file lacks. False when keepGoing ended it.
-template <bool kAcrossLineEnds>
 bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirectory* oldDir,
                 const std::function<bool()>& keepGoing) {
     const PassDirectory& mergeDir = *file.dirs->merge;
@@ -143,7 +185,7 @@ bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirector
             read.secondError = errno;
         }
         const bool same = read.firstError == 0 && read.secondError == 0 &&
-                          SameFiles<kAcrossLineEnds>(other, merge, read, keepGoing);
+                          SameFiles(other, merge, read, file.dirs->rule, keepGoing);
         if (read.stopped) {
             return false;
         }
@@ -162,60 +204,104 @@ bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirector
     return true;
 }
 
+// Settles Pass 2's file without opening anything where the listings tell enough: a
+// file of one tree only needs only to be readable, and two plain files whose sizes tell
+// their lengths and differ can only differ in their bytes (unless the rule may take
+// files of other sizes for the same). False when the file must be opened.
+bool SettledUnopened(FoundFile& file) {
+    const DirectoryPair& dirs = *file.dirs;
+    if (file.walkedListed == Listed::NoFile) {
+        file.walkedOpens = false;
+        file.walkedTrouble = 0;
+        return true;
+    }
+    if (file.walkedListed != Listed::File) {
+        return false;
+    }
+    const bool oneSided = Lacks(file.otherListed);
+    if (!oneSided) {
+        if (!dirs.rule.SizesDecide() || file.otherListed != Listed::File) {
+            return false;
+        }
+        file.stated = dirs.walked.StatFile(file.Name(), file.walkedStatus) &&
+                      dirs.other.StatFile(file.Name(), file.otherStatus);
+        // Sizes tell the lengths of files with blocks of their own, unlike an empty file
+        // or one of /proc.
+        const bool sizesTell = file.stated && file.walkedStatus.st_blocks > 0 &&
+                               file.otherStatus.st_blocks > 0;
+        if (!sizesTell || file.walkedStatus.st_size == file.otherStatus.st_size) {
+            return false;
+        }
+    }
+    file.walkedOpens = ListedFileOpens(dirs.walked, file.Name(), file.walkedTrouble);
+    if (file.walkedOpens && !oneSided) {
+        file.otherOpens = ListedFileOpens(dirs.other, file.Name(), file.otherTrouble);
+        file.same = false;
+    }
+    return true;
+}
+
 // Pass 2's work on one file: open it in the new tree, then its counterpart in the old
-// tree, and compare the two when both open; a file it lists is looked up in the merge
-// tree when the run has one.
-template <bool kAcrossLineEnds>
+// tree, and compare the two when both open, unless the listings settle it unopened; a
+// file it lists is looked up in the merge tree when the run has one.
 bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
     file.same = true;
     file.read = CompareTrouble();
     file.merge = MergeFact();
+    file.stated = false;
     const PassDirectory& newDir = file.dirs->walked;
     const PassDirectory& oldDir = file.dirs->other;
-    platform::PresentFile newFile = newDir.Open(file.Name());
+    if (SettledUnopened(file)) {
+        const bool added = file.walkedOpens && !file.otherOpens && file.otherTrouble == 0;
+        const bool changed = file.walkedOpens && file.otherOpens && !file.same;
+        return !(added || changed) || file.dirs->merge == nullptr ||
+               ProbeMerge(file, &newDir, added ? nullptr : &oldDir, keepGoing);
+    }
+    platform::PresentFile newFile = file.stated ? newDir.Open(file.Name(), file.walkedStatus)
+                                                : newDir.Open(file.Name());
     file.walkedOpens = newFile.IsOpen();
     file.walkedTrouble = file.walkedOpens ? 0 : newDir.Trouble(file.Name(), newFile);
     if (!file.walkedOpens) {
         return true;
     }
-    platform::PresentFile oldFile = oldDir.Open(file.Name());
+    platform::PresentFile oldFile = file.stated ? oldDir.Open(file.Name(), file.otherStatus)
+                                                : oldDir.Open(file.Name());
     file.otherOpens = oldFile.IsOpen();
     if (!file.otherOpens) {
         file.otherTrouble = oldDir.Trouble(file.Name(), oldFile);
         const bool added = file.otherTrouble == 0;
         return !added || file.dirs->merge == nullptr ||
-               ProbeMerge<kAcrossLineEnds>(file, &newDir, nullptr, keepGoing);
+               ProbeMerge(file, &newDir, nullptr, keepGoing);
     }
-    file.same = SameFiles<kAcrossLineEnds>(oldFile, newFile, file.read, keepGoing);
+    file.same = SameFiles(oldFile, newFile, file.read, file.dirs->rule, keepGoing);
     if (file.read.stopped) {
         return false;
     }
     const bool readFailed = file.read.firstError != 0 || file.read.secondError != 0;
     const bool changed = !file.same && !readFailed;
     return !changed || file.dirs->merge == nullptr ||
-           ProbeMerge<kAcrossLineEnds>(file, &newDir, &oldDir, keepGoing);
+           ProbeMerge(file, &newDir, &oldDir, keepGoing);
 }
 
 // Pass 3's work on one file: whether it opens in the old tree and, when it does, in the
 // new tree, opening only what Pass 2 has not settled; a deleted file is looked up in the
 // merge tree when the run has one.
-template <bool kAcrossLineEnds>
 bool ProbeDeleted(FoundFile& file, const std::function<bool()>& keepGoing) {
     file.otherOpens = false;
     file.otherTrouble = 0;
     file.merge = MergeFact();
-    file.walkedOpens =
-        Opens(file.known.oldFile, file.dirs->walked, file.Name(), file.walkedTrouble);
+    file.walkedOpens = Opens(file.known.oldFile, file.walkedListed, file.dirs->walked,
+                             file.Name(), file.walkedTrouble);
     if (file.walkedOpens) {
-        file.otherOpens =
-            Opens(file.known.newFile, file.dirs->other, file.Name(), file.otherTrouble);
+        file.otherOpens = Opens(file.known.newFile, file.otherListed, file.dirs->other,
+                                file.Name(), file.otherTrouble);
     }
     const bool deleted = file.walkedOpens && !file.otherOpens && file.otherTrouble == 0 &&
                          file.known.newFile != Fact::Unreadable;
     return !deleted || file.dirs->merge == nullptr ||
-           ProbeMerge<kAcrossLineEnds>(file, nullptr, &file.dirs->walked, keepGoing);
+           ProbeMerge(file, nullptr, &file.dirs->walked, keepGoing);
 }
 
 // The place of a pass in its tree: the node and its relative path prefix (/sub/dir/),
@@ -312,6 +398,8 @@ public:
                 file.node = m_position.Node();
                 file.relativePath.assign(Prefix()).append(m_find.GetFileName());
                 file.nameStart = Prefix().size();
+                file.walkedListed = NameListing::KindOf(m_find.Type());
+                file.otherListed = Listed::Unsure;
                 return true;
             }
             if (m_inDirectory && m_searched < m_patterns.patterns.size()) {
@@ -438,14 +526,19 @@ const std::string* MergeRoot(const RunResult& result) {
 // neither added nor changed: it is unreadable.
 void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList& patterns,
                                  RunHost& host, KnownPresence* known, unsigned readers,
-                                 bool ignoreLineEnds) {
+                                 const ContentRule& rule) {
     const std::string& newRoot = result.Root(Side::New);
     const std::string& oldRoot = result.Root(Side::Old);
-    const PassRoots roots{newRoot, oldRoot, MergeRoot(result)};
+    const PassRoots roots{newRoot, oldRoot, MergeRoot(result), rule};
     WalkFiles(
         this, roots, patterns, host, RunPass::NewAndChanged, readers,
-        ignoreLineEnds ? ProbeNewAndChanged<true> : ProbeNewAndChanged<false>,
-        [](const FoundFile&) { return true; },
+        ProbeNewAndChanged,
+        // A file of one tree only is settled faster than it is handed over.
+        [](FoundFile& file) {
+            file.otherListed = file.dirs->OtherListed(file.Name());
+            return file.walkedListed == Listed::Unsure ||
+                   (file.walkedListed == Listed::File && !Lacks(file.otherListed));
+        },
         [&](const FoundFile& file) {
             if (known != nullptr) {
                 known->Record(file.Directory(), file.Name(),
@@ -483,18 +576,23 @@ void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList&
 // A file that is there but cannot be read is unreadable, not deleted; Pass 2 has listed
 // it already when it found it in the new tree.
 void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patterns, RunHost& host,
-                           KnownPresence* known, unsigned readers, bool ignoreLineEnds) {
+                           KnownPresence* known, unsigned readers, const ContentRule& rule) {
     const std::string& newRoot = result.Root(Side::New);
     const std::string& oldRoot = result.Root(Side::Old);
-    const PassRoots roots{oldRoot, newRoot, MergeRoot(result)};
+    const PassRoots roots{oldRoot, newRoot, MergeRoot(result), rule};
     WalkFiles(
         this, roots, patterns, host, RunPass::Deleted, readers,
-        ignoreLineEnds ? ProbeDeleted<true> : ProbeDeleted<false>,
+        ProbeDeleted,
         [known](FoundFile& file) {
             file.known = known != nullptr ? known->Lookup(file.Directory(), file.Name())
                                           : KnownPresence::Facts();
-            return file.known.oldFile == Fact::Unknown ||
-                   (file.known.oldFile == Fact::Present && file.known.newFile == Fact::Unknown);
+            if (file.known.newFile == Fact::Unknown) {
+                file.otherListed = file.dirs->OtherListed(file.Name());
+            }
+            // Only what must be opened is worth a hand-over.
+            return (file.known.oldFile == Fact::Unknown && file.walkedListed == Listed::Unsure) ||
+                   ((file.known.oldFile == Fact::Unknown || file.known.oldFile == Fact::Present) &&
+                    file.known.newFile == Fact::Unknown && file.otherListed == Listed::Unsure);
         },
         [&](const FoundFile& file) {
             NoteTrouble(host, oldRoot + file.relativePath, file.walkedTrouble);

@@ -1,11 +1,14 @@
 #include "engine/FilesEqual.h"
 
+#include "linediff/SameUnderOptions.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace engine {
@@ -137,6 +140,42 @@ bool Rewind(platform::PresentFile& file, int& error) {
     return false;
 }
 
+// A file's bytes from its start to its end, read in blocks; false when a read fails (its
+// errno in error) or keepGoing ends it (stopped set).
+bool ReadWhole(platform::PresentFile& file, std::string& bytes, int& error, bool& stopped,
+               const std::function<bool()>* keepGoing) {
+    if (!Rewind(file, error)) {
+        return false;
+    }
+    bytes.reserve(static_cast<size_t>(KnownSize(file)));
+    BlockReader reader{file, KnownSize(file)};
+    auto block = std::make_unique<char[]>(kBlockBytes);
+    for (bool started = false;; started = true) {
+        if (started && keepGoing != nullptr && !(*keepGoing)()) {
+            stopped = true;
+            return false;
+        }
+        const ssize_t count = reader.Read(block.get(), error);
+        if (count < 0) {
+            return false;
+        }
+        bytes.append(block.get(), static_cast<size_t>(count));
+        if (static_cast<size_t>(count) < kBlockBytes) {
+            return true;
+        }
+    }
+}
+
+// The run's stop asked at the line engine's checkpoints.
+class KeepGoingCheck final : public linediff::StopCheck {
+public:
+    explicit KeepGoingCheck(const std::function<bool()>* keepGoing) : m_keepGoing(keepGoing) {}
+    bool StopRequested() override { return m_keepGoing != nullptr && !(*m_keepGoing)(); }
+
+private:
+    const std::function<bool()>* m_keepGoing;
+};
+
 } // namespace
 
 bool FilesEqual(platform::PresentFile& first, platform::PresentFile& second) {
@@ -201,6 +240,30 @@ bool SameTextAcrossLineEnds(platform::PresentFile& first, platform::PresentFile&
             (!secondMore && secondAhead.empty() && !firstAhead.empty())) {
             return false;
         }
+    }
+}
+
+bool SameLinesUnderOptions(platform::PresentFile& first, platform::PresentFile& second,
+                           const linediff::LineOptions& options, CompareTrouble* trouble,
+                           const std::function<bool()>* keepGoing) {
+    CompareTrouble ignored;
+    CompareTrouble& noted = trouble != nullptr ? *trouble : ignored;
+    try {
+        std::string firstBytes;
+        std::string secondBytes;
+        if (!ReadWhole(first, firstBytes, noted.firstError, noted.stopped, keepGoing) ||
+            !ReadWhole(second, secondBytes, noted.secondError, noted.stopped, keepGoing)) {
+            return false;
+        }
+        KeepGoingCheck stop(keepGoing);
+        return linediff::SameUnderOptions(std::move(secondBytes), std::move(firstBytes), options,
+                                          &stop);
+    } catch (const linediff::Stopped&) {
+        noted.stopped = true;
+        return false;
+    } catch (const std::bad_alloc&) {
+        // Lines that do not fit cannot be compared: the bytes differ, so the files do.
+        return false;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linediff/LineOptions.h"
 #include "platform/PresentFile.h"
 
 #include <functional>
@@ -34,5 +35,13 @@ bool SameContents(platform::PresentFile& first, platform::PresentFile& second,
 bool SameTextAcrossLineEnds(platform::PresentFile& first, platform::PresentFile& second,
                             CompareTrouble* trouble = nullptr,
                             const std::function<bool()>* keepGoing = nullptr);
+
+// Whether two files just opened, or read already, hold the same lines under options
+// (linediff::SameUnderOptions): both are read whole again from their starts. A pair too
+// large for memory is never the same here. keepGoing and trouble as above.
+bool SameLinesUnderOptions(platform::PresentFile& first, platform::PresentFile& second,
+                           const linediff::LineOptions& options,
+                           CompareTrouble* trouble = nullptr,
+                           const std::function<bool()>* keepGoing = nullptr);
 
 } // namespace engine

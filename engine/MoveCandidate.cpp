@@ -91,8 +91,6 @@ void ReadCandidate(MoveCandidate& candidate, bool withLines) {
     candidate.hashed = true;
     if (withLines && !platform::HasNulInHead(bytes)) {
         HashLines(bytes, candidate.lines);
-        candidate.sortedLines = candidate.lines;
-        std::sort(candidate.sortedLines.begin(), candidate.sortedLines.end());
         candidate.hasLines = true;
     }
 }

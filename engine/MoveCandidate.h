@@ -21,7 +21,7 @@ struct MoveCandidate : ReaderPool::Job {
     bool hashed = false;
     uint64_t contentHash = 0;
     // Set for a text file of at most kMostSimilarBytes: its lines, as hashes of their text
-    // without the line end, in order and sorted.
+    // without the line end, in order and (once it may be paired) sorted.
     bool hasLines = false;
     std::vector<uint64_t> lines;
     std::vector<uint64_t> sortedLines;

@@ -92,9 +92,14 @@ public:
                                const std::vector<std::string>& deleted) {
         Gather(m_old, deleted);
         Gather(m_new, added);
-        if (!ReadAll() || !HashLargeFiles() || !PairEqual() ||
-            (m_similarity < 100 && !PairSimilar())) {
+        if (!ReadAll() || !HashLargeFiles() || !PairEqual()) {
             return {};
+        }
+        if (m_similarity < 100) {
+            KeepComparableLines();
+            if (!PairSimilar()) {
+                return {};
+            }
         }
         std::sort(m_moves.begin(), m_moves.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -151,6 +156,37 @@ private:
             side->paired.assign(side->files.size(), false);
         }
         return true;
+    }
+
+    // The shorter file's lines are all a pair can have in common: a text file with no file
+    // of a line count near enough on the other side drops its lines, and the others sort
+    // theirs for the bounds.
+    void KeepComparableLines() {
+        for (auto [side, other] : {std::pair(&m_old, &m_new), std::pair(&m_new, &m_old)}) {
+            std::vector<uint64_t> counts;
+            for (const MoveCandidate& file : other->files) {
+                if (file.hasLines) {
+                    counts.push_back(file.lines.size());
+                }
+            }
+            std::sort(counts.begin(), counts.end());
+            for (MoveCandidate& file : side->files) {
+                const uint64_t lines = file.lines.size();
+                const auto near = std::lower_bound(counts.begin(), counts.end(),
+                                                   (lines * m_similarity + 99) / 100);
+                file.hasLines =
+                    file.hasLines && near != counts.end() && *near * m_similarity <= lines * 100;
+                if (!file.hasLines) {
+                    file.lines = {};
+                }
+            }
+        }
+        for (Side* side : {&m_old, &m_new}) {
+            for (MoveCandidate& file : side->files) {
+                file.sortedLines = file.lines;
+                std::sort(file.sortedLines.begin(), file.sortedLines.end());
+            }
+        }
     }
 
     // Files too large to be read whole are hashed only where the other side has a file
@@ -234,21 +270,24 @@ private:
         return true;
     }
 
-    // The pairs of one deleted file whose count of common lines at most is enough.
+    // The pairs of one deleted file (probe probe of the index) whose count of common lines
+    // at most is enough.
     struct BoundJob : ReaderPool::Job {
         size_t oldIndex = 0;
+        size_t probe = 0;
         std::vector<Match> matches;
     };
 
     // The added text files (texts, indices of m_new.files) that may have enough lines in
-    // common with the job's file, those the index finds, or all with a share of 0.
+    // common with the job's file, those the index finds, or all with a share of 0. The
+    // best of them is counted at once: mostly it is the pair.
     bool Bound(BoundJob& job, const std::vector<size_t>& texts, const SharedLinesIndex& index,
                const std::function<bool()>& goOn) const {
         const MoveCandidate& oldFile = m_old.files[job.oldIndex];
         const uint64_t oldLines = oldFile.lines.size();
         std::vector<uint32_t> candidates;
         if (m_similarity > 0) {
-            candidates = index.Candidates(oldFile.sortedLines);
+            candidates = index.Candidates(job.probe);
         } else {
             candidates.resize(texts.size());
             std::iota(candidates.begin(), candidates.end(), 0);
@@ -270,7 +309,20 @@ private:
                 job.matches.push_back(MatchOf(job.oldIndex, texts[text], most, longer, false));
             }
         }
+        const auto best = std::min_element(job.matches.begin(), job.matches.end(), Better);
+        if (best != job.matches.end()) {
+            Count(*best);
+            if (!Enough(best->common, best->longer)) {
+                job.matches.erase(best);
+            }
+        }
         return true;
+    }
+
+    void Count(Match& match) const {
+        match.common =
+            CommonLineCount(m_old.files[match.oldIndex].lines, m_new.files[match.newIndex].lines);
+        match.counted = true;
     }
 
     // Text files with enough lines in common, the most similar pairs first. The pairs are
@@ -286,16 +338,20 @@ private:
                 sortedLines.emplace_back(m_new.files[n].sortedLines);
             }
         }
-        const SharedLinesIndex index(m_similarity > 0 ? sortedLines
-                                                      : std::vector<std::span<const uint64_t>>(),
-                                     m_similarity);
         // Each deleted file's pairs are bounded by a reader, in turn.
         std::vector<BoundJob> jobs;
+        std::vector<std::span<const uint64_t>> probes;
         for (size_t o = 0; o < m_old.files.size(); ++o) {
             if (!m_old.paired[o] && m_old.files[o].hasLines) {
-                jobs.emplace_back().oldIndex = o;
+                BoundJob& job = jobs.emplace_back();
+                job.oldIndex = o;
+                job.probe = probes.size();
+                probes.emplace_back(m_old.files[o].sortedLines);
             }
         }
+        const SharedLinesIndex index = m_similarity > 0
+                                           ? SharedLinesIndex(sortedLines, probes, m_similarity)
+                                           : SharedLinesIndex({}, {}, m_similarity);
         const auto worse = [](const Match& a, const Match& b) { return Better(b, a); };
         std::priority_queue<Match, std::vector<Match>, decltype(worse)> ranked(worse);
         {
@@ -331,9 +387,7 @@ private:
             if (!MayRead(m_new.files[match.newIndex].relPath)) {
                 return false;
             }
-            match.common = CommonLineCount(m_old.files[match.oldIndex].lines,
-                                           m_new.files[match.newIndex].lines);
-            match.counted = true;
+            Count(match);
             if (Enough(match.common, match.longer)) {
                 ranked.push(match);
             }

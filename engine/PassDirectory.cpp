@@ -35,6 +35,13 @@ platform::PresentFile PassDirectory::Open(const char* name) const {
     return platform::PresentFile(m_fd, name);
 }
 
+platform::PresentFile PassDirectory::Open(const char* name, const struct stat& known) const {
+    if (UseWholePath(name)) {
+        return platform::PresentFile(m_path + name);
+    }
+    return platform::PresentFile(m_fd, name, known);
+}
+
 int PassDirectory::Trouble(const char* name, const platform::PresentFile& file) const {
     const int error = file.Error();
     if (error == 0 || error == ENOENT || error == ENOTDIR) {
@@ -51,6 +58,17 @@ int PassDirectory::Stat(const char* name, struct stat& status, bool followLinks)
         return followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
     }
     return ::fstatat(m_fd, name, &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
+}
+
+int PassDirectory::ReadError(const char* name) const {
+    const int answer = UseWholePath(name)
+                           ? ::faccessat(AT_FDCWD, (m_path + name).c_str(), R_OK, AT_EACCESS)
+                           : ::faccessat(m_fd, name, R_OK, AT_EACCESS);
+    return answer == 0 ? 0 : errno;
+}
+
+bool PassDirectory::StatFile(const char* name, struct stat& status) const {
+    return Stat(name, status, true) == 0 && S_ISREG(status.st_mode);
 }
 
 std::optional<OddType> PassDirectory::OddTypeOf(const char* name) const {

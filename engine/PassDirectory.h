@@ -23,11 +23,21 @@ public:
     PassDirectory& operator=(const PassDirectory&) = delete;
 
     platform::PresentFile Open(const char* name) const;
+    // Opens a file whose status StatFile has just given.
+    platform::PresentFile Open(const char* name, const struct stat& known) const;
 
     // Whether a file that did not open is trouble, an entry that is there but cannot be
     // read: its errno then, else 0 (it is not there, or not a regular file: a FIFO, a
     // socket, a device, a dangling link).
     int Trouble(const char* name, const platform::PresentFile& file) const;
+
+    // Whether a plain file could be opened for reading, asked without opening it (with
+    // the effective ids, as an open would be): 0 when it could, ENOENT when it is gone,
+    // else the errno an open would give.
+    int ReadError(const char* name) const;
+
+    // The status of a plain file (links followed); false when the name is not one.
+    bool StatFile(const char* name, struct stat& status) const;
 
     // What an entry is that neither opens nor is trouble: a dangling link, a FIFO, a
     // socket or a device (also behind a link); nothing when it is not there.

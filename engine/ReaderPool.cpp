@@ -9,20 +9,18 @@ namespace {
 // How long Await sleeps between two questions to keepGoing.
 constexpr std::chrono::milliseconds kAskEvery{1};
 
+// Fewer queued jobs than this are done sooner by the run's thread than by readers
+// started for them.
+constexpr size_t kWorthStarting = 64;
+
 } // namespace
 
-ReaderPool::ReaderPool(unsigned readers, Work work) : m_work(std::move(work)) {
+// One reader is the run's own thread.
+ReaderPool::ReaderPool(unsigned readers, Work work) : m_work(std::move(work)), m_readers(readers) {
     m_readersGoOn = [this] {
         return !m_stopping.load(std::memory_order_relaxed) &&
                !m_dropping.load(std::memory_order_relaxed);
     };
-    if (readers <= 1) {
-        return; // one reader is the run's own thread
-    }
-    m_threads.reserve(readers);
-    for (unsigned i = 0; i < readers; ++i) {
-        m_threads.emplace_back([this] { Read(); });
-    }
 }
 
 ReaderPool::~ReaderPool() {
@@ -58,6 +56,12 @@ void ReaderPool::Flush() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         wake = m_idle > 0 && m_unflushed > 0;
+        if (Threaded() && !Started() && m_queue.size() >= kWorthStarting) {
+            m_threads.reserve(m_readers);
+            for (unsigned i = 0; i < m_readers; ++i) {
+                m_threads.emplace_back([this] { Read(); });
+            }
+        }
         m_unflushed = 0;
     }
     if (wake) {
@@ -87,11 +91,15 @@ void ReaderPool::Read() {
 }
 
 bool ReaderPool::Await(Job& job, const std::function<bool()>& keepGoing) {
-    if (!Threaded()) {
+    if (!Started()) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (job.done) {
                 return true;
+            }
+            // Jobs are awaited in the order they were queued.
+            if (!m_queue.empty() && m_queue.front() == &job) {
+                m_queue.pop_front();
             }
         }
         return m_work(job, keepGoing);

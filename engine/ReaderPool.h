@@ -30,10 +30,12 @@ public:
     ReaderPool(const ReaderPool&) = delete;
     ReaderPool& operator=(const ReaderPool&) = delete;
 
-    bool Threaded() const { return !m_threads.empty(); }
+    bool Threaded() const { return m_readers > 1; }
 
     // Queues a job for the readers; it must live until it is awaited or the pool ends.
-    // The readers are woken by Flush.
+    // The readers are woken by Flush, which starts them once enough jobs are queued to
+    // pay for them; until then Await does each job itself: a pass with little to read
+    // starts no thread.
     void Submit(Job& job);
     // Marks a job that needs no work as done.
     void Skip(Job& job);
@@ -49,9 +51,11 @@ public:
 
 private:
     void Read();
+    bool Started() const { return !m_threads.empty(); }
     void Stop();
 
     Work m_work;
+    unsigned m_readers;
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::condition_variable m_finished;

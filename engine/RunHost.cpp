@@ -79,8 +79,9 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     KnownPresence known;
     const unsigned readers = ChooseReaders(request.jobs, request.roots);
     // The merge tree is not scanned: only the files listed are looked up in it.
-    newTree->FindNewAndChanged(result, patterns, host, &known, readers, request.ignoreLineEnds);
-    oldTree->FindDeleted(result, patterns, host, &known, readers, request.ignoreLineEnds);
+    const ContentRule rule{request.ignoreLineEnds, request.lineOptions};
+    newTree->FindNewAndChanged(result, patterns, host, &known, readers, rule);
+    oldTree->FindDeleted(result, patterns, host, &known, readers, rule);
     newTree.reset();
     oldTree.reset();
     result.movesSought = request.findMoves;

@@ -18,58 +18,63 @@ uint64_t TokenOf(uint64_t hash, uint64_t occurrence) {
     return hash ^ (occurrence * 0x9E3779B97F4A7C15ull);
 }
 
-template <typename Found> void ForEachToken(std::span<const uint64_t> sorted, Found found) {
-    uint64_t occurrence = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        occurrence = i > 0 && sorted[i] == sorted[i - 1] ? occurrence + 1 : 0;
-        found(TokenOf(sorted[i], occurrence));
-    }
-}
+// One token of one file (files first, then probes).
+struct Occurrence {
+    uint64_t token;
+    uint32_t owner;
+    bool operator<(const Occurrence& other) const { return token < other.token; }
+};
 
 } // namespace
 
 SharedLinesIndex::SharedLinesIndex(const std::vector<std::span<const uint64_t>>& files,
-                                   unsigned similarity)
-    : m_similarity(similarity) {
-    size_t tokens = 0;
-    for (std::span<const uint64_t> sorted : files) {
-        tokens += sorted.size();
+                                   const std::vector<std::span<const uint64_t>>& probes,
+                                   unsigned similarity) {
+    std::vector<std::span<const uint64_t>> owners = files;
+    owners.insert(owners.end(), probes.begin(), probes.end());
+    std::vector<Occurrence> all;
+    std::vector<std::vector<std::pair<uint32_t, uint64_t>>> ranked(owners.size());
+    for (uint32_t owner = 0; owner < owners.size(); ++owner) {
+        const std::span<const uint64_t> sorted = owners[owner];
+        ranked[owner].reserve(sorted.size());
+        uint64_t occurrence = 0;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            occurrence = i > 0 && sorted[i] == sorted[i - 1] ? occurrence + 1 : 0;
+            all.push_back({TokenOf(sorted[i], occurrence), owner});
+        }
     }
-    m_frequency.reserve(tokens);
-    for (std::span<const uint64_t> sorted : files) {
-        ForEachToken(sorted, [&](uint64_t token) { ++m_frequency[token]; });
+    // How many files hold each token orders the tokens of every file alike.
+    std::sort(all.begin(), all.end());
+    for (size_t i = 0; i < all.size();) {
+        size_t end = i;
+        while (end < all.size() && all[end].token == all[i].token) {
+            ++end;
+        }
+        const auto holders = static_cast<uint32_t>(end - i);
+        for (; i < end; ++i) {
+            ranked[all[i].owner].emplace_back(holders, all[i].token);
+        }
     }
-    for (uint32_t index = 0; index < files.size(); ++index) {
-        for (const uint64_t token : Prefix(files[index])) {
-            m_files.emplace_back(token, index);
+    m_probePrefixes.resize(probes.size());
+    for (uint32_t owner = 0; owner < owners.size(); ++owner) {
+        std::vector<std::pair<uint32_t, uint64_t>>& tokens = ranked[owner];
+        const size_t length = PrefixLength(tokens.size(), similarity);
+        std::partial_sort(tokens.begin(), tokens.begin() + static_cast<ptrdiff_t>(length),
+                          tokens.end());
+        for (size_t i = 0; i < length; ++i) {
+            if (owner < files.size()) {
+                m_files.emplace_back(tokens[i].second, owner);
+            } else {
+                m_probePrefixes[owner - files.size()].push_back(tokens[i].second);
+            }
         }
     }
     std::sort(m_files.begin(), m_files.end());
 }
 
-uint32_t SharedLinesIndex::Frequency(uint64_t token) const {
-    const auto found = m_frequency.find(token);
-    return found != m_frequency.end() ? found->second : 0;
-}
-
-std::vector<uint64_t> SharedLinesIndex::Prefix(std::span<const uint64_t> sorted) const {
-    std::vector<std::pair<uint32_t, uint64_t>> ranked; // frequency, token
-    ranked.reserve(sorted.size());
-    ForEachToken(sorted, [&](uint64_t token) { ranked.emplace_back(Frequency(token), token); });
-    const size_t length = PrefixLength(ranked.size(), m_similarity);
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<ptrdiff_t>(length),
-                      ranked.end());
-    std::vector<uint64_t> prefix;
-    prefix.reserve(length);
-    for (size_t i = 0; i < length; ++i) {
-        prefix.push_back(ranked[i].second);
-    }
-    return prefix;
-}
-
-std::vector<uint32_t> SharedLinesIndex::Candidates(std::span<const uint64_t> probe) const {
+std::vector<uint32_t> SharedLinesIndex::Candidates(size_t probe) const {
     std::vector<uint32_t> found;
-    for (const uint64_t token : Prefix(probe)) {
+    for (const uint64_t token : m_probePrefixes[probe]) {
         auto file = std::lower_bound(m_files.begin(), m_files.end(),
                                      std::pair<uint64_t, uint32_t>(token, 0));
         for (; file != m_files.end() && file->first == token; ++file) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,22 +15,18 @@ namespace engine {
 // lines in common is never missed, and files of rare lines meet few others.
 class SharedLinesIndex {
 public:
-    // files: the sorted line hashes of each file to be found; similarity: the least share
-    // of common lines, in percent, above 0.
-    SharedLinesIndex(const std::vector<std::span<const uint64_t>>& files, unsigned similarity);
+    // files: the sorted line hashes of each file to be found; probes: those of each file
+    // to find them for; similarity: the least share of common lines, in percent, above 0.
+    SharedLinesIndex(const std::vector<std::span<const uint64_t>>& files,
+                     const std::vector<std::span<const uint64_t>>& probes, unsigned similarity);
 
     // The indices of files (in their order) that may have at least similarity percent of
-    // the lines of the file with the sorted line hashes probe in common with it.
-    std::vector<uint32_t> Candidates(std::span<const uint64_t> probe) const;
+    // the lines of probes[probe] in common with it.
+    std::vector<uint32_t> Candidates(size_t probe) const;
 
 private:
-    // The tokens of a file in the common order, as many as its prefix holds.
-    std::vector<uint64_t> Prefix(std::span<const uint64_t> sorted) const;
-    uint32_t Frequency(uint64_t token) const;
-
-    unsigned m_similarity;
-    std::unordered_map<uint64_t, uint32_t> m_frequency; // files holding each token
     std::vector<std::pair<uint64_t, uint32_t>> m_files; // token, a file it begins; sorted
+    std::vector<std::vector<uint64_t>> m_probePrefixes; // the first tokens of each probe
 };
 
 } // namespace engine

@@ -77,8 +77,14 @@ private:
 } // namespace
 
 void PutMergedText(const MergeFiles& files, const MergeResult& result, const MergeLabels& labels,
-                   const std::function<void(std::string_view)>& put,
+                   const std::function<void(std::string_view)>& putPiece,
                    std::span<const Resolution> resolutions) {
+    // Empty pieces (no label, no lines) are not handed on: their views may point nowhere.
+    const std::function<void(std::string_view)> put = [&](std::string_view piece) {
+        if (!piece.empty()) {
+            putPiece(piece);
+        }
+    };
     ConflictWriter conflicts(files, labels, put);
     uint32_t conflict = 0;
     for (const MergeBlock& block : result.blocks) {

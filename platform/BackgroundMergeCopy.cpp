@@ -2,14 +2,11 @@
 
 namespace platform {
 
-BackgroundMergeCopy::BackgroundMergeCopy(std::string source, std::string mergeRoot,
-                                         std::string relPath, bool createLevels,
-                                         MergeCopyCalls calls, Ask ask)
+BackgroundMergeCopy::BackgroundMergeCopy(Job job, MergeCopyCalls calls, Ask ask)
     : m_ask(std::move(ask)) {
     calls.replaceWithoutBackup = [this](int reason) { return AskAndWait(reason); };
-    m_thread = std::thread([this, source = std::move(source), mergeRoot = std::move(mergeRoot),
-                            relPath = std::move(relPath), createLevels, calls = std::move(calls)] {
-        m_result = CopyToMerge(source, mergeRoot, relPath, createLevels, calls);
+    m_thread = std::thread([this, job = std::move(job), calls = std::move(calls)] {
+        m_result = job(calls);
         // Finish() joins the thread before it reads the result.
         m_end.Ended();
     });

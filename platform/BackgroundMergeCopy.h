@@ -12,19 +12,21 @@
 
 namespace platform {
 
-// A merge copy on a thread of its own, which a window waits for while it serves its
-// input. Its one question (whether to replace the merge file without a backup) is handed
-// to the window and answered from the window's thread, while the copy waits.
+// A merge copy (CopyToMerge, WriteToMerge) on a thread of its own, which a window waits
+// for while it serves its input. Its one question (whether to replace the merge file
+// without a backup) is handed to the window and answered from the window's thread, while
+// the copy waits.
 class BackgroundMergeCopy {
 public:
     // Called on the copy's thread when the merge file cannot go to the trash, with the
     // reason (errno); the answer comes through Answer().
     using Ask = std::function<void(int reason)>;
 
-    // Starts CopyToMerge(source, mergeRoot, relPath, createLevels, calls), calls'
-    // question replaced by ask.
-    BackgroundMergeCopy(std::string source, std::string mergeRoot, std::string relPath,
-                        bool createLevels, MergeCopyCalls calls, Ask ask);
+    // The copy, given the calls it is to use.
+    using Job = std::function<MergeResult(const MergeCopyCalls& calls)>;
+
+    // Starts job with calls, calls' question replaced by ask.
+    BackgroundMergeCopy(Job job, MergeCopyCalls calls, Ask ask);
     // Waits as Finish() does.
     ~BackgroundMergeCopy();
     BackgroundMergeCopy(const BackgroundMergeCopy&) = delete;

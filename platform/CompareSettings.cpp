@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kIgnoreLineEndsKey = "IgnoreLineEnds";
 constexpr const char* kFindMovesKey = "FindMoves";
+constexpr const char* kTreeViewKey = "TreeView";
 
 bool LoadChoice(const char* key) {
     return GetProfileString(HistoryFilePath(), kCompareSection, key) == "1";
@@ -35,6 +36,14 @@ bool LoadFindMoves() {
 
 bool SaveFindMoves(bool find) {
     return SaveChoice(kFindMovesKey, find);
+}
+
+bool LoadTreeView() {
+    return LoadChoice(kTreeViewKey);
+}
+
+bool SaveTreeView(bool tree) {
+    return SaveChoice(kTreeViewKey, tree);
 }
 
 } // namespace platform

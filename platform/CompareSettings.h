@@ -15,4 +15,9 @@ bool SaveIgnoreLineEnds(bool ignore);
 bool LoadFindMoves();
 bool SaveFindMoves(bool find);
 
+// Whether the window shows the result as a folder tree rather than a flat list: the
+// user's last choice, false (the list) when nothing was kept.
+bool LoadTreeView();
+bool SaveTreeView(bool tree);
+
 } // namespace platform

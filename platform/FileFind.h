@@ -47,6 +47,9 @@ public:
     const std::string& GetFileName() const { return m_name; }
     // True for a directory, also behind a symbolic link.
     bool IsDirectory() const;
+    // The current entry's type as the directory gave it (a DT_ value, DT_UNKNOWN where the
+    // file system gives none), links not followed.
+    unsigned char Type() const { return m_type; }
     // True when the current entry is a symbolic link (whatever it leads to).
     bool IsLink() const;
     // The directory being searched, known from FindFile until the search ends; nothing

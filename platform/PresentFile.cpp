@@ -17,19 +17,31 @@ PresentFile::PresentFile(int directoryFd, const char* name) {
     Adopt(::openat(directoryFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
+PresentFile::PresentFile(int directoryFd, const char* name, const struct stat& known) {
+    Adopt(::openat(directoryFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), known);
+}
+
 void PresentFile::Adopt(int fd) {
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return;
+    }
+    Adopt(fd, st);
+}
+
+void PresentFile::Adopt(int fd, const struct stat& status) {
     if (fd < 0) {
         m_error = errno;
         return;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!S_ISREG(status.st_mode)) {
         ::close(fd);
         return;
     }
     m_fd = fd;
-    m_size = st.st_size;
-    m_hasBlocks = st.st_blocks > 0;
+    m_size = status.st_size;
+    m_hasBlocks = status.st_blocks > 0;
 }
 
 PresentFile::~PresentFile() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -15,6 +16,9 @@ public:
     explicit PresentFile(const std::string& path);
     // The file name inside the directory open at directoryFd (an O_PATH descriptor will do).
     PresentFile(int directoryFd, const char* name);
+    // The same, for a regular file whose status was just taken by its name: its size and
+    // blocks come from known, which spares asking again.
+    PresentFile(int directoryFd, const char* name, const struct stat& known);
     ~PresentFile();
     PresentFile(PresentFile&& other) noexcept;
     PresentFile& operator=(PresentFile&& other) noexcept;
@@ -41,6 +45,7 @@ public:
 
 private:
     void Adopt(int fd);
+    void Adopt(int fd, const struct stat& status);
 
     int m_fd = -1;
     off_t m_size = 0;

@@ -53,7 +53,7 @@ inline constexpr const char* kMergeHistorySection = "dirsift-c";
 inline constexpr const char* kViewerSection = "dirsift-viewer";
 // The window's folder comparison choices: key "IgnoreLineEnds", 1 when text files that
 // differ only in their line ends count as the same; "FindMoves", 1 when moved files are
-// listed as pairs.
+// listed as pairs; the four line comparison keys of the viewer's, for the folder verdict.
 inline constexpr const char* kCompareSection = "dirsift-compare";
 
 // The stand-in for the executable's path from which the data file paths are derived.

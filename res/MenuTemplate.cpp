@@ -19,6 +19,8 @@ const MenuTemplate& PopupMenuTemplate() {
             {QT_TRANSLATE_NOOP("PopupMenu", "右クリック2"),
              {
                  {ID_PROPERTIES, QT_TRANSLATE_NOOP("PopupMenu", "プロパティ")},
+                 {ID_COPY_SELECTION_TO_MERGE,
+                  QT_TRANSLATE_NOOP("PopupMenu", "選択をマージディレクトリへコピー…")},
              }},
         },
         "PopupMenu"};

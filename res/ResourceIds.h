@@ -16,6 +16,7 @@ inline constexpr int ID_COPY_REGION = 32772;
 inline constexpr int ID_NEXT_CHANGE = 32773;
 inline constexpr int ID_PREV_CHANGE = 32774;
 inline constexpr int ID_PROPERTIES = 32775;
+inline constexpr int ID_COPY_SELECTION_TO_MERGE = 32776;
 
 // Main dialog.
 inline constexpr int IDD_COMPARE_DIALOG = 102;
@@ -37,6 +38,10 @@ inline constexpr int IDC_HIDE_TAKEN = 1045;
 // Deleted and added files that are one file moved are listed as one entry.
 inline constexpr int IDC_FIND_MOVES = 1046;
 inline constexpr int IDC_MERGE_ALL = 1047;
+// The result's filters, the name filter and the switch between list and tree.
+inline constexpr int IDC_RESULT_FILTERS = 1048;
+inline constexpr int IDC_NAME_FILTER = 1049;
+inline constexpr int IDC_TREE_VIEW = 1050;
 
 // Pattern dialog.
 inline constexpr int IDD_PATTERN_DIALOG = 103;

@@ -4,6 +4,36 @@
     <context>
         <name>CCompareDlg</name>
         <message>
+            <source>%1 個のファイル (%2) をマージディレクトリへコピーしますか
+%3</source>
+            <translation>Copy %1 files (%2) to the merge folder?
+%3</translation>
+        </message>
+        <message>
+            <source>コピー</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>マージディレクトリへコピーしています…</source>
+            <translation>Copying to the merge folder…</translation>
+        </message>
+        <message>
+            <source>ゴミ箱に移せないため、マージファイルは元のままです</source>
+            <translation>it cannot go to the trash, so the merge file is kept as it was</translation>
+        </message>
+        <message>
+            <source>%1 個のファイルをコピーしました</source>
+            <translation>%1 files copied</translation>
+        </message>
+        <message>
+            <source>中止しました: %1 個はコピーしていません</source>
+            <translation>Stopped: %1 files not copied</translation>
+        </message>
+        <message>
+            <source>コピーできなかったファイル (%1 個):</source>
+            <translation>Files not copied (%1):</translation>
+        </message>
+        <message>
             <source>新ディレクトリを指定</source>
             <translation>Browse for the new folder</translation>
         </message>
@@ -26,6 +56,30 @@
         <message>
             <source>移動を検出</source>
             <translation>Find &amp;moved files</translation>
+        </message>
+        <message>
+            <source>ツリー表示</source>
+            <translation>Tree &amp;view</translation>
+        </message>
+        <message>
+            <source>リスト表示</source>
+            <translation>List &amp;view</translation>
+        </message>
+        <message>
+            <source>空白を無視</source>
+            <translation>Ignore &amp;all space</translation>
+        </message>
+        <message>
+            <source>空白の量を無視</source>
+            <translation>Ignore space chan&amp;ge</translation>
+        </message>
+        <message>
+            <source>大文字小文字を無視</source>
+            <translation>Ignore &amp;case</translation>
+        </message>
+        <message>
+            <source>空行を無視</source>
+            <translation>Ignore &amp;blank lines</translation>
         </message>
         <message>
             <source>新と同じを隠す</source>
@@ -208,6 +262,14 @@ Move %1 to the trash?</translation>
     </context>
     <context>
         <name>CMergeViewDlg</name>
+        <message>
+            <source>マージファイルが読み込みの後で変更されました。保存していません</source>
+            <translation>The merge file changed after it was read. Nothing was saved.</translation>
+        </message>
+        <message>
+            <source>メモリが足りないためマージできません</source>
+            <translation>Not enough memory to merge the files</translation>
+        </message>
         <message>
             <source>バイナリファイルはマージできません: %1</source>
             <translation>A binary file cannot be merged: %1</translation>
@@ -520,10 +582,6 @@ Move %1 to the trash?</translation>
         <message>
             <source>あいまいなオプション &apos;%1&apos;</source>
             <translation>ambiguous option &apos;%1&apos;</translation>
-        </message>
-        <message>
-            <source>不明なオプション &apos;%1&apos;</source>
-            <translation>unknown option &apos;%1&apos;</translation>
         </message>
         <message>
             <source>--git-external-diff は git が渡す 1、7、9 個の引数をとります</source>
@@ -948,6 +1006,10 @@ is being written by another copy. Copy again once that copy has ended</translati
             <source>プロパティ</source>
             <translation>Properties</translation>
         </message>
+        <message>
+            <source>選択をマージディレクトリへコピー…</source>
+            <translation>Copy selection to merge folder…</translation>
+        </message>
     </context>
     <context>
         <name>ResultListModel</name>
@@ -994,6 +1056,48 @@ is being written by another copy. Copy again once that copy has ended</translati
         <message>
             <source>  (マージ: %1)</source>
             <translation>  (merge: %1)</translation>
+        </message>
+        <message>
+            <source>変更</source>
+            <translation>Changed</translation>
+        </message>
+        <message>
+            <source>追加</source>
+            <translation>Added</translation>
+        </message>
+        <message>
+            <source>削除</source>
+            <translation>Deleted</translation>
+        </message>
+        <message>
+            <source>不可</source>
+            <translation>Unreadable</translation>
+        </message>
+        <message>
+            <source>移動</source>
+            <translation>Moved</translation>
+        </message>
+        <message>
+            <source>読めません</source>
+            <translation>unreadable</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultTreeModel</name>
+        <message>
+            <source> (新のみ)</source>
+            <translation> (new only)</translation>
+        </message>
+        <message>
+            <source> (旧のみ)</source>
+            <translation> (old only)</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultPane</name>
+        <message>
+            <source>名前で絞り込み</source>
+            <translation>Filter by name</translation>
         </message>
     </context>
     <context>

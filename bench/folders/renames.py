@@ -18,10 +18,12 @@
     renames.py [--dirsift PATH] [--data DIR] [--runs N] [--count N]
 """
 import argparse
+import contextlib
 import json
 import os
 import random
 import shutil
+import statistics
 import subprocess
 import sys
 import tarfile
@@ -29,8 +31,6 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "linediff"))
-from run import wall_times  # noqa: E402
 
 TIME_TARGET = 1.2
 AGREEMENT_TARGET = 0.95
@@ -138,7 +138,7 @@ def npm_tree(data, package, version):
 
 def dirsift_pairs(binary, new, old, similarity):
     out = subprocess.run([binary, "--report", f"-M{similarity}", "--format=json", new, old],
-                         stdout=subprocess.PIPE, check=False).stdout
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False).stdout
     entries = json.loads(out)["entries"]
     return {(e["from"], e["path"]): e["similarity"] for e in entries if e["kind"] == "moved"}
 
@@ -203,6 +203,32 @@ def agreement(binary, new, old):
     return ok
 
 
+def paired_times(first, second, runs):
+    """Median wall times of two commands taking turns, and the median of the ratios of
+    each turn's pair, which the machine's drift moves least."""
+    times = ([], [])
+    for _ in range(runs):
+        for command, kept in ((first, times[0]), (second, times[1])):
+            start = time.perf_counter()
+            subprocess.run(command, stdout=subprocess.DEVNULL, check=False)
+            kept.append(time.perf_counter() - start)
+    ratios = [a / b for a, b in zip(*times)]
+    return statistics.median(times[0]), statistics.median(times[1]), statistics.median(ratios)
+
+
+@contextlib.contextmanager
+def quiet_children():
+    """The tools' standard error (dirsift names every one-sided folder there) goes nowhere."""
+    saved = os.dup(2)
+    with open(os.devnull, "w") as null:
+        os.dup2(null.fileno(), 2)
+    try:
+        yield
+    finally:
+        os.dup2(saved, 2)
+        os.close(saved)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dirsift", default=os.path.join(ROOT, "build/app/dirsift"))
@@ -216,14 +242,14 @@ def main():
     if not os.path.isdir(os.path.join(pair, "new")):
         generate(args.count, pair)
     new, old = os.path.join(pair, "new"), os.path.join(pair, "old")
-    forms = {"-M": [args.dirsift, "--report", "-M", new, old],
-             "plain": [args.dirsift, "--report", new, old]}
-    subprocess.run(forms["plain"], stdout=subprocess.DEVNULL, check=False)  # warm the caches
-    times = wall_times(forms, args.runs)
-    ratio = times["-M"] / times["plain"]
+    plain = [args.dirsift, "--report", new, old]
+    subprocess.run(plain, stdout=subprocess.DEVNULL, check=False)  # warm the caches
+    with quiet_children():
+        moves, alone, ratio = paired_times([args.dirsift, "--report", "-M", new, old], plain,
+                                           args.runs)
     ok &= ratio <= TIME_TARGET
-    print(f"generated pair of {args.count} files: --report -M {times['-M'] * 1000:.0f} ms, "
-          f"--report {times['plain'] * 1000:.0f} ms, ratio {ratio:.3f} "
+    print(f"generated pair of {args.count} files: --report -M {moves * 1000:.0f} ms, "
+          f"--report {alone * 1000:.0f} ms, paired ratio {ratio:.3f} "
           f"(target at most {TIME_TARGET}){'' if ratio <= TIME_TARGET else '  MISSED'}")
     ok &= agreement(args.dirsift, new, old)
 
@@ -234,13 +260,13 @@ def main():
         except (OSError, subprocess.SubprocessError, tarfile.TarError) as error:
             print(f"skipping {package}: cannot fetch it with npm pack ({error})", file=sys.stderr)
             continue
-        tools = {"dirsift": [args.dirsift, "--report", "-M", new, old],
-                 "git": GIT + ["-M", old, new]}
-        subprocess.run(tools["git"], stdout=subprocess.DEVNULL, check=False)
-        times = wall_times(tools, max(3, args.runs // 2))
-        print(f"{package} {newer} against {older}: dirsift --report -M "
-              f"{times['dirsift'] * 1000:.0f} ms, git diff -M --name-status "
-              f"{times['git'] * 1000:.0f} ms, ratio {times['dirsift'] / times['git']:.2f}")
+        git = GIT + ["-M", old, new]
+        with quiet_children():
+            subprocess.run(git, stdout=subprocess.DEVNULL, check=False)
+            ours, theirs, ratio = paired_times([args.dirsift, "--report", "-M", new, old], git,
+                                               args.runs)
+        print(f"{package} {newer} against {older}: dirsift --report -M {ours * 1000:.0f} ms, "
+              f"git diff -M --name-status {theirs * 1000:.0f} ms, paired ratio {ratio:.2f}")
         ok &= agreement(args.dirsift, new, old)
     return 0 if ok else 1
 

@@ -191,12 +191,13 @@ TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
               LineOptions{.ignoreSpaceChange = true});
     EXPECT_TRUE(Parse({"--diff", "--strip-trailing-cr", "n", "o"}).stripTrailingCr);
     const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
-                                      "--strip-trailing-cr", "n", "o"});
+                                      "--strip-trailing-cr", "-B", "--ignore-case", "n", "o"});
     EXPECT_EQ(report.mode, CommandLine::Mode::Report);
     EXPECT_EQ(report.patterns.exclusions, (std::vector<std::string>{"node_modules/", "*.o"}));
     EXPECT_TRUE(report.stripTrailingCr);
+    EXPECT_EQ(report.lineOptions, (LineOptions{.ignoreCase = true, .ignoreBlankLines = true}));
     const std::vector<std::string> refused[] = {
-        {"--report", "-w", "n", "o"},
+        {"--new-only", "-w", "n"},
         {"--diff", "--exclude", "x", "n", "o"},
         {"--new-only", "--strip-trailing-cr", "n"},
         {"--report", "--exclude=", "n", "o"},

@@ -238,6 +238,31 @@ TEST_F(ComparePassesTest, IgnoredLineEndsMakeTextFilesOfOtherLineEndsTheSame) {
     }
 }
 
+// A stop while a pair is read again as lines ends the run, the pair listed nowhere.
+TEST_F(ComparePassesTest, StopWhileAPairIsReadAsLinesEndsTheRun) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    Both("/long.txt", text + "end\n", text + "end \n");
+    size_t served = 0;
+    m_host.m_onServe = [&] {
+        // The blocks of the byte comparison pass; the read as lines is stopped.
+        if (++served == 60) {
+            m_host.m_abort = true;
+        }
+        return true;
+    };
+    RunRequest request{{New(""), Old("")}, {"*"}, 1};
+    request.lineOptions.ignoreSpaceChange = true;
+    m_result = RunComparison(request, m_host);
+    EXPECT_EQ(m_result.outcome, RunOutcome::Stopped);
+    EXPECT_TRUE(m_result.changed.empty());
+    m_host.m_onServe = nullptr;
+    m_host.m_abort = false;
+    EXPECT_EQ(RunComparison(request, m_host).outcome, RunOutcome::Completed);
+}
+
 TEST_F(ComparePassesTest, AFileThatBecameADirectory) {
     makeFile(New("/x/f.c"), "");
     makeFile(Old("/x"), "was a file");

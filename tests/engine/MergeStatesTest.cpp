@@ -147,6 +147,34 @@ TEST_F(MergeStatesTest, UnreadableEntriesHaveNoStateAndLineEndsCountAsTheRunSays
     EXPECT_EQ(FactOf(result, ResultKind::Unreadable, "/locked"), MergeFact{});
 }
 
+// Under the line options a merge file is untouched or taken when its lines differ from
+// the old or the new file's only in what they leave out, whatever its size.
+TEST_F(MergeStatesTest, MergeStatesFollowTheLineOptions) {
+    const Case cases[] = {
+        {"/untouched", "a b\nX\n", "a b\nY\n", "a  b\nY\n", ResultKind::Changed,
+         MergeState::Untouched},
+        {"/taken", "a b\nX\n", "a b\nY\n", "a\tb \nX\n", ResultKind::Changed,
+         MergeState::Taken},
+        {"/both", "a b\nX\n", "a b\nY\n", "a b\nZ\n", ResultKind::Changed, MergeState::Both},
+        {"/added-taken", "new\n", kAbsent, " new\n", ResultKind::Added, MergeState::Taken},
+        {"/deleted-untouched", kAbsent, "old\n", "old \n", ResultKind::Deleted,
+         MergeState::Untouched},
+    };
+    for (const Case& c : cases) {
+        Put("/new", c.path, c.newBytes);
+        Put("/old", c.path, c.oldBytes);
+        Put("/merge", c.path, c.mergeBytes);
+    }
+    RunRequest request = Request(2);
+    request.lineOptions.ignoreAllSpace = true;
+    const RunResult result = RunComparison(request, m_host);
+    for (const Case& c : cases) {
+        EXPECT_EQ(FactOf(result, c.kind, c.path), MergeFact{c.state}) << c.path;
+    }
+    EXPECT_EQ(FactOf(RunComparison(Request(2), m_host), ResultKind::Changed, "/untouched"),
+              MergeFact{MergeState::Both});
+}
+
 // A stop while a merge file is compared ends the run as any stop does.
 TEST_F(MergeStatesTest, StopWhileAMergeFileIsReadEndsTheRun) {
     const std::string big(4 << 20, 'x');

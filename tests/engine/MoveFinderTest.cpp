@@ -282,28 +282,31 @@ TEST(LineSimilarityTest, CommonLineCountIsTheLongestCommonSubsequence) {
 // The index may find more files than share enough lines, never fewer.
 TEST(SharedLinesIndexTest, NeverMissesAFileWithEnoughLinesInCommon) {
     std::mt19937_64 random(11);
-    const auto randomFile = [&random] {
-        std::vector<uint64_t> lines(1 + random() % 40);
-        const uint64_t alphabet = 2 + random() % 30;
-        for (uint64_t& line : lines) {
-            line = random() % alphabet;
+    const auto randomFiles = [&random](size_t count) {
+        std::vector<std::vector<uint64_t>> files(count);
+        for (std::vector<uint64_t>& lines : files) {
+            lines.resize(1 + random() % 40);
+            const uint64_t alphabet = 2 + random() % 30;
+            for (uint64_t& line : lines) {
+                line = random() % alphabet;
+            }
+            std::sort(lines.begin(), lines.end());
         }
-        std::sort(lines.begin(), lines.end());
-        return lines;
+        return files;
     };
     for (const unsigned similarity : {1u, 30u, 50u, 90u, 100u}) {
-        std::vector<std::vector<uint64_t>> files(60);
-        std::generate(files.begin(), files.end(), randomFile);
+        const std::vector<std::vector<uint64_t>> files = randomFiles(60);
+        const std::vector<std::vector<uint64_t>> probes = randomFiles(60);
         const SharedLinesIndex index(
-            std::vector<std::span<const uint64_t>>(files.begin(), files.end()), similarity);
-        for (int round = 0; round < 60; ++round) {
-            const std::vector<uint64_t> probe = randomFile();
-            const std::vector<uint32_t> found = index.Candidates(probe);
+            std::vector<std::span<const uint64_t>>(files.begin(), files.end()),
+            std::vector<std::span<const uint64_t>>(probes.begin(), probes.end()), similarity);
+        for (size_t p = 0; p < probes.size(); ++p) {
+            const std::vector<uint32_t> found = index.Candidates(p);
             for (uint32_t i = 0; i < files.size(); ++i) {
-                const uint64_t longer = std::max(probe.size(), files[i].size());
-                if (CommonLinesAtMost(probe, files[i]) * 100 >= similarity * longer) {
+                const uint64_t longer = std::max(probes[p].size(), files[i].size());
+                if (CommonLinesAtMost(probes[p], files[i]) * 100 >= similarity * longer) {
                     ASSERT_TRUE(std::binary_search(found.begin(), found.end(), i))
-                        << similarity << " % round " << round << " file " << i;
+                        << similarity << " % probe " << p << " file " << i;
                 }
             }
         }

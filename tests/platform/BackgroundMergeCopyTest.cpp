@@ -18,9 +18,12 @@ protected:
         makeFile(m_dir / "merge/src/a.c", "merged text");
     }
     std::unique_ptr<BackgroundMergeCopy> Start(BackgroundMergeCopy::Ask ask) {
-        return std::make_unique<BackgroundMergeCopy>(m_dir / "new/src/a.c", m_dir / "merge",
-                                                     "/src/a.c", false, platform::MergeCopyCalls{},
-                                                     std::move(ask));
+        return std::make_unique<BackgroundMergeCopy>(
+            [this](const platform::MergeCopyCalls& calls) {
+                return platform::CopyToMerge(m_dir / "new/src/a.c", m_dir / "merge", "/src/a.c",
+                                             false, calls);
+            },
+            platform::MergeCopyCalls{}, std::move(ask));
     }
 };
 

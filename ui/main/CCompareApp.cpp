@@ -11,12 +11,14 @@
 #include "ui/merge/CMergeViewDlg.h"
 #include "ui/merge/OpenMergeView.h"
 #include "ui/viewer/CDiffViewDlg.h"
+#include "ui/viewer/ViewerSettings.h"
 #include "ui/viewer/DiffDocument.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
+#include <future>
 #include <unistd.h>
 
 using namespace engine;
@@ -98,7 +100,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
                  bool quitWhenDone, bool sideBySide) {
     // The files are read and compared while the window system starts.
     std::shared_ptr<viewer::DiffComputation> computation =
-        CDiffViewDlg::StartComputation(newFile, oldFile, std::string());
+        CDiffViewDlg::StartComputation(newFile, oldFile, std::string(), viewer::LoadLineOptions());
     const std::unique_ptr<QApplication> app = ui::StartApplication(argc, argv);
     const auto language = SetUpApplication(*app);
     CDiffViewDlg dlg;
@@ -135,18 +137,19 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
 }
 
 int RunMergeViewApp(int argc, char** argv, const merge3::MergePaths& paths) {
-    // Read first; what cannot be read is said once the window system is up.
-    auto files = std::make_unique<merge3::MergeFiles>();
-    const merge3::LoadFailure failure = merge3::LoadMergeFiles(paths, *files);
+    // The files are read and merged while the window system starts.
+    std::future<merge3::PreparedMerge> preparing =
+        std::async(std::launch::async, merge3::PrepareMerge, paths);
     const std::unique_ptr<QApplication> app = ui::StartApplication(argc, argv);
     const auto language = SetUpApplication(*app);
-    if (failure.kind != merge3::LoadFailure::Kind::None) {
-        const QString text = mergeview::LoadFailureText(paths, failure);
+    merge3::PreparedMerge merge = preparing.get();
+    if (!merge.Ready()) {
+        const QString text = mergeview::UnmergedText(merge);
         std::fprintf(stderr, "dirsift: %s\n", qUtf8Printable(text));
         ui::ShowMessageBox(nullptr, text, ui::MessageIcon::Error);
         return kUnreadableExit;
     }
-    CMergeViewDlg dlg(paths, std::move(files));
+    CMergeViewDlg dlg(std::move(merge));
     QObject::connect(&dlg, &QDialog::finished, app.get(), [] { QCoreApplication::quit(); });
     QObject::connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &QDialog::reject);
     if (QuitSignalCame()) {

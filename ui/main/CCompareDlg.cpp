@@ -1,12 +1,14 @@
 #include "ui/main/CCompareDlg.h"
 
 #include "engine/RootTails.h"
+#include "linediff/KeptLineOptions.h"
 #include "platform/CompareSettings.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/PatternFile.h"
 #include "platform/SettingsDir.h"
 #include "res/CompareDlgTemplate.h"
 #include "res/ResourceIds.h"
+#include "ui/common/AnchorLayout.h"
 #include "ui/common/DataExchange.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Fonts.h"
@@ -17,7 +19,9 @@
 #include "ui/main/DropTarget.h"
 #include "ui/main/QuitRequest.h"
 #include "ui/main/ResultList.h"
+#include "ui/main/ResultPane.h"
 #include "ui/patterns/CPatternDlg.h"
+#include "ui/viewer/LineOptionBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -47,6 +52,11 @@ QSize FirstSize(const QWidget& window) {
                  std::max(window.minimumHeight(), ui::ScreenRoom(window).height() * 3 / 4));
 }
 
+// The text up to and with its character at index, and an ellipsis if more follows.
+QString CutAfter(const QString& text, qsizetype index) {
+    return index + 1 < text.size() ? text.left(index + 1) + QChar(0x2026) : text;
+}
+
 } // namespace
 
 QIcon CCompareDlg::ProgramIcon() {
@@ -58,7 +68,7 @@ QIcon CCompareDlg::ProgramIcon() {
 }
 
 CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon()) {
-    ui::BuildDialog(*this, res::CompareDlgTemplate(), {},
+    const ui::DialogUnits units = ui::BuildDialog(*this, res::CompareDlgTemplate(), {},
                     [](const res::ControlTemplate& c, QWidget* parent) -> QListView* {
                         return c.id == res::IDC_RESULT_LIST ? resultlist::MakeView(parent)
                                                             : nullptr;
@@ -77,6 +87,7 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
     // A path longer than the list is scrolled to, not cut.
     m_resultList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_resultList->setTextElideMode(Qt::ElideNone);
+    MakeResultTree(units);
     m_status = ui::control<QLabel>(*this, res::IDC_STATUS);
     m_historyFile = platform::HistoryFilePath();
     s_lastFolder = platform::CurrentDirectory();
@@ -89,6 +100,34 @@ CCompareDlg::CCompareDlg(QWidget* parent) : QDialog(parent), m_hIcon(ProgramIcon
 }
 
 CCompareDlg::~CCompareDlg() = default;
+
+// The tree stands where the list does, one of them shown at a time.
+void CCompareDlg::MakeResultTree(const ui::DialogUnits& units) {
+    m_resultTree = new QTreeView(this);
+    m_resultTree->setObjectName(QStringLiteral("resultTree"));
+    ui::ShowPathsWithBackslashes(*m_resultTree);
+    const auto& controls = res::CompareDlgTemplate().controls;
+    const auto list = std::find_if(controls.begin(), controls.end(), [](const auto& c) {
+        return c.id == res::IDC_RESULT_LIST;
+    });
+    ui::AnchorLayout::Of(*this)->Add(m_resultTree, units.Rect(list->x, list->y, list->w, list->h),
+                                     list->anchor, false);
+    m_resultPane = new ResultPane(*m_resultList, *m_resultTree,
+                                  *ui::FindControl(*this, res::IDC_RESULT_FILTERS),
+                                  *ui::control<QLineEdit>(*this, res::IDC_NAME_FILTER),
+                                  *ui::control<QPushButton>(*this, res::IDC_TREE_VIEW), this);
+    m_resultPane->ShowTree(platform::LoadTreeView());
+    connect(m_resultPane, &ResultPane::viewSwitched, this, &CCompareDlg::OnViewSwitched);
+    // The toggle of "新と同じ" and the check box "新と同じを隠す" are one filter.
+    connect(m_resultPane, &ResultPane::filtersChanged, this, [this] {
+        ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)
+            ->setChecked(!m_resultPane->Filter().mergeStates[static_cast<size_t>(MergeState::Taken)]);
+    });
+}
+
+void CCompareDlg::OnViewSwitched(bool tree) {
+    platform::SaveTreeView(tree);
+}
 
 void CCompareDlg::ConnectControls() {
     const std::pair<int, void (CCompareDlg::*)()> buttons[] = {
@@ -110,12 +149,17 @@ void CCompareDlg::ConnectControls() {
             &CCompareDlg::OnIgnoreLineEnds);
     connect(ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES), &QCheckBox::clicked, this,
             &CCompareDlg::OnFindMoves);
+    for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
+        connect(ui::control<QCheckBox>(*this, box.id), &QCheckBox::clicked, this,
+                &CCompareDlg::OnLineOption);
+    }
     connect(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN), &QCheckBox::clicked, this,
             &CCompareDlg::OnHideTaken);
     connect(m_newCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeNew);
     connect(m_oldCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeOld);
     connect(m_mergeCombo, &QComboBox::activated, this, &CCompareDlg::OnSelchangeMerge);
     connect(m_resultList, &QListView::doubleClicked, this, &CCompareDlg::OnDblclkResultList);
+    connect(m_resultTree, &QTreeView::doubleClicked, this, &CCompareDlg::OnDblclkResultList);
     AcceptDrops(*m_newCombo, m_newEntry);
     AcceptDrops(*m_oldCombo, m_oldEntry);
     AcceptDrops(*m_mergeCombo, m_mergeDir);
@@ -141,10 +185,10 @@ void CCompareDlg::OnInitDialog() {
     UpdateData(false);
     setWindowIcon(m_hIcon);
     m_status->clear();
-    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_RESULT_LIST, res::IDC_HIDE_TAKEN,
-                   res::IDC_MERGE_ALL}) {
+    for (int id : {res::IDC_STOP, res::IDC_REPORT, res::IDC_HIDE_TAKEN, res::IDC_MERGE_ALL}) {
         ui::FindControl(*this, id)->setEnabled(false);
     }
+    m_resultPane->SetEnabled(false);
     LoadPatterns();
     UpdateMergeControls();
     LoadHistory();
@@ -152,6 +196,18 @@ void CCompareDlg::OnInitDialog() {
     ui::control<QCheckBox>(*this, res::IDC_IGNORE_LINE_ENDS)->setChecked(m_ignoreLineEnds);
     m_findMoves = platform::LoadFindMoves();
     ui::control<QCheckBox>(*this, res::IDC_FIND_MOVES)->setChecked(m_findMoves);
+    m_lineOptions = linediff::LoadKeptLineOptions(platform::kCompareSection);
+    for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
+        ui::control<QCheckBox>(*this, box.id)->setChecked(m_lineOptions.*box.option);
+    }
+}
+
+// Count from the next Start on, and the viewer opened from the list starts with them.
+void CCompareDlg::OnLineOption() {
+    for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
+        m_lineOptions.*box.option = ui::control<QCheckBox>(*this, box.id)->isChecked();
+    }
+    linediff::SaveKeptLineOptions(platform::kCompareSection, m_lineOptions);
 }
 
 // Counts from the next Start on.
@@ -278,8 +334,22 @@ void CCompareDlg::ShowRootsInTitle() {
     if (metrics.horizontalAdvance(newShown) > room || metrics.horizontalAdvance(oldShown) > room) {
         const auto [newTail, oldTail] =
             DistinctTails(m_result.Root(Side::New), m_result.Root(Side::Old));
-        newShown = metrics.elidedText(ui::NameDisplayText(newTail), Qt::ElideRight, room);
-        oldShown = metrics.elidedText(ui::NameDisplayText(oldTail), Qt::ElideRight, room);
+        newShown = ui::NameDisplayText(newTail);
+        oldShown = ui::NameDisplayText(oldTail);
+        const QString newCut = metrics.elidedText(newShown, Qt::ElideRight, room);
+        const QString oldCut = metrics.elidedText(oldShown, Qt::ElideRight, room);
+        if (newCut != oldCut) {
+            newShown = newCut;
+            oldShown = oldCut;
+        } else {
+            // Too narrow for the character that tells them apart: keep it, over the room.
+            const auto differ = qsizetype(
+                std::mismatch(newShown.begin(), newShown.end(), oldShown.begin(), oldShown.end())
+                    .first -
+                newShown.begin());
+            newShown = CutAfter(newShown, differ);
+            oldShown = CutAfter(oldShown, differ);
+        }
     }
     setWindowTitle(head + newShown + between + oldShown);
 }

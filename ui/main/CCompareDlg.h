@@ -3,6 +3,8 @@
 #include "engine/BackgroundRun.h"
 #include "engine/ResultEntry.h"
 #include "engine/RunResult.h"
+#include "platform/BatchMergeCopy.h"
+#include "ui/common/DialogUnits.h"
 #include "treemerge/BackgroundTreeMerge.h"
 
 #include <QDialog>
@@ -17,6 +19,9 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QPoint;
+class QProgressDialog;
+class QTreeView;
+class ResultPane;
 
 // The folder the folder picker opens in: the current directory at start-up, then the
 // last folder picked or taken from a new or old history entry.
@@ -76,10 +81,14 @@ public:
     void OnSettings();
     void OnMergeCheck();
     void OnIgnoreLineEnds();
+    void OnLineOption();
     void OnFindMoves();
     // The check box "新と同じを隠す": the list leaves out the entries whose merge file is
     // the new file already.
     void OnHideTaken();
+    // The button "ツリー表示" / "リスト表示": the result as a folder tree or as the list;
+    // kept in the settings.
+    void OnViewSwitched(bool tree);
     void OnBrowseNew();
     void OnBrowseOld();
     void OnBrowseMerge();
@@ -98,6 +107,11 @@ public:
     // the entry under the cursor and pops up "プロパティ" for the selected entry, and is
     // consumed (also with no entry selected); elsewhere it goes on as usual (false).
     bool PreTranslateRightButton(const QPoint& cursor);
+    // "選択をマージディレクトリへコピー…": with a merge folder, the selected files (and those
+    // listed below a folder selected in the tree) copied into it one by one, after one
+    // question with their number and size, with a progress that Stop ends between two
+    // files; a summary names every file that failed and why.
+    void OnCopySelectionToMerge();
 
     // The entries as taken over, their roots as the last Start normalised them, the
     // pattern list and the reader threads of every run (0 chooses).
@@ -113,6 +127,8 @@ public:
     // The check box "行末の違いを無視": text files that differ only in their line ends
     // count as the same; kept in the settings.
     bool m_ignoreLineEnds = false;
+    // The viewer's line options, for the folder verdict.
+    linediff::LineOptions m_lineOptions;
     // The check box "移動を検出": a deleted and an added file that are one file moved are
     // listed as one entry; kept in the settings.
     bool m_findMoves = false;
@@ -127,6 +143,8 @@ public:
     QComboBox* m_oldCombo;
     QComboBox* m_newCombo;
     QListView* m_resultList;
+    QTreeView* m_resultTree;
+    ResultPane* m_resultPane;
     std::string m_mergeDir;
     int m_useMerge = 0;
     QIcon m_hIcon;
@@ -151,6 +169,7 @@ private:
     void OnInitDialog();
     void ConnectControls();
     void InstallRightButtonMenu();
+    void MakeResultTree(const ui::DialogUnits& units);
     // The tab order of the layout, the Return key of the folder fields and the list, the
     // names and buddies that say which folder a control is for.
     void SetUpKeyboard();
@@ -163,6 +182,9 @@ private:
     void RefreshEntry(QComboBox& combo, const std::string& value);
     void LockForRun(bool running);
     void FillResultList();
+    std::vector<platform::BatchFile> FilesToCopy() const;
+    bool CanCopySelection();
+    void OnBatchCopyEnded(QProgressDialog* progress);
     void ShowError(const QString& text);
     void OnQuitRequest();
 
@@ -186,5 +208,6 @@ private:
     // The command line's run, started before the window, until Start takes it over.
     std::unique_ptr<engine::BackgroundRun> m_earlyRun;
     engine::BackgroundRun* m_followedRun = nullptr; // the run while Start follows it
+    std::unique_ptr<platform::BatchMergeCopy> m_batchCopy; // while files are copied
     treemerge::BackgroundTreeMerge* m_followedMerge = nullptr; // the tree merge followed
 };

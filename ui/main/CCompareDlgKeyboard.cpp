@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -19,9 +20,11 @@ constexpr int kTabOrder[] = {
     res::IDC_IGNORE_LINE_ENDS, res::IDC_NEW_DIR,    res::IDC_BROWSE_NEW, res::IDC_FIND_MOVES,
     res::IDC_OLD_DIR,
     res::IDC_BROWSE_OLD,       res::IDC_USE_MERGE,  res::IDC_MERGE_DIR,  res::IDC_BROWSE_MERGE,
+    res::IDC_IGNORE_ALL_SPACE, res::IDC_IGNORE_SPACE_CHANGE, res::IDC_IGNORE_CASE,
+    res::IDC_IGNORE_BLANK_LINES,
     res::IDC_SETTINGS,         res::IDC_MERGE_ALL,  res::IDC_START,      res::IDC_STOP,
-    res::IDC_RESULT_LIST,
-    res::IDC_REPORT,           res::IDC_HIDE_TAKEN,
+    res::IDC_TREE_VIEW,        res::IDC_NAME_FILTER, res::IDC_RESULT_LIST, res::IDC_REPORT,
+    res::IDC_HIDE_TAKEN,
 };
 
 // Each folder's label (its template text), field and browse button, and the name the
@@ -72,11 +75,14 @@ void CCompareDlg::SetUpKeyboard() {
         ui::FindControl(*this, folder.browse)->setAccessibleName(tr(folder.browseName));
     }
     m_resultList->setAccessibleName(tr("比較結果"));
+    m_resultTree->setAccessibleName(tr("比較結果"));
+    QWidget::setTabOrder(m_resultList, m_resultTree);
     for (QComboBox* combo : {m_newCombo, m_oldCombo, m_mergeCombo}) {
         combo->installEventFilter(this);
         combo->lineEdit()->installEventFilter(this);
     }
     m_resultList->installEventFilter(this);
+    m_resultTree->installEventFilter(this);
     m_newCombo->setFocus();
 }
 
@@ -96,7 +102,7 @@ bool CCompareDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !IsReturn(*static_cast<QKeyEvent*>(event))) {
         return QDialog::eventFilter(watched, event);
     }
-    if (watched == m_resultList) {
+    if (watched == m_resultList || watched == m_resultTree) {
         OnDblclkResultList();
     } else if (ui::FindControl(*this, res::IDC_START)->isEnabled()) {
         OnStart();

@@ -8,12 +8,14 @@
 #include "ui/common/Interaction.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/main/QuitRequest.h"
+#include "ui/main/ResultPane.h"
 #include "ui/merge/OpenMergeView.h"
 #include "ui/properties/CMergePropertyDlg.h"
 #include "ui/properties/CPropertyDlg.h"
 
 #include <QApplication>
-#include <QListView>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -52,26 +54,46 @@ void CCompareDlg::InstallRightButtonMenu() {
 }
 
 bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
-    const QRect listRect(m_resultList->mapToGlobal(QPoint(0, 0)), m_resultList->size());
+    QAbstractItemView& view = m_resultPane->ShownView();
+    const QRect listRect(view.mapToGlobal(QPoint(0, 0)), view.size());
     activateWindow();
     if (!listRect.contains(cursor)) {
         return false;
     }
     // A press on an entry selects it, so the menu is for the entry under the cursor; below
     // the last entry it acts on the one already selected.
-    const QModelIndex row = m_resultList->indexAt(m_resultList->viewport()->mapFromGlobal(cursor));
-    if (row.isValid() && m_resultList->isEnabled()) {
-        m_resultList->setCurrentIndex(row);
+    // A press on a row of the selection keeps the selection, for the copy of several files.
+    const QModelIndex row = view.indexAt(view.viewport()->mapFromGlobal(cursor));
+    if (row.isValid() && view.isEnabled()) {
+        if (view.selectionModel()->isSelected(row)) {
+            view.selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        } else {
+            view.setCurrentIndex(row);
+        }
     }
-    if (!SelectedResult()) {
+    const bool canCopy = CanCopySelection();
+    if (!SelectedResult() && !canCopy) {
         return true;
     }
     std::unique_ptr<QMenu> menu = ui::LoadPopupMenu(kResultListPopup, this);
+    for (QAction* action : menu->actions()) {
+        if (ui::MenuCommand(action) == res::ID_PROPERTIES) {
+            action->setEnabled(SelectedResult().has_value());
+        } else if (ui::MenuCommand(action) == res::ID_COPY_SELECTION_TO_MERGE) {
+            // Without a merge folder there is nowhere to copy to.
+            if (!m_useMerge || ui::WithoutLeadingBlanks(m_mergeDir).empty()) {
+                menu->removeAction(action);
+            }
+            action->setEnabled(canCopy);
+        }
+    }
     QAction* chosen = ui::CurrentInteraction().PopupMenu(*menu, cursor);
     activateWindow();
     // The command comes after the press has been handled, as a posted command would.
     if (ui::MenuCommand(chosen) == res::ID_PROPERTIES) {
         QTimer::singleShot(0, this, &CCompareDlg::OnProperties);
+    } else if (ui::MenuCommand(chosen) == res::ID_COPY_SELECTION_TO_MERGE) {
+        QTimer::singleShot(0, this, &CCompareDlg::OnCopySelectionToMerge);
     }
     return true;
 }

@@ -9,7 +9,7 @@
 #include "ui/common/HistoryCombo.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
-#include "ui/main/ResultList.h"
+#include "ui/main/ResultPane.h"
 #include "ui/main/RunTexts.h"
 
 #include <QCheckBox>
@@ -43,6 +43,7 @@ void CCompareDlg::OnStart() {
     request.patterns = m_patterns;
     request.jobs = m_jobs;
     request.ignoreLineEnds = m_ignoreLineEnds;
+    request.lineOptions = m_lineOptions;
     request.findMoves = m_findMoves;
     std::vector<std::string> entries{m_newEntry, m_oldEntry};
     // A merge folder not made yet is a merge tree without files: the copy makes it.
@@ -60,7 +61,7 @@ void CCompareDlg::OnStart() {
     m_inStart = true;
     PromoteRoots();
     LockForRun(true);
-    resultlist::Clear(*m_resultList);
+    m_resultPane->Clear();
     ShowPlainTitle();
     m_status->setText(ui::ProgressText(Progress{}));
     m_result = Follow(*RunFor(std::move(request)));
@@ -84,7 +85,7 @@ void CCompareDlg::EnableResultCommands() {
     ui::FindControl(*this, res::IDC_REPORT)->setEnabled(true);
     ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(m_result.HasMerge());
     ui::FindControl(*this, res::IDC_MERGE_ALL)->setEnabled(m_result.HasMerge());
-    m_resultList->setEnabled(true);
+    m_resultPane->SetEnabled(true);
 }
 
 void CCompareDlg::LockForRun(bool running) {
@@ -96,7 +97,7 @@ void CCompareDlg::LockForRun(bool running) {
         ui::FindControl(*this, res::IDC_REPORT)->setEnabled(false);
         ui::FindControl(*this, res::IDC_HIDE_TAKEN)->setEnabled(false);
         ui::FindControl(*this, res::IDC_MERGE_ALL)->setEnabled(false);
-        m_resultList->setEnabled(false);
+        m_resultPane->SetEnabled(false);
     }
 }
 
@@ -146,16 +147,16 @@ RunResult CCompareDlg::Follow(BackgroundRun& run) {
 }
 
 void CCompareDlg::FillResultList() {
-    const bool hideTaken = ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)->isChecked();
-    resultlist::Fill(*m_resultList, m_result, hideTaken);
+    m_resultPane->HideTaken(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)->isChecked());
+    m_resultPane->Fill(m_result);
 }
 
 void CCompareDlg::OnHideTaken() {
-    FillResultList();
+    m_resultPane->HideTaken(ui::control<QCheckBox>(*this, res::IDC_HIDE_TAKEN)->isChecked());
 }
 
 std::optional<ResultEntry> CCompareDlg::SelectedResult() const {
-    return resultlist::Selected(*m_resultList);
+    return m_resultPane->SelectedEntry();
 }
 
 void CCompareDlg::OnReport() {

@@ -11,6 +11,7 @@ void CCompareDlg::OnDblclkResultList() {
         return;
     }
     CDiffViewDlg dlg;
+    dlg.StartWithLineOptions(m_lineOptions);
     if (entry->kind == ResultKind::Moved) {
         // The two files at their own paths: the old one at the path it had.
         dlg.m_newRoot = m_result.Root(Side::New) + entry->relPath;

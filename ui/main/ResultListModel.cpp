@@ -2,7 +2,9 @@
 
 #include "ui/common/TextConversion.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 
 using namespace engine;
 
@@ -22,28 +24,53 @@ QString ResultListModel::Tag(ResultKind kind) {
     return {};
 }
 
-QString ResultListModel::MergeText(MergeFact merge) {
-    QString state;
-    switch (merge.state) {
+QString ResultListModel::KindName(ResultKind kind) {
+    switch (kind) {
+    case ResultKind::Changed:
+        return tr("変更");
+    case ResultKind::Added:
+        return tr("追加");
+    case ResultKind::Deleted:
+        return tr("削除");
+    case ResultKind::Unreadable:
+        return tr("不可");
+    case ResultKind::Moved:
+        return tr("移動");
+    }
+    return {};
+}
+
+QString ResultListModel::MergeStateName(MergeState state) {
+    switch (state) {
     case MergeState::None:
         return {};
     case MergeState::Untouched:
-        state = tr("旧と同じ");
-        break;
+        return tr("旧と同じ");
     case MergeState::Taken:
-        state = tr("新と同じ");
-        break;
+        return tr("新と同じ");
     case MergeState::Both:
-        state = tr("新旧と異なる");
-        break;
+        return tr("新旧と異なる");
     case MergeState::Missing:
-        state = tr("なし");
-        break;
+        return tr("なし");
     case MergeState::Unreadable:
-        state = tr("読めません: %1").arg(QString::fromLocal8Bit(std::strerror(merge.error)));
-        break;
+        return tr("読めません");
     }
+    return {};
+}
+
+QString ResultListModel::MergeText(MergeFact merge) {
+    if (merge.state == MergeState::None) {
+        return {};
+    }
+    const QString state =
+        merge.state == MergeState::Unreadable
+            ? tr("読めません: %1").arg(QString::fromLocal8Bit(std::strerror(merge.error)))
+            : MergeStateName(merge.state);
     return tr("  (マージ: %1)").arg(state);
+}
+
+QString ResultListModel::SimilarityText(const ResultEntry& entry) {
+    return entry.similarity < 100 ? QStringLiteral(" (%1%)").arg(entry.similarity) : QString();
 }
 
 QString ResultListModel::ShownText(const ResultEntry& entry) {
@@ -52,21 +79,31 @@ QString ResultListModel::ShownText(const ResultEntry& entry) {
     }
     QString text = Tag(entry.kind) + ui::NameDisplayText(entry.fromPath) + QStringLiteral(" → ") +
                    ui::NameDisplayText(entry.relPath);
-    if (entry.similarity < 100) {
-        text += QStringLiteral(" (%1%)").arg(entry.similarity);
-    }
-    return text + MergeText(entry.merge);
+    return text + SimilarityText(entry) + MergeText(entry.merge);
 }
 
 void ResultListModel::Reset(std::vector<ResultEntry> entries, QSize rowSize) {
     beginResetModel();
     m_entries = std::move(entries);
+    m_rows.resize(m_entries.size());
+    std::iota(m_rows.begin(), m_rows.end(), 0);
     m_rowSize = rowSize;
     endResetModel();
 }
 
+void ResultListModel::SetRows(std::vector<int> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int ResultListModel::RowOfEntry(int entry) const {
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), entry);
+    return at != m_rows.end() && *at == entry ? static_cast<int>(at - m_rows.begin()) : -1;
+}
+
 int ResultListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {

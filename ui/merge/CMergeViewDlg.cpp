@@ -7,6 +7,7 @@
 #include "ui/common/TextConversion.h"
 #include "ui/merge/MergeTextView.h"
 #include "ui/properties/MergeMessages.h"
+#include "ui/properties/ServedMergeCopy.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -32,10 +33,10 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path) {
 
 } // namespace
 
-CMergeViewDlg::CMergeViewDlg(MergePaths paths, std::unique_ptr<MergeFiles> files, QWidget* parent)
-    : QDialog(parent), m_paths(std::move(paths)), m_files(std::move(files)),
-      m_result(ThreeWayMerge(*m_files)), m_conflictBlocks(ConflictBlocks(m_result)),
-      m_choices(m_result.conflicts) {
+CMergeViewDlg::CMergeViewDlg(PreparedMerge merge, QWidget* parent)
+    : QDialog(parent), m_paths(std::move(merge.paths)), m_files(std::move(merge.files)),
+      m_result(std::move(merge.result)), m_mergeState(merge.mergeState),
+      m_conflictBlocks(ConflictBlocks(m_result)), m_choices(m_result.conflicts) {
     BuildWindow();
     ShowChoices();
     if (!m_conflictBlocks.empty()) {
@@ -238,18 +239,42 @@ bool CMergeViewDlg::OnSave() {
     const std::string text =
         MergedText(*m_files, m_result, {m_paths.newFile, m_paths.oldFile, m_paths.mergeFile},
                    m_choices.Resolutions());
-    platform::MergeCopyCalls calls;
-    calls.replaceWithoutBackup = [this](int reason) {
+    const auto ask = [this](int reason) {
         return ui::ShowMessageBox(this, properties::ReplaceWithoutBackupQuestion(reason),
                                   ui::MessageIcon::Warning, ui::MessageButtons::YesNo, QString(),
                                   ui::MessageAnswer::No) == ui::MessageAnswer::Yes;
     };
     const auto [folder, name] = FolderAndName(m_paths.mergeFile);
-    const platform::MergeResult written = platform::WriteToMerge(text, folder, name, calls);
+    // The window is served, but takes no command, while the file is written and flushed;
+    // a close asked for meanwhile comes after it.
+    setEnabled(false);
+    m_saving = true;
+    platform::MergeCopyCalls calls;
+    calls.expectedTarget = m_mergeState;
+    const platform::MergeResult written = properties::CopyWhileServing(
+        [&text, folder, name](const platform::MergeCopyCalls& given) {
+            return platform::WriteToMerge(text, folder, name, given);
+        },
+        calls, ask);
+    m_saving = false;
+    setEnabled(true);
+    m_view->setFocus();
+    if (m_closeAfterSave) {
+        QMetaObject::invokeMethod(
+            this, [this, result = *m_closeAfterSave] { done(result); }, Qt::QueuedConnection);
+        m_closeAfterSave.reset();
+    }
     if (written.outcome == platform::MergeOutcome::Copied) {
+        m_mergeState = platform::MergeFileStateOf(m_paths.mergeFile);
         m_choices.MarkSaved();
         ShowChoices();
         return true;
+    }
+    if (written.outcome == platform::MergeOutcome::TargetChanged) {
+        ui::ShowMessageBox(this,
+                           tr("マージファイルが読み込みの後で変更されました。保存していません"),
+                           ui::MessageIcon::Warning);
+        return false;
     }
     if (const auto message = properties::MergeResultMessage(written, m_paths.mergeFile)) {
         ui::ShowMessageBox(this, message->text, message->icon, ui::MessageButtons::Ok,
@@ -261,6 +286,10 @@ bool CMergeViewDlg::OnSave() {
 // Choices not saved are asked about before the window goes: saved, thrown away, or the
 // window stays.
 void CMergeViewDlg::done(int result) {
+    if (m_saving) {
+        m_closeAfterSave = result;
+        return;
+    }
     if (m_choices.Unsaved()) {
         const ui::MessageAnswer answer = ui::ShowMessageBox(
             this, tr("選んだ内容が保存されていません。保存しますか"), ui::MessageIcon::Question,

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "merge3/MergeChoices.h"
-#include "merge3/MergeFiles.h"
-#include "merge3/ThreeWayMerge.h"
+#include "merge3/PreparedMerge.h"
 
 #include <QDialog>
 
@@ -26,9 +25,8 @@ class MergeTextView;
 class CMergeViewDlg : public QDialog {
     Q_OBJECT
 public:
-    // files: the three files read (merge3::LoadMergeFiles); they are merged here.
-    CMergeViewDlg(merge3::MergePaths paths, std::unique_ptr<merge3::MergeFiles> files,
-                  QWidget* parent = nullptr);
+    // A merge that is Ready().
+    explicit CMergeViewDlg(merge3::PreparedMerge merge, QWidget* parent = nullptr);
     ~CMergeViewDlg() override;
 
     // "衝突 N 件": the conflicts not decided yet.
@@ -62,6 +60,7 @@ private:
     merge3::MergePaths m_paths;
     std::unique_ptr<merge3::MergeFiles> m_files;
     merge3::MergeResult m_result;
+    platform::MergeFileState m_mergeState; // as read, then as last saved
     std::vector<uint32_t> m_conflictBlocks;
     merge3::MergeChoices m_choices;
 
@@ -70,4 +69,6 @@ private:
     std::vector<QAction*> m_choiceActions;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
+    bool m_saving = false;
+    std::optional<int> m_closeAfterSave; // a close asked for while saving
 };

@@ -7,12 +7,21 @@
 #include "ui/viewer/DiffDocument.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+#include <thread>
+
+using namespace merge3;
 
 namespace mergeview {
 
-QString LoadFailureText(const merge3::MergePaths& paths, const merge3::LoadFailure& failure) {
-    const std::string& path = paths.Of(failure.file);
-    if (failure.kind == merge3::LoadFailure::Kind::Binary) {
+QString UnmergedText(const PreparedMerge& merge) {
+    if (merge.outOfMemory) {
+        return QCoreApplication::translate("CMergeViewDlg", "メモリが足りないためマージできません");
+    }
+    const std::string& path = merge.paths.Of(merge.failure.file);
+    if (merge.failure.kind == LoadFailure::Kind::Binary) {
         return QCoreApplication::translate("CMergeViewDlg",
                                            "バイナリファイルはマージできません: %1")
             .arg(ui::NameDisplayText(path));
@@ -21,14 +30,29 @@ QString LoadFailureText(const merge3::MergePaths& paths, const merge3::LoadFailu
         .arg(ui::NameDisplayText(path), viewer::ReadFailureText(platform::WhyNotRead(path)));
 }
 
-void OpenMergeView(QWidget* parent, const merge3::MergePaths& paths) {
-    auto files = std::make_unique<merge3::MergeFiles>();
-    const merge3::LoadFailure failure = merge3::LoadMergeFiles(paths, *files);
-    if (failure.kind != merge3::LoadFailure::Kind::None) {
-        ui::ShowMessageBox(parent, LoadFailureText(paths, failure), ui::MessageIcon::Error);
+void OpenMergeView(QWidget* parent, const MergePaths& paths) {
+    PreparedMerge merge;
+    {
+        QEventLoop loop;
+        if (parent != nullptr) {
+            parent->setEnabled(false);
+        }
+        std::jthread preparing([&] {
+            merge = PrepareMerge(paths);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        // The merge's end quits the loop; whatever else ends it first (the program's
+        // exit), the thread's end is waited for before the block is left.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (parent != nullptr) {
+            parent->setEnabled(true);
+        }
+    }
+    if (!merge.Ready()) {
+        ui::ShowMessageBox(parent, UnmergedText(merge), ui::MessageIcon::Error);
         return;
     }
-    CMergeViewDlg dlg(paths, std::move(files), parent);
+    CMergeViewDlg dlg(std::move(merge), parent);
     dlg.exec();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "merge3/MergeFiles.h"
+#include "merge3/PreparedMerge.h"
 
 #include <QString>
 
@@ -8,11 +8,12 @@ class QWidget;
 
 namespace mergeview {
 
-// Why the merge view cannot open on the files, in the window's words.
-QString LoadFailureText(const merge3::MergePaths& paths, const merge3::LoadFailure& failure);
+// Why the merge view cannot open on a merge that is not Ready(), in the window's words.
+QString UnmergedText(const merge3::PreparedMerge& merge);
 
-// Reads the three files and runs the merge view on them above parent until it closes; a
-// file that cannot be read or is binary is said in a message box instead.
+// Reads and merges the three files off the window's thread, parent disabled but served
+// meanwhile, and runs the merge view on them above parent until it closes; files that
+// cannot be merged are said in a message box instead.
 void OpenMergeView(QWidget* parent, const merge3::MergePaths& paths);
 
 } // namespace mergeview

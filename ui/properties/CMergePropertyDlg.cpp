@@ -1,6 +1,5 @@
 #include "ui/properties/CMergePropertyDlg.h"
 
-#include "platform/BackgroundMergeCopy.h"
 #include "platform/PresentFile.h"
 #include "platform/Trash.h"
 #include "res/PropertyDlgTemplate.h"
@@ -10,10 +9,10 @@
 #include "ui/common/TextConversion.h"
 #include "ui/common/UnattendedInteraction.h"
 #include "ui/properties/FileFacts.h"
+#include "ui/properties/ServedMergeCopy.h"
 #include "ui/viewer/CDiffViewDlg.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QPushButton>
 
 #include <sys/stat.h>
@@ -159,24 +158,14 @@ void CMergePropertyDlg::Quit() {
 platform::MergeResult CMergePropertyDlg::CopyWhileServing(const std::string& source,
                                                           bool createLevels) {
     ShowCopying(true);
-    QEventLoop loop;
     platform::MergeCopyCalls calls;
     calls.atStep = m_copyStep;
-    platform::BackgroundMergeCopy copy(
-        source, m_mergeRoot, m_relPath, createLevels, calls, [this, &loop, &copy](int reason) {
-            QMetaObject::invokeMethod(
-                &loop,
-                [this, &copy, reason] {
-                    copy.Answer(!m_quitting && AskReplaceWithoutBackup(reason));
-                },
-                Qt::QueuedConnection);
-        });
-    copy.OnFinished(
-        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
-    // An exit that ends every event loop ends this one early too: Finish still waits for
-    // the copy's end, its question answered no if nobody has answered it by then.
-    loop.exec();
-    const platform::MergeResult result = copy.Finish();
+    const platform::MergeResult result = properties::CopyWhileServing(
+        [source, root = m_mergeRoot, relPath = m_relPath,
+         createLevels](const platform::MergeCopyCalls& given) {
+            return platform::CopyToMerge(source, root, relPath, createLevels, given);
+        },
+        calls, [this](int reason) { return !m_quitting && AskReplaceWithoutBackup(reason); });
     ShowCopying(false);
     return result;
 }

@@ -9,6 +9,7 @@
 #include "ui/common/TextConversion.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/viewer/CDiffEdit.h"
+#include "ui/viewer/LineOptionBoxes.h"
 #include "ui/viewer/ViewerSettings.h"
 #include "ui/viewer/WordMarkCache.h"
 
@@ -35,19 +36,6 @@ constexpr int kMaxSearchChars = 255;
 
 // The name under which the window's size and place are kept.
 constexpr const char* kPlacementName = "viewer";
-
-// The check boxes of the line options and what each of them sets.
-struct LineOptionBox {
-    int id;
-    bool LineOptions::*option;
-};
-
-constexpr LineOptionBox kLineOptionBoxes[] = {
-    {res::IDC_IGNORE_ALL_SPACE, &LineOptions::ignoreAllSpace},
-    {res::IDC_IGNORE_SPACE_CHANGE, &LineOptions::ignoreSpaceChange},
-    {res::IDC_IGNORE_CASE, &LineOptions::ignoreCase},
-    {res::IDC_IGNORE_BLANK_LINES, &LineOptions::ignoreBlankLines},
-};
 
 // Between the check boxes and the text.
 constexpr int kOptionsGap = 4;
@@ -155,7 +143,7 @@ void CDiffViewDlg::ConnectControls() {
     connect(ui::control<QPushButton>(*this, res::IDC_SEARCH), &QPushButton::clicked, this,
             &CDiffViewDlg::OnSearch);
     connect(m_columnsButton, &QPushButton::clicked, this, &CDiffViewDlg::OnSideBySide);
-    for (const LineOptionBox& box : kLineOptionBoxes) {
+    for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
         connect(ui::control<QCheckBox>(*this, box.id), &QCheckBox::toggled, this,
                 &CDiffViewDlg::OnLineOption);
     }
@@ -244,13 +232,12 @@ void CDiffViewDlg::OnInitDialog() {
 
 std::shared_ptr<viewer::DiffComputation>
 CDiffViewDlg::StartComputation(const std::string& newRoot, const std::string& oldRoot,
-                               const std::string& relPath) {
+                               const std::string& relPath, const LineOptions& options) {
     const viewer::ViewMode mode = viewer::ChooseMode(newRoot, oldRoot);
     if (mode == viewer::ViewMode::None) {
         return nullptr;
     }
-    return viewer::DiffComputation::Start(mode, newRoot + relPath, oldRoot + relPath,
-                                          viewer::LoadLineOptions());
+    return viewer::DiffComputation::Start(mode, newRoot + relPath, oldRoot + relPath, options);
 }
 
 void CDiffViewDlg::UseComputation(std::shared_ptr<viewer::DiffComputation> computation) {
@@ -259,7 +246,7 @@ void CDiffViewDlg::UseComputation(std::shared_ptr<viewer::DiffComputation> compu
 
 void CDiffViewDlg::ShowComputation() {
     if (!m_computation) {
-        m_computation = StartComputation(m_newRootText, m_oldRootText, m_relPath);
+        m_computation = StartComputation(m_newRootText, m_oldRootText, m_relPath, m_lineOptions);
     }
     if (!m_computation) {
         OnComputed(nullptr);
@@ -380,8 +367,13 @@ void CDiffViewDlg::OnPainted() {
     }
 }
 
+void CDiffViewDlg::StartWithLineOptions(const LineOptions& options) {
+    m_lineOptions = options;
+    ShowLineOptions();
+}
+
 void CDiffViewDlg::ShowLineOptions() {
-    for (const LineOptionBox& box : kLineOptionBoxes) {
+    for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
         auto* check = ui::control<QCheckBox>(*this, box.id);
         const QSignalBlocker quiet(check);
         check->setChecked(m_lineOptions.*box.option);
@@ -389,7 +381,7 @@ void CDiffViewDlg::ShowLineOptions() {
 }
 
 void CDiffViewDlg::OnLineOption() {
-    for (const LineOptionBox& box : kLineOptionBoxes) {
+    for (const viewer::LineOptionBox& box : viewer::kLineOptionBoxes) {
         m_lineOptions.*box.option = ui::control<QCheckBox>(*this, box.id)->isChecked();
     }
     viewer::SaveLineOptions(m_lineOptions);

@@ -60,10 +60,14 @@ public:
     platform::ReadFailure UnreadableReason() const;
 
     // Starts reading and comparing the files that the three inputs name, before a window
-    // exists, under the line options of the settings; nothing when both roots are empty.
-    static std::shared_ptr<viewer::DiffComputation> StartComputation(const std::string& newRoot,
-                                                                     const std::string& oldRoot,
-                                                                     const std::string& relPath);
+    // exists, under options (those the window starts with); nothing when both roots are
+    // empty.
+    static std::shared_ptr<viewer::DiffComputation>
+    StartComputation(const std::string& newRoot, const std::string& oldRoot,
+                     const std::string& relPath, const linediff::LineOptions& options);
+    // Before exec: the line options the window starts with, in place of the viewer's
+    // kept ones (a file of the folder comparison opens under that comparison's options).
+    void StartWithLineOptions(const linediff::LineOptions& options);
     // A computation started so on this window's inputs: the window shows its result
     // instead of starting its own.
     void UseComputation(std::shared_ptr<viewer::DiffComputation> computation);

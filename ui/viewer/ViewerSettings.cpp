@@ -1,5 +1,6 @@
 #include "ui/viewer/ViewerSettings.h"
 
+#include "linediff/KeptLineOptions.h"
 #include "platform/IniFile.h"
 #include "platform/SettingsDir.h"
 
@@ -10,18 +11,6 @@ namespace viewer {
 namespace {
 
 constexpr const char* kSideBySideKey = "SideBySide";
-
-struct LineOptionKey {
-    const char* name;
-    bool LineOptions::*option;
-};
-
-constexpr LineOptionKey kLineOptionKeys[] = {
-    {"IgnoreAllSpace", &LineOptions::ignoreAllSpace},
-    {"IgnoreSpaceChange", &LineOptions::ignoreSpaceChange},
-    {"IgnoreCase", &LineOptions::ignoreCase},
-    {"IgnoreBlankLines", &LineOptions::ignoreBlankLines},
-};
 
 } // namespace
 
@@ -37,23 +26,11 @@ bool SaveSideBySide(bool sideBySide) {
 }
 
 LineOptions LoadLineOptions() {
-    const platform::IniFile settings(platform::HistoryFilePath());
-    LineOptions options;
-    for (const LineOptionKey& key : kLineOptionKeys) {
-        options.*key.option = settings.GetString(platform::kViewerSection, key.name) == "1";
-    }
-    return options;
+    return LoadKeptLineOptions(platform::kViewerSection);
 }
 
 bool SaveLineOptions(const LineOptions& options) {
-    if (!platform::EnsureSettingsDirectory()) {
-        return false;
-    }
-    platform::IniFile settings(platform::HistoryFilePath());
-    for (const LineOptionKey& key : kLineOptionKeys) {
-        settings.SetString(platform::kViewerSection, key.name, options.*key.option ? "1" : "0");
-    }
-    return settings.Save();
+    return SaveKeptLineOptions(platform::kViewerSection, options);
 }
 
 } // namespace viewer

@@ -34,12 +34,18 @@ TEST_F(MainWindowTest, TabFollowsTheLayout) {
     dlg.StartWith({m_new, m_old, m_temp / "merge"});
     ASSERT_EQ(ListCount(), 3);
     Control(res::IDC_NEW_DIR)->setFocus();
+    // The filters of the result's groups (changed, added, deleted) and of its two merge
+    // states, in the filter row.
+    constexpr int kToggle = res::IDC_RESULT_FILTERS;
     const std::vector<int> expected = {
         res::IDC_BROWSE_NEW,  res::IDC_FIND_MOVES,   res::IDC_OLD_DIR,    res::IDC_BROWSE_OLD,
         res::IDC_USE_MERGE,
-        res::IDC_MERGE_DIR,   res::IDC_BROWSE_MERGE, res::IDC_SETTINGS,   res::IDC_MERGE_ALL,
-        res::IDC_START,       res::IDC_RESULT_LIST,  res::IDC_REPORT,     res::IDC_HIDE_TAKEN,
-        res::IDC_IGNORE_LINE_ENDS,
+        res::IDC_MERGE_DIR,   res::IDC_BROWSE_MERGE, res::IDC_IGNORE_ALL_SPACE,
+        res::IDC_IGNORE_SPACE_CHANGE, res::IDC_IGNORE_CASE, res::IDC_IGNORE_BLANK_LINES,
+        res::IDC_SETTINGS,    res::IDC_MERGE_ALL,    res::IDC_START,      res::IDC_TREE_VIEW,
+        res::IDC_NAME_FILTER, kToggle,               kToggle,             kToggle,
+        kToggle,              kToggle,               res::IDC_RESULT_LIST, res::IDC_REPORT,
+        res::IDC_HIDE_TAKEN,  res::IDC_IGNORE_LINE_ENDS,
         res::IDC_NEW_DIR,
     };
     std::vector<int> visited;

@@ -103,10 +103,11 @@ protected:
         act();
         // A command chosen from the menu comes from the event queue, ahead of this mark:
         // once the mark is served with no dialog open, none is coming.
-        bool served = false;
-        QTimer::singleShot(0, [&served] { served = true; });
+        // Shared: the mark may be served after this call has returned.
+        auto served = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [served] { *served = true; });
         QTest::qWaitFor(
-            [&] { return seen->has_value() || (served && !QApplication::activeModalWidget()); });
+            [&] { return seen->has_value() || (*served && !QApplication::activeModalWidget()); });
         *done = true;
         return *seen;
     }

@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <map>
 
@@ -227,6 +228,17 @@ TEST_F(ResultListTest, EntriesShowTheirMergeStateAndTheTakenOnesCanBeHidden) {
     EXPECT_EQ(SelectRow(1)->merge, MergeFact{MergeState::Both}) << "the entry keeps its state";
     QTest::mouseClick(hide, Qt::LeftButton, {}, QPoint(4, hide->height() / 2));
     EXPECT_EQ(ListCount(), 3);
+    // The filter of the merge state "新と同じ" is the same choice.
+    QToolButton* taken = nullptr;
+    for (QToolButton* toggle : Control(res::IDC_RESULT_FILTERS)->findChildren<QToolButton*>()) {
+        if (toggle->text() == QStringLiteral("新と同じ 1")) {
+            taken = toggle;
+        }
+    }
+    ASSERT_NE(taken, nullptr);
+    QTest::mouseClick(taken, Qt::LeftButton);
+    EXPECT_TRUE(hide->isChecked());
+    EXPECT_EQ(ListCount(), 2);
 }
 
 // A merge folder inside the new or the old folder is refused before anything runs.

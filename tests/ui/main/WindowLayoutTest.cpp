@@ -47,7 +47,8 @@ TEST_F(MainWindowTest, GrowingTheWindowGivesTheRoomToTheListAndTheFields) {
     ASSERT_EQ(dlg.size(), base + QSize(300, 200));
     std::map<int, QRect> expected = before;
     expected[res::IDC_RESULT_LIST].adjust(0, 0, 300, 200);
-    for (int id : {res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_MERGE_DIR, res::IDC_STATUS}) {
+    for (int id : {res::IDC_NEW_DIR, res::IDC_OLD_DIR, res::IDC_MERGE_DIR, res::IDC_STATUS,
+                   res::IDC_RESULT_FILTERS, res::IDC_NAME_FILTER}) {
         expected[id].adjust(0, 0, 300, 0);
     }
     for (int id : {res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD, res::IDC_BROWSE_MERGE,
@@ -132,15 +133,15 @@ TEST_F(MainWindowTest, TheTitleNamesTheTreesOfTheListedResults) {
 // Two trees of one name in two long paths: the title keeps the ends that tell them apart.
 TEST_F(MainWindowTest, ANarrowTitleNamesTheTreesByTheEndsThatDiffer) {
     const std::string releases = m_temp / "a folder with a long name/and another one below it";
-    makeFile(releases + "/lib-2.4/merge/a", "new\n");
-    makeFile(releases + "/lib-2.3/merge/a", "old\n");
+    makeFile(releases + "/library-of-ours-2.4/merge/a", "new\n");
+    makeFile(releases + "/library-of-ours-2.3/merge/a", "old\n");
     TestCompareDlg& dlg = Open();
     dlg.resize(600, dlg.height());
-    Type(res::IDC_NEW_DIR, QString::fromStdString(releases + "/lib-2.4/merge"));
-    Type(res::IDC_OLD_DIR, QString::fromStdString(releases + "/lib-2.3/merge"));
+    Type(res::IDC_NEW_DIR, QString::fromStdString(releases + "/library-of-ours-2.4/merge"));
+    Type(res::IDC_OLD_DIR, QString::fromStdString(releases + "/library-of-ours-2.3/merge"));
     Click(res::IDC_START);
     ASSERT_EQ(ListCount(), 1);
-    EXPECT_EQ(dlg.windowTitle(), "DirSift — lib-2.4/merge ↔ lib-2.3/merge");
+    EXPECT_EQ(dlg.windowTitle(), "DirSift — library-of-ours-2.4/merge ↔ library-of-ours-2.3/merge");
     dlg.resize(dlg.minimumSize());
     const QString narrow = dlg.windowTitle();
     EXPECT_TRUE(narrow.startsWith("DirSift — lib") && narrow.contains(" ↔ lib"))

@@ -30,10 +30,9 @@ protected:
     }
 
     void Open() {
-        const MergePaths paths{m_dir / "new", m_dir / "old", m_dir / "merge"};
-        auto files = std::make_unique<MergeFiles>();
-        ASSERT_EQ(LoadMergeFiles(paths, *files).kind, LoadFailure::Kind::None);
-        m_dlg = std::make_unique<CMergeViewDlg>(paths, std::move(files));
+        PreparedMerge merge = PrepareMerge({m_dir / "new", m_dir / "old", m_dir / "merge"});
+        ASSERT_TRUE(merge.Ready());
+        m_dlg = std::make_unique<CMergeViewDlg>(std::move(merge));
         m_dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
     }
@@ -93,6 +92,43 @@ TEST_F(MergeViewTest, SavingWithOpenConflictsAsksFirst) {
     EXPECT_EQ(readFile(m_dir / "merge"),
               "a\nX\nc\nD\ne\n<<<<<<< " + (m_dir / "merge") + "\nY1\nY2\n||||||| " +
                   (m_dir / "old") + "\nf\n=======\nF\n>>>>>>> " + (m_dir / "new") + "\ng\nend\n");
+}
+
+// Where no trash takes the merge copy's old bytes the user decides; No keeps the file.
+TEST_F(MergeViewTest, WhenNoTrashTakesTheOldFileTheUserIsAsked) {
+    makeFile(m_dir / "blocked", "a file where the home trash would go");
+    ::setenv("XDG_DATA_HOME", (m_dir / "blocked").c_str(), 1);
+    Open();
+    Key(Qt::Key_1, Qt::AltModifier);
+    Key(Qt::Key_F8);
+    Key(Qt::Key_1, Qt::AltModifier);
+    m_interaction.AnswerMessage(ui::MessageAnswer::No);
+    EXPECT_FALSE(m_dlg->OnSave());
+    ASSERT_EQ(m_interaction.Messages().size(), 1u);
+    EXPECT_EQ(m_interaction.Messages()[0].defaultAnswer, ui::MessageAnswer::No);
+    EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n");
+    EXPECT_TRUE(m_dlg->Choices().Unsaved());
+    EXPECT_TRUE(m_dlg->isEnabled()) << "the window takes commands again";
+    m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
+    EXPECT_TRUE(m_dlg->OnSave());
+    EXPECT_EQ(readFile(m_dir / "merge"), "a\nB\nc\nD\ne\nF\ng\nend\n");
+}
+
+// What another program wrote into the merge file after the view read it is not lost.
+TEST_F(MergeViewTest, AMergeFileChangedSinceItWasReadIsKept) {
+    Open();
+    Key(Qt::Key_1, Qt::AltModifier);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    const std::string saved = readFile(m_dir / "merge");
+    makeFile(m_dir / "merge", "edited elsewhere\n");
+    Key(Qt::Key_F8);
+    Key(Qt::Key_1, Qt::AltModifier);
+    m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
+    EXPECT_FALSE(m_dlg->OnSave());
+    EXPECT_EQ(m_interaction.Messages().back().text,
+              "マージファイルが読み込みの後で変更されました。保存していません");
+    EXPECT_EQ(readFile(m_dir / "merge"), "edited elsewhere\n");
+    EXPECT_NE(saved, "edited elsewhere\n");
 }
 
 TEST_F(MergeViewTest, ClosingWithUnsavedChoicesAsks) {

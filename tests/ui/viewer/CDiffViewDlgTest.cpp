@@ -705,7 +705,7 @@ TEST_F(ViewerTest, AComputationStartedBeforeTheWindowIsShownInIt) {
     makeFile(m_temp / "a.txt", "same\nnew\n");
     makeFile(m_temp / "b.txt", "same\nold\n");
     for (const bool finishedFirst : {true, false}) {
-        auto computation = CDiffViewDlg::StartComputation(m_temp / "a.txt", m_temp / "b.txt", "");
+        auto computation = CDiffViewDlg::StartComputation(m_temp / "a.txt", m_temp / "b.txt", "", {});
         if (finishedFirst) {
             ASSERT_TRUE(
                 QTest::qWaitFor([] { return viewer::DiffComputation::Running() == 0; }, 60000));
@@ -721,5 +721,5 @@ TEST_F(ViewerTest, AComputationStartedBeforeTheWindowIsShownInIt) {
         EXPECT_EQ(Lines(), (std::vector<std::string>{"     1     1 | same", "     2 >>>>> | new",
                                                      " <<<<<     2 | old", ""}));
     }
-    EXPECT_EQ(CDiffViewDlg::StartComputation("", "", "/f"), nullptr);
+    EXPECT_EQ(CDiffViewDlg::StartComputation("", "", "/f", {}), nullptr);
 }
