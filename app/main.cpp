@@ -83,6 +83,7 @@ int RunCommandLine(int argc, char** argv) {
                                  .patch = {line.context, line.absentAsEmpty},
                                  .merge = line.merge,
                                  .findMoves = line.findMoves,
+                                 .archives = line.archives,
                                  .moveSimilarity = line.moveSimilarity});
     case CommandLine::Mode::Diff:
         return RunDiffCommand(line.paths[0], line.paths[1],

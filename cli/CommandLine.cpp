@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
+
 #include "cli/Messages.h"
+#include "engine/DirInput.h"
 
 #include "res/ProgramVersion.h"
 
@@ -184,6 +186,11 @@ std::string TakeStripTrailingCr(CommandLine& line, const char*) {
     return {};
 }
 
+std::string TakeArchives(CommandLine& line, const char*) {
+    line.archives = true;
+    return {};
+}
+
 // An option whose value is a pattern or a file, never empty; repeated ones add up.
 template <std::vector<std::string> PatternOptions::*kList>
 std::string TakeListed(CommandLine& line, const char* value) {
@@ -270,7 +277,8 @@ constexpr Option kOptions[] = {
      TakeMode<Mode::GitExternalDiff>},
     {"help", 'h', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Help>},
     {"version", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Version>},
-    {"quit-when-done", '\0', no_argument, nullptr, kWindows, nullptr, TakeQuitWhenDone},
+    {"quit-when-done", '\0', no_argument, nullptr, kWindows | Bit(Mode::MergeView), nullptr,
+     TakeQuitWhenDone},
     {"jobs", '\0', required_argument, "N", kWindows | kReport | kMergeTree,
      "with --report, --merge-tree or the window: compare\n"
      "files on N threads (default: one per core up to 8,\n"
@@ -310,6 +318,11 @@ constexpr Option kOptions[] = {
      "text files that differ only in their line ends\n"
      "are the same",
      TakeStripTrailingCr},
+    {"archives", '\0', no_argument, nullptr, kReport,
+     "with --report: an archive both trees hold and\n"
+     "whose bytes differ is compared member by member\n"
+     "(its members listed below its path)",
+     TakeArchives},
     {"patterns", '\0', required_argument, "FILE", kReport | kMergeTree,
      "with --report: compare the files that the pattern\n"
      "list FILE names (one pattern a line, \"#\" lines\n"
@@ -478,7 +491,7 @@ CommandLine Invalid(std::string error) {
     return line;
 }
 
-// No path is a directory and at least one exists: files to view, of which some may be
+// No path is a directory or an archive and at least one exists: files to view, of which some may be
 // unreadable (the viewer then shows nothing, the merge view says so). Paths that are all
 // missing are more likely mistyped directories, which the main window names in its
 // refusal.
@@ -490,7 +503,7 @@ bool NamesFiles(const std::vector<std::string>& paths, size_t count) {
     for (const std::string& path : paths) {
         struct stat status;
         if (::stat(path.c_str(), &status) == 0) {
-            if (S_ISDIR(status.st_mode)) {
+            if (S_ISDIR(status.st_mode) || engine::IsArchiveRoot(path)) {
                 return false;
             }
             ++existing;
@@ -668,7 +681,7 @@ std::string UsageText() {
         "                                MERGEFILE in a window of three columns\n"
         "  dirsift --quit-when-done NEW OLD\n"
         "                                compare in the window and quit when it ends;\n"
-        "                                with two files, quit once the text is shown\n"
+        "                                with two or three files, quit once the text is shown\n"
         "  dirsift --report NEW OLD      print the changed, added and deleted files\n"
         "  dirsift --diff NEWFILE OLDFILE\n"
         "                                print the line difference of two files\n"

@@ -51,6 +51,7 @@ struct CommandLine {
     std::vector<std::string> labels;          // -L LABEL: new, old (and merge for --merge3)
     bool dryRun = false;                      // --dry-run of --merge-tree: nothing written
     bool findMoves = false;                   // -M, --find-renames of --report
+    bool archives = false;                    // --archives of --report
     unsigned moveSimilarity = 50;             // -MN: the least share of common lines
     std::string error; // the one line of a usage error, without the program's name
 };

@@ -37,6 +37,9 @@ const char* WhatItIs(const ReportedOddEntry& entry) {
         return QT_TRANSLATE_NOOP("CommandLine", "FIFO です (比べません)");
     case OddType::Socket:
         return QT_TRANSLATE_NOOP("CommandLine", "ソケットです (比べません)");
+    case OddType::DuplicateMember:
+        return QT_TRANSLATE_NOOP("CommandLine",
+                                 "アーカイブ内で名前が重複しています (最後のものを比べます)");
     case OddType::Device:
         break;
     }
@@ -84,6 +87,8 @@ const char* TypeWord(OddType type) {
         return "fifo";
     case OddType::Socket:
         return "socket";
+    case OddType::DuplicateMember:
+        return "duplicate-member";
     case OddType::Device:
         break;
     }

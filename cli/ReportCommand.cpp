@@ -121,6 +121,7 @@ int RunReportCommand(const std::string& newEntry, const std::string& oldEntry,
     request.ignoreLineEnds = choices.ignoreLineEnds;
     request.lineOptions = choices.lineOptions;
     request.findMoves = choices.findMoves;
+    request.compareInsideArchives = choices.archives;
     request.moveSimilarity = choices.moveSimilarity;
     std::vector<std::string> entries{newEntry, oldEntry};
     if (choices.merge) {

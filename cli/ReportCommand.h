@@ -29,6 +29,7 @@ struct ReportChoices {
     // The merge entry: the run also tells what the merge tree holds for each listed file.
     std::optional<std::string> merge;
     bool findMoves = false;
+    bool archives = false;
     unsigned moveSimilarity = 50;
 };
 

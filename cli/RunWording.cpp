@@ -24,9 +24,13 @@ std::string PassTitle(const char* source) {
     return title;
 }
 
-// Why an entry names no folder that can be read: its errno, 0 when it does.
+// Why an entry names no folder that can be read: its errno, 0 when it does (or names an
+// archive, which the start checks have read already).
 int WhyNoFolder(const std::string& entry, const std::string& root) {
     struct stat status;
+    if (!root.empty() && ::stat(root.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        return 0;
+    }
     if (root.empty()) {
         if (::stat(entry.c_str(), &status) != 0) {
             return errno;

@@ -2,6 +2,7 @@
 
 #include "platform/CurrentDirectory.h"
 #include "platform/FileFind.h"
+#include "treesource/ArchiveSource.h"
 
 #include <sys/stat.h>
 
@@ -51,9 +52,27 @@ std::string NormalizeDirInput(const std::string& text) {
     return std::string();
 }
 
-std::string RootOfEntry(const std::string& text) {
+namespace {
+
+std::string FolderRootOfEntry(const std::string& text) {
     const std::string root = NormalizeDirInput(text);
     return root.empty() ? root : platform::AbsolutePath(root);
+}
+
+} // namespace
+
+std::string RootOfEntry(const std::string& text) {
+    const std::string folder = FolderRootOfEntry(text);
+    if (!folder.empty()) {
+        return folder;
+    }
+    const std::string trimmed = TrimDirInput(text);
+    return !trimmed.empty() && treesource::IsArchive(trimmed) ? platform::AbsolutePath(trimmed)
+                                                              : std::string();
+}
+
+bool IsArchiveRoot(const std::string& path) {
+    return treesource::IsArchive(path);
 }
 
 namespace {
@@ -100,7 +119,7 @@ std::optional<RootRefusal> CheckRoots(const std::vector<std::string>& roots) {
 }
 
 std::string MergeRootOfEntry(const std::string& text, MissingMerge missing) {
-    const std::string root = RootOfEntry(text);
+    const std::string root = FolderRootOfEntry(text);
     if (!root.empty() || missing == MissingMerge::Refused) {
         return root;
     }

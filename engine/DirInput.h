@@ -16,8 +16,12 @@ std::string NormalizeDirInput(const std::string& text);
 
 // The root of a run for a typed entry: NormalizeDirInput made absolute, links not
 // resolved, so that the history and the report name the same directories from any
-// folder. The empty string when the entry names no directory.
+// folder. An archive (treesource::IsArchive) is a root as a directory is. The empty
+// string when the entry names neither.
 std::string RootOfEntry(const std::string& text);
+
+// Whether path names an archive, which a run takes as a tree as it takes a directory.
+bool IsArchiveRoot(const std::string& path);
 
 // Why the start checks refuse a run: an entry is empty or names no directory; both
 // entries name the same directory text; the merge entry names no directory; the merge
@@ -33,7 +37,8 @@ std::optional<RootRefusal> CheckRoots(const std::vector<std::string>& roots);
 // without files, which the merge copy makes.
 enum class MissingMerge { Refused, Empty };
 
-// The merge root for a typed entry: RootOfEntry; with MissingMerge::Empty, an entry that
+// The merge root for a typed entry: a directory as RootOfEntry takes it (never an
+// archive, which nothing writes into); with MissingMerge::Empty, an entry that
 // names nothing is made absolute as it stands. The empty string otherwise.
 std::string MergeRootOfEntry(const std::string& text, MissingMerge missing);
 

@@ -15,6 +15,7 @@ enum class OddType {
     Fifo,
     Socket,
     Device,
+    DuplicateMember, // a name more than one member of an archive has (the last one stands)
 };
 
 // One such entry: its tree (new or old), its relative path (/sub/name) and what it is.

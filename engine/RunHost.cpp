@@ -3,6 +3,7 @@
 #include "engine/CDirNode.h"
 #include "engine/KnownPresence.h"
 #include "engine/MoveFinder.h"
+#include "engine/SourceComparison.h"
 #include "platform/RotationalDisk.h"
 
 #include <sched.h>
@@ -62,6 +63,13 @@ bool MayGoOn(RunHost& host) {
 }
 
 RunResult RunComparison(const RunRequest& request, RunHost& host) {
+    if (ComparesArchives(request)) {
+        RunResult result = CompareSources(request, host);
+        if (request.compareInsideArchives && result.outcome == RunOutcome::Completed) {
+            CompareInsideArchives(result, request, host);
+        }
+        return result;
+    }
     RunResult result;
     result.roots = request.roots;
     host.m_abort = false;
@@ -84,6 +92,9 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     oldTree->FindDeleted(result, patterns, host, &known, readers, rule);
     newTree.reset();
     oldTree.reset();
+    if (request.compareInsideArchives && !host.m_abort && !host.m_quitSeen) {
+        CompareInsideArchives(result, request, host);
+    }
     result.movesSought = request.findMoves;
     if (request.findMoves && !host.m_abort && !host.m_quitSeen) {
         TakeMoves(result, FindMoves(request.Root(Side::New), request.Root(Side::Old),

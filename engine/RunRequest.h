@@ -25,6 +25,9 @@ struct RunRequest {
     // ones, and similar ones with at least this share of common lines (percent).
     bool findMoves = false;
     unsigned moveSimilarity = 50;
+    // A changed file that is an archive on both sides is compared member by member, its
+    // members listed below its path (/dist/app.zip/lib/a.js).
+    bool compareInsideArchives = false;
 
     const std::string& Root(Side side) const { return RootOf(roots, side); }
     bool HasMerge() const { return roots.size() > Index(Side::Merge); }

@@ -516,6 +516,10 @@ Move %1 to the trash?</translation>
             <translation>a link to a folder above it (not entered)</translation>
         </message>
         <message>
+            <source>アーカイブ内で名前が重複しています (最後のものを比べます)</source>
+            <translation>a name the archive holds more than once (the last one is compared)</translation>
+        </message>
+        <message>
             <source>FIFO です (比べません)</source>
             <translation>a FIFO (not compared)</translation>
         </message>

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <vector>
 
 using namespace cli;
@@ -29,6 +31,9 @@ TEST(CommandLine, TwoFilesOpenTheViewerTwoDirectoriesTheMainWindow) {
     makeFile(temp / "a.txt", "a\n");
     makeFile(temp / "b.txt", "b\n");
     makeDir(temp / "dir");
+    ASSERT_EQ(std::system(("cd '" + temp.Path() + "' && tar czf n.tgz a.txt && tar cf o.tar b.txt")
+                              .c_str()),
+              0);
     using Mode = CommandLine::Mode;
     struct Case {
         std::vector<std::string> args;
@@ -46,6 +51,8 @@ TEST(CommandLine, TwoFilesOpenTheViewerTwoDirectoriesTheMainWindow) {
         {{temp / "a.txt", temp / "b.txt", temp / "a.txt"}, Mode::MergeView},
         {{temp / "a.txt", temp / "missing", temp / "b.txt"}, Mode::MergeView}, // says so
         {{temp / "a.txt"}, Mode::Window},
+        {{temp / "n.tgz", temp / "o.tar"}, Mode::Window}, // archives compare as folders
+        {{temp / "n.tgz", temp / "dir"}, Mode::Window},
     };
     for (const Case& c : cases) {
         const CommandLine line = Parse(c.args);
@@ -189,6 +196,7 @@ TEST(CommandLine, ComparisonChoicesBelongToTheirModes) {
               (LineOptions{.ignoreAllSpace = true, .ignoreCase = true, .ignoreBlankLines = true}));
     EXPECT_EQ(Parse({"--diff", "-b", "n", "o"}).lineOptions,
               LineOptions{.ignoreSpaceChange = true});
+    EXPECT_TRUE(Parse({"--report", "--archives", "n", "o"}).archives);
     EXPECT_TRUE(Parse({"--diff", "--strip-trailing-cr", "n", "o"}).stripTrailingCr);
     const CommandLine report = Parse({"--report", "--exclude", "node_modules/", "--exclude=*.o",
                                       "--strip-trailing-cr", "-B", "--ignore-case", "n", "o"});

@@ -2,6 +2,7 @@
 
 #include "ui/properties/FactTexts.h"
 
+#include "engine/ArchiveMember.h"
 #include "platform/FileInfo.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/Fonts.h"
@@ -23,6 +24,20 @@ void SetValue(QWidget& dialog, int id, const QString& text) {
     }
 }
 
+// The facts of a file of the disk, or of a member of the archive the path leads into.
+std::optional<platform::FileInfo> FileInfoOf(const std::string& fullPath) {
+    const std::optional<engine::ArchivePath> member = engine::SplitArchivePath(fullPath);
+    if (!member) {
+        return platform::GetFileInfo(fullPath);
+    }
+    const std::optional<treesource::EntryFacts> facts = engine::ArchiveMemberFacts(*member);
+    if (!facts || facts->type != treesource::EntryType::File) {
+        return std::nullopt;
+    }
+    return platform::FileInfo{static_cast<int64_t>(facts->size), std::nullopt,
+                              static_cast<time_t>(facts->mtime)};
+}
+
 } // namespace
 
 QString PropertiesTitle(const std::string& relPath) {
@@ -37,7 +52,7 @@ bool ShowFileFacts(QWidget& dialog, const FactControls& controls, const std::str
     ui::ShowPathsWithBackslashes(*edit);
     edit->setText(ui::NameDisplayText(fullPath));
     edit->setCursorPosition(0);
-    const std::optional<platform::FileInfo> info = platform::GetFileInfo(fullPath);
+    const std::optional<platform::FileInfo> info = FileInfoOf(fullPath);
     if (!info) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "ui/viewer/DiffData.h"
 
+#include "engine/ArchiveMember.h"
 #include "linediff/LineColumns.h"
 #include "platform/AddressSpace.h"
 #include "platform/DisplayWidth.h"
@@ -199,10 +200,21 @@ void ComputePath(DiffData& data) {
     }
 }
 
+// A side's file: of the disk, or a member of an archive that the path leads into.
+bool LoadSide(DiffData& data, const std::string& path, bool isNew) {
+    if (const std::optional<engine::ArchivePath> member = engine::SplitArchivePath(path)) {
+        std::string bytes;
+        return engine::ReadArchiveMember(*member, bytes) == 0 &&
+               (isNew ? data.diff.LoadNewBytes(std::move(bytes))
+                      : data.diff.LoadOldBytes(std::move(bytes)));
+    }
+    return isNew ? data.diff.LoadNewFile(path) : data.diff.LoadOldFile(path);
+}
+
 bool LoadSides(DiffData& data, const std::string& newPath, const std::string& oldPath) {
-    if (ShowsNewSide(data.mode) && !data.diff.LoadNewFile(newPath)) {
+    if (ShowsNewSide(data.mode) && !LoadSide(data, newPath, true)) {
         data.unreadablePath = newPath;
-    } else if (ShowsOldSide(data.mode) && !data.diff.LoadOldFile(oldPath)) {
+    } else if (ShowsOldSide(data.mode) && !LoadSide(data, oldPath, false)) {
         data.unreadablePath = oldPath;
     }
     return data.unreadablePath.empty();

@@ -146,6 +146,16 @@ TEST_F(PropertyDlgTest, TwoFilesShowTheirPlacesAndFacts) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// A member of an archive shows the facts the archive holds for it.
+TEST_F(PropertyDlgTest, ArchiveMembersShowTheArchivesFacts) {
+    MakeFile(m_dir / "n/top/src/a.c", std::string(1536, 'n'));
+    ASSERT_EQ(std::system(("cd '" + m_dir.Path() + "/n' && tar czf ../n.tgz top").c_str()), 0);
+    m_new = m_dir / "n.tgz";
+    CPropertyDlg& dlg = OpenTwoFiles("/src/a.c");
+    EXPECT_EQ(Text(dlg, res::IDC_NEW_MODIFIED), QStringLiteral("2004 年 3 月 7 日 (日) 09:05:03"));
+    EXPECT_EQ(Text(dlg, res::IDC_NEW_SIZE), QStringLiteral("1536 byte (1.50 Kbyte)"));
+}
+
 // The narrowest value texts, beside the comparison buttons, still show a size in T whole.
 TEST_F(PropertyDlgTest, LongValuesFitTheirTexts) {
     makeSparseFile(m_new + "/big", 5497558138880);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -146,4 +147,21 @@ TEST(DiffData, AFileThatWouldLeaveTheWindowNoRoomIsRefusedAsTooLarge) {
         return small.RowCount() == 1 && small.Notice().isEmpty() && large.RowCount() == 0 &&
                large.Notice() == tooLarge;
     }));
+}
+
+// A path that leads into an archive shows the member's lines, and a member that is not
+// there is unreadable as a missing file is.
+TEST(DiffData, MembersOfArchivesAreRead) {
+    TempDir dir;
+    makeFile(dir / "n/top/lib/a.js", "one\ntwo\n");
+    makeFile(dir / "o/top/lib/a.js", "one\n");
+    ASSERT_EQ(std::system(("cd '" + dir.Path() + "/n' && tar czf ../n.tgz top && cd ../o && " +
+                           "zip -qr ../o.zip top")
+                              .c_str()),
+              0);
+    const DiffDocument document(
+        LoadDiffData(ViewMode::Difference, dir / "n.tgz/lib/a.js", dir / "o.zip/lib/a.js"));
+    EXPECT_EQ(document.RowCount(), 2u);
+    EXPECT_TRUE(LoadDiffData(ViewMode::Difference, dir / "n.tgz/lib/a.js", dir / "n.tgz/lib/b.js")
+                    ->unreadablePath == dir / "n.tgz/lib/b.js");
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "treesource/TreeSource.h"
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// A path that leads into an archive, as a run's root and an entry's relative path make
+// it ("/tmp/app.tgz/lib/a.js"): the archive's own path and the member's path in its tree
+// ("lib/a.js"). Nothing when the path is a file of the disk or leads into no archive.
+struct ArchivePath {
+    std::string archive;
+    std::string member;
+};
+std::optional<ArchivePath> SplitArchivePath(const std::string& path);
+
+// A member's facts as the archive holds them (its link followed within the archive);
+// nothing when the archive has no such member.
+std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path);
+
+// A member's bytes, streamed out of the archive into bytes: 0, or the errno of why it
+// cannot be read.
+int ReadArchiveMember(const ArchivePath& path, std::string& bytes);
+
+} // namespace engine

@@ -1,0 +1,306 @@
+#include "engine/SourceComparison.h"
+
+#include "platform/FileFind.h"
+#include "platform/PatternList.h"
+#include "treesource/ArchiveSource.h"
+#include "treesource/OpenSource.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace engine {
+
+namespace {
+
+using treesource::EntryFacts;
+using treesource::EntryType;
+using treesource::TreeSource;
+
+std::optional<OddType> OddTypeOf(EntryType type) {
+    switch (type) {
+    case EntryType::DanglingLink:
+        return OddType::DanglingLink;
+    case EntryType::Fifo:
+        return OddType::Fifo;
+    case EntryType::Socket:
+        return OddType::Socket;
+    case EntryType::Device:
+        return OddType::Device;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsFile(const std::optional<EntryFacts>& facts) {
+    return facts && facts->type == EntryType::File;
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+// A tree of one side and what the run says of it.
+struct SideTree {
+    const TreeSource& source;
+    const std::string& root;
+    Side side;
+};
+
+// A folder of the walk: its path, whether the other tree lacks it (or a folder above it),
+// its identity on the disk, and the subfolders still to enter.
+struct Frame {
+    std::string folder;
+    bool oneSided = false;
+    std::pair<uint64_t, uint64_t> id;
+    std::vector<std::string> subfolders;
+    size_t next = 0;
+};
+
+// Walks a tree in the folder comparison's order, handing each file a pattern names to
+// visit (its path and facts), noting the folders the other tree lacks, the link loops,
+// and the folders that cannot be listed. False when the run is stopping.
+template <typename Visit>
+bool Walk(const SideTree& walked, const TreeSource& other, const platform::PatternList& patterns,
+          RunHost& host, RunResult& result, Visit visit) {
+    std::vector<Frame> frames;
+    const auto enter = [&](std::string folder, bool oneSided, std::pair<uint64_t, uint64_t> id) {
+        if (!MayGoOn(host)) {
+            return false;
+        }
+        int error = 0;
+        const std::vector<treesource::Entry> entries = walked.source.List(folder, error);
+        if (error != 0) {
+            host.NoteTrouble(walked.root + "/" + folder + "/", error);
+            result.Add(ResultKind::Unreadable, "/" + folder + "/");
+        }
+        Frame frame{std::move(folder), oneSided, id, {}, 0};
+        for (const std::string& pattern : patterns.patterns) {
+            for (const treesource::Entry& entry : entries) {
+                if (entry.facts.type != EntryType::Folder &&
+                    platform::MatchesPattern(pattern, entry.name) &&
+                    !patterns.ExcludesFile(entry.name) &&
+                    !visit(Joined(frame.folder, entry.name), entry.facts)) {
+                    return false;
+                }
+            }
+        }
+        for (const treesource::Entry& entry : entries) {
+            if (entry.facts.type == EntryType::Folder && !patterns.ExcludesDirectory(entry.name) &&
+                !(entry.facts.isLink && entry.facts.inode == 0)) {
+                frame.subfolders.push_back(entry.name);
+            }
+        }
+        frames.push_back(std::move(frame));
+        return true;
+    };
+    if (!enter(std::string(), false, {0, 0})) {
+        return false;
+    }
+    while (!frames.empty()) {
+        Frame& top = frames.back();
+        if (top.next == top.subfolders.size()) {
+            frames.pop_back();
+            continue;
+        }
+        const std::string& name = top.subfolders[top.next++];
+        const std::string path = Joined(top.folder, name);
+        const EntryFacts facts = *walked.source.Facts(path);
+        const std::pair<uint64_t, uint64_t> id{facts.device, facts.inode};
+        const bool loop = id.second != 0 && std::any_of(frames.begin(), frames.end(), [&](const Frame& f) {
+                              return f.id == id;
+                          });
+        if (loop) {
+            if (patterns.Names(name)) {
+                host.NoteOddEntry({walked.side, "/" + path, OddType::LinkLoop});
+            }
+            continue;
+        }
+        const std::optional<EntryFacts> counterpart = other.Facts(path);
+        const bool oneSided = !counterpart || counterpart->type != EntryType::Folder;
+        if (oneSided && !top.oneSided && patterns.Names(name)) {
+            host.NoteOddEntry({walked.side, "/" + path, OddType::Directory});
+        }
+        if (!enter(path, oneSided || top.oneSided, id)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class SourceRun {
+public:
+    SourceRun(const RunRequest& request, RunHost& host, const TreeSource& newTree,
+              const TreeSource& oldTree)
+        : m_request(request), m_host(host), m_new{newTree, request.Root(Side::New), Side::New},
+          m_old{oldTree, request.Root(Side::Old), Side::Old},
+          m_patterns(platform::PatternList::FromLines(request.patterns)) {
+        m_result.roots = request.roots;
+    }
+
+    RunResult Run() {
+        const bool walked =
+            Walk(m_new, m_old.source, m_patterns, m_host, m_result,
+                 [this](const std::string& path, const EntryFacts& facts) {
+                     return NewOrChanged(path, facts);
+                 }) &&
+            Walk(m_old, m_new.source, m_patterns, m_host, m_result,
+                 [this](const std::string& path, const EntryFacts& facts) {
+                     return Deleted(path, facts);
+                 });
+        (void)walked;
+        if (m_host.m_abort) {
+            m_result.outcome = RunOutcome::Stopped;
+        } else if (m_host.m_quitSeen) {
+            m_result.outcome = RunOutcome::Interrupted;
+        }
+        return std::move(m_result);
+    }
+
+private:
+    static int TroubleOf(const SideTree& tree, const std::string& path) {
+        return tree.source.Trouble(path);
+    }
+
+    void Unreadable(const SideTree& tree, const std::string& path, int error) {
+        m_host.NoteTrouble(tree.root + "/" + path, error);
+        m_result.Add(ResultKind::Unreadable, "/" + path);
+    }
+
+    bool NewOrChanged(const std::string& path, const EntryFacts& facts) {
+        if (!SetStatus(m_host, Progress{RunPass::NewAndChanged, "/" + path})) {
+            return false;
+        }
+        if (const std::optional<OddType> odd = OddTypeOf(facts.type)) {
+            m_host.NoteOddEntry({Side::New, "/" + path, *odd});
+            return true;
+        }
+        const std::optional<EntryFacts> oldFacts = m_old.source.Facts(path);
+        if (!IsFile(oldFacts)) {
+            if (const int error = TroubleOf(m_new, path); error != 0) {
+                Unreadable(m_new, path, error);
+            } else {
+                m_result.Add(ResultKind::Added, "/" + path);
+            }
+            return true;
+        }
+        if (facts.size != oldFacts->size && !m_request.ignoreLineEnds) {
+            const int newError = TroubleOf(m_new, path);
+            const int oldError = newError == 0 ? TroubleOf(m_old, path) : 0;
+            if (newError != 0 || oldError != 0) {
+                Unreadable(newError != 0 ? m_new : m_old, path, newError != 0 ? newError : oldError);
+            } else {
+                m_result.Add(ResultKind::Changed, "/" + path);
+            }
+            return true;
+        }
+        int newError = 0;
+        int oldError = 0;
+        const std::optional<treesource::ContentDigest> newDigest = m_new.source.DigestOf(path, newError);
+        const std::optional<treesource::ContentDigest> oldDigest =
+            newDigest ? m_old.source.DigestOf(path, oldError) : std::nullopt;
+        if (!newDigest || !oldDigest) {
+            Unreadable(newError != 0 ? m_new : m_old, path, newError != 0 ? newError : oldError);
+        } else if (!newDigest->SameAs(*oldDigest, m_request.ignoreLineEnds)) {
+            m_result.Add(ResultKind::Changed, "/" + path);
+        }
+        return true;
+    }
+
+    bool Deleted(const std::string& path, const EntryFacts& facts) {
+        if (!SetStatus(m_host, Progress{RunPass::Deleted, "/" + path})) {
+            return false;
+        }
+        if (const std::optional<OddType> odd = OddTypeOf(facts.type)) {
+            m_host.NoteOddEntry({Side::Old, "/" + path, *odd});
+            return true;
+        }
+        if (IsFile(m_new.source.Facts(path))) {
+            return true; // pass 2 has listed it
+        }
+        if (const int error = TroubleOf(m_old, path); error != 0) {
+            Unreadable(m_old, path, error);
+        } else {
+            m_result.Add(ResultKind::Deleted, "/" + path);
+        }
+        return true;
+    }
+
+    const RunRequest& m_request;
+    RunHost& m_host;
+    SideTree m_new;
+    SideTree m_old;
+    platform::PatternList m_patterns;
+    RunResult m_result;
+};
+
+void NoteArchiveTrouble(RunHost& host, Side side, const std::string& root,
+                        const TreeSource& source) {
+    const auto* archive = dynamic_cast<const treesource::ArchiveSource*>(&source);
+    if (archive == nullptr) {
+        return;
+    }
+    if (archive->Error() != 0) {
+        host.NoteTrouble(root, archive->Error());
+    }
+    for (const std::string& path : archive->Duplicates()) {
+        host.NoteOddEntry({side, "/" + path, OddType::DuplicateMember});
+    }
+}
+
+} // namespace
+
+bool ComparesArchives(const RunRequest& request) {
+    return treesource::IsArchive(request.Root(Side::New)) ||
+           treesource::IsArchive(request.Root(Side::Old));
+}
+
+RunResult CompareSources(const RunRequest& request, RunHost& host, const TreeSource& newTree,
+                         const TreeSource& oldTree) {
+    return SourceRun(request, host, newTree, oldTree).Run();
+}
+
+RunResult CompareSources(const RunRequest& request, RunHost& host) {
+    host.m_abort = false;
+    host.m_quitSeen = false;
+    SetStatus(host, Progress{RunPass::Scan, request.Root(Side::New)});
+    const auto newTree = treesource::OpenSource(request.Root(Side::New), request.ignoreLineEnds);
+    NoteArchiveTrouble(host, Side::New, request.Root(Side::New), *newTree);
+    SetStatus(host, Progress{RunPass::Scan, request.Root(Side::Old)});
+    const auto oldTree = treesource::OpenSource(request.Root(Side::Old), request.ignoreLineEnds);
+    NoteArchiveTrouble(host, Side::Old, request.Root(Side::Old), *oldTree);
+    return CompareSources(request, host, *newTree, *oldTree);
+}
+
+void CompareInsideArchives(RunResult& result, const RunRequest& request, RunHost& host) {
+    const std::string& newRoot = result.Root(Side::New);
+    const std::string& oldRoot = result.Root(Side::Old);
+    std::vector<std::string> archives;
+    result.RemoveIf(ResultKind::Changed, [&](const std::string& path) {
+        const bool both =
+            treesource::IsArchive(newRoot + path) && treesource::IsArchive(oldRoot + path);
+        if (both) {
+            archives.push_back(path);
+        }
+        return both;
+    });
+    for (const std::string& path : archives) {
+        if (!MayGoOn(host)) {
+            return;
+        }
+        RunRequest inner = request;
+        inner.roots = {newRoot + path, oldRoot + path};
+        const treesource::ArchiveSource::Options options{request.ignoreLineEnds};
+        const treesource::ArchiveSource newTree(inner.roots[0], options);
+        NoteArchiveTrouble(host, Side::New, inner.roots[0], newTree);
+        const treesource::ArchiveSource oldTree(inner.roots[1], options);
+        NoteArchiveTrouble(host, Side::Old, inner.roots[1], oldTree);
+        const RunResult members = CompareSources(inner, host, newTree, oldTree);
+        for (ResultKind kind : kResultKinds) {
+            for (const std::string& member : members.Paths(kind)) {
+                result.Add(kind, path + member);
+            }
+        }
+    }
+}
+
+} // namespace engine

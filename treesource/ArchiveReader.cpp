@@ -1,0 +1,41 @@
+#include "treesource/ArchiveReader.h"
+
+namespace treesource {
+
+namespace {
+
+constexpr size_t kBlock = 64 * 1024;
+
+} // namespace
+
+ArchiveReader::ArchiveReader(const std::string& path) : m_archive(archive_read_new()) {
+    archive_read_support_filter_all(m_archive);
+    archive_read_support_format_all(m_archive);
+    m_opened = archive_read_open_filename(m_archive, path.c_str(), kBlock) == ARCHIVE_OK;
+}
+
+ArchiveReader::~ArchiveReader() {
+    archive_read_free(m_archive);
+}
+
+int ArchiveReader::Next(archive_entry*& entry) {
+    for (int retries = 0;; ++retries) {
+        const int status = archive_read_next_header(m_archive, &entry);
+        if (status == ARCHIVE_OK || status == ARCHIVE_WARN) {
+            return ARCHIVE_OK;
+        }
+        if (status == ARCHIVE_EOF) {
+            return ARCHIVE_EOF;
+        }
+        if (status != ARCHIVE_RETRY || retries > 8) {
+            return ARCHIVE_FATAL;
+        }
+    }
+}
+
+std::string ArchiveReader::ErrorText() const {
+    const char* text = archive_error_string(m_archive);
+    return text != nullptr ? text : std::string();
+}
+
+} // namespace treesource

@@ -1,0 +1,372 @@
+#include "treesource/ArchiveSource.h"
+
+#include "treesource/ArchiveReader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace treesource {
+
+namespace {
+
+constexpr size_t kBlock = 256 * 1024;
+constexpr int kMostLinkHops = 32;
+
+// The member's name as a path of the tree: its parts without empty ones and ".", "..",
+// kept as a name ("../x" stays "../x", "/etc/x" is "etc/x").
+std::string TreePath(const char* name) {
+    std::string path;
+    const std::string text = name != nullptr ? name : "";
+    for (size_t start = 0; start <= text.size();) {
+        size_t slash = text.find('/', start);
+        if (slash == std::string::npos) {
+            slash = text.size();
+        }
+        const std::string part = text.substr(start, slash - start);
+        if (!part.empty() && part != ".") {
+            path += path.empty() ? part : "/" + part;
+        }
+        start = slash + 1;
+    }
+    return path;
+}
+
+std::string ParentOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Where a link's target leads from the folder the link is in; nothing when it leaves the
+// archive (absolute, or ".." past its root).
+std::optional<std::string> LinkDestination(const std::string& folder, const std::string& target) {
+    if (target.empty() || target[0] == '/') {
+        return std::nullopt;
+    }
+    std::vector<std::string> parts;
+    for (const std::string& text : {folder, target}) {
+        for (size_t start = 0; start <= text.size();) {
+            size_t slash = text.find('/', start);
+            if (slash == std::string::npos) {
+                slash = text.size();
+            }
+            const std::string part = text.substr(start, slash - start);
+            if (part == "..") {
+                if (parts.empty()) {
+                    return std::nullopt;
+                }
+                parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            start = slash + 1;
+        }
+    }
+    std::string path;
+    for (const std::string& part : parts) {
+        path += path.empty() ? part : "/" + part;
+    }
+    return path;
+}
+
+EntryType TypeOf(mode_t type) {
+    switch (type) {
+    case AE_IFDIR:
+        return EntryType::Folder;
+    case AE_IFIFO:
+        return EntryType::Fifo;
+    case AE_IFSOCK:
+        return EntryType::Socket;
+    case AE_IFCHR:
+    case AE_IFBLK:
+        return EntryType::Device;
+    default:
+        return EntryType::File;
+    }
+}
+
+// The bytes of the member the reader stands at, up to limit; error EFBIG past it.
+class MemberStream : public ByteStream {
+public:
+    MemberStream(archive* reader, uint64_t limit) : m_reader(reader), m_limit(limit) {}
+    ssize_t Read(void* buffer, size_t size) override {
+        const la_ssize_t got = archive_read_data(m_reader, buffer, size);
+        if (got < 0) {
+            m_error = archive_errno(m_reader) == ENOMEM ? ENOMEM : EIO;
+            m_fatal = got == ARCHIVE_FATAL;
+            return -1;
+        }
+        m_read += static_cast<uint64_t>(got);
+        if (m_read > m_limit) {
+            m_error = EFBIG;
+            return -1;
+        }
+        return got;
+    }
+    int Error() const override { return m_error; }
+    bool Fatal() const { return m_fatal; }
+
+private:
+    archive* m_reader;
+    uint64_t m_limit;
+    uint64_t m_read = 0;
+    int m_error = 0;
+    bool m_fatal = false;
+};
+
+// A member opened again for reading: the archive read from its start up to it.
+class ReopenedMember : public ByteStream {
+public:
+    ReopenedMember(std::unique_ptr<ArchiveReader> reader, uint64_t limit)
+        : m_reader(std::move(reader)), m_stream(m_reader->Get(), limit) {}
+    ssize_t Read(void* buffer, size_t size) override { return m_stream.Read(buffer, size); }
+    int Error() const override { return m_stream.Error(); }
+
+private:
+    std::unique_ptr<ArchiveReader> m_reader;
+    MemberStream m_stream;
+};
+
+} // namespace
+
+bool IsArchive(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) {
+        return false;
+    }
+    ArchiveReader reader(path);
+    archive_entry* entry = nullptr;
+    return reader.Opened() && reader.Next(entry) != ARCHIVE_FATAL &&
+           archive_format(reader.Get()) != ARCHIVE_FORMAT_EMPTY;
+}
+
+ArchiveSource::ArchiveSource(std::string path, const Options& options)
+    : m_path(std::move(path)), m_options(options) {
+    ReadAll();
+    TakeTopFolder();
+}
+
+void ArchiveSource::ReadAll() {
+    ArchiveReader reader(m_path);
+    if (!reader.Opened()) {
+        m_error = archive_errno(reader.Get()) > 0 ? archive_errno(reader.Get()) : EIO;
+        m_reason = reader.ErrorText();
+        return;
+    }
+    archive_entry* entry = nullptr;
+    for (size_t index = 0;; ++index) {
+        const int status = reader.Next(entry);
+        if (status == ARCHIVE_EOF) {
+            return;
+        }
+        if (status != ARCHIVE_OK) {
+            m_error = EIO;
+            m_reason = reader.ErrorText();
+            return;
+        }
+        const char* name = archive_entry_pathname(entry);
+        if (name == nullptr) {
+            name = archive_entry_pathname_utf8(entry);
+        }
+        std::string path = TreePath(name);
+        Member member;
+        member.index = index;
+        EntryFacts& facts = member.facts;
+        facts.type = TypeOf(archive_entry_filetype(entry));
+        facts.size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        facts.mtime = archive_entry_mtime(entry);
+        facts.mode = archive_entry_perm(entry);
+        if (archive_entry_filetype(entry) == AE_IFLNK) {
+            facts.isLink = true;
+            const char* target = archive_entry_symlink(entry);
+            facts.linkTarget = target != nullptr ? target : "";
+        } else if (const char* link = archive_entry_hardlink(entry); link != nullptr &&
+                                                                    facts.size == 0) {
+            member.hardLink = TreePath(link);
+        } else if (facts.type == EntryType::File) {
+            if (archive_entry_is_data_encrypted(entry)) {
+                member.error = EACCES;
+            } else if (m_options.digests) {
+                MemberStream stream(reader.Get(), m_options.memberLimit);
+                member.digest = DigestStream(stream, m_options.acrossLineEnds, member.error);
+                if (member.digest) {
+                    facts.size = member.digest->size;
+                }
+                if (stream.Fatal()) {
+                    AddMember(std::move(path), std::move(member));
+                    m_error = EIO;
+                    m_reason = reader.ErrorText();
+                    return;
+                }
+            }
+        }
+        AddMember(std::move(path), std::move(member));
+    }
+}
+
+void ArchiveSource::AddMember(std::string path, Member member) {
+    if (path.empty()) {
+        return;
+    }
+    // The folders on its way, for archives that list only their files.
+    for (std::string folder = ParentOf(path); !folder.empty(); folder = ParentOf(folder)) {
+        Member implied;
+        implied.facts.type = EntryType::Folder;
+        implied.facts.mode = 0755;
+        implied.index = member.index;
+        if (!m_members.emplace(folder, implied).second) {
+            break;
+        }
+    }
+    const auto [place, added] = m_members.try_emplace(path, member);
+    if (added) {
+        return;
+    }
+    // A folder named again (tar lists it, then its files) is no duplicate.
+    const bool bothFolders =
+        place->second.facts.type == EntryType::Folder && member.facts.type == EntryType::Folder;
+    if (!bothFolders &&
+        std::find(m_duplicates.begin(), m_duplicates.end(), path) == m_duplicates.end()) {
+        m_duplicates.push_back(path);
+    }
+    place->second = std::move(member);
+}
+
+void ArchiveSource::TakeTopFolder() {
+    if (m_members.empty()) {
+        return;
+    }
+    const std::string top = m_members.begin()->first.substr(0, m_members.begin()->first.find('/'));
+    const auto topMember = m_members.find(top);
+    if (topMember == m_members.end() || topMember->second.facts.type != EntryType::Folder) {
+        return;
+    }
+    const std::string prefix = top + "/";
+    for (const auto& [path, member] : m_members) {
+        if (path != top && path.compare(0, prefix.size(), prefix) != 0) {
+            return;
+        }
+    }
+    std::map<std::string, Member> inside;
+    for (auto& [path, member] : m_members) {
+        if (path == top) {
+            continue;
+        }
+        if (member.hardLink.compare(0, prefix.size(), prefix) == 0) {
+            member.hardLink.erase(0, prefix.size());
+        }
+        inside.emplace(path.substr(prefix.size()), std::move(member));
+    }
+    for (std::string& path : m_duplicates) {
+        path.erase(0, std::min(path.size(), prefix.size()));
+    }
+    m_members = std::move(inside);
+}
+
+const ArchiveSource::Member* ArchiveSource::Resolved(const std::string& path) const {
+    std::string current = path;
+    for (int hop = 0; hop <= kMostLinkHops; ++hop) {
+        const auto found = m_members.find(current);
+        if (found == m_members.end()) {
+            return nullptr;
+        }
+        const Member& member = found->second;
+        std::optional<std::string> next;
+        if (member.facts.isLink) {
+            next = LinkDestination(ParentOf(current), member.facts.linkTarget);
+        } else if (!member.hardLink.empty()) {
+            next = member.hardLink;
+        } else {
+            return &member;
+        }
+        if (!next) {
+            return nullptr;
+        }
+        current = *next;
+    }
+    return nullptr;
+}
+
+std::optional<EntryFacts> ArchiveSource::Facts(const std::string& path) const {
+    const auto found = m_members.find(path);
+    if (found == m_members.end()) {
+        return std::nullopt;
+    }
+    EntryFacts facts = found->second.facts;
+    const Member* target = Resolved(path);
+    if (target == nullptr) {
+        facts.type = EntryType::DanglingLink;
+        facts.size = 0;
+        return facts;
+    }
+    if (target != &found->second) {
+        const bool isLink = facts.isLink;
+        const std::string linkTarget = facts.linkTarget;
+        facts = target->facts;
+        facts.isLink = isLink;
+        facts.linkTarget = linkTarget;
+    }
+    return facts;
+}
+
+std::vector<Entry> ArchiveSource::List(const std::string& folder, int& error) const {
+    error = 0;
+    std::vector<Entry> entries;
+    const std::string prefix = folder.empty() ? folder : folder + "/";
+    for (auto it = m_members.lower_bound(prefix); it != m_members.end(); ++it) {
+        const std::string& path = it->first;
+        if (path.compare(0, prefix.size(), prefix) != 0) {
+            break;
+        }
+        if (path.size() == prefix.size() || path.find('/', prefix.size()) != std::string::npos) {
+            continue;
+        }
+        entries.push_back({path.substr(prefix.size()), *Facts(path)});
+    }
+    return entries;
+}
+
+int ArchiveSource::Trouble(const std::string& path) const {
+    int error = 0;
+    DigestOf(path, error);
+    return error;
+}
+
+std::optional<ContentDigest> ArchiveSource::DigestOf(const std::string& path, int& error) const {
+    const Member* member = Resolved(path);
+    if (member == nullptr || member->facts.type != EntryType::File) {
+        error = ENOENT;
+        return std::nullopt;
+    }
+    error = member->error;
+    return member->digest;
+}
+
+std::unique_ptr<ByteStream> ArchiveSource::Open(const std::string& path, int& error) const {
+    const Member* member = Resolved(path);
+    if (member == nullptr || member->facts.type != EntryType::File) {
+        error = ENOENT;
+        return nullptr;
+    }
+    if (member->error != 0) {
+        error = member->error;
+        return nullptr;
+    }
+    auto reader = std::make_unique<ArchiveReader>(m_path);
+    archive_entry* entry = nullptr;
+    for (size_t index = 0; reader->Opened(); ++index) {
+        if (reader->Next(entry) != ARCHIVE_OK) {
+            break;
+        }
+        if (index == member->index) {
+            error = 0;
+            return std::make_unique<ReopenedMember>(std::move(reader), m_options.memberLimit);
+        }
+    }
+    error = EIO;
+    return nullptr;
+}
+
+} // namespace treesource

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "treesource/TreeSource.h"
+
+#include <map>
+
+namespace treesource {
+
+// Whether path names a regular file that libarchive reads as an archive (tar with any of
+// its compressions, zip, 7z, cpio, ar, ...), an empty file being none.
+bool IsArchive(const std::string& path);
+
+// An archive as a tree, read through libarchive. Made, it has read the whole archive
+// once, in its own order, without writing anything: each member's facts, and the digest
+// of each file's bytes, streamed. A single top folder that holds every member (the usual
+// "project-2.4/") is the root. Member names are taken as they stand, never against the
+// disk: "../x" and "/etc/x" are the entries "../x" and "etc/x" of the tree; a link is
+// followed only to a file of the archive, else it dangles.
+class ArchiveSource : public TreeSource {
+public:
+    struct Options {
+        bool acrossLineEnds = false;
+        // A member whose bytes run past this is unreadable (EFBIG), as a zip bomb is; the
+        // reading goes on after it.
+        uint64_t memberLimit = uint64_t(4) << 30;
+        // Whether the reading works out each file's digest; without, only the facts are
+        // read (to open a member after).
+        bool digests = true;
+    };
+    ArchiveSource(std::string path, const Options& options);
+
+    std::vector<Entry> List(const std::string& folder, int& error) const override;
+    std::optional<EntryFacts> Facts(const std::string& path) const override;
+    // Reads the archive again up to the member and streams its bytes.
+    std::unique_ptr<ByteStream> Open(const std::string& path, int& error) const override;
+    int Trouble(const std::string& path) const override;
+    std::optional<ContentDigest> DigestOf(const std::string& path, int& error) const override;
+
+    // Why the archive could not be read to its end (errno; 0 when it could), and
+    // libarchive's words for it. The members read before stay.
+    int Error() const { return m_error; }
+    const std::string& Reason() const { return m_reason; }
+    // The paths that more than one member had (the last one stands), each once.
+    const std::vector<std::string>& Duplicates() const { return m_duplicates; }
+
+private:
+    struct Member {
+        EntryFacts facts;
+        size_t index = 0; // its place in the archive's order
+        int error = 0;    // why its bytes could not be read
+        std::optional<ContentDigest> digest;
+        std::string hardLink; // the member whose bytes it shares (a tar hard link)
+    };
+    void ReadAll();
+    void AddMember(std::string path, Member member);
+    void TakeTopFolder();
+    const Member* Resolved(const std::string& path) const;
+
+    std::string m_path;
+    Options m_options;
+    std::map<std::string, Member> m_members;
+    std::vector<std::string> m_duplicates;
+    int m_error = 0;
+    std::string m_reason;
+};
+
+} // namespace treesource
