@@ -23,5 +23,6 @@ DIRSIFT_WINDOW_ENTRY int DirSiftViewerWindow(WindowStart* start) {
 
 DIRSIFT_WINDOW_ENTRY int DirSiftMergeWindow(WindowStart* start) {
     const CommandLine& line = *start->line;
-    return RunMergeViewApp(start->argc, start->argv, {line.paths[0], line.paths[1], line.paths[2]});
+    return RunMergeViewApp(start->argc, start->argv, {line.paths[0], line.paths[1], line.paths[2]},
+                           line.quitWhenDone);
 }

@@ -277,7 +277,8 @@ constexpr Option kOptions[] = {
      TakeMode<Mode::GitExternalDiff>},
     {"help", 'h', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Help>},
     {"version", '\0', no_argument, nullptr, kAnyMode, nullptr, TakeMode<Mode::Version>},
-    {"quit-when-done", '\0', no_argument, nullptr, kWindows, nullptr, TakeQuitWhenDone},
+    {"quit-when-done", '\0', no_argument, nullptr, kWindows | Bit(Mode::MergeView), nullptr,
+     TakeQuitWhenDone},
     {"jobs", '\0', required_argument, "N", kWindows | kReport | kMergeTree,
      "with --report, --merge-tree or the window: compare\n"
      "files on N threads (default: one per core up to 8,\n"
@@ -680,7 +681,7 @@ std::string UsageText() {
         "                                MERGEFILE in a window of three columns\n"
         "  dirsift --quit-when-done NEW OLD\n"
         "                                compare in the window and quit when it ends;\n"
-        "                                with two files, quit once the text is shown\n"
+        "                                with two or three files, quit once the text is shown\n"
         "  dirsift --report NEW OLD      print the changed, added and deleted files\n"
         "  dirsift --diff NEWFILE OLDFILE\n"
         "                                print the line difference of two files\n"

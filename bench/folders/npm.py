@@ -14,7 +14,6 @@ Targets: wall at most 0.7 x diff -rq on neighbouring versions and 1.0 x far apar
 at most 2 x on both; the exit status is 1 when one fails.
 """
 import argparse
-import importlib.util
 import os
 import statistics
 import subprocess
@@ -25,16 +24,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 from renames import npm_tree  # noqa: E402
-
-def _folders_run():
-    """This folder's run.py (renames puts linediff's run.py first on the path)."""
-    spec = importlib.util.spec_from_file_location("folders_run", os.path.join(HERE, "run.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+from run import report_sets  # noqa: E402
 
 
-folders_run = _folders_run()
+def p90(values):
+    """The 90th percentile, as bench/linediff/run.py takes it."""
+    return statistics.quantiles(values, n=10, method="inclusive")[-1]
 
 # Name, new version, old version, wall target, CPU target.
 PAIRS = [("neighbouring", "5.4.5", "5.3.3", 0.7, 2.0),
@@ -48,11 +43,6 @@ def timed(command):
     out = child.stdout.read()
     _, _, usage = os.wait4(child.pid, 0)
     return time.perf_counter() - start, usage.ru_utime + usage.ru_stime, out
-
-
-def p90(values):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, round(0.9 * (len(ordered) - 1)))]
 
 
 def changed_by_diff(output, new):
@@ -72,7 +62,7 @@ def compare(dirsift, new, old, runs):
             wall, cpu, _ = timed(command)
             figures[name][0].append(wall)
             figures[name][1].append(cpu)
-    agree = folders_run.report_sets(outputs["dirsift"]).get("[変更]", set()) == \
+    agree = report_sets(outputs["dirsift"]).get("[変更]", set()) == \
         changed_by_diff(outputs["diff"], new)
     return figures, agree
 

@@ -44,15 +44,25 @@ LARGE_REPEAT = 3
 TARGET_REPEAT = 15
 
 
-def wall_times(tools, repeat):
-    """The median wall time of each command, the commands taking turns."""
+def wall_series(tools, repeat):
+    """Every run's wall time of each command, the commands taking turns."""
     times = {tool: [] for tool in tools}
     for _ in range(repeat):
         for tool, command in tools.items():
             start = time.perf_counter()
             subprocess.run(command, stdout=subprocess.DEVNULL, check=False)
             times[tool].append(time.perf_counter() - start)
-    return {tool: statistics.median(values) for tool, values in times.items()}
+    return times
+
+
+def wall_times(tools, repeat):
+    """The median wall time of each command, the commands taking turns."""
+    return {tool: statistics.median(values) for tool, values in wall_series(tools, repeat).items()}
+
+
+def p90(values):
+    """The 90th percentile: the value that 90 % of the runs do not exceed."""
+    return statistics.quantiles(values, n=10, method="inclusive")[-1]
 
 
 def peak_mib(command, tries=3):

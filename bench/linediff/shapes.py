@@ -10,10 +10,11 @@ is the same file. The texts are real, none of them written here:
   log         the Debian change logs under /usr/share/doc (each file once), the first
               870,826 lines, the block from the logs after them.
 
-For each pair it prints the median wall time of `dirsift --diff NEW OLD` and of
-`diff --minimal OLD NEW`, taking turns, their peak memory (/usr/bin/time -v), the count
-of added plus deleted lines of each (they must be equal) and the targets: at most 1.5
-times diff --minimal's time and 2 times its peak memory. The cut pair (lib/typescript.js
+For each pair it prints the median and the 90th percentile of the wall time of
+`dirsift --diff NEW OLD` and of `diff --minimal OLD NEW` (21 runs taking turns), their
+peak memory (/usr/bin/time -v), the count of added plus deleted lines of each (they must
+be equal) and the targets: at most 1.5 times diff --minimal's time, at the median and at
+the 90th percentile, and 2 times its peak memory. The cut pair (lib/typescript.js
 of 5.4.5 with 40 % of its lines cut out in eight blocks) and the copy are listed too.
 
     shapes.py [--dirsift PATH] [--repeat N] [--only NAME...]
@@ -33,7 +34,7 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 from realpair import typescript_pair  # noqa: E402
-from run import DIFF_CHANGE, DIRSIFT_CHANGE, changed_lines, peak_mib, wall_times  # noqa: E402
+from run import DIFF_CHANGE, DIRSIFT_CHANGE, changed_lines, p90, peak_mib, wall_series  # noqa: E402
 
 PREPENDED = 100000
 APPENDED = 130000
@@ -139,12 +140,13 @@ def write(path, lines):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dirsift", default=os.path.join(REPO, "build", "app", "dirsift"))
-    parser.add_argument("--repeat", type=int, default=11)
+    parser.add_argument("--repeat", type=int, default=21)
     parser.add_argument("--only", nargs="*", help="pairs whose name starts with one of these")
     args = parser.parse_args()
     if not os.access(args.dirsift, os.X_OK):
         sys.exit(f"no dirsift binary at {args.dirsift} (build it, or give --dirsift)")
     header = (f"{'pair':28} {'new':>8} {'old':>8} | {'dirsift':>8} {'minimal':>8} {'x':>5} | "
+              f"{'p90 ds':>8} {'p90 min':>8} {'x':>5} | "
               f"{'MiB ds':>7} {'MiB min':>7} {'x':>5} | count | targets")
     print(header)
     print("-" * len(header))
@@ -159,21 +161,27 @@ def main():
             write(old, old_lines)
             tools = {"dirsift": [args.dirsift, "--diff", new, old],
                      "minimal": ["diff", "--minimal", old, new]}
-            seconds = wall_times(tools, args.repeat)
+            series = wall_series(tools, args.repeat)
+            seconds = {tool: statistics.median(values) for tool, values in series.items()}
+            tails = {tool: p90(values) for tool, values in series.items()}
             mib = {tool: peak_mib(command) for tool, command in tools.items()}
             ours = changed_lines(tools["dirsift"], DIRSIFT_CHANGE)
             least = changed_lines(tools["minimal"], DIFF_CHANGE)
             time_ratio = seconds["dirsift"] / seconds["minimal"]
+            tail_ratio = tails["dirsift"] / tails["minimal"]
             peak_ratio = mib["dirsift"] / mib["minimal"]
-            met = time_ratio <= TIME_LIMIT and peak_ratio <= PEAK_LIMIT and ours == least
+            met = (time_ratio <= TIME_LIMIT and tail_ratio <= TIME_LIMIT and
+                   peak_ratio <= PEAK_LIMIT and ours == least)
             ok = ok and met
             print(f"{name:28} {len(new_lines):>8} {len(old_lines):>8} | "
                   f"{seconds['dirsift']:8.3f} {seconds['minimal']:8.3f} {time_ratio:5.2f} | "
+                  f"{tails['dirsift']:8.3f} {tails['minimal']:8.3f} {tail_ratio:5.2f} | "
                   f"{mib['dirsift']:7.1f} {mib['minimal']:7.1f} {peak_ratio:5.2f} | "
                   f"{ours} {'==' if ours == least else '!='} {least} | "
                   f"{'met' if met else 'NOT met'}")
-    print(f"seconds: median of {args.repeat} runs taking turns; x: dirsift over diff --minimal; "
-          f"targets: time x <= {TIME_LIMIT}, peak x <= {PEAK_LIMIT}, equal counts")
+    print(f"seconds: median and 90th percentile of {args.repeat} runs taking turns; x: dirsift "
+          f"over diff --minimal; targets: time x <= {TIME_LIMIT} at both, peak x <= "
+          f"{PEAK_LIMIT}, equal counts")
     sys.exit(0 if ok else 1)
 
 

@@ -5,6 +5,7 @@
 //
 //     dirsift_viewer_paint [--side-by-side] NEWFILE OLDFILE [WIDTH HEIGHT [SAMPLES]]
 
+#include "bench/viewer/PaintTiming.h"
 #include "ui/viewer/CDiffEdit.h"
 #include "ui/viewer/DiffData.h"
 #include "ui/viewer/WordMarkCache.h"
@@ -16,19 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-double Percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, static_cast<size_t>(share * values.size()));
-    return values[at];
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const bool sideBySide = argc > 1 && std::strcmp(argv[1], "--side-by-side") == 0;
@@ -40,12 +30,8 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    const int width = count >= 5 ? std::atoi(args[3]) : 1920;
-    const int height = count >= 5 ? std::atoi(args[4]) : 1080;
-    const int samples = count == 6 ? std::atoi(args[5]) : 400;
+    painttiming::UseOffscreenUnlessNamed();
+    const auto [width, height, samples] = painttiming::ScreenOf(args + 3, count - 3);
     QApplication app(argc, argv);
 
     QElapsedTimer clock;
@@ -104,9 +90,6 @@ int main(int argc, char** argv) {
     std::printf("%d lines%s, difference computed in %.0f ms; view %d x %d px, %d lines a page\n",
                 panes.front()->GetLineCount(), sideBySide ? " in two columns" : "", computeMs,
                 width, images.front().height(), page);
-    std::printf("paint after a page scroll, %d places: median %.2f ms, 90th percentile "
-                "%.2f ms, max %.2f ms\n",
-                samples, Percentile(paints, 0.5), Percentile(paints, 0.9),
-                Percentile(paints, 1.0));
+    painttiming::PrintPaints(paints);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "ui/main/CCompareDlg.h"
 #include "ui/main/QuitRequest.h"
 #include "ui/merge/CMergeViewDlg.h"
+#include "ui/merge/MergeTextView.h"
 #include "ui/merge/OpenMergeView.h"
 #include "ui/viewer/CDiffViewDlg.h"
 #include "ui/viewer/ViewerSettings.h"
@@ -136,7 +137,7 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
     return status ? status : exitStatus;
 }
 
-int RunMergeViewApp(int argc, char** argv, const merge3::MergePaths& paths) {
+int RunMergeViewApp(int argc, char** argv, const merge3::MergePaths& paths, bool quitWhenDone) {
     // The files are read and merged while the window system starts.
     std::future<merge3::PreparedMerge> preparing =
         std::async(std::launch::async, merge3::PrepareMerge, paths);
@@ -146,10 +147,17 @@ int RunMergeViewApp(int argc, char** argv, const merge3::MergePaths& paths) {
     if (!merge.Ready()) {
         const QString text = mergeview::UnmergedText(merge);
         std::fprintf(stderr, "dirsift: %s\n", qUtf8Printable(text));
-        ui::ShowMessageBox(nullptr, text, ui::MessageIcon::Error);
+        if (!quitWhenDone) {
+            ui::ShowMessageBox(nullptr, text, ui::MessageIcon::Error);
+        }
         return kUnreadableExit;
     }
     CMergeViewDlg dlg(std::move(merge));
+    if (quitWhenDone) {
+        // Queued: the close comes after the paint has ended, not inside it.
+        QObject::connect(dlg.View(), &mergeview::MergeTextView::Painted, &dlg, &QDialog::close,
+                         Qt::QueuedConnection);
+    }
     QObject::connect(&dlg, &QDialog::finished, app.get(), [] { QCoreApplication::quit(); });
     QObject::connect(&QuitRequest::Instance(), &QuitRequest::requested, &dlg, &QDialog::reject);
     if (QuitSignalCame()) {

@@ -31,6 +31,8 @@ int RunViewerApp(int argc, char** argv, const std::string& newFile, const std::s
                  bool quitWhenDone, bool sideBySide = false);
 
 // Runs the merge view alone on three files until it closes; returns the exit status: 0, or
-// 2 when a file could not be read or is binary (said in a message box and on standard
-// error).
-int RunMergeViewApp(int argc, char** argv, const merge3::MergePaths& paths);
+// 2 when a file could not be read or is binary (said on standard error, and in a message
+// box unless quitWhenDone). quitWhenDone ends the program once the columns have been
+// painted.
+int RunMergeViewApp(int argc, char** argv, const merge3::MergePaths& paths,
+                    bool quitWhenDone = false);

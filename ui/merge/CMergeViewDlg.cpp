@@ -53,12 +53,8 @@ void CMergeViewDlg::BuildWindow() {
     auto* layout = new QVBoxLayout(this);
     m_header = new QLabel(this);
     layout->addWidget(m_header);
-    auto* headings = new QHBoxLayout;
-    for (const QString& heading : {tr("新ファイル"), tr("マージファイル"), tr("旧ファイル")}) {
-        headings->addWidget(new QLabel(heading, this), 1);
-    }
-    layout->addLayout(headings);
     m_view = new MergeTextView(*m_files, m_result, this);
+    m_view->SetHeadings({tr("新ファイル"), tr("マージファイル"), tr("旧ファイル")});
     layout->addWidget(m_view, 1);
     auto* buttons = new QHBoxLayout;
     const auto addButton = [&](QAction* action) {

@@ -5,11 +5,14 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <string>
 
 using namespace merge3;
 
@@ -54,6 +57,16 @@ MergeTextView::MergeTextView(const MergeFiles& files, const MergeResult& result,
 void MergeTextView::SetRows(std::vector<MergeRow> rows, std::vector<bool> decidedBlocks) {
     m_rows = std::move(rows);
     m_decided = std::move(decidedBlocks);
+    m_resultNumbers.assign(m_rows.size(), 0);
+    uint32_t merged = 0;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r].resultLine != kNoLine) {
+            m_resultNumbers[r] = ++merged;
+        }
+    }
+    const uint32_t largest =
+        std::max({merged, m_files.newLines.Count(), m_files.oldLines.Count()});
+    m_numberDigits = std::max<int>(5, int(std::to_string(largest).size()));
     m_caret = m_rows.empty() ? 0 : std::min<uint32_t>(m_caret, uint32_t(m_rows.size() - 1));
     UpdateScrollBar();
     viewport()->update();
@@ -94,6 +107,48 @@ QString MergeTextView::CellText(uint32_t row, int column) const {
                : ui::DecodeLine(WithoutEnd(m_files.mergeLines[cell.resultLine]), m_mergeEncoding);
 }
 
+void MergeTextView::SetHeadings(const std::array<QString, kColumns>& texts) {
+    for (int column = 0; column < kColumns; ++column) {
+        if (m_headings[column] == nullptr) {
+            // A child of the scroll area, in the margin above the viewport: it moves with
+            // the columns, not with the text.
+            m_headings[column] = new QLabel(this);
+            m_headings[column]->setContentsMargins(kMargin, 0, 0, 0);
+            m_headings[column]->setFont(QGuiApplication::font()); // not the text's font
+        }
+        m_headings[column]->setText(texts[column]);
+    }
+    setViewportMargins(0, m_headings[0]->sizeHint().height(), 0, 0);
+    PlaceHeadings();
+}
+
+std::pair<int, int> MergeTextView::ColumnSpan(int column) const {
+    const int width = viewport()->width();
+    const int left = width * column / kColumns;
+    return {left, width * (column + 1) / kColumns - left};
+}
+
+void MergeTextView::PlaceHeadings() {
+    if (m_headings[0] == nullptr) {
+        return;
+    }
+    const QRect text = viewport()->geometry();
+    const int height = m_headings[0]->sizeHint().height();
+    for (int column = 0; column < kColumns; ++column) {
+        const auto [left, width] = ColumnSpan(column);
+        m_headings[column]->setGeometry(text.x() + left, text.y() - height, width, height);
+    }
+}
+
+uint32_t MergeTextView::LineNumber(uint32_t row, int column) const {
+    const MergeRow& cell = m_rows[row];
+    if (column == 1) {
+        return m_resultNumbers[row];
+    }
+    const uint32_t line = column == 0 ? cell.newLine : cell.oldLine;
+    return line == kNoLine ? 0 : line + 1;
+}
+
 int MergeTextView::RowHeight() const {
     return fontMetrics().height();
 }
@@ -130,7 +185,6 @@ QColor MergeTextView::Background(const MergeRow& row, int column, bool hasLine) 
 void MergeTextView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const int height = RowHeight();
-    const int width = viewport()->width() / kColumns;
     const int first = verticalScrollBar()->value();
     const int last = std::min<int>(int(m_rows.size()), first + RowsInSight() + 1);
     painter.fillRect(viewport()->rect(), Qt::white);
@@ -140,12 +194,12 @@ void MergeTextView::paintEvent(QPaintEvent*) {
         const bool lines[kColumns] = {row.newLine != kNoLine, row.resultLine != kNoLine,
                                       row.oldLine != kNoLine};
         for (int column = 0; column < kColumns; ++column) {
-            const QRect cell(column * width, y, width, height);
+            const auto [left, width] = ColumnSpan(column);
+            const QRect cell(left, y, width, height);
             painter.fillRect(cell, Background(row, column, lines[column]));
-            painter.setPen(Qt::black);
-            painter.drawText(cell.adjusted(kMargin, 0, 0, 0),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs,
-                             CellText(uint32_t(r), column));
+            if (lines[column]) {
+                PaintCell(painter, cell, uint32_t(r), column);
+            }
         }
         if (uint32_t(r) == m_caret) {
             painter.setPen(QPen(Qt::darkBlue, 1));
@@ -154,8 +208,28 @@ void MergeTextView::paintEvent(QPaintEvent*) {
     }
     painter.setPen(Qt::gray);
     for (int column = 1; column < kColumns; ++column) {
-        painter.drawLine(column * width, 0, column * width, viewport()->height());
+        const int left = ColumnSpan(column).first;
+        painter.drawLine(left, 0, left, viewport()->height());
     }
+    if (!m_painted) {
+        m_painted = true;
+        emit Painted();
+    }
+}
+
+// The line's number in its gutter, " %5d | " as in a pane of the viewer, then its text.
+void MergeTextView::PaintCell(QPainter& painter, const QRect& cell, uint32_t row, int column) {
+    const QString gutter =
+        QStringLiteral(" %1 | ").arg(LineNumber(row, column), m_numberDigits);
+    painter.setClipRect(cell);
+    painter.setPen(Qt::black);
+    painter.drawText(cell.adjusted(kMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     gutter);
+    const int textLeft = kMargin + fontMetrics().horizontalAdvance(gutter);
+    painter.drawText(cell.adjusted(textLeft, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs,
+                     CellText(row, column));
+    painter.setClipping(false);
 }
 
 void MergeTextView::keyPressEvent(QKeyEvent* event) {
@@ -199,6 +273,14 @@ void MergeTextView::mousePressEvent(QMouseEvent* event) {
 void MergeTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBar();
+}
+
+// The viewport's size changes with the scroll bar's showing too, not only with the view's.
+bool MergeTextView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        PlaceHeadings();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 } // namespace mergeview

@@ -104,6 +104,33 @@ TEST_F(CompareAppTest, QuitWhenDoneCountsWhatCouldNotBeRead) {
     EXPECT_EQ(m_process.exitCode(), 2);
 }
 
+// The merge view alone quits once its columns are shown; three files it cannot merge end
+// with 2 and their reason on standard error, no message box waiting for a click.
+TEST_F(CompareAppTest, QuitWhenDoneShowsTheMergeViewAndEnds) {
+    makeFile(m_temp / "merge.txt", "mine\n");
+    makeFile(m_temp / "binary", std::string("\0\1\2", 3));
+    struct Case {
+        std::string merge;
+        int exitCode;
+        const char* said;
+    };
+    const Case cases[] = {
+        {m_temp / "merge.txt", 0, ""},
+        {m_temp / "binary", 2, "dirsift: A binary file cannot be merged: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.merge);
+        Start({"--quit-when-done", QString::fromStdString(m_temp / "new/a.txt"),
+               QString::fromStdString(m_temp / "old/a.txt"), QString::fromStdString(c.merge)});
+        ASSERT_TRUE(m_process.waitForFinished(60000));
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_process.exitCode(), c.exitCode);
+        const std::string err = m_process.readAllStandardError().toStdString();
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    }
+    EXPECT_EQ(readFile(m_temp / "merge.txt"), "mine\n") << "nothing is saved";
+}
+
 // Directories named from one folder are kept by their absolute paths, so that the
 // history serves from any other folder.
 TEST_F(CompareAppTest, TheHistoryKeepsAbsolutePaths) {
@@ -372,7 +399,8 @@ TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {
     }
     ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
     ASSERT_TRUE(m_process.waitForFinished(30000));
-    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit)
+        << m_process.readAllStandardError().toStdString();
     // Taken by the program's handler, seen by the window in its module: one quit state.
     EXPECT_EQ(m_process.exitCode(), 128 + SIGTERM);
 }

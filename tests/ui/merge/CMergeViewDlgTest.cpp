@@ -4,11 +4,17 @@
 #include "ui/merge/MergeTextView.h"
 #include "ui/merge/OpenMergeView.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 using namespace merge3;
 
@@ -142,6 +148,69 @@ TEST_F(MergeViewTest, ClosingWithUnsavedChoicesAsks) {
     m_dlg->close();
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n") << "nothing written";
+}
+
+// Each column numbers its own file's lines; the merged column numbers the merged text as
+// the choices make it, so taking both sides of a conflict renumbers the lines after it.
+TEST_F(MergeViewTest, EachColumnNumbersItsLines) {
+    Open();
+    const mergeview::MergeTextView* view = m_dlg->View();
+    const auto numbers = [view](int column) {
+        std::vector<uint32_t> found;
+        for (uint32_t row = 0; row < view->Rows().size(); ++row) {
+            found.push_back(view->LineNumber(row, column));
+        }
+        return found;
+    };
+    const auto lastOf = [](const std::vector<uint32_t>& found) {
+        return *std::max_element(found.begin(), found.end());
+    };
+    EXPECT_EQ(lastOf(numbers(0)), 8u) << "the new file's eight lines";
+    EXPECT_EQ(lastOf(numbers(2)), 7u);
+    const uint32_t before = lastOf(numbers(1));
+    Key(Qt::Key_3, Qt::AltModifier); // both sides of b against X: one line more
+    const std::vector<uint32_t> merged = numbers(1);
+    EXPECT_EQ(lastOf(merged), before + 1);
+    std::vector<uint32_t> shown;
+    std::copy_if(merged.begin(), merged.end(), std::back_inserter(shown),
+                 [](uint32_t n) { return n != 0; });
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], i + 1) << "room takes no number";
+    }
+}
+
+// Each heading spans its column as painted, the lines between the columns at its edges,
+// in a wide window and in a short one, where the scroll bar takes part of the width.
+TEST_F(MergeViewTest, EachHeadingSpansItsColumn) {
+    Open();
+    Key(Qt::Key_Home); // the caret's frame away from the bottom row
+    QWidget* text = m_dlg->View()->viewport();
+    for (const QSize size : {QSize(1200, 700), QSize(601, 160)}) {
+        SCOPED_TRACE(size.width());
+        m_dlg->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(m_dlg->View()->verticalScrollBar()->isVisible(), size.height() < 300);
+        QImage image(text->size(), QImage::Format_RGB32);
+        text->render(&image);
+        std::vector<int> dividers;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, image.height() - 1) == QColor(Qt::gray).rgb()) {
+                dividers.push_back(x);
+            }
+        }
+        ASSERT_EQ(dividers.size(), 2u);
+        const std::vector<int> edges = {0, dividers[0], dividers[1], text->width()};
+        for (int column = 0; column < 3; ++column) {
+            const QLabel* heading = m_dlg->View()->Heading(column);
+            ASSERT_TRUE(heading->isVisible());
+            const QPoint at = heading->mapTo(m_dlg.get(), QPoint(0, 0)) -
+                              text->mapTo(m_dlg.get(), QPoint(0, 0));
+            EXPECT_EQ(at.x(), edges[column]) << column;
+            EXPECT_EQ(at.x() + heading->width(), edges[column + 1]) << column;
+            EXPECT_EQ(at.y() + heading->height(), 0) << "right above the text";
+        }
+    }
+    EXPECT_EQ(m_dlg->View()->Heading(1)->text(), "マージファイル");
 }
 
 // Opened from the properties dialog: what cannot be merged is said, no window opens.
