@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 using namespace engine;
 using namespace treemerge;
 
@@ -131,6 +133,11 @@ int RunMergeTreeCommand(const std::string& newEntry, const std::string& oldEntry
     const std::string summary = Worded(CountsText(counts));
     SayLine(choices.dryRun ? Fill(Say(QT_TRANSLATE_NOOP("CommandLine", "(試し) %1")), {summary})
                            : summary);
+    if (result.flushError != 0) {
+        SayLine(Fill(Say(QT_TRANSLATE_NOOP("CommandLine", "書き込んだファイルをディスクに書き出せません: %1")),
+                     {std::strerror(result.flushError)}));
+        return 2;
+    }
     if (result.stopped) {
         return platform::QuitExitStatus();
     }

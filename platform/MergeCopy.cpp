@@ -150,7 +150,7 @@ std::optional<MergeResult> MergeCopy::KeepOldFile(int directoryFd) {
         refused.kind = KindOf(st.st_mode);
         return refused;
     }
-    TrashResult trash = PutCopyInTrash(directoryFd, m_name);
+    TrashResult trash = PutCopyInTrash(directoryFd, m_name, m_calls.flushEachFile);
     if (trash.entry) {
         m_trashed = std::move(trash.entry);
         return std::nullopt;
@@ -258,6 +258,9 @@ MergeResult MergeCopy::Into(const HeldDirectory& directory) {
         m_seen = MergeFileStateAt(directoryFd, m_name);
     }
     TempFile temp(directoryFd, m_name, m_calls.naming);
+    if (!m_calls.flushEachFile) {
+        temp.FlushLater();
+    }
     bool attributesKept = true;
     if (auto failed = m_source != nullptr ? WriteData(temp, attributesKept)
                                           : WriteBytes(directoryFd, temp, attributesKept)) {
@@ -302,7 +305,9 @@ MergeResult MergeCopy::OutOf(const HeldDirectory& directory) {
     if (::unlinkat(directoryFd, m_name.c_str(), 0) != 0) {
         return Failure(MergeOutcome::Failed, errno);
     }
-    ::fsync(directoryFd);
+    if (m_calls.flushEachFile) {
+        ::fsync(directoryFd);
+    }
     m_trashed.reset();
     return Failure(MergeOutcome::Trashed);
 }
@@ -405,6 +410,18 @@ MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relP
     MergeCopyCalls withBackup = calls;
     withBackup.replaceWithoutBackup = nullptr;
     return NamingBusyFolder(MergeCopy(nullptr, {}, name, withBackup).OutOf(*directory), mergeRoot, relPath);
+}
+
+bool FlushFileSystemOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool flushed = ::syncfs(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return flushed;
 }
 
 } // namespace platform

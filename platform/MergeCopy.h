@@ -66,6 +66,9 @@ struct MergeCopyCalls {
     // Whether a symbolic link at a level below the merge root is followed; refused, the
     // copy fails with NotADirectory (error ELOOP) there.
     bool followLinkedLevels = true;
+    // False leaves the flushes to the disk to the caller's FlushFileSystemOf, once for a
+    // whole tree of copies: a kill still leaves the target old or new.
+    bool flushEachFile = true;
 };
 
 enum class MergeOutcome {
@@ -133,5 +136,9 @@ MergeResult WriteMemberToMerge(std::string_view bytes, const WrittenAttributes& 
 // Trashed when done.
 MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relPath,
                            const MergeCopyCalls& calls = {});
+
+// Flushes the file system that holds path (syncfs): what copies made without their own
+// flushes wrote. False (errno set) when it cannot be opened or flushed.
+bool FlushFileSystemOf(const std::string& path);
 
 } // namespace platform

@@ -238,7 +238,7 @@ bool TempFile::Commit() {
         errno = EBADF;
         return false;
     }
-    if (::fsync(m_fd) != 0 || (m_unnamed && !LinkUnnamed()) ||
+    if ((m_flush && ::fsync(m_fd) != 0) || (m_unnamed && !LinkUnnamed()) ||
         ::renameat(m_dirFd, m_name.c_str(), m_dirFd, m_targetName.c_str()) != 0) {
         Discard();
         return false;
@@ -246,7 +246,9 @@ bool TempFile::Commit() {
     m_name.clear();
     // The rename is what makes the new file the target; a directory that cannot be
     // flushed (some file systems refuse it) does not undo it.
-    ::fsync(m_dirFd);
+    if (m_flush) {
+        ::fsync(m_dirFd);
+    }
     Discard();
     return true;
 }

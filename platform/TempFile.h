@@ -52,6 +52,10 @@ public:
     // or a write fails.
     bool WriteFrom(int fd);
 
+    // Leaves the flushes of Commit to the caller (FlushFileSystemOf), for many files
+    // written at once: the rename still makes the target old or new at any moment.
+    void FlushLater() { m_flush = false; }
+
     // Flushes the file to the disk, renames it over the target and flushes the directory.
     // False with errno set when a step fails; the target is then as it was and the
     // temporary file is gone.
@@ -75,6 +79,7 @@ private:
     int m_fd = -1;
     bool m_unnamed = false;
     bool m_modeKept = true;
+    bool m_flush = true;
     Naming m_naming;
     timespec m_begun{};
 };

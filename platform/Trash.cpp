@@ -159,14 +159,14 @@ std::string InfoText(const std::string& originalPath) {
     return "[Trash Info]\nPath=" + PercentEncoded(originalPath) + "\nDeletionDate=" + date + "\n";
 }
 
-bool WriteInfo(const std::string& info, const std::string& text) {
+bool WriteInfo(const std::string& info, const std::string& text, bool flush) {
     // Made exclusively: the info file is what reserves the name in the trash.
     int fd = ::open(info.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) {
         return false;
     }
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-              ::fsync(fd) == 0;
+              (!flush || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
         const int error = errno != 0 ? errno : EIO;
@@ -233,6 +233,7 @@ struct Placing {
     const std::string& name;
     const struct stat& st;
     bool byLink;
+    bool flushInfo; // flushed to the disk at once, else with the caller's next flush
 };
 
 std::optional<TrashEntry> PlaceIn(const std::string& trash, const std::string& originalPath,
@@ -247,7 +248,7 @@ std::optional<TrashEntry> PlaceIn(const std::string& trash, const std::string& o
         TrashEntry entry{trash + "/files/" + candidate,
                          trash + "/info/" + candidate + std::string(kInfoSuffix),
                          {}};
-        if (!WriteInfo(entry.info, text)) {
+        if (!WriteInfo(entry.info, text, what.flushInfo)) {
             if (errno == EEXIST) {
                 continue;
             }
@@ -302,7 +303,7 @@ bool LinkRefused(int error) {
 
 } // namespace
 
-TrashResult PutCopyInTrash(int directoryFd, const std::string& name) {
+TrashResult PutCopyInTrash(int directoryFd, const std::string& name, bool flushInfo) {
     struct stat st;
     const std::string directory = DirectoryPath(directoryFd);
     if (directory.empty() || ::fstatat(directoryFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -323,8 +324,8 @@ TrashResult PutCopyInTrash(int directoryFd, const std::string& name) {
     int homeError = parents.value();
     const bool homeUsable =
         homeError == 0 && (place.Directory(home, false) || (homeError = errno, false));
-    const Placing linked{directoryFd, name, st, true};
-    const Placing copied{directoryFd, name, st, false};
+    const Placing linked{directoryFd, name, st, true, flushInfo};
+    const Placing copied{directoryFd, name, st, false, flushInfo};
     // A file on the home's own file system belongs in the home trash and nowhere else.
     if (DeviceOf(home) == st.st_dev) {
         std::optional<TrashEntry> entry;

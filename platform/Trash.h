@@ -28,7 +28,9 @@ struct TrashResult {
 // $topdir/.Trash-$uid, never on the system's own root file system) by a hard link, else
 // to the home trash by copying it. A name too long to take ".trashinfo" is shortened in
 // the trash; its description keeps the whole path.
-TrashResult PutCopyInTrash(int directoryFd, const std::string& name);
+// flushInfo false leaves the description's flush to the caller (FlushFileSystemOf), for
+// many files put in at once.
+TrashResult PutCopyInTrash(int directoryFd, const std::string& name, bool flushInfo = true);
 
 // Takes an entry out of the trash again (after the change it guarded failed), with the
 // trash directories made for it when nothing else came into them.

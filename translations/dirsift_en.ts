@@ -683,6 +683,10 @@ Move %1 to the trash?</translation>
             <source>(試し) %1</source>
             <translation>(dry run) %1</translation>
         </message>
+        <message>
+            <source>書き込んだファイルをディスクに書き出せません: %1</source>
+            <translation>cannot flush the files written to the disk: %1</translation>
+        </message>
     </context>
     <context>
         <name>DataExchange</name>
@@ -871,6 +875,10 @@ This writes into the merge folder %2. The files replaced or deleted go to the tr
         <message>
             <source>ほか %1 件</source>
             <translation>and %1 more</translation>
+        </message>
+        <message>
+            <source>書き込んだファイルをディスクに書き出せません: %1</source>
+            <translation>cannot flush the files written to the disk: %1</translation>
         </message>
     </context>
     <context>

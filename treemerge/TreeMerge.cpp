@@ -81,6 +81,8 @@ platform::MergeCopyCalls Expecting(const MergeFileState& seen) {
     platform::MergeCopyCalls calls;
     calls.expectedTarget = seen;
     calls.followLinkedLevels = false;
+    // One flush of the whole file system at the end (MergeTree), not two for each file.
+    calls.flushEachFile = false;
     return calls;
 }
 
@@ -235,6 +237,10 @@ TreeMergeResult MergeTree(const engine::RunResult& run, bool dryRun, TreeMergeHo
         host.Done(result.entries.size(), total, result.entries.back());
         return true;
     });
+    if (!dryRun && !platform::FlushFileSystemOf(run.Root(engine::Side::Merge)) &&
+        errno != ENOENT) {
+        result.flushError = errno;
+    }
     return result;
 }
 

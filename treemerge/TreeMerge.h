@@ -63,6 +63,8 @@ public:
 struct TreeMergeResult {
     std::vector<EntryResult> entries; // in the run's order, each path of a group once
     bool stopped = false;
+    // Why what was written could not be flushed to the disk at the end (errno), or 0.
+    int flushError = 0;
 
     ActionCounts Counts() const;
 };

@@ -9,6 +9,8 @@ mostly small files with a long tail (about 8 KiB on average, so 200,000 files ma
 about 1.6 GB per tree).
 
     generate.py COUNT DIRECTORY     makes DIRECTORY/new and DIRECTORY/old
+    generate.py --text COUNT DIR    the same with text files (lines of words), which a
+                                    three-way merge can merge line by line
 """
 import os
 import random
@@ -41,11 +43,27 @@ def directories(rng, count):
     return dirs
 
 
+WORDS = ("alpha beta gamma delta merge tree file line change release local edit "
+         "value index count path node table list item state return const void").split()
+
+
+def text_block(rng, size):
+    """Lines of words, about 60 bytes each, up to size bytes."""
+    lines = []
+    total = 0
+    while total < size:
+        line = " ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 14))) + "\n"
+        lines.append(line)
+        total += len(line)
+    return "".join(lines).encode()[:size]
+
+
 class Bytes:
     """Slices of one random block, so that writing does not wait for random numbers."""
 
-    def __init__(self, rng):
-        self.block = rng.randbytes(4 * 1024 * 1024)
+    def __init__(self, rng, text=False):
+        size = 4 * 1024 * 1024
+        self.block = text_block(rng, size) if text else rng.randbytes(size)
         self.rng = rng
 
     def take(self, size):
@@ -71,12 +89,15 @@ def change(path, rng, data_source):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    text = args[:1] == ["--text"]
+    args = args[1:] if text else args
+    if len(args) != 2:
         sys.exit(__doc__)
-    count = int(sys.argv[1])
-    root = sys.argv[2]
+    count = int(args[0])
+    root = args[1]
     rng = random.Random(SEED + count)
-    data = Bytes(rng)
+    data = Bytes(rng, text)
     new, old = os.path.join(root, "new"), os.path.join(root, "old")
     for tree in (new, old):
         shutil.rmtree(tree, ignore_errors=True)

@@ -29,6 +29,16 @@ std::map<std::string, std::string> Files(const std::string& dir) {
     return files;
 }
 
+// The merge files below dir, without the hidden temporary file that a kill between its
+// making and its rename leaves beside the file it was to replace (that file stays whole).
+std::map<std::string, std::string> FilesWithoutTemporaries(const std::string& dir) {
+    std::map<std::string, std::string> files = Files(dir);
+    std::erase_if(files, [](const auto& file) {
+        return file.first.find(".dirsift-tmp.") != std::string::npos;
+    });
+    return files;
+}
+
 size_t CountFiles(const std::string& dir) {
     std::error_code error;
     size_t count = 0;
@@ -138,7 +148,7 @@ TEST_F(MergeTreeCommandTest, AKillLeavesEveryFileOldOrNew) {
         }
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
-        const auto files = Files(m_dir / "merge");
+        const auto files = FilesWithoutTemporaries(m_dir / "merge");
         for (const auto& [path, bytes] : files) {
             ASSERT_TRUE(expected.count(path)) << "a stray file: " << path;
             const auto& [before, after] = expected.at(path);
@@ -150,10 +160,12 @@ TEST_F(MergeTreeCommandTest, AKillLeavesEveryFileOldOrNew) {
     }
     const ProgramRun rest = MergeTree({});
     EXPECT_EQ(rest.exitCode, 0) << rest.err;
-    for (const auto& [path, bytes] : Files(m_dir / "merge")) {
+    const auto merged = FilesWithoutTemporaries(m_dir / "merge");
+    for (const auto& [path, bytes] : merged) {
+        ASSERT_TRUE(expected.count(path)) << "a stray file: " << path;
         EXPECT_EQ(bytes, expected.at(path).second) << path;
     }
-    EXPECT_EQ(Files(m_dir / "merge").size(), 2u * kFiles);
+    EXPECT_EQ(merged.size(), 2u * kFiles);
 }
 
 } // namespace

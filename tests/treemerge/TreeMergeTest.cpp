@@ -1,4 +1,5 @@
 #include "engine/RunHost.h"
+#include "treemerge/BackgroundTreeMerge.h"
 #include "treemerge/TreeMerge.h"
 #include "tests/support/TempDir.h"
 
@@ -7,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <future>
+#include <memory>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -235,6 +238,36 @@ TEST_F(TreeMergeTest, AStopLeavesEveryFileDoneOrNotDone) {
     EXPECT_EQ(tree.at(done.entries[0].relPath), "new\n");
     EXPECT_EQ(tree.at(done.entries[1].relPath), "new\n");
     EXPECT_EQ(std::count_if(tree.begin(), tree.end(), [](const auto& f) { return f.second == "old\n"; }), 1);
+}
+
+// On its own thread, as the window follows it: the progress of the files done, and a stop
+// asked from another thread seen before the next file.
+TEST_F(TreeMergeTest, OnAThreadOfItsOwnItReportsAndStops) {
+    for (const char* name : {"/1", "/2", "/3"}) {
+        Put("/new", name, "new\n");
+        Put("/old", name, "old\n");
+        Put("/merge", name, "old\n");
+    }
+    const RunResult run = Run();
+    std::promise<BackgroundTreeMerge*> started;
+    std::shared_future<BackgroundTreeMerge*> made = started.get_future().share();
+    int seen = 0;
+    auto merge = std::make_unique<BackgroundTreeMerge>(run, false, [&](const EntryResult&) {
+        if (++seen == 2) {
+            made.get()->RequestStop();
+        }
+    });
+    started.set_value(merge.get());
+    const TreeMergeResult done = merge->Finish();
+    EXPECT_TRUE(done.stopped);
+    EXPECT_EQ(done.entries.size(), 2u);
+    const std::optional<TreeMergeProgress> progress = merge->TakeProgress();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->done, 2u);
+    EXPECT_EQ(progress->total, 3u);
+    bool called = false;
+    merge->OnFinished([&] { called = true; });
+    EXPECT_TRUE(called) << "a merge that has ended calls back at once";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+
 namespace ui {
 
 namespace {
@@ -39,6 +41,11 @@ QString MergeAllSummary(const treemerge::TreeMergeResult& result) {
                        ? QCoreApplication::translate("MergeAll", "途中で中止しました。")
                        : QCoreApplication::translate("MergeAll", "すべてマージしました。");
     text += QStringLiteral("\n") + WordsText(treemerge::CountsText(result.Counts()));
+    if (result.flushError != 0) {
+        text += QStringLiteral("\n") +
+                QCoreApplication::translate("MergeAll", "書き込んだファイルをディスクに書き出せません: %1")
+                    .arg(QString::fromLocal8Bit(std::strerror(result.flushError)));
+    }
     size_t listed = 0, unlisted = 0;
     for (const treemerge::EntryResult& entry : result.entries) {
         if (const auto reason = treemerge::EntryReason(entry)) {

@@ -399,7 +399,8 @@ TEST_F(CompareAppTest, SigtermEndsAnOpenWindow) {
     }
     ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
     ASSERT_TRUE(m_process.waitForFinished(30000));
-    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit)
+        << m_process.readAllStandardError().toStdString();
     // Taken by the program's handler, seen by the window in its module: one quit state.
     EXPECT_EQ(m_process.exitCode(), 128 + SIGTERM);
 }

@@ -106,8 +106,8 @@ protected:
         // Shared: the mark may be served after this call has returned.
         auto served = std::make_shared<bool>(false);
         QTimer::singleShot(0, [served] { *served = true; });
-        QTest::qWaitFor(
-            [&] { return seen->has_value() || (*served && !QApplication::activeModalWidget()); });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return seen->has_value() || (*served && !QApplication::activeModalWidget()); }));
         *done = true;
         return *seen;
     }
