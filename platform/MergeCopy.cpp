@@ -100,8 +100,9 @@ MergeResult Failure(MergeOutcome outcome, int error = 0) {
 class MergeCopy {
 public:
     MergeCopy(PresentFile* source, std::string_view bytes, const std::string& name,
-              const MergeCopyCalls& calls)
-        : m_source(source), m_bytes(bytes), m_name(name), m_calls(calls) {}
+              const MergeCopyCalls& calls, const WrittenAttributes* attributes = nullptr)
+        : m_source(source), m_bytes(bytes), m_name(name), m_calls(calls),
+          m_attributes(attributes) {}
     ~MergeCopy() {
         if (m_trashed) {
             RemoveFromTrash(*m_trashed);
@@ -123,11 +124,14 @@ private:
     std::optional<MergeResult> KeepOldFile(int directoryFd);
     std::optional<MergeResult> WriteData(TempFile& temp, bool& attributesKept);
     std::optional<MergeResult> WriteBytes(int directoryFd, TempFile& temp, bool& attributesKept);
+    std::optional<MergeResult> SetTime(TempFile& temp, const timespec& modified,
+                                       bool& attributesKept);
 
     PresentFile* m_source;
     std::string_view m_bytes;
     const std::string& m_name;
     const MergeCopyCalls& m_calls;
+    const WrittenAttributes* m_attributes;
     std::optional<MergeFileState> m_seen = m_calls.expectedTarget;
     std::optional<TrashEntry> m_trashed;
 };
@@ -178,7 +182,12 @@ std::optional<MergeResult> MergeCopy::WriteData(TempFile& temp, bool& attributes
     if (!SameState(before, after)) {
         return Failure(MergeOutcome::SourceChanged);
     }
-    const struct timespec times[2] = {{0, UTIME_OMIT}, after.st_mtim};
+    return SetTime(temp, after.st_mtim, attributesKept);
+}
+
+std::optional<MergeResult> MergeCopy::SetTime(TempFile& temp, const timespec& modified,
+                                              bool& attributesKept) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, modified};
     int timeError = ::futimens(temp.Descriptor(), times) == 0 ? 0 : errno;
     if (const int error = Step(MergeStep::AttributesSet); error != 0) {
         timeError = error;
@@ -191,12 +200,16 @@ std::optional<MergeResult> MergeCopy::WriteData(TempFile& temp, bool& attributes
     return std::nullopt;
 }
 
-// The text replaces the file in place: its permission bits stay, its time is the write's.
+// A merged text replaces the file in place: its permission bits stay, its time is the
+// write's. A member's bytes take the member's bits and time, as a copy of a file does.
 std::optional<MergeResult> MergeCopy::WriteBytes(int directoryFd, TempFile& temp,
                                                  bool& attributesKept) {
     struct stat old;
     mode_t mode = 0;
-    if (::fstatat(directoryFd, m_name.c_str(), &old, 0) == 0) {
+    if (m_attributes != nullptr) {
+        // Only the permission bits, as for a file of the disk.
+        mode = m_attributes->mode & 0777;
+    } else if (::fstatat(directoryFd, m_name.c_str(), &old, 0) == 0) {
         mode = old.st_mode & 0777;
     } else {
         mode = ::umask(0);
@@ -208,6 +221,9 @@ std::optional<MergeResult> MergeCopy::WriteBytes(int directoryFd, TempFile& temp
     }
     if (const int error = Step(MergeStep::DataWritten); error != 0) {
         return Failure(MergeOutcome::Failed, error);
+    }
+    if (m_attributes != nullptr) {
+        return SetTime(temp, m_attributes->modified, attributesKept);
     }
     attributesKept = temp.ModeKept();
     return std::nullopt;
@@ -354,15 +370,32 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
     return NamingBusyFolder(MergeCopy(&from, {}, name, calls).Into(*directory), mergeRoot, relPath);
 }
 
-MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
-                         const std::string& relPath, const MergeCopyCalls& calls) {
+namespace {
+
+MergeResult WriteInto(std::string_view bytes, const WrittenAttributes* attributes,
+                      const std::string& mergeRoot, const std::string& relPath, bool createLevels,
+                      const MergeCopyCalls& calls) {
     errno = 0;
     std::optional<HeldDirectory> directory;
     std::string name;
-    if (auto refused = HoldLevels(mergeRoot, relPath, false, calls, directory, name)) {
+    if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, calls, directory, name)) {
         return *refused;
     }
-    return NamingBusyFolder(MergeCopy(nullptr, bytes, name, calls).Into(*directory), mergeRoot, relPath);
+    return NamingBusyFolder(MergeCopy(nullptr, bytes, name, calls, attributes).Into(*directory),
+                            mergeRoot, relPath);
+}
+
+} // namespace
+
+MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
+                         const std::string& relPath, const MergeCopyCalls& calls) {
+    return WriteInto(bytes, nullptr, mergeRoot, relPath, false, calls);
+}
+
+MergeResult WriteMemberToMerge(std::string_view bytes, const WrittenAttributes& attributes,
+                               const std::string& mergeRoot, const std::string& relPath,
+                               bool createLevels, const MergeCopyCalls& calls) {
+    return WriteInto(bytes, &attributes, mergeRoot, relPath, createLevels, calls);
 }
 
 MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relPath,

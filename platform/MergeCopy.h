@@ -116,6 +116,20 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
 MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
                          const std::string& relPath, const MergeCopyCalls& calls = {});
 
+// The permission bits and modification time of a file that is not on the disk.
+struct WrittenAttributes {
+    mode_t mode = 0;
+    timespec modified{};
+};
+
+// Copies a file that is not on the disk (an archive's member, its bytes read whole) to
+// mergeRoot + relPath the way CopyToMerge copies a file: the levels made when
+// createLevels, the old file's copy in the trash first, the new file with the given
+// permission bits and modification time.
+MergeResult WriteMemberToMerge(std::string_view bytes, const WrittenAttributes& attributes,
+                               const std::string& mergeRoot, const std::string& relPath,
+                               bool createLevels, const MergeCopyCalls& calls = {});
+
 // Moves mergeRoot + relPath (a file or a link) to the trash through the held directory,
 // under the lock of the copies: a copy of it goes to the trash, then the name is removed.
 // With no trash to take it, nothing is removed (Declined); calls.expectedTarget as above.

@@ -1,5 +1,6 @@
 #include "ui/properties/CMergePropertyDlg.h"
 
+#include "engine/MergeCopyFrom.h"
 #include "platform/PresentFile.h"
 #include "platform/Trash.h"
 #include "res/PropertyDlgTemplate.h"
@@ -163,7 +164,7 @@ platform::MergeResult CMergePropertyDlg::CopyWhileServing(const std::string& sou
     const platform::MergeResult result = properties::CopyWhileServing(
         [source, root = m_mergeRoot, relPath = m_relPath,
          createLevels](const platform::MergeCopyCalls& given) {
-            return platform::CopyToMerge(source, root, relPath, createLevels, given);
+            return engine::CopyToMergeFrom(source, root, relPath, createLevels, given);
         },
         calls, [this](int reason) { return !m_quitting && AskReplaceWithoutBackup(reason); });
     ShowCopying(false);

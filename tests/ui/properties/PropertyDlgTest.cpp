@@ -265,6 +265,27 @@ TEST_F(PropertyDlgTest, OverwriteAfterYesReplacesTheMergeFile) {
     EXPECT_EQ(readFile(m_dir / "data/Trash/files/a.c"), "merged");
 }
 
+TEST_F(PropertyDlgTest, AnArchiveMembersCopyTakesItsBytesModeAndTime) {
+    MakeFile(m_dir / "n/top/src/a.c", "member");
+    ::chmod((m_dir / "n/top/src/a.c").c_str(), 0751);
+    ASSERT_EQ(std::system(("cd '" + m_dir.Path() + "/n' && tar czf ../n.tgz top").c_str()), 0);
+    m_new = m_dir / "n.tgz";
+    MakeFile(m_merge + "/src/a.c", "merged");
+    SetModified(m_merge + "/src/a.c", kSundayMorning + 60);
+    CMergePropertyDlg& dlg = OpenThreeFiles("/src/a.c");
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[1].text, QStringLiteral("コピーしました\n"));
+    EXPECT_EQ(readFile(m_merge + "/src/a.c"), "member");
+    struct stat st;
+    ASSERT_EQ(::stat((m_merge + "/src/a.c").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    EXPECT_EQ(st.st_mtim.tv_sec, kSundayMorning);
+    EXPECT_EQ(readFile(m_dir / "data/Trash/files/a.c"), "merged");
+}
+
 TEST_F(PropertyDlgTest, CopyCreatesMissingDirectoriesAfterTwoYeses) {
     MakeFile(m_new + "/a/b/c.txt", "new");
     makeDir(m_dir / "parent");
