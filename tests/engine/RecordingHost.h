@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OddEntry.h"
 #include "engine/RunHost.h"
 
 #include <cstring>
@@ -27,9 +28,11 @@ public:
     void NoteTrouble(const std::string& path, int error) override {
         m_trouble.push_back(path + ": " + std::strerror(error));
     }
+    void NoteOddEntry(const OddEntry& entry) override { m_odd.push_back(entry); }
 
     std::vector<Progress> m_statuses;
     std::vector<std::string> m_trouble;
+    std::vector<OddEntry> m_odd;
     size_t m_served = 0;
     std::function<bool(const Progress&)> m_onStatus;
     std::function<bool()> m_onServe;

@@ -1,4 +1,5 @@
 #include "engine/SourceComparison.h"
+#include "tests/engine/RecordingHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/treesource/ArchiveWriter.h"
 #include "treesource/ArchiveSource.h"
@@ -19,17 +20,6 @@ using namespace engine;
 namespace {
 
 using Paths = std::vector<std::string>;
-
-class NotingHost : public RunHost {
-public:
-    bool ShowStatus(const Progress&) override { return true; }
-    void NoteTrouble(const std::string& path, int error) override {
-        trouble.push_back(path + ": " + std::strerror(error));
-    }
-    void NoteOddEntry(const OddEntry& entry) override { odd.push_back(entry); }
-    Paths trouble;
-    std::vector<OddEntry> odd;
-};
 
 // What a run lists, odd entries included, for comparing two runs.
 struct Listing {
@@ -53,14 +43,14 @@ void PrintTo(const Listing& listing, std::ostream* os) {
 }
 
 Listing Compare(const std::string& newRoot, const std::string& oldRoot,
-                NotingHost* seen = nullptr) {
-    NotingHost host;
+                RecordingHost* seen = nullptr) {
+    RecordingHost host;
     const RunResult result = RunComparison(RunRequest{{newRoot, oldRoot}, {"*"}}, host);
     EXPECT_EQ(result.outcome, RunOutcome::Completed);
     if (seen != nullptr) {
-        seen->trouble = host.trouble;
+        seen->m_trouble = host.m_trouble;
     }
-    return {result.changed, result.added, result.deleted, result.unreadable, host.odd};
+    return {result.changed, result.added, result.deleted, result.unreadable, host.m_odd};
 }
 
 const ArchiveKind kKinds[] = {
@@ -245,7 +235,7 @@ TEST(NestedArchiveTest, ChangedArchivesAreComparedMemberByMember) {
     WriteArchive(dir / "new/same.zip", zip, {{"s", "s"}});
     WriteArchive(dir / "old/same.zip", zip, {{"s", "s"}});
     WriteArchive(dir / "new/only.zip", zip, {{"s", "s"}});
-    NotingHost host;
+    RecordingHost host;
     RunRequest request{{dir / "new", dir / "old"}, {"*"}};
     request.compareInsideArchives = true;
     const RunResult result = RunComparison(request, host);

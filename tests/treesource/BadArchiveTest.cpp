@@ -1,4 +1,5 @@
 #include "engine/SourceComparison.h"
+#include "tests/engine/RecordingHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/treesource/ArchiveWriter.h"
 #include "treesource/ArchiveSource.h"
@@ -14,17 +15,6 @@ using namespace engine;
 namespace {
 
 using Paths = std::vector<std::string>;
-
-class NotingHost : public RunHost {
-public:
-    bool ShowStatus(const Progress&) override { return true; }
-    void NoteTrouble(const std::string& path, int error) override {
-        trouble.push_back(path + ": " + std::strerror(error));
-    }
-    void NoteOddEntry(const OddEntry& entry) override { odd.push_back(entry); }
-    Paths trouble;
-    std::vector<OddEntry> odd;
-};
 
 const ArchiveKind kTar{"tar", ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE};
 const ArchiveKind kTarGz{"tar.gz", ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP};
@@ -90,15 +80,15 @@ TEST(BadArchiveTest, EachIsListedAndTheRunGoesOn) {
         const std::string path = dir / (std::string("bad.") + (std::strstr(bad.label, "zip") ? "zip" : "tar"));
         ASSERT_TRUE(bad.make(dir, path));
         WriteArchive(dir / "old.tar", kTar, {{"ok", "1"}, {"b", "b"}});
-        NotingHost host;
+        RecordingHost host;
         const RunResult result =
             RunComparison(RunRequest{{path, dir / "old.tar"}, {"*"}}, host);
         EXPECT_EQ(result.outcome, RunOutcome::Completed);
         EXPECT_EQ(result.unreadable, bad.unreadable);
         EXPECT_EQ(result.changed, bad.changed);
-        EXPECT_EQ(static_cast<int>(host.trouble.size()), bad.trouble) << testing::PrintToString(host.trouble);
+        EXPECT_EQ(static_cast<int>(host.m_trouble.size()), bad.trouble) << testing::PrintToString(host.m_trouble);
         if (bad.oddPath != nullptr) {
-            EXPECT_EQ(host.odd, (std::vector<OddEntry>{{Side::New, bad.oddPath, bad.odd}}));
+            EXPECT_EQ(host.m_odd, (std::vector<OddEntry>{{Side::New, bad.oddPath, bad.odd}}));
         }
     }
 }
@@ -107,7 +97,7 @@ TEST(BadArchiveTest, NonUtf8NameKeepsItsBytes) {
     TempDir dir;
     WriteArchive(dir / "n.tar", kTar, {{"caf\xe9", "x"}});
     WriteArchive(dir / "o.tar", kTar, {{"other", "x"}});
-    NotingHost host;
+    RecordingHost host;
     const RunResult result = RunComparison(RunRequest{{dir / "n.tar", dir / "o.tar"}, {"*"}}, host);
     EXPECT_EQ(result.added, Paths{"/caf\xe9"});
 }
@@ -120,13 +110,13 @@ TEST(BadArchiveTest, MemberPastTheLimitIsUnreadable) {
     WriteArchive(dir / "o.tar.gz", kTarGz, {{"bomb", "small"}, {"after", "old"}});
     const treesource::ArchiveSource newTree(dir / "n.tar.gz", {.memberLimit = 4096});
     const treesource::ArchiveSource oldTree(dir / "o.tar.gz", {.memberLimit = 4096});
-    NotingHost host;
+    RecordingHost host;
     const RunRequest request{{dir / "n.tar.gz", dir / "o.tar.gz"}, {"*"}};
     const RunResult result = CompareSources(request, host, newTree, oldTree);
     EXPECT_EQ(result.unreadable, Paths{"/bomb"});
     EXPECT_EQ(result.changed, Paths{"/after"});
-    ASSERT_EQ(host.trouble.size(), 1u);
-    EXPECT_NE(host.trouble[0].find(std::strerror(EFBIG)), std::string::npos);
+    ASSERT_EQ(host.m_trouble.size(), 1u);
+    EXPECT_NE(host.m_trouble[0].find(std::strerror(EFBIG)), std::string::npos);
 }
 
 } // namespace
