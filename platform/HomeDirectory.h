@@ -9,7 +9,7 @@ namespace platform {
 std::string HomeDirectory();
 
 // An XDG base directory: the variable's value when it is an absolute path (the base
-// directory specification has relative ones ignored, as an empty one), else fromHome
+// directory rules have relative ones ignored, as an empty one), else fromHome
 // ("/.config") below the home directory; "" when neither is known.
 std::string XdgBaseDirectory(const char* variable, const char* fromHome);
 

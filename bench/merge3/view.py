@@ -29,9 +29,9 @@ sys.path.insert(0, BENCH)
 
 def sibling(name, path):
     """A benchmark script of another folder, loaded under its own name (all are run.py)."""
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
