@@ -49,7 +49,7 @@ const DialogTemplate& CompareDlgTemplate() {
             {IDC_REPORT, K::PushButton, QT_TRANSLATE_NOOP("CCompareDlg", "一覧表示"), 69, 322, 57,
              17, 0, kAnchorBottom, 'R'},
             {IDC_MERGE_ALL, K::PushButton, QT_TRANSLATE_NOOP("CCompareDlg", "すべてマージ…"), 7,
-             194, 62, 17, 0, kAnchorTopLeft},
+             194, 62, 17, 0, kAnchorTopLeft, 'E'},
             {IDC_USE_MERGE, K::CheckBox, QT_TRANSLATE_NOOP("CCompareDlg", "指定する"), 110, 70, 42,
              10, 0, kAnchorTopLeft, 'U'},
             {IDC_IGNORE_LINE_ENDS, K::CheckBox,
