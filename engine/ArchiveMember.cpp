@@ -34,24 +34,40 @@ std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path
 }
 
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
-    const treesource::ArchiveSource source(path.archive, {.digests = false});
-    int error = 0;
-    std::unique_ptr<treesource::ByteStream> stream = source.Open(path.member, error);
-    if (stream == nullptr) {
-        return error;
+    treesource::ArchiveCursor cursor(path.archive);
+    return treesource::ArchiveSource(path.archive, {.digests = false})
+        .ReadWhole(path.member, cursor, bytes);
+}
+
+std::optional<treesource::EntryFacts> ArchiveMembers::Facts(const ArchivePath& path) {
+    return SourceOf(path.archive).Facts(path.member);
+}
+
+int ArchiveMembers::Read(const ArchivePath& path, std::string& bytes) {
+    return SourceOf(path.archive).ReadWhole(path.member, *m_cursor, bytes);
+}
+
+bool ArchiveMembers::IsFolder(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0) {
+        return S_ISDIR(status.st_mode) || treesource::IsArchive(path);
     }
-    bytes.clear();
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t got = stream->Read(block, sizeof block);
-        if (got < 0) {
-            return stream->Error();
-        }
-        if (got == 0) {
-            return 0;
-        }
-        bytes.append(block, static_cast<size_t>(got));
+    const std::optional<ArchivePath> member = SplitArchivePath(path);
+    const std::optional<treesource::EntryFacts> facts =
+        member ? Facts(*member) : std::nullopt;
+    return facts && facts->type == treesource::EntryType::Folder;
+}
+
+const treesource::ArchiveSource& ArchiveMembers::SourceOf(const std::string& archive) {
+    if (m_source == nullptr || archive != m_archive) {
+        m_source.reset();
+        m_source = std::make_unique<treesource::ArchiveSource>(archive,
+                                                               treesource::ArchiveSource::Options{
+                                                                   .digests = false});
+        m_cursor = std::make_unique<treesource::ArchiveCursor>(archive);
+        m_archive = archive;
     }
+    return *m_source;
 }
 
 } // namespace engine

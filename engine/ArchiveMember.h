@@ -1,7 +1,8 @@
 #pragma once
 
-#include "treesource/TreeSource.h"
+#include "treesource/ArchiveSource.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,5 +24,27 @@ std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path
 // A member's bytes, streamed out of the archive into bytes: 0, or the errno of why it
 // cannot be read.
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes);
+
+// Members of archives read one after another, as the tree patch reads a side of a run:
+// each archive's facts read once, its members read on forward from one to the next, so
+// that members asked for in the archive's order cost one reading of it. One archive at a
+// time: in path order the members of one archive come together. Memory holds the facts
+// and the member being read, never the archive.
+class ArchiveMembers {
+public:
+    std::optional<treesource::EntryFacts> Facts(const ArchivePath& path);
+    // A member's bytes, whole: 0, or the errno of why it cannot be read.
+    int Read(const ArchivePath& path, std::string& bytes);
+    // Whether path is a folder of its tree: one of the disk or of an archive, or an
+    // archive, which a path that runs through it compares as a folder.
+    bool IsFolder(const std::string& path);
+
+private:
+    const treesource::ArchiveSource& SourceOf(const std::string& archive);
+
+    std::string m_archive;
+    std::unique_ptr<treesource::ArchiveSource> m_source;
+    std::unique_ptr<treesource::ArchiveCursor> m_cursor;
+};
 
 } // namespace engine

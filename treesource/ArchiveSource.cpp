@@ -119,13 +119,13 @@ private:
 // A member opened again for reading: the archive read from its start up to it.
 class ReopenedMember : public ByteStream {
 public:
-    ReopenedMember(std::unique_ptr<ArchiveReader> reader, uint64_t limit)
-        : m_reader(std::move(reader)), m_stream(m_reader->Get(), limit) {}
+    ReopenedMember(std::unique_ptr<ArchiveCursor> cursor, archive* reader, uint64_t limit)
+        : m_cursor(std::move(cursor)), m_stream(reader, limit) {}
     ssize_t Read(void* buffer, size_t size) override { return m_stream.Read(buffer, size); }
     int Error() const override { return m_stream.Error(); }
 
 private:
-    std::unique_ptr<ArchiveReader> m_reader;
+    std::unique_ptr<ArchiveCursor> m_cursor;
     MemberStream m_stream;
 };
 
@@ -344,29 +344,51 @@ std::optional<ContentDigest> ArchiveSource::DigestOf(const std::string& path, in
     return member->digest;
 }
 
-std::unique_ptr<ByteStream> ArchiveSource::Open(const std::string& path, int& error) const {
+const ArchiveSource::Member* ArchiveSource::Readable(const std::string& path, int& error) const {
     const Member* member = Resolved(path);
     if (member == nullptr || member->facts.type != EntryType::File) {
         error = ENOENT;
         return nullptr;
     }
-    if (member->error != 0) {
-        error = member->error;
+    error = member->error;
+    return error == 0 ? member : nullptr;
+}
+
+std::unique_ptr<ByteStream> ArchiveSource::Open(const std::string& path, int& error) const {
+    const Member* member = Readable(path, error);
+    if (member == nullptr) {
         return nullptr;
     }
-    auto reader = std::make_unique<ArchiveReader>(m_path);
-    archive_entry* entry = nullptr;
-    for (size_t index = 0; reader->Opened(); ++index) {
-        if (reader->Next(entry) != ARCHIVE_OK) {
-            break;
-        }
-        if (index == member->index) {
-            error = 0;
-            return std::make_unique<ReopenedMember>(std::move(reader), m_options.memberLimit);
-        }
+    auto cursor = std::make_unique<ArchiveCursor>(m_path);
+    archive* reader = cursor->At(member->index);
+    if (reader == nullptr) {
+        error = EIO;
+        return nullptr;
     }
-    error = EIO;
-    return nullptr;
+    return std::make_unique<ReopenedMember>(std::move(cursor), reader, m_options.memberLimit);
+}
+
+int ArchiveSource::ReadWhole(const std::string& path, ArchiveCursor& cursor,
+                             std::string& bytes) const {
+    int error = 0;
+    const Member* member = Readable(path, error);
+    if (member == nullptr) {
+        return error;
+    }
+    archive* reader = cursor.At(member->index);
+    if (reader == nullptr) {
+        return EIO;
+    }
+    MemberStream stream(reader, m_options.memberLimit);
+    bytes.clear();
+    std::vector<char> block(kBlock);
+    for (;;) {
+        const ssize_t got = stream.Read(block.data(), block.size());
+        if (got <= 0) {
+            return got == 0 ? 0 : stream.Error();
+        }
+        bytes.append(block.data(), static_cast<size_t>(got));
+    }
 }
 
 } // namespace treesource

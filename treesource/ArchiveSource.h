@@ -1,5 +1,6 @@
 #pragma once
 
+#include "treesource/ArchiveCursor.h"
 #include "treesource/TreeSource.h"
 
 #include <map>
@@ -33,6 +34,9 @@ public:
     std::optional<EntryFacts> Facts(const std::string& path) const override;
     // Reads the archive again up to the member and streams its bytes.
     std::unique_ptr<ByteStream> Open(const std::string& path, int& error) const override;
+    // A file's bytes, whole, read with a cursor on this archive: many files read in the
+    // archive's order cost one reading of it. 0, or the errno of why it cannot be read.
+    int ReadWhole(const std::string& path, ArchiveCursor& cursor, std::string& bytes) const;
     int Trouble(const std::string& path) const override;
     std::optional<ContentDigest> DigestOf(const std::string& path, int& error) const override;
 
@@ -55,6 +59,7 @@ private:
     void AddMember(std::string path, Member member);
     void TakeTopFolder();
     const Member* Resolved(const std::string& path) const;
+    const Member* Readable(const std::string& path, int& error) const;
 
     std::string m_path;
     Options m_options;
