@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -98,27 +99,65 @@ public:
           m_command(DiffCommand(options)) {}
 
     bool Write() {
-        bool read = true;
+        std::vector<PatchItem> items;
         for (const PatchEntry& entry : EntriesInPathOrder(m_result)) {
-            read = WriteEntry(entry) && read;
+            items.push_back(ItemOf(entry));
+        }
+        // Every member told ahead: read in path order, each archive is still read once
+        // where the cursor's budget allows.
+        std::optional<std::string> firstArchive[kTwoSides];
+        for (const PatchItem& item : items) {
+            for (const PatchSide* side : {&item.newSide, &item.oldSide}) {
+                if (side->member) {
+                    Members(side->side).WillRead(*side->member);
+                    auto& first = firstArchive[Index(side->side)];
+                    first = first ? first : side->member->archive;
+                }
+            }
+        }
+        // The two sides' first archives read at the same time.
+        std::future<void> newSide = std::async(std::launch::async, [&] {
+            if (firstArchive[Index(Side::New)]) {
+                Members(Side::New).Prepare(*firstArchive[Index(Side::New)]);
+            }
+        });
+        if (firstArchive[Index(Side::Old)]) {
+            Members(Side::Old).Prepare(*firstArchive[Index(Side::Old)]);
+        }
+        newSide.get();
+        bool read = true;
+        for (const PatchItem& item : items) {
+            read = WriteItem(item) && read;
         }
         return read;
     }
 
 private:
-    bool WriteEntry(const PatchEntry& entry) {
+    // An entry and its two sides, both empty for an "Only in" line.
+    struct PatchItem {
+        PatchEntry entry;
+        PatchSide newSide;
+        PatchSide oldSide;
+    };
+
+    PatchItem ItemOf(const PatchEntry& entry) const {
         const std::string rel(entry.relPath);
-        if (entry.kind != ResultKind::Changed && !m_options.absentAsEmpty) {
-            WriteOnlyIn(entry.kind == ResultKind::Added, rel);
-            return true;
-        }
+        const bool onlyIn = entry.kind != ResultKind::Changed && !m_options.absentAsEmpty;
         const auto path = [&](Side side) {
             const bool absent = side == Side::New ? entry.kind == ResultKind::Deleted
                                                   : entry.kind == ResultKind::Added;
-            return absent ? std::string() : m_result.Root(side) + rel;
+            return absent || onlyIn ? std::string() : m_result.Root(side) + rel;
         };
-        return WriteDifference({Side::New, m_newName + rel, path(Side::New)},
-                               {Side::Old, m_oldName + rel, path(Side::Old)});
+        return {entry, {Side::New, m_newName + rel, path(Side::New)},
+                {Side::Old, m_oldName + rel, path(Side::Old)}};
+    }
+
+    bool WriteItem(const PatchItem& item) {
+        if (item.entry.kind != ResultKind::Changed && !m_options.absentAsEmpty) {
+            WriteOnlyIn(item.entry.kind == ResultKind::Added, std::string(item.entry.relPath));
+            return true;
+        }
+        return WriteDifference(item.newSide, item.oldSide);
     }
 
     // diff's line for what one tree alone has: the topmost folder the other tree lacks,

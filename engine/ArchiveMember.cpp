@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <set>
 
 namespace engine {
 
@@ -34,13 +35,21 @@ std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path
 }
 
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
-    treesource::ArchiveCursor cursor(path.archive);
-    return treesource::ArchiveSource(path.archive, {.digests = false})
-        .ReadWhole(path.member, cursor, bytes);
+    const treesource::ArchiveSource source(path.archive, {.digests = false});
+    treesource::ArchiveCursor cursor = source.Cursor();
+    return source.ReadWhole(path.member, cursor, bytes);
 }
 
 std::optional<treesource::EntryFacts> ArchiveMembers::Facts(const ArchivePath& path) {
     return SourceOf(path.archive).Facts(path.member);
+}
+
+void ArchiveMembers::WillRead(const ArchivePath& path) {
+    if (path.archive == m_archive && m_source != nullptr) {
+        m_source->WillRead(path.member, *m_cursor);
+    } else {
+        m_later[path.archive].push_back(path.member);
+    }
 }
 
 int ArchiveMembers::Read(const ArchivePath& path, std::string& bytes) {
@@ -61,11 +70,23 @@ bool ArchiveMembers::IsFolder(const std::string& path) {
 const treesource::ArchiveSource& ArchiveMembers::SourceOf(const std::string& archive) {
     if (m_source == nullptr || archive != m_archive) {
         m_source.reset();
-        m_source = std::make_unique<treesource::ArchiveSource>(archive,
-                                                               treesource::ArchiveSource::Options{
-                                                                   .digests = false});
-        m_cursor = std::make_unique<treesource::ArchiveCursor>(archive);
+        // The members to read are kept as the facts are read, where the budget allows:
+        // one reading of the archive for both.
+        const auto later = m_later.find(archive);
+        const std::set<std::string> keep =
+            later != m_later.end() ? std::set<std::string>(later->second.begin(),
+                                                           later->second.end())
+                                   : std::set<std::string>();
+        m_source = std::make_unique<treesource::ArchiveSource>(
+            archive, treesource::ArchiveSource::Options{.digests = false, .keep = &keep});
+        m_cursor = std::make_unique<treesource::ArchiveCursor>(m_source->TakeCursor());
         m_archive = archive;
+        if (later != m_later.end()) {
+            for (const std::string& member : later->second) {
+                m_source->WillRead(member, *m_cursor);
+            }
+            m_later.erase(later);
+        }
     }
     return *m_source;
 }

@@ -2,9 +2,11 @@
 
 #include "treesource/ArchiveSource.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,12 +28,18 @@ std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes);
 
 // Members of archives read one after another, as the tree patch reads a side of a run:
-// each archive's facts read once, its members read on forward from one to the next, so
-// that members asked for in the archive's order cost one reading of it. One archive at a
-// time: in path order the members of one archive come together. Memory holds the facts
-// and the member being read, never the archive.
+// each archive's facts read once, its members read on forward from one to the next
+// (treesource::ArchiveCursor), so that members asked for in the archive's order, or told
+// ahead with WillRead, cost one reading of it. One archive open at a time: in path order
+// the members of one archive come together. Memory holds the facts, the member being read
+// and what the cursor keeps ahead within its budget, never the whole archive.
 class ArchiveMembers {
 public:
+    // The member will be read (once more for each call).
+    void WillRead(const ArchivePath& path);
+    // Reads the archive's facts now, keeping the members to be read, as the first Read of
+    // one of its members would: so that two sides can be read at the same time.
+    void Prepare(const std::string& archive) { SourceOf(archive); }
     std::optional<treesource::EntryFacts> Facts(const ArchivePath& path);
     // A member's bytes, whole: 0, or the errno of why it cannot be read.
     int Read(const ArchivePath& path, std::string& bytes);
@@ -45,6 +53,8 @@ private:
     std::string m_archive;
     std::unique_ptr<treesource::ArchiveSource> m_source;
     std::unique_ptr<treesource::ArchiveCursor> m_cursor;
+    // The members to be read of the archives not yet opened.
+    std::map<std::string, std::vector<std::string>> m_later;
 };
 
 } // namespace engine

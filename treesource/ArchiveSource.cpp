@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <vector>
 
 namespace treesource {
 
 namespace {
 
-constexpr size_t kBlock = 256 * 1024;
 constexpr int kMostLinkHops = 32;
 
 // The member's name as a path of the tree: its parts without empty ones and ".", "..",
@@ -87,35 +87,6 @@ EntryType TypeOf(mode_t type) {
     }
 }
 
-// The bytes of the member the reader stands at, up to limit; error EFBIG past it.
-class MemberStream : public ByteStream {
-public:
-    MemberStream(archive* reader, uint64_t limit) : m_reader(reader), m_limit(limit) {}
-    ssize_t Read(void* buffer, size_t size) override {
-        const la_ssize_t got = archive_read_data(m_reader, buffer, size);
-        if (got < 0) {
-            m_error = archive_errno(m_reader) == ENOMEM ? ENOMEM : EIO;
-            m_fatal = got == ARCHIVE_FATAL;
-            return -1;
-        }
-        m_read += static_cast<uint64_t>(got);
-        if (m_read > m_limit) {
-            m_error = EFBIG;
-            return -1;
-        }
-        return got;
-    }
-    int Error() const override { return m_error; }
-    bool Fatal() const { return m_fatal; }
-
-private:
-    archive* m_reader;
-    uint64_t m_limit;
-    uint64_t m_read = 0;
-    int m_error = 0;
-    bool m_fatal = false;
-};
-
 // A member opened again for reading: the archive read from its start up to it.
 class ReopenedMember : public ByteStream {
 public:
@@ -146,6 +117,7 @@ ArchiveSource::ArchiveSource(std::string path, const Options& options)
     : m_path(std::move(path)), m_options(options) {
     ReadAll();
     TakeTopFolder();
+    DropKeptOutside();
 }
 
 void ArchiveSource::ReadAll() {
@@ -200,6 +172,8 @@ void ArchiveSource::ReadAll() {
                     m_reason = reader.ErrorText();
                     return;
                 }
+            } else if (Keeps(path, facts.size)) {
+                KeepMember(reader.Get(), member);
             }
         }
         AddMember(std::move(path), std::move(member));
@@ -263,6 +237,57 @@ void ArchiveSource::TakeTopFolder() {
         path.erase(0, std::min(path.size(), prefix.size()));
     }
     m_members = std::move(inside);
+}
+
+// Before the top folder is known, a path may still have it.
+bool ArchiveSource::Keeps(const std::string& path, uint64_t size) const {
+    if (m_options.keep == nullptr || m_keptBytes + size > ArchiveCursor::kKeptBudget) {
+        return false;
+    }
+    const size_t slash = path.find('/');
+    return m_options.keep->count(path) > 0 ||
+           (slash != std::string::npos && m_options.keep->count(path.substr(slash + 1)) > 0);
+}
+
+// One that cannot be kept is read again when asked for, and says why then.
+void ArchiveSource::KeepMember(archive* reader, const Member& member) {
+    MemberStream stream(reader, std::min(m_options.memberLimit,
+                                         ArchiveCursor::kKeptBudget - m_keptBytes));
+    std::string bytes;
+    try {
+        if (ReadWholeStream(stream, bytes) != 0) {
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    m_keptBytes += bytes.size();
+    m_kept.emplace(member.index, std::move(bytes));
+}
+
+// Kept for a path that the top folder taken off made another.
+void ArchiveSource::DropKeptOutside() {
+    if (m_kept.empty()) {
+        return;
+    }
+    std::map<size_t, std::string> inside;
+    for (const auto& [path, member] : m_members) {
+        const auto kept = m_kept.find(member.index);
+        if (kept != m_kept.end() && member.facts.type == EntryType::File &&
+            m_options.keep->count(path) > 0) {
+            inside.insert(m_kept.extract(kept));
+        }
+    }
+    m_kept = std::move(inside);
+}
+
+ArchiveCursor ArchiveSource::TakeCursor() {
+    ArchiveCursor cursor = Cursor();
+    for (auto& [index, bytes] : m_kept) {
+        cursor.Keep(index, std::move(bytes));
+    }
+    m_kept.clear();
+    return cursor;
 }
 
 const ArchiveSource::Member* ArchiveSource::Resolved(const std::string& path) const {
@@ -359,7 +384,7 @@ std::unique_ptr<ByteStream> ArchiveSource::Open(const std::string& path, int& er
     if (member == nullptr) {
         return nullptr;
     }
-    auto cursor = std::make_unique<ArchiveCursor>(m_path);
+    auto cursor = std::make_unique<ArchiveCursor>(Cursor());
     archive* reader = cursor->At(member->index);
     if (reader == nullptr) {
         error = EIO;
@@ -372,22 +397,13 @@ int ArchiveSource::ReadWhole(const std::string& path, ArchiveCursor& cursor,
                              std::string& bytes) const {
     int error = 0;
     const Member* member = Readable(path, error);
-    if (member == nullptr) {
-        return error;
-    }
-    archive* reader = cursor.At(member->index);
-    if (reader == nullptr) {
-        return EIO;
-    }
-    MemberStream stream(reader, m_options.memberLimit);
-    bytes.clear();
-    std::vector<char> block(kBlock);
-    for (;;) {
-        const ssize_t got = stream.Read(block.data(), block.size());
-        if (got <= 0) {
-            return got == 0 ? 0 : stream.Error();
-        }
-        bytes.append(block.data(), static_cast<size_t>(got));
+    return member == nullptr ? error : cursor.Read(member->index, bytes);
+}
+
+void ArchiveSource::WillRead(const std::string& path, ArchiveCursor& cursor) const {
+    int error = 0;
+    if (const Member* member = Readable(path, error)) {
+        cursor.Want(member->index, member->facts.size);
     }
 }
 

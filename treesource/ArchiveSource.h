@@ -4,6 +4,7 @@
 #include "treesource/TreeSource.h"
 
 #include <map>
+#include <set>
 
 namespace treesource {
 
@@ -27,6 +28,9 @@ public:
         // Whether the reading works out each file's digest; without, only the facts are
         // read (to open a member after).
         bool digests = true;
+        // Without digests: the files (paths of the tree) whose bytes the reading keeps for
+        // TakeCursor, as many as ArchiveCursor's budget holds. Read only while made.
+        const std::set<std::string>* keep = nullptr;
     };
     ArchiveSource(std::string path, const Options& options);
 
@@ -34,9 +38,15 @@ public:
     std::optional<EntryFacts> Facts(const std::string& path) const override;
     // Reads the archive again up to the member and streams its bytes.
     std::unique_ptr<ByteStream> Open(const std::string& path, int& error) const override;
-    // A file's bytes, whole, read with a cursor on this archive: many files read in the
-    // archive's order cost one reading of it. 0, or the errno of why it cannot be read.
+    // A cursor on this archive, for ReadWhole.
+    ArchiveCursor Cursor() const { return ArchiveCursor(m_path, m_options.memberLimit); }
+    // The same, holding the bytes the reading kept (Options::keep), which leave the source.
+    ArchiveCursor TakeCursor();
+    // A file's bytes, whole, read with the cursor: files read in the archive's order, or
+    // told to it ahead with WillRead, cost one reading of it. 0, or the errno of why the
+    // file cannot be read.
     int ReadWhole(const std::string& path, ArchiveCursor& cursor, std::string& bytes) const;
+    void WillRead(const std::string& path, ArchiveCursor& cursor) const;
     int Trouble(const std::string& path) const override;
     std::optional<ContentDigest> DigestOf(const std::string& path, int& error) const override;
 
@@ -58,6 +68,9 @@ private:
     void ReadAll();
     void AddMember(std::string path, Member member);
     void TakeTopFolder();
+    bool Keeps(const std::string& path, uint64_t size) const;
+    void KeepMember(archive* reader, const Member& member);
+    void DropKeptOutside();
     const Member* Resolved(const std::string& path) const;
     const Member* Readable(const std::string& path, int& error) const;
 
@@ -65,6 +78,8 @@ private:
     Options m_options;
     std::map<std::string, Member> m_members;
     std::vector<std::string> m_duplicates;
+    std::map<size_t, std::string> m_kept; // by the index of their members
+    uint64_t m_keptBytes = 0;
     int m_error = 0;
     std::string m_reason;
 };
