@@ -88,7 +88,7 @@ struct PatchSide {
     Side side;
     std::string shown;
     std::string path;
-    std::optional<ArchivePath> member = path.empty() ? std::nullopt : SplitArchivePath(path);
+    std::optional<ArchivePath> member;
 };
 
 class CTreePatch {
@@ -140,7 +140,7 @@ private:
         PatchSide oldSide;
     };
 
-    PatchItem ItemOf(const PatchEntry& entry) const {
+    PatchItem ItemOf(const PatchEntry& entry) {
         const std::string rel(entry.relPath);
         const bool onlyIn = entry.kind != ResultKind::Changed && !m_options.absentAsEmpty;
         const auto path = [&](Side side) {
@@ -148,8 +148,13 @@ private:
                                                   : entry.kind == ResultKind::Added;
             return absent || onlyIn ? std::string() : m_result.Root(side) + rel;
         };
-        return {entry, {Side::New, m_newName + rel, path(Side::New)},
-                {Side::Old, m_oldName + rel, path(Side::Old)}};
+        const auto side = [&](Side side, const std::string& name) {
+            std::string full = path(side);
+            std::optional<ArchivePath> member =
+                full.empty() ? std::nullopt : Members(side).Split(full);
+            return PatchSide{side, name + rel, std::move(full), std::move(member)};
+        };
+        return {entry, side(Side::New, m_newName), side(Side::Old, m_oldName)};
     }
 
     bool WriteItem(const PatchItem& item) {

@@ -56,12 +56,27 @@ int ArchiveMembers::Read(const ArchivePath& path, std::string& bytes) {
     return SourceOf(path.archive).ReadWhole(path.member, *m_cursor, bytes);
 }
 
+std::optional<ArchivePath> ArchiveMembers::Split(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        if (m_archives.count(path.substr(0, slash)) > 0) {
+            return ArchivePath{path.substr(0, slash), path.substr(slash + 1)};
+        }
+    }
+    std::optional<ArchivePath> split = SplitArchivePath(path);
+    if (split) {
+        m_archives.insert(split->archive);
+    }
+    return split;
+}
+
 bool ArchiveMembers::IsFolder(const std::string& path) {
     struct stat status;
     if (::stat(path.c_str(), &status) == 0) {
-        return S_ISDIR(status.st_mode) || treesource::IsArchive(path);
+        return S_ISDIR(status.st_mode) || m_archives.count(path) > 0 ||
+               treesource::IsArchive(path);
     }
-    const std::optional<ArchivePath> member = SplitArchivePath(path);
+    const std::optional<ArchivePath> member = Split(path);
     const std::optional<treesource::EntryFacts> facts =
         member ? Facts(*member) : std::nullopt;
     return facts && facts->type == treesource::EntryType::Folder;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     // Whether path is a folder of its tree: one of the disk or of an archive, or an
     // archive, which a path that runs through it compares as a folder.
     bool IsFolder(const std::string& path);
+    // SplitArchivePath, without looking again into an archive it found before (opening a
+    // zip reads its whole directory).
+    std::optional<ArchivePath> Split(const std::string& path);
 
 private:
     const treesource::ArchiveSource& SourceOf(const std::string& archive);
@@ -55,6 +59,8 @@ private:
     std::unique_ptr<treesource::ArchiveCursor> m_cursor;
     // The members to be read of the archives not yet opened.
     std::map<std::string, std::vector<std::string>> m_later;
+    std::set<std::string> m_archives; // found by Split
+
 };
 
 } // namespace engine
