@@ -13,7 +13,6 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
-#include <future>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -105,26 +104,13 @@ public:
         }
         // Every member told ahead: read in path order, each archive is still read once
         // where the cursor's budget allows.
-        std::optional<std::string> firstArchive[kTwoSides];
         for (const PatchItem& item : items) {
             for (const PatchSide* side : {&item.newSide, &item.oldSide}) {
                 if (side->member) {
                     Members(side->side).WillRead(*side->member);
-                    auto& first = firstArchive[Index(side->side)];
-                    first = first ? first : side->member->archive;
                 }
             }
         }
-        // The two sides' first archives read at the same time.
-        std::future<void> newSide = std::async(std::launch::async, [&] {
-            if (firstArchive[Index(Side::New)]) {
-                Members(Side::New).Prepare(*firstArchive[Index(Side::New)]);
-            }
-        });
-        if (firstArchive[Index(Side::Old)]) {
-            Members(Side::Old).Prepare(*firstArchive[Index(Side::Old)]);
-        }
-        newSide.get();
         bool read = true;
         for (const PatchItem& item : items) {
             read = WriteItem(item) && read;
