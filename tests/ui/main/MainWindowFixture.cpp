@@ -152,6 +152,25 @@ void MainWindowTest::Click(int id) {
     QTest::mouseClick(Button(id), Qt::LeftButton);
 }
 
+void MainWindowTest::ClickAndWait(int id) {
+    Click(id);
+    WaitForWork();
+}
+
+// Only a fault makes a test's small trees take a minute.
+void MainWindowTest::WaitForWork() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_dlg->Work().IsRunning(); }, 60'000));
+}
+
+std::optional<RunOutcome> MainWindowTest::CompareWith(const std::vector<std::string>& dirs,
+                                                      std::unique_ptr<BackgroundRun> early) {
+    if (!m_dlg->StartWith(dirs, std::move(early))) {
+        return std::nullopt;
+    }
+    WaitForWork();
+    return m_dlg->LastOutcome();
+}
+
 void MainWindowTest::MakeTrees() {
     makeFile(m_new + "/same.txt", "same\n");
     makeFile(m_old + "/same.txt", "same\n");

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,14 @@ protected:
 
     void Type(int comboId, const QString& text);
     void Click(int id);
+    // Clicks the button, then waits for the end of the work the click started.
+    void ClickAndWait(int id);
+    // Waits until the window's work (a run, a tree merge, a copy) has ended.
+    void WaitForWork();
+    // StartWith, then its end: how the comparison ended, or nothing when none started.
+    std::optional<engine::RunOutcome>
+    CompareWith(const std::vector<std::string>& dirs,
+                std::unique_ptr<engine::BackgroundRun> early = nullptr);
 
     // A small pair of trees: one changed, one added, one deleted file.
     void MakeTrees();

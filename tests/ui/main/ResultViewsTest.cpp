@@ -27,7 +27,7 @@ protected:
         Open();
         Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
         Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-        Click(res::IDC_START);
+        ClickAndWait(res::IDC_START);
     }
 
     QTreeView* Tree() const { return m_dlg->findChild<QTreeView*>(QStringLiteral("resultTree")); }
@@ -175,7 +175,7 @@ TEST_F(ResultViewsTest, SeveralFilesAreCopiedToTheMergeFolderAtOnce) {
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
     QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
     Type(res::IDC_MERGE_DIR, QString::fromStdString(merge));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     Click(res::IDC_TREE_VIEW);
     const QModelIndex sub = TreeRow("sub/ 1 変更 1 追加");
     ASSERT_TRUE(sub.isValid()) << ::testing::PrintToString(TreeTexts());

@@ -1,5 +1,6 @@
 #include "ui/merge/CMergeViewDlg.h"
 #include "tests/support/TempDir.h"
+#include "ui/common/WorkController.h"
 #include "tests/ui/support/ScriptedInteraction.h"
 #include "ui/merge/MergeTextView.h"
 #include "ui/merge/OpenMergeView.h"
@@ -216,8 +217,12 @@ TEST_F(MergeViewTest, EachHeadingSpansItsColumn) {
 // Opened from the properties dialog: what cannot be merged is said, no window opens.
 TEST_F(MergeViewTest, FilesThatCannotBeMergedAreSaid) {
     makeFile(m_dir / "binary", std::string("a\0b\n", 5));
-    mergeview::OpenMergeView(nullptr, {m_dir / "new", m_dir / "binary", m_dir / "merge"});
-    mergeview::OpenMergeView(nullptr, {m_dir / "new", m_dir / "old", m_dir / "missing"});
+    ui::WorkController work;
+    for (const MergePaths& paths : {MergePaths{m_dir / "new", m_dir / "binary", m_dir / "merge"},
+                                    MergePaths{m_dir / "new", m_dir / "old", m_dir / "missing"}}) {
+        mergeview::OpenMergeView(nullptr, work, paths);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !work.IsRunning(); }, 60'000));
+    }
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     EXPECT_EQ(m_interaction.Messages()[0].text,
               QString::fromStdString("バイナリファイルはマージできません: " + (m_dir / "binary")));
