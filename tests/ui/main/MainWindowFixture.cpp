@@ -18,6 +18,7 @@
 using namespace engine;
 
 std::unique_ptr<BackgroundRun> TestCompareDlg::StartRun(RunRequest request) {
+    ++runsMade;
     return std::make_unique<BackgroundRun>(std::move(request), [this](const Progress& report) {
         QMetaObject::invokeMethod(
             this,
@@ -44,6 +45,13 @@ TestCompareDlg::StartTreeMerge(const RunResult& run, bool dryRun) {
                 },
                 Qt::BlockingQueuedConnection);
         });
+}
+
+std::unique_ptr<platform::BatchMergeCopy>
+TestCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) {
+    platform::MergeCopyCalls calls;
+    calls.atStep = [this](platform::MergeStep step) { return onBatchStep ? onBatchStep(step) : 0; };
+    return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot, calls);
 }
 
 MainWindowTest::MainWindowTest()

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -499,4 +501,32 @@ TEST_F(MainWindowTest, StopAndCloseEndAFollowedRunInTheMiddleOfAFile) {
             EXPECT_EQ(EnabledStates(), kIdle);
         }
     }
+}
+
+// Start returns while the run waits at its first report for the window's thread to serve
+// it (the test's host holds it there); meanwhile a second Start (as the Return key of a
+// folder field would give) and すべてマージ on the last run's merge folder make nothing,
+// Stop ends the run, and its end, once, sets the window.
+TEST_F(MainWindowTest, StartReturnsDuringTheRunAndNothingElseStartsMeanwhile) {
+    MakeTrees();
+    TestCompareDlg& dlg = Open();
+    ASSERT_EQ(CompareWith({m_new, m_old, m_temp / "merge"}), RunOutcome::Completed);
+    ASSERT_TRUE(Button(res::IDC_MERGE_ALL)->isEnabled());
+    QSignalSpy ended(&dlg, &CCompareDlg::comparisonEnded);
+    dlg.progress.clear();
+    Click(res::IDC_START);
+    EXPECT_TRUE(dlg.Work().IsRunning());
+    EXPECT_TRUE(dlg.progress.empty()) << "Start returned before the run's first report was served";
+    EXPECT_EQ(EnabledStates(), "100000000111");
+    dlg.OnStart();
+    dlg.OnMergeAll();
+    EXPECT_EQ(dlg.runsMade, 2);
+    EXPECT_TRUE(m_interaction.Messages().empty()) << "no question of a tree merge";
+    Click(res::IDC_STOP);
+    WaitForWork();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(Status()->text(), "中止しました");
+    EXPECT_EQ(EnabledStates(), "011111100111");
+    EXPECT_FALSE(Button(res::IDC_MERGE_ALL)->isEnabled());
+    EXPECT_EQ(ListCount(), 0);
 }

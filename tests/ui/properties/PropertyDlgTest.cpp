@@ -554,6 +554,37 @@ TEST_F(PropertyDlgTest, TheDialogIsServedWhileTheCopyRunsAndClosesAfterIt) {
     EXPECT_EQ(dlg.result(), QDialog::Rejected) << "closed as asked, after the copy";
 }
 
+// The copy button's handler returns while the copy is held in its data (the copy's thread
+// waits, not the window's); a second copy meanwhile asks nothing and copies nothing.
+TEST_F(PropertyDlgTest, TheCopyRunsAfterTheClickHasReturnedAndASecondOneIsRefused) {
+    MakeFile(m_new + "/a.c", "new");
+    MakeFile(m_merge + "/a.c", "merged");
+    CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    int dataWritten = 0;
+    dlg.m_copyStep = [&](platform::MergeStep step) {
+        if (step == platform::MergeStep::DataWritten) {
+            ++dataWritten;
+            released.wait();
+        }
+        return 0;
+    };
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    EXPECT_TRUE(dlg.Work().IsRunning());
+    EXPECT_EQ(ButtonStates(dlg), "コピー中… 0000");
+    dlg.OnCopyToMerge();
+    EXPECT_EQ(m_interaction.Messages().size(), 1u) << "no second question";
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Work().IsRunning(); }, 60'000));
+    EXPECT_EQ(dataWritten, 1);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[1].text, QStringLiteral("コピーしました\n"));
+    EXPECT_EQ(readFile(m_merge + "/a.c"), "new");
+    EXPECT_FALSE(dlg.isVisible());
+}
+
 // The program quits when asked to (a signal, the session's end) by asking every window to
 // close: during a copy the dialog refuses, the copy goes to its end and is said, and the
 // program ends once the dialog has closed.
