@@ -80,6 +80,7 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     newTree->ScanTree(request.Root(Side::New), host, patterns, Side::New);
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
     oldTree->ScanTree(request.Root(Side::Old), host, patterns, Side::Old);
+    PairFolders(*newTree, *oldTree);
     if (!host.m_abort && !host.m_quitSeen) {
         NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
         ListUnenterableFolders(*newTree, *oldTree, result);
