@@ -76,6 +76,7 @@ RunResult CompareFolders(const RunRequest& request, RunHost& host, unsigned read
     newTree->ScanTree(request.Root(Side::New), host, patterns, Side::New);
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
     oldTree->ScanTree(request.Root(Side::Old), host, patterns, Side::Old);
+    PairFolders(*newTree, *oldTree);
     if (!host.m_abort && !host.m_quitSeen) {
         NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
         ListUnenterableFolders(*newTree, *oldTree, result);
