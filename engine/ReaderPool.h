@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -34,11 +35,14 @@ public:
     // Whether the reader threads have been started.
     bool Started() const { return !m_threads.empty(); }
 
+    // About how much a job reads, in bytes, when nothing better is known of it.
+    static constexpr uint64_t kUnknownWork = 32 * 1024;
+
     // Queues a job for the readers; it must live until it is awaited or the pool ends.
-    // The readers are woken by Flush, which starts them once enough jobs are queued to
-    // pay for them; until then Await does each job itself: a pass with little to read
-    // starts no thread.
-    void Submit(Job& job);
+    // work: about how many bytes it reads. The readers are woken by Flush, which starts
+    // them once the jobs queued have enough to read to pay for them; until then Await
+    // does each job itself: a pass with little to read starts no thread.
+    void Submit(Job& job, uint64_t work = kUnknownWork);
     // Marks a job that needs no work as done.
     void Skip(Job& job);
     void Flush();
@@ -64,6 +68,7 @@ private:
     size_t m_idle = 0;
     size_t m_busy = 0;
     size_t m_unflushed = 0;
+    uint64_t m_queuedWork = 0; // bytes of all the jobs queued so far
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_dropping{false};
     std::function<bool()> m_readersGoOn;
