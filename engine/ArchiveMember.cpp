@@ -33,10 +33,13 @@ std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path
     return treesource::ArchiveSource(path.archive, {.digests = false}).Facts(path.member);
 }
 
+std::unique_ptr<treesource::ByteStream> OpenArchiveMember(const ArchivePath& path, int& error) {
+    return treesource::ArchiveSource(path.archive, {.digests = false}).Open(path.member, error);
+}
+
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
-    const treesource::ArchiveSource source(path.archive, {.digests = false});
     int error = 0;
-    std::unique_ptr<treesource::ByteStream> stream = source.Open(path.member, error);
+    std::unique_ptr<treesource::ByteStream> stream = OpenArchiveMember(path, error);
     if (stream == nullptr) {
         return error;
     }

@@ -2,6 +2,7 @@
 
 #include "treesource/TreeSource.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,10 @@ std::optional<ArchivePath> SplitArchivePath(const std::string& path);
 // A member's facts as the archive holds them (its link followed within the archive);
 // nothing when the archive has no such member.
 std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path);
+
+// A member's bytes as a stream, the archive read up to it; null with error set when it
+// cannot be read.
+std::unique_ptr<treesource::ByteStream> OpenArchiveMember(const ArchivePath& path, int& error);
 
 // A member's bytes, streamed out of the archive into bytes: 0, or the errno of why it
 // cannot be read.

@@ -20,14 +20,14 @@ platform::MergeResult CopyToMergeFrom(const std::string& source, const std::stri
         unreadable.error = facts ? EINVAL : ENOENT;
         return unreadable;
     }
-    std::string bytes;
-    if (const int error = ReadArchiveMember(*member, bytes); error != 0) {
-        unreadable.error = error;
+    const std::unique_ptr<treesource::ByteStream> bytes =
+        OpenArchiveMember(*member, unreadable.error);
+    if (bytes == nullptr) {
         return unreadable;
     }
     const platform::WrittenAttributes attributes{static_cast<mode_t>(facts->mode),
                                                  {static_cast<time_t>(facts->mtime), 0}};
-    return platform::WriteMemberToMerge(bytes, attributes, mergeRoot, relPath, createLevels,
+    return platform::WriteMemberToMerge(*bytes, attributes, mergeRoot, relPath, createLevels,
                                         calls);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ByteStream.h"
 #include "platform/TempFile.h"
 
 #include <sys/types.h>
@@ -122,11 +123,13 @@ struct WrittenAttributes {
     timespec modified{};
 };
 
-// Copies a file that is not on the disk (an archive's member, its bytes read whole) to
-// mergeRoot + relPath the way CopyToMerge copies a file: the levels made when
-// createLevels, the old file's copy in the trash first, the new file with the given
-// permission bits and modification time.
-MergeResult WriteMemberToMerge(std::string_view bytes, const WrittenAttributes& attributes,
+// Copies a file that is not on the disk (an archive's member) to mergeRoot + relPath the
+// way CopyToMerge copies a file: the levels made when createLevels, the old file's copy
+// in the trash first, the new file with the given permission bits and modification time.
+// Its bytes are streamed into the temporary file block by block, so memory does not grow
+// with its size; a read that fails on the way fails the copy (SourceUnreadable, with the
+// stream's errno) and leaves the target as it was.
+MergeResult WriteMemberToMerge(ByteStream& bytes, const WrittenAttributes& attributes,
                                const std::string& mergeRoot, const std::string& relPath,
                                bool createLevels, const MergeCopyCalls& calls = {});
 
