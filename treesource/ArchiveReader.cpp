@@ -10,7 +10,18 @@ constexpr size_t kBlock = 64 * 1024;
 
 ArchiveReader::ArchiveReader(const std::string& path) : m_archive(archive_read_new()) {
     archive_read_support_filter_all(m_archive);
-    archive_read_support_format_all(m_archive);
+    // Every kind libarchive reads but mtree: an mtree text names files of the disk to read
+    // its members from, and ordinary text passes for one.
+    for (const auto support :
+         {archive_read_support_format_7zip, archive_read_support_format_ar,
+          archive_read_support_format_cab, archive_read_support_format_cpio,
+          archive_read_support_format_empty, archive_read_support_format_iso9660,
+          archive_read_support_format_lha, archive_read_support_format_rar,
+          archive_read_support_format_rar5, archive_read_support_format_tar,
+          archive_read_support_format_warc, archive_read_support_format_xar,
+          archive_read_support_format_zip}) {
+        support(m_archive);
+    }
     m_opened = archive_read_open_filename(m_archive, path.c_str(), kBlock) == ARCHIVE_OK;
 }
 
