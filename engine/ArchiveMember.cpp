@@ -37,24 +37,25 @@ std::unique_ptr<treesource::ByteStream> OpenArchiveMember(const ArchivePath& pat
     return treesource::ArchiveSource(path.archive, {.digests = false}).Open(path.member, error);
 }
 
-int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
-    int error = 0;
-    std::unique_ptr<treesource::ByteStream> stream = OpenArchiveMember(path, error);
-    if (stream == nullptr) {
-        return error;
-    }
+int ReadWhole(treesource::ByteStream& stream, std::string& bytes) {
     bytes.clear();
     char block[64 * 1024];
     for (;;) {
-        const ssize_t got = stream->Read(block, sizeof block);
+        const ssize_t got = stream.Read(block, sizeof block);
         if (got < 0) {
-            return stream->Error();
+            return stream.Error();
         }
         if (got == 0) {
             return 0;
         }
         bytes.append(block, static_cast<size_t>(got));
     }
+}
+
+int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
+    int error = 0;
+    std::unique_ptr<treesource::ByteStream> stream = OpenArchiveMember(path, error);
+    return stream == nullptr ? error : ReadWhole(*stream, bytes);
 }
 
 } // namespace engine

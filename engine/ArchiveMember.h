@@ -25,6 +25,9 @@ std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path
 // cannot be read.
 std::unique_ptr<treesource::ByteStream> OpenArchiveMember(const ArchivePath& path, int& error);
 
+// A stream read to its end into bytes: 0, or the errno of the read that failed.
+int ReadWhole(treesource::ByteStream& stream, std::string& bytes);
+
 // A member's bytes, streamed out of the archive into bytes: 0, or the errno of why it
 // cannot be read.
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes);

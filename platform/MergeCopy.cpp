@@ -100,7 +100,7 @@ struct CopyData {
     PresentFile* source = nullptr;
     ByteStream* stream = nullptr;
     const WrittenAttributes* attributes = nullptr;
-    std::string_view bytes;
+    std::string_view bytes = {};
 };
 
 // Blocks of a streamed copy: memory stays at one block whatever the file's size.
@@ -402,7 +402,8 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
     if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, calls, directory, name)) {
         return *refused;
     }
-    return NamingBusyFolder(MergeCopy({.source = &from}, name, calls).Into(*directory), mergeRoot, relPath);
+    return NamingBusyFolder(MergeCopy({.source = &from}, name, calls).Into(*directory), mergeRoot,
+                            relPath);
 }
 
 namespace {

@@ -84,6 +84,8 @@ enum class MergeOutcome {
     TargetBusy,       // path: another copy (of this or another process) writes into it
     TargetChanged,    // the target is no longer what calls.expectedTarget says
     Trashed,          // TrashFromMerge: the file is in the trash and gone from the tree
+    InsideArchive,    // path: the file lies inside an archive of the tree, which the merge
+                      // tree holds as one file; nothing is written into an archive
     Failed,           // error
 };
 

@@ -28,6 +28,8 @@ enum class LeftReason {
     Binary,        // not text to merge line by line
     EditedDeleted, // the release deleted it and the merge copy holds local edits
     Moved,         // the release moved it: the merge copy's file is at the old path
+    InsideArchive, // a member of an archive within the trees: the merge tree holds the
+                   // archive as one file, which is not written into
 };
 
 struct EntryResult {

@@ -2,6 +2,7 @@
 // files, and the files listed below the folders selected in the tree.
 #include "ui/main/CCompareDlg.h"
 
+#include "engine/MergeCopyFrom.h"
 #include "platform/BatchMergeCopy.h"
 #include "platform/FileInfo.h"
 #include "platform/SettingsDir.h"
@@ -72,7 +73,13 @@ void CCompareDlg::OnCopySelectionToMerge() {
                            tr("コピー")) != ui::MessageAnswer::Yes) {
         return;
     }
-    m_batchCopy = std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot);
+    // Members of an archive root are copied out of the archive.
+    m_batchCopy = std::make_unique<platform::BatchMergeCopy>(
+        std::move(files), mergeRoot, platform::MergeCopyCalls{},
+        [](const platform::BatchFile& file, const std::string& root,
+           const platform::MergeCopyCalls& calls) {
+            return engine::CopyToMergeFrom(file.source, root, file.relPath, true, calls);
+        });
     // Window-modal: the main window takes no input meanwhile, yet no loop runs in here.
     auto* progress = new QProgressDialog(tr("マージディレクトリへコピーしています…"), tr("中止"), 0,
                                          static_cast<int>(m_batchCopy->Total()), this);
