@@ -254,7 +254,7 @@ int RunDiffCommand(const std::string& newFile, const std::string& oldFile,
         const UnifiedOptions options{
             choices.oldLabel.empty() ? UnifiedLabel(oldFile) : choices.oldLabel,
             choices.newLabel.empty() ? UnifiedLabel(newFile) : choices.newLabel, choices.context,
-            coloured};
+            coloured, !choices.stripTrailingCr};
         PieceOutput out(terminal);
         const bool changed = WriteUnifiedDiff(diff, runs, options, out);
         return !out.Finish() ? 2 : changed ? 1 : 0;

@@ -4,6 +4,8 @@
 #include "cli/RunWording.h"
 #include "cli/UnifiedDiff.h"
 #include "linediff/CLineDiff.h"
+#include "linediff/DiffRuns.h"
+#include "linediff/SameUnderOptions.h"
 #include "platform/NameEscape.h"
 #include "platform/ReadFailure.h"
 #include "platform/TextEncoding.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -58,6 +61,25 @@ std::string LastName(const std::string& root) {
     return root.substr(root.rfind('/') + 1);
 }
 
+// The command diff names above each file: its options as they would be given to it.
+std::string DiffCommand(const TreePatchOptions& options) {
+    // diff takes the largest of -u and -U N, so another count goes without -u.
+    std::string command = options.context == 3 ? "diff -ru" : "diff -r";
+    command += options.absentAsEmpty ? "N" : "";
+    command += options.context == 3 ? "" : " -U" + std::to_string(options.context);
+    const LineOptions& line = options.lineOptions;
+    for (const auto& [on, flag] : {std::pair{line.ignoreAllSpace, " -w"},
+                                   std::pair{line.ignoreSpaceChange, " -b"},
+                                   std::pair{line.ignoreCase, " -i"},
+                                   std::pair{line.ignoreBlankLines, " -B"},
+                                   std::pair{options.crLfIsLf, " --strip-trailing-cr"}}) {
+        if (on) {
+            command += flag;
+        }
+    }
+    return command + " ";
+}
+
 // The two sides of one file: the name the headers show and the file, empty when the
 // side is taken as an empty file.
 struct PatchSide {
@@ -69,7 +91,8 @@ class CTreePatch {
 public:
     CTreePatch(const RunResult& result, const TreePatchOptions& options, PieceOutput& out)
         : m_result(result), m_options(options), m_out(out),
-          m_newName(LastName(result.Root(Side::New))), m_oldName(LastName(result.Root(Side::Old))) {}
+          m_newName(LastName(result.Root(Side::New))), m_oldName(LastName(result.Root(Side::Old))),
+          m_command(DiffCommand(options)) {}
 
     bool Write() {
         bool read = true;
@@ -146,17 +169,21 @@ private:
             m_out.PutText("Binary files " + oldName + " and " + newName + " differ\n");
             return true;
         }
-        // A patch must change every line end.
-        LineOptions options;
-        options.lineEnds = LineEndsCount::All;
+        // A patch must change every line end that counts under the options.
+        LineOptions options = m_options.lineOptions;
+        options.lineEnds = CountedLineEnds(options, m_options.crLfIsLf);
         diff.SetOptions(options);
         diff.Compute();
-        const UnifiedOptions unified{UnifiedLabel(oldSide.shown, oldSide.path),
-                                     UnifiedLabel(newSide.shown, newSide.path), m_options.context,
-                                     false};
-        m_out.PutText(std::string(m_options.absentAsEmpty ? "diff -ruN " : "diff -ru ") + oldName +
-                      " " + newName + "\n");
-        WriteUnifiedDiff(diff, diff.Runs(), unified, m_out);
+        const std::vector<DiffRun> runs = diff.Runs();
+        // Bytes that differ only in what the options leave out make no hunk, nor a header.
+        if (CountedChanges(runs) == 0) {
+            return true;
+        }
+        UnifiedOptions unified{UnifiedLabel(oldSide.shown, oldSide.path),
+                               UnifiedLabel(newSide.shown, newSide.path), m_options.context};
+        unified.showsCr = !m_options.crLfIsLf;
+        m_out.PutText(m_command + oldName + " " + newName + "\n");
+        WriteUnifiedDiff(diff, runs, unified, m_out);
         return true;
     }
 
@@ -165,6 +192,7 @@ private:
     PieceOutput& m_out;
     const std::string m_newName;
     const std::string m_oldName;
+    const std::string m_command; // "diff -ru" and the options, before the names
     std::string m_lastOnlyIn; // what the last "Only in" line named
 };
 

@@ -116,7 +116,7 @@ private:
         m_out.Put(std::string_view(&marker, 1));
         m_out.PutMarked(lines[i], spans, kWordOn, kWordOff);
         const std::string_view end = lines.End(i);
-        if (end.size() == 2) {
+        if (end.size() == 2 && m_options.showsCr) {
             m_out.PutText("\r");
         }
         EndLine();
@@ -184,17 +184,23 @@ std::string UnifiedLabel(const std::string& path) {
 }
 
 std::string UnifiedLabel(const std::string& name, const std::string& path) {
-    std::string label = platform::EscapeName(name, platform::NameEscape::DiffHeader);
     struct stat status {};
+    if (!path.empty() && ::stat(path.c_str(), &status) != 0) {
+        return platform::EscapeName(name, platform::NameEscape::DiffHeader);
+    }
+    return UnifiedLabel(name, status.st_mtim);
+}
+
+std::string UnifiedLabel(const std::string& name, const timespec& modified) {
+    std::string label = platform::EscapeName(name, platform::NameEscape::DiffHeader);
     struct tm local;
-    if ((!path.empty() && ::stat(path.c_str(), &status) != 0) ||
-        !::localtime_r(&status.st_mtim.tv_sec, &local)) {
+    if (!::localtime_r(&modified.tv_sec, &local)) {
         return label;
     }
     char when[64];
     const size_t seconds = std::strftime(when, sizeof when, "\t%Y-%m-%d %H:%M:%S", &local);
     std::snprintf(when + seconds, sizeof when - seconds, ".%09ld",
-                  static_cast<long>(status.st_mtim.tv_nsec));
+                  static_cast<long>(modified.tv_nsec));
     const size_t withNanos = seconds + 10;
     std::strftime(when + withNanos, sizeof when - withNanos, " %z", &local);
     return label + when;

@@ -3,6 +3,7 @@
 #include "cli/PieceOutput.h"
 #include "linediff/CLineDiff.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct UnifiedOptions {
     std::string newLabel; // what follows "+++ "
     unsigned context = 3; // common lines around each change
     bool colour = false;  // as git colours it, changed words marked
+    bool showsCr = true;  // false: lines without the CR of a CR LF end (--strip-trailing-cr)
 };
 
 // The unified difference of the computed diff's runs, as diff -u writes it, so that patch
@@ -34,5 +36,8 @@ std::string UnifiedLabel(const std::string& path);
 // above, then the time; with path empty, the time of a file that is not there, the
 // epoch, as diff -N shows it, so that patch creates or removes the file.
 std::string UnifiedLabel(const std::string& name, const std::string& path);
+
+// The same with the file's modification time given (a member of an archive).
+std::string UnifiedLabel(const std::string& name, const timespec& modified);
 
 } // namespace cli

@@ -1,11 +1,13 @@
 #include "engine/ArchiveMember.h"
 
+#include "engine/SourceComparison.h"
 #include "treesource/ArchiveSource.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -29,12 +31,62 @@ std::optional<ArchivePath> SplitArchivePath(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path) {
-    return treesource::ArchiveSource(path.archive, {.digests = false}).Facts(path.member);
+namespace {
+
+const treesource::ArchiveSource::Options kFactsOnly{.digests = false};
+
+// The archives a member's path runs through, each opened out of the one before (an
+// archive within an archive), and the member's path in the last.
+struct OpenedMember {
+    std::vector<std::unique_ptr<treesource::ArchiveSource>> archives;
+    std::string member;
+};
+
+// Where a path of an archive's tree runs through a file of it (an archive within it): the
+// length of that part; 0 when it runs through none.
+size_t InnerArchiveLength(const treesource::ArchiveSource& archive, const std::string& path) {
+    for (size_t slash = path.find('/'); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::optional<treesource::EntryFacts> facts = archive.Facts(path.substr(0, slash));
+        if (!facts || facts->type != treesource::EntryType::Folder) {
+            return facts && facts->type == treesource::EntryType::File ? slash : 0;
+        }
+    }
+    return 0;
 }
 
-std::unique_ptr<treesource::ByteStream> OpenArchiveMember(const ArchivePath& path, int& error) {
-    return treesource::ArchiveSource(path.archive, {.digests = false}).Open(path.member, error);
+OpenedMember OpenMember(const ArchivePath& path) {
+    OpenedMember opened;
+    opened.archives.push_back(
+        std::make_unique<treesource::ArchiveSource>(path.archive, kFactsOnly));
+    opened.member = path.member;
+    while (opened.archives.size() < kMostArchiveDepth &&
+           !opened.archives.back()->Facts(opened.member)) {
+        const treesource::ArchiveSource& outer = *opened.archives.back();
+        const size_t length = InnerArchiveLength(outer, opened.member);
+        if (length == 0) {
+            break;
+        }
+        opened.archives.push_back(std::make_unique<treesource::ArchiveSource>(
+            outer, opened.member.substr(0, length), kFactsOnly));
+        opened.member.erase(0, length + 1);
+    }
+    return opened;
+}
+
+} // namespace
+
+std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path) {
+    const OpenedMember opened = OpenMember(path);
+    return opened.archives.back()->Facts(opened.member);
+}
+
+int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
+    const OpenedMember opened = OpenMember(path);
+    int error = 0;
+    std::unique_ptr<treesource::ByteStream> stream =
+        opened.archives.back()->Open(opened.member, error);
+    return stream == nullptr ? error : ReadWhole(*stream, bytes);
 }
 
 int ReadWhole(treesource::ByteStream& stream, std::string& bytes) {
@@ -50,12 +102,6 @@ int ReadWhole(treesource::ByteStream& stream, std::string& bytes) {
         }
         bytes.append(block, static_cast<size_t>(got));
     }
-}
-
-int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
-    int error = 0;
-    std::unique_ptr<treesource::ByteStream> stream = OpenArchiveMember(path, error);
-    return stream == nullptr ? error : ReadWhole(*stream, bytes);
 }
 
 } // namespace engine

@@ -10,20 +10,18 @@ namespace engine {
 
 // A path that leads into an archive, as a run's root and an entry's relative path make
 // it ("/tmp/app.tgz/lib/a.js"): the archive's own path and the member's path in its tree
-// ("lib/a.js"). Nothing when the path is a file of the disk or leads into no archive.
+// ("lib/a.js"), which may run on through archives within it ("dist/app.zip/lib/a.js"). Nothing when
+// the path is a file of the disk or leads into no archive.
 struct ArchivePath {
     std::string archive;
     std::string member;
 };
 std::optional<ArchivePath> SplitArchivePath(const std::string& path);
 
-// A member's facts as the archive holds them (its link followed within the archive);
-// nothing when the archive has no such member.
+// A member's facts as the archive holds them (its link followed within the archive),
+// read out of the archives within that its path runs through; nothing when there is no
+// such member.
 std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path);
-
-// A member's bytes as a stream, the archive read up to it; null with error set when it
-// cannot be read.
-std::unique_ptr<treesource::ByteStream> OpenArchiveMember(const ArchivePath& path, int& error);
 
 // A stream read to its end into bytes: 0, or the errno of the read that failed.
 int ReadWhole(treesource::ByteStream& stream, std::string& bytes);

@@ -31,6 +31,8 @@ public:
     ReaderPool& operator=(const ReaderPool&) = delete;
 
     bool Threaded() const { return m_readers > 1; }
+    // Whether the reader threads have been started.
+    bool Started() const { return !m_threads.empty(); }
 
     // Queues a job for the readers; it must live until it is awaited or the pool ends.
     // The readers are woken by Flush, which starts them once enough jobs are queued to
@@ -51,7 +53,6 @@ public:
 
 private:
     void Read();
-    bool Started() const { return !m_threads.empty(); }
     void Stop();
 
     Work m_work;

@@ -139,7 +139,7 @@
         </message>
         <message>
             <source>すべてマージ…</source>
-            <translation>Merge &amp;all…</translation>
+            <translation>M&amp;erge all…</translation>
         </message>
         <message>
             <source>すべてマージ</source>

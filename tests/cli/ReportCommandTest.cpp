@@ -495,6 +495,7 @@ TEST_F(ReportCommandTest, QuitSignalEndsTheCompareOfALongFile) {
     for (const char* jobs : {"1", "4"}) {
         pid_t child = ::fork();
         if (child == 0) {
+            TakeQuitSignalsAsFromATerminal();
             ::setenv("DIRSIFT_CONFIG_DIR", (m_dir / "config").c_str(), 1);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, STDOUT_FILENO);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +85,72 @@ TEST_F(TreePatchTest, WithoutNewFileAbsentFilesAreOnlyInLines) {
     const ProgramRun equal = Shell(in + "cp -r old old2 && \"$0\" --report --no-patterns -u old2 old");
     EXPECT_EQ(equal.exitCode, 0) << equal.err;
     EXPECT_EQ(equal.out, "");
+}
+
+// Numbered lines, some of them rewritten: a line number and what stands there instead.
+std::string Numbered(int count, const std::vector<std::pair<int, std::string>>& rewritten,
+                     const std::string& end = "\n") {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        std::string line = "line " + std::to_string(i) + end;
+        for (const auto& [number, instead] : rewritten) {
+            if (number == i) {
+                line = instead;
+            }
+        }
+        text += line;
+    }
+    return text;
+}
+
+// Under the line options the patch holds only the changes that remain under them, as
+// diff -ruN with the same options writes it: changes of white space, case, blank lines or
+// line ends beside real ones, near them (context) and far from them, and files that
+// differ only so.
+TEST_F(TreePatchTest, HunksFollowTheLineOptionsAsDiffs) {
+    const std::string old40 = Numbered(40, {});
+    const std::vector<std::tuple<const char*, std::string, std::string>> files = {
+        {"space-only.txt", old40,
+         Numbered(40, {{5, "line  5\n"}, {20, "line 20 \n"}, {30, "\tline 30\n"}})},
+        {"mixed.txt", old40,
+         Numbered(40, {{3, "line 3 \n"}, {6, "changed 6\n"}, {14, "LINE 14\n"},
+                       {22, "line 22\n\n"}, {28, "  line 28\n"}, {33, "line 33\n\n"},
+                       {34, "new 34\n"}})},
+        {"case-only.txt", old40, Numbered(40, {{2, "LINE 2\n"}, {39, "Line 39\n"}})},
+        {"blank-only.txt", old40, Numbered(40, {{10, "line 10\n\n"}, {11, "line 11\n  \n"}})},
+        {"crlf-only.txt", old40, Numbered(40, {}, "\r\n")},
+        {"crlf-and-change.txt", Numbered(20, {}, "\r\n"),
+         Numbered(20, {{4, "line 4\n"}, {12, "other 12\r\n"}}, "\r\n")},
+        {"final-line-feed.txt", "a\nb\n", "a\nb"},
+        {"tabs.txt", "a\tb\n", "a        b\n"},
+    };
+    for (const auto& [name, oldBytes, newBytes] : files) {
+        makeFile(m_dir / "opts/old/" + name, oldBytes);
+        makeFile(m_dir / "opts/new/" + name, newBytes);
+    }
+    makeFile(m_dir / "opts/new/sub/added.txt", "added \n");
+    const std::string in = "cd '" + m_dir.Path() + "/opts' && ";
+    const std::vector<std::string> optionSets = {
+        "",   "-w", "-b", "-i", "-B", "--strip-trailing-cr", "-w -B", "-b -i",
+        "-i --strip-trailing-cr", "-w -i -B", "-b -B --strip-trailing-cr",
+    };
+    for (const std::string& options : optionSets) {
+        // diff takes the largest context asked for: -U1 goes without -u.
+        for (const auto& [context, diff] : {std::pair{"-u", "-ruN"}, std::pair{"-U1", "-rN -U1"}}) {
+            const std::string args = std::string(context) + " " + options;
+            const ProgramRun ours =
+                Shell(in + "\"$0\" --report --no-patterns -N " + args + " new old");
+            const ProgramRun theirs =
+                Shell(in + "diff " + diff + " " + options + " old new");
+            EXPECT_EQ(ours.out, theirs.out) << args;
+            EXPECT_EQ(ours.exitCode, 1) << args << ours.err;
+        }
+    }
+    // The options do leave changes out, and whole files.
+    const ProgramRun spaced = Shell(in + "\"$0\" --report --no-patterns -u -N -w new old");
+    EXPECT_EQ(spaced.out.find("space-only.txt"), std::string::npos) << spaced.out;
+    EXPECT_EQ(spaced.out.find("line 3 "), std::string::npos) << spaced.out;
+    EXPECT_NE(spaced.out.find("+changed 6\n"), std::string::npos) << spaced.out;
 }
 
 } // namespace

@@ -265,6 +265,9 @@ TEST_F(UnifiedDiffTest, OptionsOfTheUnifiedForm) {
     const ProgramRun stripped = Diff(Pairs()[11], {"-u", "--strip-trailing-cr"});
     EXPECT_EQ(stripped.exitCode, 0);
     EXPECT_EQ(stripped.out, "");
+    // The lines then show without their CR, as diff shows them.
+    const ProgramRun crLf = Diff(Pairs()[10], {"-u", "--strip-trailing-cr"});
+    EXPECT_EQ(Hunks(crLf.out), "@@ -1,3 +1,3 @@\n a\n-b\n+x\n c\n");
     const Pair blank{"", "a\nb\n", "a\n\nb\n"};
     EXPECT_EQ(Diff(blank, {"-u", "-B"}).out, "");
     EXPECT_EQ(Diff(blank, {"-u", "-B"}).exitCode, 0);

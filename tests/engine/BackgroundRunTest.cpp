@@ -53,8 +53,14 @@ TEST_F(BackgroundRunTest, GivesTheResultOfTheSameRunOnItsOwnThread) {
     ASSERT_EQ(expected.outcome, RunOutcome::Completed);
 
     std::vector<Progress> observed;
-    BackgroundRun run(request,
-                       [&observed](const Progress& progress) { observed.push_back(progress); });
+    // The run waits at its first report until the callback is in place, so the callback
+    // cannot find the run already ended, however busy the machine.
+    std::promise<void> registered;
+    const std::shared_future<void> inPlace = registered.get_future().share();
+    BackgroundRun run(request, [&observed, inPlace](const Progress& progress) {
+        inPlace.wait();
+        observed.push_back(progress);
+    });
     EXPECT_EQ(run.Request(), request);
     std::atomic<bool> calledBack{false};
     std::thread::id callbackThread;
@@ -62,6 +68,7 @@ TEST_F(BackgroundRunTest, GivesTheResultOfTheSameRunOnItsOwnThread) {
         callbackThread = std::this_thread::get_id();
         calledBack = true;
     });
+    registered.set_value();
     const RunResult result = run.Finish();
     EXPECT_TRUE(calledBack);
     EXPECT_NE(callbackThread, std::this_thread::get_id());

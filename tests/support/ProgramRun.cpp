@@ -63,6 +63,7 @@ bool OpenChannel(int fds[2], bool terminal) {
 }
 
 [[noreturn]] void StartProgram(const ProgramLaunch& launch, int out[2], int err[2]) {
+    TakeQuitSignalsAsFromATerminal();
     ::dup2(out[1], STDOUT_FILENO);
     if (!launch.stdoutPath.empty()) {
         ::dup2(::open(launch.stdoutPath.c_str(), O_WRONLY), STDOUT_FILENO);
@@ -101,6 +102,11 @@ bool OpenChannel(int fds[2], bool terminal) {
 }
 
 } // namespace
+
+void TakeQuitSignalsAsFromATerminal() {
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+}
 
 ProgramRun RunProgram(const ProgramLaunch& launch) {
     int out[2];

@@ -35,6 +35,11 @@ struct ProgramRun {
 
 ProgramRun RunProgram(const ProgramLaunch& launch);
 
+// For a child about to start the program: SIGINT and SIGTERM as a terminal gives them. A
+// test runner started in the background has SIGINT ignored, and the program rightly keeps
+// an ignored quit signal ignored, so tests of quit signals would fail for no fault of it.
+void TakeQuitSignalsAsFromATerminal();
+
 // Runs the program with its standard output into a pipe of 4096 bytes that nobody reads;
 // once the pipe is full, so that the program is writing and cannot go on, sends signal.
 // The exit code, -1 when the program ended by a signal, -2 when it ended before the pipe

@@ -31,6 +31,7 @@ protected:
         env.insert("DIRSIFT_CONFIG_DIR", QString::fromStdString(m_temp / "settings"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         m_process.setProcessEnvironment(env);
+        m_process.setChildProcessModifier(TakeQuitSignalsAsFromATerminal);
         makeFile(m_temp / "new/a.txt", "new\n");
         makeFile(m_temp / "old/a.txt", "old\n");
     }
@@ -261,6 +262,7 @@ TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
         for (const QString mode : {"window", "--quit-when-done", "viewer"}) {
             SCOPED_TRACE(std::to_string(signal) + " " + mode.toStdString());
             m_process.setChildProcessModifier([signal] {
+                TakeQuitSignalsAsFromATerminal();
                 sigset_t blocked;
                 sigemptyset(&blocked);
                 sigaddset(&blocked, signal);
@@ -277,7 +279,7 @@ TEST_F(CompareAppTest, AQuitSignalPendingAtStartEndsTheProgram) {
             EXPECT_EQ(m_process.exitCode(), 128 + signal);
         }
     }
-    m_process.setChildProcessModifier({});
+    m_process.setChildProcessModifier(TakeQuitSignalsAsFromATerminal);
 }
 
 // Whether the running program has reached a point of its start-up: its handler of

@@ -2,11 +2,16 @@
 
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
+#include "ui/common/Translations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -20,6 +25,23 @@ int FocusedControl() {
         }
     }
     return 0;
+}
+
+// The access keys of the window's buttons and boxes, each with the text it was found in;
+// a text without one is listed with a space. The three browse buttons share one text and
+// are reached from their folder fields.
+std::vector<std::pair<QChar, QString>> AccessKeys(QWidget& window) {
+    const std::set<int> browse = {res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD, res::IDC_BROWSE_MERGE};
+    std::vector<std::pair<QChar, QString>> keys;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const QString text = button->text();
+        if (text.isEmpty() || browse.count(button->property(ui::kResourceIdProperty).toInt())) {
+            continue;
+        }
+        const qsizetype at = text.indexOf(u'&');
+        keys.emplace_back(at >= 0 && at + 1 < text.size() ? text[at + 1].toUpper() : u' ', text);
+    }
+    return keys;
 }
 
 } // namespace
@@ -82,4 +104,23 @@ TEST_F(MainWindowTest, TheFolderControlsSayWhichFolderTheyAreFor) {
         EXPECT_EQ(buddies, 1) << folder.name;
     }
     EXPECT_EQ(List()->accessibleName(), "比較結果");
+}
+
+// Every button and box of the main window can be reached with Alt and a letter of its own,
+// in Japanese and in English alike.
+TEST_F(MainWindowTest, EveryButtonHasAnAccessKeyOfItsOwn) {
+    for (const char* language : {"ja", "en"}) {
+        ::setenv("DIRSIFT_LANG", language, 1);
+        ui::InterfaceLanguage shown(*qApp, ui::InterfaceLocale(), DIRSIFT_TRANSLATIONS_DIR);
+        std::map<QChar, QString> seen;
+        for (const auto& [key, text] : AccessKeys(Open())) {
+            EXPECT_NE(key, u' ') << language << ": " << text.toStdString();
+            const auto [it, added] = seen.emplace(key, text);
+            EXPECT_TRUE(added || key == u' ')
+                << language << ": " << text.toStdString() << " and "
+                << it->second.toStdString();
+        }
+        m_dlg.reset();
+    }
+    ::unsetenv("DIRSIFT_LANG");
 }
