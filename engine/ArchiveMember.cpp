@@ -86,15 +86,16 @@ int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
     int error = 0;
     std::unique_ptr<treesource::ByteStream> stream =
         opened.archives.back()->Open(opened.member, error);
-    if (stream == nullptr) {
-        return error;
-    }
+    return stream == nullptr ? error : ReadWhole(*stream, bytes);
+}
+
+int ReadWhole(treesource::ByteStream& stream, std::string& bytes) {
     bytes.clear();
     char block[64 * 1024];
     for (;;) {
-        const ssize_t got = stream->Read(block, sizeof block);
+        const ssize_t got = stream.Read(block, sizeof block);
         if (got < 0) {
-            return stream->Error();
+            return stream.Error();
         }
         if (got == 0) {
             return 0;

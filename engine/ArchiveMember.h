@@ -2,6 +2,7 @@
 
 #include "treesource/TreeSource.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ std::optional<ArchivePath> SplitArchivePath(const std::string& path);
 // read out of the archives within that its path runs through; nothing when there is no
 // such member.
 std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path);
+
+// A stream read to its end into bytes: 0, or the errno of the read that failed.
+int ReadWhole(treesource::ByteStream& stream, std::string& bytes);
 
 // A member's bytes, streamed out of the archive into bytes: 0, or the errno of why it
 // cannot be read.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace treesource {
@@ -151,6 +152,28 @@ bool IsArchive(const std::string& path) {
     archive_entry* entry = nullptr;
     return reader.Opened() && reader.Next(entry) != ARCHIVE_FATAL &&
            archive_format(reader.Get()) != ARCHIVE_FORMAT_EMPTY;
+}
+
+std::optional<std::string> ArchiveTrouble(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) {
+        return std::nullopt;
+    }
+    ArchiveReader reader(path);
+    archive_entry* entry = nullptr;
+    if (reader.Opened() && reader.Next(entry) != ARCHIVE_FATAL) {
+        return std::nullopt;
+    }
+    // libarchive says EILSEQ of bytes it knows nothing of, and -1 of a decoding that
+    // failed (a cut or damaged compression); a system's errno is no word on the content.
+    const int error = archive_errno(reader.Get());
+    const bool known = archive_format(reader.Get()) != 0 ||
+                       archive_filter_count(reader.Get()) > 1 || error < 0;
+    if (!known) {
+        return std::nullopt;
+    }
+    const std::string reason = reader.ErrorText();
+    return reason.empty() ? std::string(std::strerror(EIO)) : reason;
 }
 
 ArchiveSource::ArchiveSource(std::string path, const Options& options)

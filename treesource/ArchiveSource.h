@@ -11,6 +11,11 @@ namespace treesource {
 // its compressions, zip, 7z, cpio, ar, ...), an empty file being none.
 bool IsArchive(const std::string& path);
 
+// Why path names a file that libarchive takes for an archive (it knows its compression or
+// its format, or the decoding failed) and yet cannot read as far as its first member:
+// libarchive's words. Nothing when it is an archive that can be read, or no archive.
+std::optional<std::string> ArchiveTrouble(const std::string& path);
+
 class ArchiveReader;
 
 // An archive as a tree, read through libarchive. Made, it has read the whole archive
