@@ -9,15 +9,11 @@ namespace {
 // How long Await sleeps between two questions to keepGoing.
 constexpr std::chrono::milliseconds kAskEvery{1};
 
-// Jobs that read less than this, all together, are done sooner by the run's thread than
-// by readers started for them (64 jobs of unknown size; the 69 small files that two
-// neighbouring typescript releases share took 15 % longer with readers).
-constexpr uint64_t kWorthStarting = 64 * ReaderPool::kUnknownWork;
-
 } // namespace
 
 // One reader is the run's own thread.
-ReaderPool::ReaderPool(unsigned readers, Work work) : m_work(std::move(work)), m_readers(readers) {
+ReaderPool::ReaderPool(unsigned readers, Work work, uint64_t worthStarting)
+    : m_work(std::move(work)), m_readers(readers), m_worthStarting(worthStarting) {
     m_readersGoOn = [this] {
         return !m_stopping.load(std::memory_order_relaxed) &&
                !m_dropping.load(std::memory_order_relaxed);
@@ -58,7 +54,7 @@ void ReaderPool::Flush() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         wake = m_idle > 0 && m_unflushed > 0;
-        if (Threaded() && !Started() && m_queuedWork >= kWorthStarting) {
+        if (Threaded() && !Started() && m_queuedWork >= m_worthStarting) {
             m_threads.reserve(m_readers);
             for (unsigned i = 0; i < m_readers; ++i) {
                 m_threads.emplace_back([this] { Read(); });

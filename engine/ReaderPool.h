@@ -24,7 +24,15 @@ public:
     // false (its answer is then incomplete).
     using Work = std::function<bool(Job& job, const std::function<bool()>& keepGoing)>;
 
-    ReaderPool(unsigned readers, Work work);
+    // About how much a job reads, in bytes, when nothing better is known of it.
+    static constexpr uint64_t kUnknownWork = 32 * 1024;
+    // Jobs that read less than this, all together, are done sooner by the run's thread
+    // than by readers started for them (64 jobs of unknown size; the 69 small files that
+    // two neighbouring typescript releases share took 15 % longer with readers); a pool
+    // of long jobs starts at less.
+    static constexpr uint64_t kWorthStarting = 64 * kUnknownWork;
+
+    ReaderPool(unsigned readers, Work work, uint64_t worthStarting = kWorthStarting);
     // Stops the readers at their next check and waits for them: no thread and no open
     // file outlives the pool.
     ~ReaderPool();
@@ -34,9 +42,6 @@ public:
     bool Threaded() const { return m_readers > 1; }
     // Whether the reader threads have been started.
     bool Started() const { return !m_threads.empty(); }
-
-    // About how much a job reads, in bytes, when nothing better is known of it.
-    static constexpr uint64_t kUnknownWork = 32 * 1024;
 
     // Queues a job for the readers; it must live until it is awaited or the pool ends.
     // work: about how many bytes it reads. The readers are woken by Flush, which starts
@@ -61,6 +66,7 @@ private:
 
     Work m_work;
     unsigned m_readers;
+    uint64_t m_worthStarting; // bytes
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::condition_variable m_finished;
