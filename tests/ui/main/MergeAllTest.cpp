@@ -36,7 +36,8 @@ protected:
         }
     }
     void Compare() {
-        Open().StartWith({m_new, m_old, m_merge});
+        Open();
+        CompareWith({m_new, m_old, m_merge});
         ASSERT_TRUE(Button(res::IDC_MERGE_ALL)->isEnabled());
     }
     std::string MergeFile(const std::string& path) const {
@@ -49,7 +50,7 @@ protected:
 TEST_F(MergeAllTest, AskedOnceWithTheCountsItMergesTheTreeAndSummarises) {
     Compare();
     m_interaction.AnswerMessage(MessageAnswer::Yes);
-    Click(res::IDC_MERGE_ALL);
+    ClickAndWait(res::IDC_MERGE_ALL);
     const auto& shown = m_interaction.Messages();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_TRUE(shown[0].text.startsWith(
@@ -70,7 +71,7 @@ TEST_F(MergeAllTest, AskedOnceWithTheCountsItMergesTheTreeAndSummarises) {
 TEST_F(MergeAllTest, NoAtTheQuestionWritesNothing) {
     Compare();
     m_interaction.AnswerMessage(MessageAnswer::No);
-    Click(res::IDC_MERGE_ALL);
+    ClickAndWait(res::IDC_MERGE_ALL);
     EXPECT_EQ(m_interaction.Messages().size(), 1u);
     EXPECT_EQ(MergeFile("/copy"), "old\n");
     EXPECT_EQ(MergeFile("/gone"), "old\n");
@@ -89,7 +90,7 @@ TEST_F(MergeAllTest, StopEndsTheMergeBetweenTwoFiles) {
         }
     };
     m_interaction.AnswerMessage(MessageAnswer::Yes);
-    Click(res::IDC_MERGE_ALL);
+    ClickAndWait(res::IDC_MERGE_ALL);
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     EXPECT_TRUE(m_interaction.Messages()[1].text.startsWith("途中で中止しました。"))
         << m_interaction.Messages()[1].text.toStdString();
