@@ -1,5 +1,6 @@
 #include "engine/ArchiveMember.h"
 
+#include "engine/SourceComparison.h"
 #include "treesource/ArchiveSource.h"
 
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace engine {
 
@@ -30,18 +32,69 @@ std::optional<ArchivePath> SplitArchivePath(const std::string& path) {
     return std::nullopt;
 }
 
+namespace {
+
+const treesource::ArchiveSource::Options kFactsOnly{.digests = false};
+
+// The archives a member's path runs through, each opened out of the one before (an
+// archive within an archive), and the member's path in the last.
+struct OpenedMember {
+    std::vector<std::unique_ptr<treesource::ArchiveSource>> archives;
+    std::string member;
+};
+
+// Where a path of an archive's tree runs through a file of it (an archive within it): the
+// length of that part; 0 when it runs through none.
+size_t InnerArchiveLength(const treesource::ArchiveSource& archive, const std::string& path) {
+    for (size_t slash = path.find('/'); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::optional<treesource::EntryFacts> facts = archive.Facts(path.substr(0, slash));
+        if (!facts || facts->type != treesource::EntryType::Folder) {
+            return facts && facts->type == treesource::EntryType::File ? slash : 0;
+        }
+    }
+    return 0;
+}
+
+OpenedMember OpenMember(const ArchivePath& path) {
+    OpenedMember opened;
+    opened.archives.push_back(
+        std::make_unique<treesource::ArchiveSource>(path.archive, kFactsOnly));
+    opened.member = path.member;
+    while (opened.archives.size() < kMostArchiveDepth &&
+           !opened.archives.back()->Facts(opened.member)) {
+        const treesource::ArchiveSource& outer = *opened.archives.back();
+        const size_t length = InnerArchiveLength(outer, opened.member);
+        if (length == 0) {
+            break;
+        }
+        opened.archives.push_back(std::make_unique<treesource::ArchiveSource>(
+            outer, opened.member.substr(0, length), kFactsOnly));
+        opened.member.erase(0, length + 1);
+    }
+    return opened;
+}
+
+} // namespace
+
 std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path) {
-    return treesource::ArchiveSource(path.archive, {.digests = false}).Facts(path.member);
+    const OpenedMember opened = OpenMember(path);
+    return opened.archives.back()->Facts(opened.member);
 }
 
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
-    const treesource::ArchiveSource source(path.archive, {.digests = false});
-    treesource::ArchiveCursor cursor = source.Cursor();
-    return source.ReadWhole(path.member, cursor, bytes);
+    const OpenedMember opened = OpenMember(path);
+    treesource::ArchiveCursor cursor = opened.archives.back()->Cursor();
+    return opened.archives.back()->ReadWhole(opened.member, cursor, bytes);
+}
+
+int ReadWhole(treesource::ByteStream& stream, std::string& bytes) {
+    return treesource::ReadWholeStream(stream, bytes);
 }
 
 std::optional<treesource::EntryFacts> ArchiveMembers::Facts(const ArchivePath& path) {
-    return SourceOf(path.archive).Facts(path.member);
+    const std::optional<treesource::EntryFacts> facts = SourceOf(path.archive).Facts(path.member);
+    return facts ? facts : ArchiveMemberFacts(path);
 }
 
 void ArchiveMembers::WillRead(const ArchivePath& path) {
@@ -53,7 +106,9 @@ void ArchiveMembers::WillRead(const ArchivePath& path) {
 }
 
 int ArchiveMembers::Read(const ArchivePath& path, std::string& bytes) {
-    return SourceOf(path.archive).ReadWhole(path.member, *m_cursor, bytes);
+    const treesource::ArchiveSource& source = SourceOf(path.archive);
+    return source.Facts(path.member) ? source.ReadWhole(path.member, *m_cursor, bytes)
+                                     : ReadArchiveMember(path, bytes);
 }
 
 std::optional<ArchivePath> ArchiveMembers::Split(const std::string& path) {

@@ -13,16 +13,21 @@ namespace engine {
 
 // A path that leads into an archive, as a run's root and an entry's relative path make
 // it ("/tmp/app.tgz/lib/a.js"): the archive's own path and the member's path in its tree
-// ("lib/a.js"). Nothing when the path is a file of the disk or leads into no archive.
+// ("lib/a.js"), which may run on through archives within it ("dist/app.zip/lib/a.js"). Nothing when
+// the path is a file of the disk or leads into no archive.
 struct ArchivePath {
     std::string archive;
     std::string member;
 };
 std::optional<ArchivePath> SplitArchivePath(const std::string& path);
 
-// A member's facts as the archive holds them (its link followed within the archive);
-// nothing when the archive has no such member.
+// A member's facts as the archive holds them (its link followed within the archive),
+// read out of the archives within that its path runs through; nothing when there is no
+// such member.
 std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path);
+
+// A stream read to its end into bytes: 0, or the errno of the read that failed.
+int ReadWhole(treesource::ByteStream& stream, std::string& bytes);
 
 // A member's bytes, streamed out of the archive into bytes: 0, or the errno of why it
 // cannot be read.
@@ -57,7 +62,6 @@ private:
     // The members to be read of the archives not yet opened.
     std::map<std::string, std::vector<std::string>> m_later;
     std::set<std::string> m_archives; // found by Split
-
 };
 
 } // namespace engine

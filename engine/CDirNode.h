@@ -5,6 +5,7 @@
 
 #include "engine/ContentRule.h"
 #include "engine/OddEntry.h"
+#include "platform/FileFind.h"
 #include "platform/PatternList.h"
 
 namespace engine {
@@ -13,8 +14,9 @@ class RunHost;
 struct RunResult;
 class KnownPresence;
 
-// One directory of a scanned tree. The tree holds directories only; the passes search
-// each directory again for the files that match the pattern list.
+// One directory of a scanned tree. The tree holds directories only, each with the
+// entries its scan read, from which the passes take the files that match the pattern
+// list and what the other tree's directory holds, without reading either again.
 //
 // A node owns its next sibling and its first child, so deleting a root deletes the whole
 // tree. Scan, walks and deletion use no recursion: chains of a million siblings and trees
@@ -72,6 +74,14 @@ public:
     bool m_unenterable = false;
     CDirNode* m_next = nullptr;
     CDirNode* m_firstChild = nullptr;
+    // Every entry the scan read in it; none when it could not read it (m_listed false).
+    platform::DirectoryListing m_listing;
+    bool m_listed = false;
+    // The same folder of the other tree (PairFolders); where there is none, m_otherLacks
+    // tells that the other tree has no folder by that path, so that nothing below it is
+    // there. Neither: only reading the other tree tells (a link there, or no pairing).
+    const CDirNode* m_counterpart = nullptr;
+    bool m_otherLacks = false;
 
 private:
     // The end of the child chain, so that appending does not walk the chain.
@@ -83,6 +93,10 @@ private:
 // folder counts as a file does: when a pattern of the list names it.
 void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
                          const platform::PatternList& patterns, RunHost& host);
+
+// Sets each folder's counterpart in the other tree, both trees scanned: the passes then
+// learn what a folder of the other tree holds from its scan.
+void PairFolders(CDirNode& newTree, CDirNode& oldTree);
 
 // The folders below the roots that the scans could not enter, as unreadable entries of
 // result ("/sub/locked/", the trailing "/" naming a folder), in walk order of the new

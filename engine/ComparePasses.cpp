@@ -54,26 +54,34 @@ struct PassRoots {
 // The directories of one visit, shared by the files found in it, and what the other
 // tree's directory lists.
 struct DirectoryPair {
-    DirectoryPair(const PassRoots& roots, const std::string& prefix)
+    DirectoryPair(const PassRoots& roots, const std::string& prefix, const CDirNode& node)
         : walked(roots.walked, prefix), other(roots.other, prefix),
           merge(roots.merge != nullptr ? std::make_unique<PassDirectory>(*roots.merge, prefix)
                                        : nullptr),
-          rule(roots.rule) {}
+          rule(roots.rule), m_node(node) {}
     PassDirectory walked;
     PassDirectory other;
     std::unique_ptr<const PassDirectory> merge;
     const ContentRule& rule;
 
-    // What the other tree's directory lists of name. Asked on the walk's thread only, the
-    // listing is read the first time a file of the visit needs it.
+    // What the other tree's directory lists of name: what its scan read, else read the
+    // first time a file of the visit needs it. Asked on the walk's thread only.
     NameListing::Kind OtherListed(std::string_view name) const {
         if (!otherNames) {
-            otherNames.emplace(other.Path());
+            const CDirNode* counterpart = m_node.m_counterpart;
+            if (counterpart != nullptr && counterpart->m_listed) {
+                otherNames.emplace(counterpart->m_listing);
+            } else if (m_node.m_otherLacks) {
+                otherNames.emplace(NameListing::Lacking{});
+            } else {
+                otherNames.emplace(other.Path());
+            }
         }
         return otherNames->Find(name);
     }
 
 private:
+    const CDirNode& m_node; // the walked directory
     mutable std::optional<NameListing> otherNames;
 };
 
@@ -97,7 +105,8 @@ struct FoundFile : ReaderPool::Job {
     KnownPresence::Facts known; // what Pass 2 saw, for Pass 3
     Listed walkedListed = Listed::Unsure;
     Listed otherListed = Listed::Unsure;
-    bool stated = false; // both statuses taken, for the opens that follow
+    bool statusesAsked = false; // TakeStatuses has been called
+    bool stated = false;        // both statuses taken, for the opens that follow
     struct stat walkedStatus {};
     struct stat otherStatus {};
     bool walkedOpens = false;
@@ -204,6 +213,26 @@ bool ProbeMerge(FoundFile& file, const PassDirectory* newDir, const PassDirector
     return true;
 }
 
+// Takes both statuses of a pair that both listings name as plain files, when sizes can
+// settle it: on the walk's thread, so that a pair whose sizes settle it is no reader's
+// work, and the opens of the others use them.
+void TakeStatuses(FoundFile& file) {
+    const DirectoryPair& dirs = *file.dirs;
+    file.statusesAsked = true;
+    if (file.walkedListed == Listed::File && file.otherListed == Listed::File &&
+        dirs.rule.SizesDecide()) {
+        file.stated = dirs.walked.StatFile(file.Name(), file.walkedStatus) &&
+                      dirs.other.StatFile(file.Name(), file.otherStatus);
+    }
+}
+
+// Whether the statuses taken show two lengths that differ: sizes tell the lengths of files
+// with blocks of their own, unlike an empty file or one of /proc.
+bool SizesDiffer(const FoundFile& file) {
+    return file.stated && file.walkedStatus.st_blocks > 0 && file.otherStatus.st_blocks > 0 &&
+           file.walkedStatus.st_size != file.otherStatus.st_size;
+}
+
 // Settles Pass 2's file without opening anything where the listings tell enough: a
 // file of one tree only needs only to be readable, and two plain files whose sizes tell
 // their lengths and differ can only differ in their bytes (unless the rule may take
@@ -219,19 +248,11 @@ bool SettledUnopened(FoundFile& file) {
         return false;
     }
     const bool oneSided = Lacks(file.otherListed);
-    if (!oneSided) {
-        if (!dirs.rule.SizesDecide() || file.otherListed != Listed::File) {
-            return false;
-        }
-        file.stated = dirs.walked.StatFile(file.Name(), file.walkedStatus) &&
-                      dirs.other.StatFile(file.Name(), file.otherStatus);
-        // Sizes tell the lengths of files with blocks of their own, unlike an empty file
-        // or one of /proc.
-        const bool sizesTell = file.stated && file.walkedStatus.st_blocks > 0 &&
-                               file.otherStatus.st_blocks > 0;
-        if (!sizesTell || file.walkedStatus.st_size == file.otherStatus.st_size) {
-            return false;
-        }
+    if (!oneSided && !file.statusesAsked) {
+        TakeStatuses(file);
+    }
+    if (!oneSided && !SizesDiffer(file)) {
+        return false;
     }
     file.walkedOpens = ListedFileOpens(dirs.walked, file.Name(), file.walkedTrouble);
     if (file.walkedOpens && !oneSided) {
@@ -250,7 +271,6 @@ bool ProbeNewAndChanged(FoundFile& file, const std::function<bool()>& keepGoing)
     file.same = true;
     file.read = CompareTrouble();
     file.merge = MergeFact();
-    file.stated = false;
     const PassDirectory& newDir = file.dirs->walked;
     const PassDirectory& oldDir = file.dirs->other;
     if (SettledUnopened(file)) {
@@ -392,7 +412,8 @@ public:
                     continue;
                 }
                 if (m_directories == nullptr) {
-                    m_directories = std::make_shared<const DirectoryPair>(m_roots, Prefix());
+                    m_directories =
+                        std::make_shared<const DirectoryPair>(m_roots, Prefix(), *m_position.Node());
                 }
                 file.dirs = m_directories;
                 file.node = m_position.Node();
@@ -400,11 +421,15 @@ public:
                 file.nameStart = Prefix().size();
                 file.walkedListed = NameListing::KindOf(m_find.Type());
                 file.otherListed = Listed::Unsure;
+                file.statusesAsked = false;
+                file.stated = false;
                 return true;
             }
             if (m_inDirectory && m_searched < m_patterns.patterns.size()) {
-                m_more =
-                    m_find.FindFile(m_roots.walked + Prefix() + m_patterns.patterns[m_searched++]);
+                const CDirNode& node = *m_position.Node();
+                const std::string text =
+                    m_roots.walked + Prefix() + m_patterns.patterns[m_searched++];
+                m_more = node.m_listed ? m_find.FindIn(node.m_listing, text) : m_find.FindFile(text);
                 continue;
             }
             if (m_inDirectory) {
@@ -444,9 +469,17 @@ private:
 // busy, few enough to keep memory flat.
 constexpr size_t kAhead = 512;
 
+// What a file's work reads, about: both files' bytes when their sizes are known, and as
+// much again as a small file for opening and closing them.
+uint64_t WorkOf(const FoundFile& file) {
+    constexpr uint64_t kOpenAndClose = 8 * 1024;
+    return file.stated ? 2 * static_cast<uint64_t>(file.walkedStatus.st_size) + kOpenAndClose
+                       : ReaderPool::kUnknownWork;
+}
+
 // One pass: the start node, its subdirectories and its later siblings in pre-order. The
-// readers work on the files ahead of the walk (needsReader tells which need them; the
-// others are worked on at once); the run's thread reports each file to the host, waits
+// readers work on the files ahead of the walk (needsReader, told whether the reader
+// threads run, tells which need them; the others are worked on at once); the run's thread reports each file to the host, waits
 // for its answer and applies it, in walk order. A stop ends the pass: every later check
 // would end its visit as well. A report answered with no ends the visit of the file's
 // directory, and the walk goes on after it.
@@ -457,9 +490,19 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
                RunHost& host, RunPass pass, unsigned readers, Probe probe, NeedsReader needsReader,
                Apply apply) {
     const std::function<bool()> keepGoing = [&host] { return MayGoOn(host); };
-    // A ring of the files found and not yet applied; slots are reused. It outlives the
-    // pool, whose readers may still hold a slot when a stop ends the pass.
-    std::vector<FoundFile> ring(readers > 1 ? kAhead : 1);
+    // A ring of the files found and not yet applied; slots are reused, and made as the
+    // walk first reaches them, in room reserved at once: they never move, and a small
+    // pass touches no more memory than it needs. It outlives the pool, whose readers may
+    // still hold a slot when a stop ends the pass.
+    const size_t slots = readers > 1 ? kAhead : 1;
+    std::vector<FoundFile> ring;
+    ring.reserve(slots);
+    const auto slot = [&ring](size_t index) -> FoundFile& {
+        if (index == ring.size()) {
+            ring.emplace_back();
+        }
+        return ring[index];
+    };
     ReaderPool pool(readers, [probe](ReaderPool::Job& job, const std::function<bool()>& goOn) {
         return probe(static_cast<FoundFile&>(job), goOn);
     });
@@ -468,15 +511,15 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
     size_t count = 0;
     bool walking = true;
     for (;;) {
-        if (walking && count <= ring.size() / 2) {
-            for (; count < ring.size(); ++count) {
-                FoundFile& file = ring[(first + count) % ring.size()];
+        if (walking && count <= slots / 2) {
+            for (; count < slots; ++count) {
+                FoundFile& file = slot((first + count) % slots);
                 if (!walk.Next(file)) {
                     walking = false;
                     break;
                 }
-                if (needsReader(file)) {
-                    pool.Submit(file);
+                if (needsReader(file, pool.Started())) {
+                    pool.Submit(file, WorkOf(file));
                 } else {
                     probe(file, keepGoing);
                     pool.Skip(file);
@@ -494,7 +537,7 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
             }
             pool.Drain();
             walk.EndVisit(file.node);
-            for (; count > 0; --count, first = (first + 1) % ring.size()) {
+            for (; count > 0; --count, first = (first + 1) % slots) {
                 ring[first].dirs.reset();
             }
             walking = true;
@@ -505,7 +548,7 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
         }
         apply(file);
         file.dirs.reset();
-        first = (first + 1) % ring.size();
+        first = (first + 1) % slots;
         --count;
     }
 }
@@ -533,11 +576,17 @@ void CDirNode::FindNewAndChanged(RunResult& result, const platform::PatternList&
     WalkFiles(
         this, roots, patterns, host, RunPass::NewAndChanged, readers,
         ProbeNewAndChanged,
-        // A file of one tree only is settled faster than it is handed over.
-        [](FoundFile& file) {
+        // A file of one tree only is settled faster than it is handed over; so is a pair
+        // whose sizes differ, until the readers run, which then take the statuses too.
+        [](FoundFile& file, bool readersRun) {
             file.otherListed = file.dirs->OtherListed(file.Name());
-            return file.walkedListed == Listed::Unsure ||
-                   (file.walkedListed == Listed::File && !Lacks(file.otherListed));
+            if (file.walkedListed != Listed::File || Lacks(file.otherListed)) {
+                return file.walkedListed == Listed::Unsure;
+            }
+            if (!readersRun) {
+                TakeStatuses(file);
+            }
+            return readersRun || !SizesDiffer(file);
         },
         [&](const FoundFile& file) {
             if (known != nullptr) {
@@ -583,7 +632,7 @@ void CDirNode::FindDeleted(RunResult& result, const platform::PatternList& patte
     WalkFiles(
         this, roots, patterns, host, RunPass::Deleted, readers,
         ProbeDeleted,
-        [known](FoundFile& file) {
+        [known](FoundFile& file, bool) {
             file.known = known != nullptr ? known->Lookup(file.Directory(), file.Name())
                                           : KnownPresence::Facts();
             if (file.known.newFile == Fact::Unknown) {

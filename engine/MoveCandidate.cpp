@@ -3,6 +3,7 @@
 #include "platform/LineFeeds.h"
 #include "platform/PresentFile.h"
 #include "platform/TextEncoding.h"
+#include "treesource/ArchiveSource.h"
 
 #include <algorithm>
 #include <functional>
@@ -47,14 +48,14 @@ void HashLines(std::string_view bytes, std::vector<uint64_t>& lines) {
     }
 }
 
-// Hashes the file from where it stands, a block at a time; false when a read fails or
-// the size changed.
-bool HashLargeFile(platform::PresentFile& file, MoveCandidate& candidate) {
+// Hashes the bytes that read gives, a block at a time (read fills the block, short only
+// at the end, or gives -1); false when a read fails or they are not size bytes.
+template <typename ReadFull> bool HashLargeBytes(ReadFull read, MoveCandidate& candidate) {
     std::string block(kHashBlock, '\0');
     uint64_t hash = 0;
     uint64_t total = 0;
     for (;;) {
-        const ssize_t count = file.ReadFull(block.data(), block.size());
+        const ssize_t count = read(block.data(), block.size());
         if (count < 0) {
             return false;
         }
@@ -70,18 +71,28 @@ bool HashLargeFile(platform::PresentFile& file, MoveCandidate& candidate) {
     return total == candidate.size;
 }
 
-} // namespace
-
-void ReadCandidate(MoveCandidate& candidate, bool withLines) {
-    platform::PresentFile file(candidate.path);
-    candidate.size = file.IsOpen() && file.HasBlocks() ? static_cast<uint64_t>(file.Size()) : 0;
-    candidate.usable = candidate.size > 0;
-    if (!candidate.usable || candidate.size > kMostSimilarBytes) {
-        return;
+// Reads the stream into buffer until it is full or the stream ends.
+ssize_t ReadFullStream(treesource::ByteStream& bytes, char* buffer, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = bytes.Read(buffer + done, size - done);
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
     }
-    // One byte more than the size tells a file that grew since.
+    return static_cast<ssize_t>(done);
+}
+
+// A file's size, hash and lines from its bytes, read with one byte more than its size to
+// tell one that grew.
+template <typename ReadFull>
+void TakeBytes(ReadFull read, MoveCandidate& candidate, bool withLines) {
     std::string bytes(candidate.size + 1, '\0');
-    const ssize_t count = file.ReadFull(bytes.data(), bytes.size());
+    const ssize_t count = read(bytes.data(), bytes.size());
     if (count < 0 || static_cast<uint64_t>(count) != candidate.size) {
         candidate.usable = false;
         return;
@@ -95,10 +106,71 @@ void ReadCandidate(MoveCandidate& candidate, bool withLines) {
     }
 }
 
+void ReadMemberCandidate(MoveCandidate& candidate, uint64_t size, treesource::ByteStream& bytes,
+                         bool withLines) {
+    candidate.size = size;
+    candidate.usable = size > 0;
+    if (!candidate.usable) {
+        return;
+    }
+    const auto read = [&bytes](char* buffer, size_t count) {
+        return ReadFullStream(bytes, buffer, count);
+    };
+    if (size <= kMostSimilarBytes) {
+        TakeBytes(read, candidate, withLines);
+    } else {
+        candidate.hashed = HashLargeBytes(read, candidate);
+        candidate.usable = candidate.hashed;
+    }
+}
+
+} // namespace
+
+void ReadCandidate(MoveCandidate& candidate, bool withLines) {
+    platform::PresentFile file(candidate.path);
+    candidate.size = file.IsOpen() && file.HasBlocks() ? static_cast<uint64_t>(file.Size()) : 0;
+    candidate.usable = candidate.size > 0;
+    if (!candidate.usable || candidate.size > kMostSimilarBytes) {
+        return;
+    }
+    TakeBytes([&file](char* buffer, size_t size) { return file.ReadFull(buffer, size); }, candidate,
+              withLines);
+}
+
 void HashLargeCandidate(MoveCandidate& candidate) {
     platform::PresentFile file(candidate.path);
-    candidate.hashed = file.IsOpen() && static_cast<uint64_t>(file.Size()) == candidate.size &&
-                       HashLargeFile(file, candidate);
+    candidate.hashed =
+        file.IsOpen() && static_cast<uint64_t>(file.Size()) == candidate.size &&
+        HashLargeBytes([&file](char* buffer, size_t size) { return file.ReadFull(buffer, size); },
+                       candidate);
+}
+
+bool ReadMemberCandidates(MemberPass& pass, bool withLines, const std::function<bool()>& goOn) {
+    std::vector<std::string> members;
+    for (const MoveCandidate* file : pass.files) {
+        members.push_back(file->member);
+    }
+    const auto visit = [&](const std::vector<size_t>& which, treesource::ByteStream& bytes) {
+        if (!goOn()) {
+            return false;
+        }
+        MoveCandidate& first = *pass.files[which.front()];
+        ReadMemberCandidate(first, pass.archive->Facts(first.member)->size, bytes, withLines);
+        // Links that lead to the same member share what it gave.
+        for (size_t i = 1; i < which.size(); ++i) {
+            MoveCandidate& also = *pass.files[which[i]];
+            also.usable = first.usable;
+            also.size = first.size;
+            also.hashed = first.hashed;
+            also.contentHash = first.contentHash;
+            also.hasLines = first.hasLines;
+            also.lines = first.lines;
+        }
+        return true;
+    };
+    // A member the archive could not be read as far as stays unusable, never paired.
+    int error = 0;
+    return pass.archive->ReadMembers(members, visit, error);
 }
 
 } // namespace engine

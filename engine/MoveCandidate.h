@@ -1,10 +1,15 @@
 #pragma once
 
 #include "engine/ReaderPool.h"
+#include "treesource/TreeSource.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace treesource {
+class ArchiveSource;
+}
 
 namespace engine {
 
@@ -13,6 +18,9 @@ namespace engine {
 struct MoveCandidate : ReaderPool::Job {
     std::string path; // the full path
     std::string relPath;
+    // For a member of an archive the run has read: the archive, and its path in it.
+    const treesource::ArchiveSource* archive = nullptr;
+    std::string member;
     // Set once read: whether it is a file with bytes in it (empty files are never paired:
     // every empty file is equal to every other), and its size.
     bool usable = false;
@@ -37,5 +45,16 @@ inline constexpr uint64_t kMostSimilarBytes = uint64_t(64) << 20;
 // it does not open, is empty or cannot be read.
 void ReadCandidate(MoveCandidate& candidate, bool withLines);
 void HashLargeCandidate(MoveCandidate& candidate);
+
+// The candidates that are members of one archive, read in one more pass over it.
+struct MemberPass : ReaderPool::Job {
+    const treesource::ArchiveSource* archive = nullptr;
+    std::vector<MoveCandidate*> files;
+};
+
+// The same for the members of an archive, from their bytes as they stream by in one pass
+// over it: one of any size is hashed at once, as it cannot be read again cheaply. False
+// when goOn, asked before each member, said to stop.
+bool ReadMemberCandidates(MemberPass& pass, bool withLines, const std::function<bool()>& goOn);
 
 } // namespace engine

@@ -6,8 +6,11 @@
 #include "engine/ReaderPool.h"
 #include "engine/SharedLinesIndex.h"
 #include "platform/PresentFile.h"
+#include "treesource/ArchiveSource.h"
+#include "treesource/FolderSource.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <queue>
 #include <string_view>
@@ -22,7 +25,8 @@ namespace {
 constexpr size_t kPairsBetweenChecks = 4096;
 
 // The files of one side, each path once, in the order in which they were found.
-struct Side {
+struct SideFiles {
+    Side side;
     const std::string& root;
     std::vector<MoveCandidate> files;
     std::vector<bool> paired;
@@ -84,9 +88,9 @@ bool Better(const Match& a, const Match& b) {
 class MoveSearch {
 public:
     MoveSearch(const std::string& newRoot, const std::string& oldRoot, unsigned similarity,
-               unsigned readers, RunHost& host)
-        : m_new{newRoot, {}, {}}, m_old{oldRoot, {}, {}}, m_similarity(similarity),
-          m_readers(readers), m_host(host) {}
+               unsigned readers, RunHost& host, const RunTrees& trees)
+        : m_new{Side::New, newRoot, {}, {}}, m_old{Side::Old, oldRoot, {}, {}},
+          m_similarity(similarity), m_readers(readers), m_host(host), m_trees(trees) {}
 
     std::vector<MovedFile> Run(const std::vector<std::string>& added,
                                const std::vector<std::string>& deleted) {
@@ -116,42 +120,91 @@ private:
         return !m_host.m_abort && SetStatus(m_host, Progress{RunPass::Moved, relPath});
     }
 
-    static void Gather(Side& side, const std::vector<std::string>& paths) {
+    void Gather(SideFiles& side, const std::vector<std::string>& paths) const {
         std::unordered_set<std::string_view> seen;
         for (const std::string& path : paths) {
             if (seen.insert(path).second) {
                 MoveCandidate& file = side.files.emplace_back();
                 file.path = side.root + path;
                 file.relPath = path;
+                if (std::optional<RunTrees::Place> place = m_trees.Find(side.side, path)) {
+                    file.archive = place->archive;
+                    file.member = std::move(place->member);
+                }
             }
         }
     }
 
+    // The members of archives among the files, by archive: each archive is read once
+    // more, in its own order (it cannot seek), for its members.
+    std::vector<MemberPass> MemberPasses() {
+        std::vector<MemberPass> passes;
+        std::map<const treesource::ArchiveSource*, size_t> passOf;
+        for (SideFiles* side : {&m_old, &m_new}) {
+            for (MoveCandidate& file : side->files) {
+                if (file.archive != nullptr) {
+                    const auto [place, added] = passOf.try_emplace(file.archive, passes.size());
+                    if (added) {
+                        passes.emplace_back().archive = file.archive;
+                    }
+                    passes[place->second].files.push_back(&file);
+                }
+            }
+        }
+        return passes;
+    }
+
     // Every file is read by the readers, ahead of the progress reports, which follow the
-    // files in their order; then only the usable ones are kept.
+    // files in their order (an archive's members once it is read); then only the usable
+    // ones are kept.
     bool ReadAll() {
         {
             const bool withLines = m_similarity < 100;
+            // The archives are read at once, each by a reader of its own.
+            std::vector<MemberPass> passes = MemberPasses();
+            ReaderPool archives(
+                static_cast<unsigned>(std::min<size_t>(m_readers, passes.size())),
+                [withLines](ReaderPool::Job& job, const std::function<bool()>& goOn) {
+                    return ReadMemberCandidates(static_cast<MemberPass&>(job), withLines, goOn);
+                },
+                1);
+            for (MemberPass& pass : passes) {
+                archives.Submit(pass);
+            }
+            archives.Flush();
             ReaderPool pool(m_readers, [withLines](ReaderPool::Job& job, const auto&) {
                 ReadCandidate(static_cast<MoveCandidate&>(job), withLines);
                 return true;
             });
-            for (Side* side : {&m_old, &m_new}) {
+            for (SideFiles* side : {&m_old, &m_new}) {
                 for (MoveCandidate& file : side->files) {
-                    pool.Submit(file);
+                    if (file.archive == nullptr) {
+                        pool.Submit(file);
+                    }
                 }
             }
             pool.Flush();
             const std::function<bool()> keepGoing = [this] { return MayGoOn(m_host); };
-            for (Side* side : {&m_old, &m_new}) {
+            for (MemberPass& pass : passes) {
+                if (!archives.Await(pass, keepGoing)) {
+                    return false;
+                }
+                for (const MoveCandidate* file : pass.files) {
+                    if (!MayRead(file->relPath)) {
+                        return false;
+                    }
+                }
+            }
+            for (SideFiles* side : {&m_old, &m_new}) {
                 for (MoveCandidate& file : side->files) {
-                    if (!MayRead(file.relPath) || !pool.Await(file, keepGoing)) {
+                    if (file.archive == nullptr &&
+                        (!MayRead(file.relPath) || !pool.Await(file, keepGoing))) {
                         return false;
                     }
                 }
             }
         }
-        for (Side* side : {&m_old, &m_new}) {
+        for (SideFiles* side : {&m_old, &m_new}) {
             std::erase_if(side->files, [](const MoveCandidate& file) { return !file.usable; });
             side->paired.assign(side->files.size(), false);
         }
@@ -181,7 +234,7 @@ private:
                 }
             }
         }
-        for (Side* side : {&m_old, &m_new}) {
+        for (SideFiles* side : {&m_old, &m_new}) {
             for (MoveCandidate& file : side->files) {
                 file.sortedLines = file.lines;
                 std::sort(file.sortedLines.begin(), file.sortedLines.end());
@@ -198,7 +251,8 @@ private:
                 otherSizes.insert(file.size);
             }
             for (MoveCandidate& file : side->files) {
-                if (file.size > kMostSimilarBytes && otherSizes.count(file.size) != 0) {
+                if (!file.hashed && file.size > kMostSimilarBytes &&
+                    otherSizes.count(file.size) != 0) {
                     if (!MayRead(file.relPath)) {
                         return false;
                     }
@@ -228,6 +282,30 @@ private:
         m_moves.emplace_back(match.newIndex,
                              MovedFile{m_old.files[match.oldIndex].relPath,
                                        m_new.files[match.newIndex].relPath, similarity});
+    }
+
+    // Whether two files of equal hashes have the same bytes: files of the disk compared
+    // byte by byte, a member of an archive (which cannot be read again cheaply) by the
+    // SHA-256 digests of both.
+    static bool SameBytes(const SideFiles& oldSide, const MoveCandidate& oldFile,
+                          const SideFiles& newSide, const MoveCandidate& newFile) {
+        if (oldFile.archive == nullptr && newFile.archive == nullptr) {
+            platform::PresentFile oldBytes(oldFile.path);
+            platform::PresentFile newBytes(newFile.path);
+            return oldBytes.IsOpen() && newBytes.IsOpen() && SameContents(oldBytes, newBytes);
+        }
+        const std::optional<treesource::Digest> oldDigest = StrongDigest(oldSide, oldFile);
+        return oldDigest && oldDigest == StrongDigest(newSide, newFile);
+    }
+
+    static std::optional<treesource::Digest> StrongDigest(const SideFiles& side,
+                                                          const MoveCandidate& file) {
+        int error = 0;
+        const std::optional<treesource::ContentDigest> digest =
+            file.archive != nullptr ? file.archive->DigestOf(file.member, error)
+                                    : treesource::FolderSource(side.root, false)
+                                          .DigestOf(file.relPath.substr(1), error);
+        return digest ? std::optional(digest->exact) : std::nullopt;
     }
 
     // Files of equal size and hash, their bytes compared to be sure.
@@ -261,9 +339,7 @@ private:
             if (!MayRead(m_new.files[match.newIndex].relPath)) {
                 return false;
             }
-            platform::PresentFile oldFile(m_old.files[match.oldIndex].path);
-            platform::PresentFile newFile(m_new.files[match.newIndex].path);
-            if (oldFile.IsOpen() && newFile.IsOpen() && SameContents(oldFile, newFile)) {
+            if (SameBytes(m_old, m_old.files[match.oldIndex], m_new, m_new.files[match.newIndex])) {
                 Pair(match, 100);
             }
         }
@@ -399,11 +475,12 @@ private:
         return uint64_t(common) * 100 >= uint64_t(m_similarity) * longer;
     }
 
-    Side m_new;
-    Side m_old;
+    SideFiles m_new;
+    SideFiles m_old;
     unsigned m_similarity;
     unsigned m_readers;
     RunHost& m_host;
+    const RunTrees& m_trees;
     std::vector<std::pair<size_t, MovedFile>> m_moves; // with the added file's index
 };
 
@@ -412,11 +489,11 @@ private:
 std::vector<MovedFile> FindMoves(const std::string& newRoot, const std::string& oldRoot,
                                  const std::vector<std::string>& added,
                                  const std::vector<std::string>& deleted, unsigned similarity,
-                                 unsigned readers, RunHost& host) {
+                                 unsigned readers, RunHost& host, const RunTrees& trees) {
     if (added.empty() || deleted.empty()) {
         return {};
     }
-    return MoveSearch(newRoot, oldRoot, similarity, readers, host).Run(added, deleted);
+    return MoveSearch(newRoot, oldRoot, similarity, readers, host, trees).Run(added, deleted);
 }
 
 MergeFact MovedMergeFact(MergeFact atOldPath, MergeFact atNewPath) {

@@ -2,6 +2,7 @@
 
 #include "engine/RunHost.h"
 #include "engine/RunResult.h"
+#include "engine/RunTrees.h"
 
 #include <string>
 #include <vector>
@@ -16,12 +17,13 @@ namespace engine {
 //   (in order) are at least similarity percent of the longer file's lines; the most
 //   similar pairs are taken first.
 // Each file is in at most one pair; empty files are in none. The files are read by
-// reader threads (as the passes' files are); each reports its progress in turn, and a stop or
-// a quit request ends the search without pairs. The pairs come in the order of added.
+// reader threads (as the passes' files are), the members of the archives kept in trees in one
+// more pass over each archive; each reports its progress in turn, and a stop or a quit
+// request ends the search without pairs. The pairs come in the order of added.
 std::vector<MovedFile> FindMoves(const std::string& newRoot, const std::string& oldRoot,
                                  const std::vector<std::string>& added,
                                  const std::vector<std::string>& deleted, unsigned similarity,
-                                 unsigned readers, RunHost& host);
+                                 unsigned readers, RunHost& host, const RunTrees& trees);
 
 // What the merge tree holds for a moved file, from what it holds at the old path (as for
 // the deleted file: untouched when it is the old file, taken when it is absent, both when

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace engine {
@@ -22,26 +21,30 @@ NameListing::Kind NameListing::KindOf(unsigned char type) {
 NameListing::NameListing(const std::string& directory) {
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) {
-        m_read = errno == ENOENT || errno == ENOTDIR; // no file below it can open
+        m_known = errno == ENOENT || errno == ENOTDIR; // no file below it can open
         return;
     }
     while (const dirent* entry = ::readdir(dir)) {
-        m_entries.push_back({entry->d_name, KindOf(entry->d_type)});
+        m_read.Add(entry->d_name, entry->d_type);
     }
     ::closedir(dir);
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
-    m_read = true;
+    m_read.Sort();
+    m_listing = &m_read;
+    m_known = true;
 }
 
+NameListing::NameListing(const platform::DirectoryListing& scanned)
+    : m_listing(&scanned), m_known(true) {}
+
+NameListing::NameListing(Lacking) : m_known(true) {}
+
 NameListing::Kind NameListing::Find(std::string_view name) const {
-    if (!m_read) {
+    if (!m_known) {
         return Kind::Unsure;
     }
-    const auto found = std::lower_bound(
-        m_entries.begin(), m_entries.end(), name,
-        [](const Entry& entry, std::string_view wanted) { return entry.name < wanted; });
-    return found != m_entries.end() && found->name == name ? found->kind : Kind::Absent;
+    const platform::DirectoryListing::Entry* entry =
+        m_listing != nullptr ? m_listing->Find(name) : nullptr;
+    return entry != nullptr ? KindOf(entry->type) : Kind::Absent;
 }
 
 } // namespace engine

@@ -62,14 +62,10 @@ bool MayGoOn(RunHost& host) {
     return true;
 }
 
-RunResult RunComparison(const RunRequest& request, RunHost& host) {
-    if (ComparesArchives(request)) {
-        RunResult result = CompareSources(request, host);
-        if (request.compareInsideArchives && result.outcome == RunOutcome::Completed) {
-            CompareInsideArchives(result, request, host);
-        }
-        return result;
-    }
+namespace {
+
+// The folder comparison of two folders of the disk.
+RunResult CompareFolders(const RunRequest& request, RunHost& host, unsigned readers) {
     RunResult result;
     result.roots = request.roots;
     host.m_abort = false;
@@ -80,26 +76,35 @@ RunResult RunComparison(const RunRequest& request, RunHost& host) {
     newTree->ScanTree(request.Root(Side::New), host, patterns, Side::New);
     auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
     oldTree->ScanTree(request.Root(Side::Old), host, patterns, Side::Old);
+    PairFolders(*newTree, *oldTree);
     if (!host.m_abort && !host.m_quitSeen) {
         NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
         ListUnenterableFolders(*newTree, *oldTree, result);
     }
     KnownPresence known;
-    const unsigned readers = ChooseReaders(request.jobs, request.roots);
     // The merge tree is not scanned: only the files listed are looked up in it.
     const ContentRule rule{request.ignoreLineEnds, request.lineOptions};
     newTree->FindNewAndChanged(result, patterns, host, &known, readers, rule);
     oldTree->FindDeleted(result, patterns, host, &known, readers, rule);
-    newTree.reset();
-    oldTree.reset();
-    if (request.compareInsideArchives && !host.m_abort && !host.m_quitSeen) {
-        CompareInsideArchives(result, request, host);
+    return result;
+}
+
+} // namespace
+
+RunResult RunComparison(const RunRequest& request, RunHost& host) {
+    const unsigned readers = ChooseReaders(request.jobs, request.roots);
+    // The archives read stay until the moved files are sought among their members.
+    RunTrees trees;
+    RunResult result = ComparesArchives(request) ? CompareSources(request, host, trees)
+                                                 : CompareFolders(request, host, readers);
+    const auto goesOn = [&host] { return !host.m_abort && !host.m_quitSeen; };
+    if (request.compareInsideArchives && goesOn()) {
+        CompareInsideArchives(result, request, host, trees);
     }
     result.movesSought = request.findMoves;
-    if (request.findMoves && !host.m_abort && !host.m_quitSeen) {
-        TakeMoves(result, FindMoves(request.Root(Side::New), request.Root(Side::Old),
-                                    result.added, result.deleted, request.moveSimilarity,
-                                    readers, host));
+    if (request.findMoves && goesOn()) {
+        TakeMoves(result, FindMoves(request.Root(Side::New), request.Root(Side::Old), result.added,
+                                    result.deleted, request.moveSimilarity, readers, host, trees));
     }
     if (host.m_abort) {
         result.outcome = RunOutcome::Stopped;

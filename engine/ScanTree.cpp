@@ -55,6 +55,10 @@ void AddSubdirectories(CDirNode* node, const std::string& path, RunHost& host,
     if (searched) {
         ancestors.insert(*searched);
     }
+    if (find.Error() == 0) {
+        node->m_listing = find.Found();
+        node->m_listed = true;
+    }
     while (more) {
         more = find.FindNextFile();
         const std::string& name = find.GetFileName();
@@ -122,32 +126,28 @@ void CDirNode::ScanTree(std::string path, RunHost& host, const platform::Pattern
     }
 }
 
+namespace {
+
 // Both trees' children come in the order of their name bytes, so one merge of the two
-// chains finds the folders that one of them lacks; the pairs met in both are compared in
-// turn, without recursion.
-void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
-                         const platform::PatternList& patterns, RunHost& host) {
-    std::vector<std::pair<const CDirNode*, const CDirNode*>> pairs = {{&newTree, &oldTree}};
-    const auto note = [&](Side side, const CDirNode* folder) {
-        if (!patterns.Names(folder->m_name)) {
-            return;
-        }
-        std::string relPath = "/" + folder->GetRelativePath();
-        relPath.pop_back();
-        host.NoteOddEntry({side, std::move(relPath), OddType::Directory});
-    };
+// chains finds the folders that one of them lacks; the pairs met in both are merged in
+// turn, without recursion. onPair(newNode, oldNode) is told of every pair, the roots
+// first; oneSided(side, folder, otherParent) of each topmost folder one tree lacks.
+template <typename Node, typename OnPair, typename OneSided>
+void MatchFolders(Node& newTree, Node& oldTree, OnPair onPair, OneSided oneSided) {
+    std::vector<std::pair<Node*, Node*>> pairs = {{&newTree, &oldTree}};
     while (!pairs.empty()) {
         auto [newNode, oldNode] = pairs.back();
         pairs.pop_back();
-        const CDirNode* n = newNode->m_firstChild;
-        const CDirNode* o = oldNode->m_firstChild;
+        onPair(*newNode, *oldNode);
+        Node* n = newNode->m_firstChild;
+        Node* o = oldNode->m_firstChild;
         while (n != nullptr || o != nullptr) {
             const int order = n == nullptr ? 1 : o == nullptr ? -1 : n->m_name.compare(o->m_name);
             if (order < 0) {
-                note(Side::New, n);
+                oneSided(Side::New, *n, *oldNode);
                 n = n->m_next;
             } else if (order > 0) {
-                note(Side::Old, o);
+                oneSided(Side::Old, *o, *newNode);
                 o = o->m_next;
             } else {
                 pairs.emplace_back(n, o);
@@ -158,23 +158,72 @@ void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
     }
 }
 
+// Each node below root in pre-order, along the links.
+template <typename Node, typename Visit>
+void ForEachBelow(Node& root, Visit visit) {
+    for (Node* node = root.m_firstChild; node != nullptr;) {
+        visit(*node);
+        if (node->m_firstChild != nullptr) {
+            node = node->m_firstChild;
+            continue;
+        }
+        while (node != &root && node->m_next == nullptr) {
+            node = node->m_parent;
+        }
+        node = node == &root ? nullptr : node->m_next;
+    }
+}
+
+// Whether a directory's listing shows that it holds no folder by that name: none at all,
+// or an entry that is no folder and no link (through which a scan may not have gone).
+bool ListsNoFolder(const CDirNode& directory, const std::string& name) {
+    if (!directory.m_listed) {
+        return false;
+    }
+    const platform::DirectoryListing::Entry* entry = directory.m_listing.Find(name);
+    return entry == nullptr ||
+           (entry->type != DT_DIR && entry->type != DT_LNK && entry->type != DT_UNKNOWN);
+}
+
+} // namespace
+
+void NoteOneSidedFolders(const CDirNode& newTree, const CDirNode& oldTree,
+                         const platform::PatternList& patterns, RunHost& host) {
+    MatchFolders(
+        newTree, oldTree, [](const CDirNode&, const CDirNode&) {},
+        [&](Side side, const CDirNode& folder, const CDirNode&) {
+            if (!patterns.Names(folder.m_name)) {
+                return;
+            }
+            std::string relPath = "/" + folder.GetRelativePath();
+            relPath.pop_back();
+            host.NoteOddEntry({side, std::move(relPath), OddType::Directory});
+        });
+}
+
+void PairFolders(CDirNode& newTree, CDirNode& oldTree) {
+    MatchFolders(
+        newTree, oldTree,
+        [](CDirNode& newNode, CDirNode& oldNode) {
+            newNode.m_counterpart = &oldNode;
+            oldNode.m_counterpart = &newNode;
+        },
+        [](Side, CDirNode& folder, const CDirNode& otherParent) {
+            if (ListsNoFolder(otherParent, folder.m_name)) {
+                folder.m_otherLacks = true;
+                ForEachBelow(folder, [](CDirNode& node) { node.m_otherLacks = true; });
+            }
+        });
+}
+
 void ListUnenterableFolders(const CDirNode& newTree, const CDirNode& oldTree, RunResult& result) {
     std::unordered_set<std::string> listed;
     for (const CDirNode* root : {&newTree, &oldTree}) {
-        // Pre-order along the links, the root itself being no entry.
-        for (const CDirNode* node = root->m_firstChild; node != nullptr;) {
-            if (node->m_unenterable && listed.insert("/" + node->GetRelativePath()).second) {
-                result.Add(ResultKind::Unreadable, "/" + node->GetRelativePath());
+        ForEachBelow(*root, [&](const CDirNode& node) {
+            if (node.m_unenterable && listed.insert("/" + node.GetRelativePath()).second) {
+                result.Add(ResultKind::Unreadable, "/" + node.GetRelativePath());
             }
-            if (node->m_firstChild != nullptr) {
-                node = node->m_firstChild;
-                continue;
-            }
-            while (node != root && node->m_next == nullptr) {
-                node = node->m_parent;
-            }
-            node = node == root ? nullptr : node->m_next;
-        }
+        });
     }
 }
 

@@ -1,12 +1,16 @@
 #include "engine/SourceComparison.h"
 
+#include "engine/SourceMergeFact.h"
+
 #include "platform/FileFind.h"
 #include "platform/PatternList.h"
 #include "treesource/ArchiveSource.h"
-#include "treesource/OpenSource.h"
+#include "treesource/FolderSource.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
+#include <unordered_set>
 
 namespace engine {
 
@@ -44,6 +48,9 @@ struct SideTree {
     const TreeSource& source;
     const std::string& root;
     Side side;
+    // Where the tree stands among the paths of the run ("" for a root), for the entries
+    // noted as odd.
+    const std::string& at;
 };
 
 // A folder of the walk: its path, whether the other tree lacks it (or a folder above it),
@@ -111,14 +118,14 @@ bool Walk(const SideTree& walked, const TreeSource& other, const platform::Patte
                           });
         if (loop) {
             if (patterns.Names(name)) {
-                host.NoteOddEntry({walked.side, "/" + path, OddType::LinkLoop});
+                host.NoteOddEntry({walked.side, walked.at + "/" + path, OddType::LinkLoop});
             }
             continue;
         }
         const std::optional<EntryFacts> counterpart = other.Facts(path);
         const bool oneSided = !counterpart || counterpart->type != EntryType::Folder;
         if (oneSided && !top.oneSided && patterns.Names(name)) {
-            host.NoteOddEntry({walked.side, "/" + path, OddType::Directory});
+            host.NoteOddEntry({walked.side, walked.at + "/" + path, OddType::Directory});
         }
         if (!enter(path, oneSided || top.oneSided, id)) {
             return false;
@@ -130,11 +137,14 @@ bool Walk(const SideTree& walked, const TreeSource& other, const platform::Patte
 class SourceRun {
 public:
     SourceRun(const RunRequest& request, RunHost& host, const TreeSource& newTree,
-              const TreeSource& oldTree)
-        : m_request(request), m_host(host), m_new{newTree, request.Root(Side::New), Side::New},
-          m_old{oldTree, request.Root(Side::Old), Side::Old},
+              const TreeSource& oldTree, const std::string& at)
+        : m_request(request), m_host(host), m_new{newTree, request.Root(Side::New), Side::New, at},
+          m_old{oldTree, request.Root(Side::Old), Side::Old, at},
           m_patterns(platform::PatternList::FromLines(request.patterns)) {
         m_result.roots = request.roots;
+        if (request.HasMerge()) {
+            m_merge.emplace(request.Root(Side::Merge), request.ignoreLineEnds);
+        }
     }
 
     RunResult Run() {
@@ -161,6 +171,21 @@ private:
         return tree.source.Trouble(path);
     }
 
+    // Lists a file the new tree has (changed or added) or the old tree alone (deleted),
+    // with what the merge tree holds for it.
+    void List(ResultKind kind, const std::string& path) {
+        MergeFact fact;
+        if (m_merge) {
+            Side troubleSide = Side::Merge;
+            fact = m_merge->Of(path, kind == ResultKind::Deleted ? nullptr : &m_new.source,
+                               kind == ResultKind::Added ? nullptr : &m_old.source, troubleSide);
+            if (fact.state == MergeState::Unreadable) {
+                m_host.NoteTrouble(m_request.Root(troubleSide) + "/" + path, fact.error);
+            }
+        }
+        m_result.Add(kind, "/" + path, fact);
+    }
+
     void Unreadable(const SideTree& tree, const std::string& path, int error) {
         m_host.NoteTrouble(tree.root + "/" + path, error);
         m_result.Add(ResultKind::Unreadable, "/" + path);
@@ -171,7 +196,7 @@ private:
             return false;
         }
         if (const std::optional<OddType> odd = OddTypeOf(facts.type)) {
-            m_host.NoteOddEntry({Side::New, "/" + path, *odd});
+            m_host.NoteOddEntry({Side::New, m_new.at + "/" + path, *odd});
             return true;
         }
         const std::optional<EntryFacts> oldFacts = m_old.source.Facts(path);
@@ -179,7 +204,7 @@ private:
             if (const int error = TroubleOf(m_new, path); error != 0) {
                 Unreadable(m_new, path, error);
             } else {
-                m_result.Add(ResultKind::Added, "/" + path);
+                List(ResultKind::Added, path);
             }
             return true;
         }
@@ -189,7 +214,7 @@ private:
             if (newError != 0 || oldError != 0) {
                 Unreadable(newError != 0 ? m_new : m_old, path, newError != 0 ? newError : oldError);
             } else {
-                m_result.Add(ResultKind::Changed, "/" + path);
+                List(ResultKind::Changed, path);
             }
             return true;
         }
@@ -201,7 +226,7 @@ private:
         if (!newDigest || !oldDigest) {
             Unreadable(newError != 0 ? m_new : m_old, path, newError != 0 ? newError : oldError);
         } else if (!newDigest->SameAs(*oldDigest, m_request.ignoreLineEnds)) {
-            m_result.Add(ResultKind::Changed, "/" + path);
+            List(ResultKind::Changed, path);
         }
         return true;
     }
@@ -211,7 +236,7 @@ private:
             return false;
         }
         if (const std::optional<OddType> odd = OddTypeOf(facts.type)) {
-            m_host.NoteOddEntry({Side::Old, "/" + path, *odd});
+            m_host.NoteOddEntry({Side::Old, m_old.at + "/" + path, *odd});
             return true;
         }
         if (IsFile(m_new.source.Facts(path))) {
@@ -220,7 +245,7 @@ private:
         if (const int error = TroubleOf(m_old, path); error != 0) {
             Unreadable(m_old, path, error);
         } else {
-            m_result.Add(ResultKind::Deleted, "/" + path);
+            List(ResultKind::Deleted, path);
         }
         return true;
     }
@@ -230,21 +255,78 @@ private:
     SideTree m_new;
     SideTree m_old;
     platform::PatternList m_patterns;
+    std::optional<SourceMergeFact> m_merge;
     RunResult m_result;
 };
 
-void NoteArchiveTrouble(RunHost& host, Side side, const std::string& root,
-                        const TreeSource& source) {
-    const auto* archive = dynamic_cast<const treesource::ArchiveSource*>(&source);
-    if (archive == nullptr) {
-        return;
+void NoteArchiveTrouble(RunHost& host, Side side, const std::string& root, const std::string& at,
+                        const treesource::ArchiveSource& archive) {
+    if (archive.Error() != 0) {
+        host.NoteTrouble(root, archive.Error());
     }
-    if (archive->Error() != 0) {
-        host.NoteTrouble(root, archive->Error());
+    for (const std::string& path : archive.Duplicates()) {
+        host.NoteOddEntry({side, at + "/" + path, OddType::DuplicateMember});
     }
-    for (const std::string& path : archive->Duplicates()) {
-        host.NoteOddEntry({side, "/" + path, OddType::DuplicateMember});
+}
+
+// How an archive depth archives deep is read: which files are archives is told only
+// where the run compares inside them and they may still be entered.
+treesource::ArchiveSource::Options ArchiveOptions(const RunRequest& request, size_t depth) {
+    treesource::ArchiveSource::Options options;
+    options.acrossLineEnds = request.ignoreLineEnds;
+    options.findArchives = request.compareInsideArchives && depth < kMostArchiveDepth;
+    return options;
+}
+
+// The root of a side read as an archive, on a thread of its own when the run may read
+// in parallel; none for a folder.
+std::future<std::unique_ptr<treesource::ArchiveSource>> ReadRootArchive(const RunRequest& request,
+                                                                        Side side) {
+    const bool parallel = ChooseReaders(request.jobs, request.roots) > 1;
+    return std::async(parallel ? std::launch::async : std::launch::deferred,
+                      [&request, side]() -> std::unique_ptr<treesource::ArchiveSource> {
+                          const std::string& root = request.Root(side);
+                          if (!treesource::IsArchive(root)) {
+                              return nullptr;
+                          }
+                          return std::make_unique<treesource::ArchiveSource>(
+                              root, ArchiveOptions(request, 1));
+                      });
+}
+
+// The root of a side as a tree: an archive, once read, is kept in trees, a folder given
+// to folder.
+const TreeSource& OpenRoot(const RunRequest& request, RunHost& host, Side side, RunTrees& trees,
+                           std::future<std::unique_ptr<treesource::ArchiveSource>> reading,
+                           std::unique_ptr<TreeSource>& folder) {
+    const std::string& root = request.Root(side);
+    SetStatus(host, Progress{RunPass::Scan, root});
+    std::unique_ptr<treesource::ArchiveSource> read = reading.get();
+    if (read == nullptr) {
+        folder = std::make_unique<treesource::FolderSource>(root, request.ignoreLineEnds);
+        return *folder;
     }
+    const treesource::ArchiveSource& archive = trees.Keep(side, std::string(), std::move(read));
+    NoteArchiveTrouble(host, side, root, std::string(), archive);
+    return archive;
+}
+
+// The archive a changed file of a side is, when it is one: a file of the disk, or a
+// member of an archive the run has read that is not too deep.
+std::unique_ptr<treesource::ArchiveSource>
+InnerArchive(const RunRequest& request, const RunTrees& trees, Side side, const std::string& path) {
+    const std::optional<RunTrees::Place> place = trees.Find(side, path);
+    if (!place) {
+        const std::string file = request.Root(side) + path;
+        return treesource::IsArchive(file)
+                   ? std::make_unique<treesource::ArchiveSource>(file, ArchiveOptions(request, 1))
+                   : nullptr;
+    }
+    if (place->depth >= kMostArchiveDepth || !place->archive->IsArchiveMember(place->member)) {
+        return nullptr;
+    }
+    return std::make_unique<treesource::ArchiveSource>(*place->archive, place->member,
+                                                       ArchiveOptions(request, place->depth + 1));
 }
 
 } // namespace
@@ -255,52 +337,58 @@ bool ComparesArchives(const RunRequest& request) {
 }
 
 RunResult CompareSources(const RunRequest& request, RunHost& host, const TreeSource& newTree,
-                         const TreeSource& oldTree) {
-    return SourceRun(request, host, newTree, oldTree).Run();
+                         const TreeSource& oldTree, const std::string& at) {
+    return SourceRun(request, host, newTree, oldTree, at).Run();
 }
 
-RunResult CompareSources(const RunRequest& request, RunHost& host) {
+RunResult CompareSources(const RunRequest& request, RunHost& host, RunTrees& trees) {
     host.m_abort = false;
     host.m_quitSeen = false;
-    SetStatus(host, Progress{RunPass::Scan, request.Root(Side::New)});
-    const auto newTree = treesource::OpenSource(request.Root(Side::New), request.ignoreLineEnds);
-    NoteArchiveTrouble(host, Side::New, request.Root(Side::New), *newTree);
-    SetStatus(host, Progress{RunPass::Scan, request.Root(Side::Old)});
-    const auto oldTree = treesource::OpenSource(request.Root(Side::Old), request.ignoreLineEnds);
-    NoteArchiveTrouble(host, Side::Old, request.Root(Side::Old), *oldTree);
-    return CompareSources(request, host, *newTree, *oldTree);
+    std::unique_ptr<TreeSource> newFolder;
+    std::unique_ptr<TreeSource> oldFolder;
+    // Two archives are read at once.
+    auto newReading = ReadRootArchive(request, Side::New);
+    auto oldReading = ReadRootArchive(request, Side::Old);
+    const TreeSource& newTree =
+        OpenRoot(request, host, Side::New, trees, std::move(newReading), newFolder);
+    const TreeSource& oldTree =
+        OpenRoot(request, host, Side::Old, trees, std::move(oldReading), oldFolder);
+    return CompareSources(request, host, newTree, oldTree);
 }
 
-void CompareInsideArchives(RunResult& result, const RunRequest& request, RunHost& host) {
-    const std::string& newRoot = result.Root(Side::New);
-    const std::string& oldRoot = result.Root(Side::Old);
-    std::vector<std::string> archives;
-    result.RemoveIf(ResultKind::Changed, [&](const std::string& path) {
-        const bool both =
-            treesource::IsArchive(newRoot + path) && treesource::IsArchive(oldRoot + path);
-        if (both) {
-            archives.push_back(path);
-        }
-        return both;
-    });
-    for (const std::string& path : archives) {
-        if (!MayGoOn(host)) {
-            return;
+void CompareInsideArchives(RunResult& result, const RunRequest& request, RunHost& host,
+                           RunTrees& trees) {
+    // The changed files still to look at grow by the changed members of each archive.
+    std::vector<std::string> changed = result.changed;
+    std::unordered_set<std::string> entered;
+    for (size_t i = 0; i < changed.size() && MayGoOn(host); ++i) {
+        const std::string path = changed[i];
+        std::unique_ptr<treesource::ArchiveSource> newArchive =
+            InnerArchive(request, trees, Side::New, path);
+        std::unique_ptr<treesource::ArchiveSource> oldArchive =
+            newArchive ? InnerArchive(request, trees, Side::Old, path) : nullptr;
+        if (!oldArchive) {
+            continue;
         }
         RunRequest inner = request;
-        inner.roots = {newRoot + path, oldRoot + path};
-        const treesource::ArchiveSource::Options options{request.ignoreLineEnds};
-        const treesource::ArchiveSource newTree(inner.roots[0], options);
-        NoteArchiveTrouble(host, Side::New, inner.roots[0], newTree);
-        const treesource::ArchiveSource oldTree(inner.roots[1], options);
-        NoteArchiveTrouble(host, Side::Old, inner.roots[1], oldTree);
-        const RunResult members = CompareSources(inner, host, newTree, oldTree);
+        inner.roots = {result.Root(Side::New) + path, result.Root(Side::Old) + path};
+        NoteArchiveTrouble(host, Side::New, inner.roots[0], path, *newArchive);
+        NoteArchiveTrouble(host, Side::Old, inner.roots[1], path, *oldArchive);
+        const RunResult members = CompareSources(inner, host, *newArchive, *oldArchive, path);
         for (ResultKind kind : kResultKinds) {
             for (const std::string& member : members.Paths(kind)) {
                 result.Add(kind, path + member);
+                if (kind == ResultKind::Changed) {
+                    changed.push_back(path + member);
+                }
             }
         }
+        trees.Keep(Side::New, path, std::move(newArchive));
+        trees.Keep(Side::Old, path, std::move(oldArchive));
+        entered.insert(path);
     }
+    result.RemoveIf(ResultKind::Changed,
+                    [&](const std::string& path) { return entered.count(path) != 0; });
 }
 
 } // namespace engine

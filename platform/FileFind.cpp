@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <algorithm>
 #include <string_view>
@@ -102,17 +101,62 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
     return ascii ? MatchesAsciiPattern(pattern, name) : MatchesAnyPattern(pattern, name);
 }
 
+const DirectoryListing::Entry* DirectoryListing::Find(std::string_view name) const {
+    const auto found = std::lower_bound(
+        m_entries.begin(), m_entries.end(), name,
+        [this](const Entry& entry, std::string_view wanted) { return NameOf(entry) < wanted; });
+    return found != m_entries.end() && NameOf(*found) == name ? &*found : nullptr;
+}
+
+void DirectoryListing::Add(std::string_view name, unsigned char type) {
+    m_entries.push_back(Entry{static_cast<uint32_t>(m_names.size()),
+                              static_cast<uint32_t>(name.size()), type});
+    m_names.append(name);
+}
+
+void DirectoryListing::Sort() {
+    std::sort(m_entries.begin(), m_entries.end(),
+              [this](const Entry& a, const Entry& b) { return NameOf(a) < NameOf(b); });
+}
+
+void DirectoryListing::Clear() {
+    m_names.clear();
+    m_entries.clear();
+}
+
 FileFind::~FileFind() {
     Close();
 }
 
-bool FileFind::FindFile(const std::string& searchText) {
+bool FileFind::Start(const std::string& searchText) {
     Close();
     m_error = 0;
     size_t slash = searchText.rfind('/');
     m_prefix = slash == std::string::npos ? std::string() : searchText.substr(0, slash + 1);
     m_pattern = searchText.substr(m_prefix.size());
-    if (m_pattern.empty()) {
+    return !m_pattern.empty();
+}
+
+bool FileFind::FindIn(const DirectoryListing& listing, const std::string& searchText) {
+    if (!Start(searchText)) {
+        return false;
+    }
+    if (!HasWildcards(m_pattern)) {
+        if (const DirectoryListing::Entry* entry = listing.Find(m_pattern)) {
+            m_found.Add(m_pattern, entry->type);
+        }
+        return !m_found.Entries().empty();
+    }
+    for (const DirectoryListing::Entry& entry : listing.Entries()) {
+        if (MatchesPattern(m_pattern, listing.NameOf(entry))) {
+            m_found.Add(listing.NameOf(entry), entry.type);
+        }
+    }
+    return !m_found.Entries().empty();
+}
+
+bool FileFind::FindFile(const std::string& searchText) {
+    if (!Start(searchText)) {
         return false;
     }
     if (!HasWildcards(m_pattern)) {
@@ -129,7 +173,7 @@ bool FileFind::FindFile(const std::string& searchText) {
     }
     ReadMatching(dir);
     ::closedir(dir);
-    return !m_entries.empty();
+    return !m_found.Entries().empty();
 }
 
 bool FileFind::FindNamed(const std::string& name) {
@@ -137,36 +181,31 @@ bool FileFind::FindNamed(const std::string& name) {
     if (::lstat((m_prefix + name).c_str(), &st) != 0) {
         return false;
     }
-    m_names = name;
-    m_entries.push_back(Entry{0, static_cast<uint32_t>(name.size()),
-                              static_cast<unsigned char>(IFTODT(st.st_mode))});
+    m_found.Add(name, static_cast<unsigned char>(IFTODT(st.st_mode)));
     return true;
 }
 
 // All at once, so that they can be sorted; the directory is closed before the first
-// entry is handed out. Names are kept in one buffer: directories hold many short names.
+// entry is handed out.
 void FileFind::ReadMatching(DIR* dir) {
     while (const dirent* found = ::readdir(dir)) {
         if (MatchesPattern(m_pattern, found->d_name)) {
-            const size_t size = std::strlen(found->d_name);
-            m_entries.push_back(Entry{static_cast<uint32_t>(m_names.size()),
-                                      static_cast<uint32_t>(size), found->d_type});
-            m_names.append(found->d_name, size);
+            m_found.Add(found->d_name, found->d_type);
         }
     }
-    std::sort(m_entries.begin(), m_entries.end(),
-              [this](const Entry& a, const Entry& b) { return NameOf(a) < NameOf(b); });
+    m_found.Sort();
 }
 
 bool FileFind::FindNextFile() {
-    if (m_next >= m_entries.size()) {
+    const std::vector<DirectoryListing::Entry>& entries = m_found.Entries();
+    if (m_next >= entries.size()) {
         return false;
     }
-    const Entry& entry = m_entries[m_next++];
-    m_name.assign(NameOf(entry));
+    const DirectoryListing::Entry& entry = entries[m_next++];
+    m_name.assign(m_found.NameOf(entry));
     m_type = entry.type;
     m_isDirectory = -1;
-    return m_next < m_entries.size();
+    return m_next < entries.size();
 }
 
 bool FileFind::IsDirectory() const {
@@ -205,8 +244,7 @@ bool FileFind::IsLink() const {
 }
 
 void FileFind::Close() {
-    m_names.clear();
-    m_entries.clear();
+    m_found.Clear();
     m_next = 0;
     m_name.clear();
     m_type = DT_UNKNOWN;

@@ -21,6 +21,33 @@ struct FileId {
 // The match of one name against the pattern of a search (see FileFind).
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
+// The entries of one directory as a search read them ("." and ".." included), in the
+// order of their name bytes, with their types as the directory gave them: what later
+// searches of the same directory are answered from without reading it again.
+class DirectoryListing {
+public:
+    struct Entry {
+        uint32_t nameStart;
+        uint32_t nameSize;
+        unsigned char type; // a DT_ value, DT_UNKNOWN where the file system gives none
+    };
+
+    std::string_view NameOf(const Entry& entry) const {
+        return std::string_view(m_names).substr(entry.nameStart, entry.nameSize);
+    }
+    const std::vector<Entry>& Entries() const { return m_entries; }
+    // The entry of that name; null when the directory had none.
+    const Entry* Find(std::string_view name) const;
+
+    void Add(std::string_view name, unsigned char type);
+    void Sort();
+    void Clear();
+
+private:
+    std::string m_names; // one buffer: directories hold many short names
+    std::vector<Entry> m_entries;
+};
+
 // A directory search on a search text such as "dir/sub/*.c": the last component is the
 // pattern ("*" any run of characters, "?" one character, every other byte itself,
 // case-sensitive), the part before the last "/" the directory searched. A pattern
@@ -38,6 +65,11 @@ public:
 
     // Starts a search; false when nothing matches.
     bool FindFile(const std::string& searchText);
+    // The same search answered from what an earlier search of the directory of
+    // searchText read, the directory itself not read again.
+    bool FindIn(const DirectoryListing& listing, const std::string& searchText);
+    // The matching entries of the last search.
+    const DirectoryListing& Found() const { return m_found; }
     // Why the directory of the last search with wildcards could not be read (errno), or
     // 0 when it could.
     int Error() const { return m_error; }
@@ -60,17 +92,9 @@ public:
     void Close();
 
 private:
-    // A matching entry: its name in m_names, and its type as the directory gave it.
-    struct Entry {
-        uint32_t nameStart;
-        uint32_t nameSize;
-        unsigned char type;
-    };
-
+    // Takes in the search text; false when its pattern is empty.
+    bool Start(const std::string& searchText);
     void ReadMatching(DIR* dir);
-    std::string_view NameOf(const Entry& entry) const {
-        return std::string_view(m_names).substr(entry.nameStart, entry.nameSize);
-    }
     // Follows the current entry (one stat, kept for IsDirectory and Target).
     void StatTarget() const;
     bool FindNamed(const std::string& name);
@@ -79,8 +103,7 @@ private:
     std::string m_pattern; // the last component
     // The matching entries, read at once and sorted; m_next is the one FindNextFile
     // steps to.
-    std::string m_names;
-    std::vector<Entry> m_entries;
+    DirectoryListing m_found;
     size_t m_next = 0;
     std::string m_name;
     unsigned char m_type = DT_UNKNOWN;

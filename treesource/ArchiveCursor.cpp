@@ -94,7 +94,7 @@ int ArchiveCursor::Read(size_t index, std::string& bytes) {
 
 archive* ArchiveCursor::At(size_t index) {
     if (m_reader == nullptr || index < m_next) {
-        m_reader = std::make_unique<ArchiveReader>(m_path);
+        m_reader = m_open();
         m_next = 0;
     }
     archive_entry* entry = nullptr;

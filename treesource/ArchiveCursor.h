@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,8 +41,10 @@ public:
     // besides the member being read.
     static constexpr uint64_t kKeptBudget = uint64_t(64) << 20;
 
-    ArchiveCursor(std::string path, uint64_t memberLimit)
-        : m_path(std::move(path)), m_limit(memberLimit) {}
+    using Opener = std::function<std::unique_ptr<ArchiveReader>()>;
+    // open gives a reader at the archive's start (of the disk, or out of an outer one).
+    ArchiveCursor(Opener open, uint64_t memberLimit)
+        : m_open(std::move(open)), m_limit(memberLimit) {}
 
     // The member at index (its place in the archive's order) will be read later, once
     // more for each call; size is what its header says.
@@ -63,7 +66,7 @@ private:
     };
     void KeepPassed(size_t index);
 
-    std::string m_path;
+    Opener m_open;
     uint64_t m_limit;
     std::unique_ptr<ArchiveReader> m_reader;
     size_t m_next = 0; // the index of the header the reader gives next

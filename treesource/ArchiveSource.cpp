@@ -1,11 +1,13 @@
 #include "treesource/ArchiveSource.h"
 
 #include "treesource/ArchiveReader.h"
+#include "treesource/DigestingStream.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -100,6 +102,17 @@ private:
     MemberStream m_stream;
 };
 
+// What is read of a member of the enclosing archive that cannot be opened: its error.
+class FailedStream : public ByteStream {
+public:
+    explicit FailedStream(int error) : m_error(error) {}
+    ssize_t Read(void*, size_t) override { return -1; }
+    int Error() const override { return m_error; }
+
+private:
+    int m_error;
+};
+
 } // namespace
 
 bool IsArchive(const std::string& path) {
@@ -113,15 +126,54 @@ bool IsArchive(const std::string& path) {
            archive_format(reader.Get()) != ARCHIVE_FORMAT_EMPTY;
 }
 
+std::optional<std::string> ArchiveTrouble(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) {
+        return std::nullopt;
+    }
+    ArchiveReader reader(path);
+    archive_entry* entry = nullptr;
+    if (reader.Opened() && reader.Next(entry) != ARCHIVE_FATAL) {
+        return std::nullopt;
+    }
+    // libarchive says EILSEQ of bytes it knows nothing of, and -1 of a decoding that
+    // failed (a cut or damaged compression); a system's errno is no word on the content.
+    const int error = archive_errno(reader.Get());
+    const bool known = archive_format(reader.Get()) != 0 ||
+                       archive_filter_count(reader.Get()) > 1 || error < 0;
+    if (!known) {
+        return std::nullopt;
+    }
+    const std::string reason = reader.ErrorText();
+    return reason.empty() ? std::string(std::strerror(EIO)) : reason;
+}
+
 ArchiveSource::ArchiveSource(std::string path, const Options& options)
-    : m_path(std::move(path)), m_options(options) {
+    : m_open([path = std::move(path)] { return std::make_unique<ArchiveReader>(path); }),
+      m_options(options) {
+    ReadAll();
+    TakeTopFolder();
+    DropKeptOutside();
+}
+
+ArchiveSource::ArchiveSource(const ArchiveSource& outer, std::string member, const Options& options)
+    : m_open([&outer, member = std::move(member)] {
+          int error = 0;
+          std::unique_ptr<ByteStream> bytes = outer.Open(member, error);
+          if (bytes == nullptr) {
+              bytes = std::make_unique<FailedStream>(error);
+          }
+          return std::make_unique<ArchiveReader>(std::move(bytes));
+      }),
+      m_options(options) {
     ReadAll();
     TakeTopFolder();
     DropKeptOutside();
 }
 
 void ArchiveSource::ReadAll() {
-    ArchiveReader reader(m_path);
+    const std::unique_ptr<ArchiveReader> opened = m_open();
+    ArchiveReader& reader = *opened;
     if (!reader.Opened()) {
         m_error = archive_errno(reader.Get()) > 0 ? archive_errno(reader.Get()) : EIO;
         m_reason = reader.ErrorText();
@@ -162,7 +214,9 @@ void ArchiveSource::ReadAll() {
                 member.error = EACCES;
             } else if (m_options.digests) {
                 MemberStream stream(reader.Get(), m_options.memberLimit);
-                member.digest = DigestStream(stream, m_options.acrossLineEnds, member.error);
+                DigestingStream digesting(stream, m_options.acrossLineEnds);
+                member.isArchive = m_options.findArchives && HoldsArchive(digesting);
+                member.digest = digesting.Finish(member.error);
                 if (member.digest) {
                     facts.size = member.digest->size;
                 }
@@ -405,6 +459,53 @@ void ArchiveSource::WillRead(const std::string& path, ArchiveCursor& cursor) con
     if (const Member* member = Readable(path, error)) {
         cursor.Want(member->index, member->facts.size);
     }
+}
+
+} // namespace treesource
+
+namespace treesource {
+
+bool ArchiveSource::IsArchiveMember(const std::string& path) const {
+    const Member* member = Resolved(path);
+    return member != nullptr && member->isArchive && member->error == 0;
+}
+
+bool ArchiveSource::ReadMembers(const std::vector<std::string>& wanted, const MemberVisit& visit,
+                                int& error) const {
+    error = 0;
+    std::map<size_t, std::vector<size_t>> byPlace; // the wanted files by their place in the archive
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const Member* member = Resolved(wanted[i]);
+        if (member != nullptr && member->facts.type == EntryType::File && member->error == 0) {
+            byPlace[member->index].push_back(i);
+        }
+    }
+    if (byPlace.empty()) {
+        return true;
+    }
+    const std::unique_ptr<ArchiveReader> reader = m_open();
+    auto next = byPlace.begin();
+    archive_entry* entry = nullptr;
+    for (size_t index = 0; reader->Opened() && next != byPlace.end(); ++index) {
+        if (reader->Next(entry) != ARCHIVE_OK) {
+            break;
+        }
+        if (index != next->first) {
+            continue;
+        }
+        MemberStream stream(reader->Get(), m_options.memberLimit);
+        if (!visit(next->second, stream)) {
+            return false;
+        }
+        ++next;
+        if (stream.Fatal()) {
+            break;
+        }
+    }
+    if (next != byPlace.end()) {
+        error = EIO;
+    }
+    return true;
 }
 
 } // namespace treesource

@@ -1,16 +1,14 @@
 #include "treesource/ContentDigest.h"
 
-#include "treesource/TreeSource.h"
+#include "treesource/DigestingStream.h"
 
 #include <cstring>
-#include <vector>
 
 namespace treesource {
 
 namespace {
 
 constexpr uint64_t kTextProbe = 8192;
-constexpr size_t kBlock = 256 * 1024;
 const uint8_t kCr = '\r';
 
 } // namespace
@@ -64,19 +62,7 @@ ContentDigest DigestBuilder::Finish() {
 }
 
 std::optional<ContentDigest> DigestStream(ByteStream& stream, bool acrossLineEnds, int& error) {
-    DigestBuilder builder(acrossLineEnds);
-    std::vector<uint8_t> block(kBlock);
-    for (;;) {
-        const ssize_t got = stream.Read(block.data(), block.size());
-        if (got < 0) {
-            error = stream.Error();
-            return std::nullopt;
-        }
-        if (got == 0) {
-            return builder.Finish();
-        }
-        builder.Feed(block.data(), static_cast<size_t>(got));
-    }
+    return DigestingStream(stream, acrossLineEnds).Finish(error);
 }
 
 } // namespace treesource

@@ -13,13 +13,6 @@
 
 using namespace engine;
 
-namespace engine {
-// A pair as a failing test prints it.
-void PrintTo(const MovedFile& move, std::ostream* os) {
-    *os << move.from << " -> " << move.path << " " << move.similarity;
-}
-} // namespace engine
-
 namespace {
 
 using Paths = std::vector<std::string>;

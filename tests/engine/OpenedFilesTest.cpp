@@ -1,11 +1,13 @@
-// Which files a comparison opens, counted at the open calls themselves: this test
-// program's own open and openat stand in front of the C library's (the engine's calls
-// bind to them), note each name, and pass the call on.
+// Which files a comparison opens and which folders it reads, counted at the calls
+// themselves: this test program's own open, openat and opendir stand in front of the C
+// library's (the engine's calls bind to them), note each name, and pass the call on.
 #include "tests/engine/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@ namespace {
 
 std::mutex g_openedMutex;
 std::multiset<std::string> g_opened; // the last names of the plain files asked for
+std::multiset<std::string> g_read; // the folders whose entries were read
 bool g_counting = false;
 
 void NoteOpened(const char* path, int flags) {
@@ -49,6 +52,21 @@ extern "C" int openat(int directory, const char* path, int flags, ...) {
     return static_cast<int>(::syscall(SYS_openat, directory, path, flags, mode));
 }
 
+extern "C" DIR* opendir(const char* path) {
+    static auto* const real = reinterpret_cast<DIR* (*)(const char*)>(dlsym(RTLD_NEXT, "opendir"));
+    {
+        const std::lock_guard<std::mutex> lock(g_openedMutex);
+        if (g_counting) {
+            std::string folder(path);
+            while (folder.size() > 1 && folder.back() == '/') {
+                folder.pop_back();
+            }
+            g_read.insert(folder);
+        }
+    }
+    return real(path);
+}
+
 extern "C" int open(const char* path, int flags, ...) {
     va_list modes;
     va_start(modes, flags);
@@ -75,6 +93,7 @@ protected:
         {
             const std::lock_guard<std::mutex> lock(g_openedMutex);
             g_opened.clear();
+            g_read.clear();
             g_counting = true;
         }
         RunResult result = RunComparison(request, m_host);
@@ -88,7 +107,7 @@ protected:
 };
 
 // One-sided files and pairs of different sizes are settled unopened; pairs of equal
-// sizes are read, each file once.
+// sizes are read, each file once; each folder's entries are read once, by its scan.
 TEST_P(OpenedFilesTest, OneSidedFilesAndPairsOfOtherSizesAreNeverOpened) {
     makeFile(m_dir / "new/added.c", "a");
     makeFile(m_dir / "new/onlynew/deep.c", "n");
@@ -115,11 +134,24 @@ TEST_P(OpenedFilesTest, OneSidedFilesAndPairsOfOtherSizesAreNeverOpened) {
     }
     EXPECT_EQ(g_opened.count("flipped.c"), 2u);
     EXPECT_EQ(g_opened.size(), 2u + 2u * static_cast<size_t>(GetParam().samePairs));
+    std::set<std::string> folders;
+    for (const char* folder : {"new", "new/onlynew", "new/sub", "old", "old/onlyold", "old/sub"}) {
+        folders.insert(m_dir / folder);
+    }
+    if (GetParam().samePairs > 0) {
+        folders.insert(m_dir / "new/many");
+        folders.insert(m_dir / "old/many");
+    }
+    EXPECT_EQ(std::set<std::string>(g_read.begin(), g_read.end()), folders);
+    for (const std::string& folder : folders) {
+        EXPECT_EQ(g_read.count(folder), 1u) << folder;
+    }
 }
 
+// 300 pairs are reading enough to start the readers.
 INSTANTIATE_TEST_SUITE_P(Runs, OpenedFilesTest,
                          testing::Values(OpenCase{"OnTheRunsThread", 1, 0},
-                                         OpenCase{"ByReaderThreads", 4, 200}),
+                                         OpenCase{"ByReaderThreads", 4, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/OddEntry.h"
 #include "engine/RunHost.h"
+#include "engine/RunResult.h"
 
 #include <cstring>
 #include <functional>
@@ -41,6 +42,11 @@ public:
 // A report as a failing test prints it: "pass 2 /sub/a.c".
 inline void PrintTo(const Progress& progress, std::ostream* os) {
     *os << "pass " << static_cast<int>(progress.pass) << " " << progress.path;
+}
+
+// A moved file as a failing test prints it: "/old -> /new 90".
+inline void PrintTo(const MovedFile& move, std::ostream* os) {
+    *os << move.from << " -> " << move.path << " " << move.similarity;
 }
 
 } // namespace engine

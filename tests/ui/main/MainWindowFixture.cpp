@@ -18,6 +18,7 @@
 using namespace engine;
 
 std::unique_ptr<BackgroundRun> TestCompareDlg::StartRun(RunRequest request) {
+    ++runsMade;
     return std::make_unique<BackgroundRun>(std::move(request), [this](const Progress& report) {
         QMetaObject::invokeMethod(
             this,
@@ -44,6 +45,12 @@ TestCompareDlg::StartTreeMerge(const RunResult& run, bool dryRun) {
                 },
                 Qt::BlockingQueuedConnection);
         });
+}
+
+platform::MergeCopyCalls TestCompareDlg::BatchCopyCalls() {
+    platform::MergeCopyCalls calls;
+    calls.atStep = [this](platform::MergeStep step) { return onBatchStep ? onBatchStep(step) : 0; };
+    return calls;
 }
 
 MainWindowTest::MainWindowTest()
@@ -150,6 +157,25 @@ void MainWindowTest::Type(int comboId, const QString& text) {
 
 void MainWindowTest::Click(int id) {
     QTest::mouseClick(Button(id), Qt::LeftButton);
+}
+
+void MainWindowTest::ClickAndWait(int id) {
+    Click(id);
+    WaitForWork();
+}
+
+// Only a fault makes a test's small trees take a minute.
+void MainWindowTest::WaitForWork() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_dlg->Work().IsRunning(); }, 60'000));
+}
+
+std::optional<RunOutcome> MainWindowTest::CompareWith(const std::vector<std::string>& dirs,
+                                                      std::unique_ptr<BackgroundRun> early) {
+    if (!m_dlg->StartWith(dirs, std::move(early))) {
+        return std::nullopt;
+    }
+    WaitForWork();
+    return m_dlg->LastOutcome();
 }
 
 void MainWindowTest::MakeTrees() {
