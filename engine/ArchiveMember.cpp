@@ -1,6 +1,7 @@
 #include "engine/ArchiveMember.h"
 
 #include "engine/SourceComparison.h"
+#include "treesource/ArchiveReader.h"
 #include "treesource/ArchiveSource.h"
 
 #include <sys/stat.h>
@@ -75,6 +76,15 @@ OpenedMember OpenMember(const ArchivePath& path) {
     return opened;
 }
 
+// Whether a member is an archive libarchive reads.
+bool IsArchiveFile(const ArchivePath& path) {
+    const OpenedMember opened = OpenMember(path);
+    int error = 0;
+    const std::unique_ptr<treesource::ByteStream> stream =
+        opened.archives.back()->Open(opened.member, error);
+    return stream != nullptr && treesource::HoldsArchive(*stream);
+}
+
 } // namespace
 
 std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path) {
@@ -131,9 +141,16 @@ bool ArchiveMembers::IsFolder(const std::string& path) {
         return S_ISDIR(status.st_mode) || m_archives.count(path) > 0 ||
                treesource::IsArchive(path);
     }
+    if (m_innerArchives.count(path) > 0) {
+        return true;
+    }
     const std::optional<ArchivePath> member = Split(path);
     const std::optional<treesource::EntryFacts> facts =
         member ? Facts(*member) : std::nullopt;
+    if (facts && facts->type == treesource::EntryType::File && IsArchiveFile(*member)) {
+        m_innerArchives.insert(path);
+        return true;
+    }
     return facts && facts->type == treesource::EntryType::Folder;
 }
 

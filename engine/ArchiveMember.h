@@ -61,7 +61,8 @@ private:
     std::unique_ptr<treesource::ArchiveCursor> m_cursor;
     // The members to be read of the archives not yet opened.
     std::map<std::string, std::vector<std::string>> m_later;
-    std::set<std::string> m_archives; // found by Split
+    std::set<std::string> m_archives;      // found by Split
+    std::set<std::string> m_innerArchives; // members found to be archives by IsFolder
 };
 
 } // namespace engine

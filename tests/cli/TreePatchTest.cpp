@@ -131,9 +131,18 @@ TEST_F(TreePatchTest, MembersOfArchivesArePatchedAsTheTreesUnpacked) {
                               "cp ar/old/top.txt un/old && cp ar/new/top.txt un/new && "
                               "cp -r new un/new/dist/app.zip && cp -r old un/old/dist/app.zip",
          "--archives new old", "old new"},
+        {"an archive within an archive", pack + "mkdir -p in/new/dist in/old/dist && "
+                                                "(cd new && zip -qr ../in/new/dist/app.zip .) && "
+                                                "(cd old && zip -qr ../in/old/dist/app.zip .) && "
+                                                "tar czf ar/new.tgz -C in new && "
+                                                "tar czf ar/old.tgz -C in old && "
+                                                "mkdir -p un/new.tgz/dist un/old.tgz/dist && "
+                                                "cp -r new un/new.tgz/dist/app.zip && "
+                                                "cp -r old un/old.tgz/dist/app.zip",
+         "--archives new.tgz old.tgz", "old.tgz new.tgz"},
     };
     for (const Case& c : cases) {
-        const std::string in = "cd '" + m_dir.Path() + "' && rm -rf ar un && " + c.make;
+        const std::string in = "cd '" + m_dir.Path() + "' && rm -rf ar un in && " + c.make;
         for (const char* absent : {"-N", ""}) {
             const ProgramRun ours = Shell(in + " && cd ar && \"$0\" --report --no-patterns -u " +
                                           absent + " " + c.ours);
