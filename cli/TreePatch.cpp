@@ -98,13 +98,11 @@ public:
           m_command(DiffCommand(options)) {}
 
     bool Write() {
-        std::vector<PatchItem> items;
-        for (const PatchEntry& entry : EntriesInPathOrder(m_result)) {
-            items.push_back(ItemOf(entry));
-        }
+        const std::vector<PatchEntry> entries = EntriesInPathOrder(m_result);
         // Every member told ahead: read in path order, each archive is still read once
         // where the cursor's budget allows.
-        for (const PatchItem& item : items) {
+        for (const PatchEntry& entry : entries) {
+            const PatchItem item = ItemOf(entry);
             for (const PatchSide* side : {&item.newSide, &item.oldSide}) {
                 if (side->member) {
                     Members(side->side).WillRead(*side->member);
@@ -112,8 +110,8 @@ public:
             }
         }
         bool read = true;
-        for (const PatchItem& item : items) {
-            read = WriteItem(item) && read;
+        for (const PatchEntry& entry : entries) {
+            read = WriteItem(ItemOf(entry)) && read;
         }
         return read;
     }
