@@ -1,5 +1,7 @@
 #include "engine/SourceComparison.h"
 
+#include "engine/SourceMergeFact.h"
+
 #include "platform/FileFind.h"
 #include "platform/PatternList.h"
 #include "treesource/ArchiveSource.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <unordered_set>
 
 namespace engine {
@@ -139,6 +142,9 @@ public:
           m_old{oldTree, request.Root(Side::Old), Side::Old, at},
           m_patterns(platform::PatternList::FromLines(request.patterns)) {
         m_result.roots = request.roots;
+        if (request.HasMerge()) {
+            m_merge.emplace(request.Root(Side::Merge), request.ignoreLineEnds);
+        }
     }
 
     RunResult Run() {
@@ -165,6 +171,21 @@ private:
         return tree.source.Trouble(path);
     }
 
+    // Lists a file the new tree has (changed or added) or the old tree alone (deleted),
+    // with what the merge tree holds for it.
+    void List(ResultKind kind, const std::string& path) {
+        MergeFact fact;
+        if (m_merge) {
+            Side troubleSide = Side::Merge;
+            fact = m_merge->Of(path, kind == ResultKind::Deleted ? nullptr : &m_new.source,
+                               kind == ResultKind::Added ? nullptr : &m_old.source, troubleSide);
+            if (fact.state == MergeState::Unreadable) {
+                m_host.NoteTrouble(m_request.Root(troubleSide) + "/" + path, fact.error);
+            }
+        }
+        m_result.Add(kind, "/" + path, fact);
+    }
+
     void Unreadable(const SideTree& tree, const std::string& path, int error) {
         m_host.NoteTrouble(tree.root + "/" + path, error);
         m_result.Add(ResultKind::Unreadable, "/" + path);
@@ -183,7 +204,7 @@ private:
             if (const int error = TroubleOf(m_new, path); error != 0) {
                 Unreadable(m_new, path, error);
             } else {
-                m_result.Add(ResultKind::Added, "/" + path);
+                List(ResultKind::Added, path);
             }
             return true;
         }
@@ -193,7 +214,7 @@ private:
             if (newError != 0 || oldError != 0) {
                 Unreadable(newError != 0 ? m_new : m_old, path, newError != 0 ? newError : oldError);
             } else {
-                m_result.Add(ResultKind::Changed, "/" + path);
+                List(ResultKind::Changed, path);
             }
             return true;
         }
@@ -205,7 +226,7 @@ private:
         if (!newDigest || !oldDigest) {
             Unreadable(newError != 0 ? m_new : m_old, path, newError != 0 ? newError : oldError);
         } else if (!newDigest->SameAs(*oldDigest, m_request.ignoreLineEnds)) {
-            m_result.Add(ResultKind::Changed, "/" + path);
+            List(ResultKind::Changed, path);
         }
         return true;
     }
@@ -224,7 +245,7 @@ private:
         if (const int error = TroubleOf(m_old, path); error != 0) {
             Unreadable(m_old, path, error);
         } else {
-            m_result.Add(ResultKind::Deleted, "/" + path);
+            List(ResultKind::Deleted, path);
         }
         return true;
     }
@@ -234,6 +255,7 @@ private:
     SideTree m_new;
     SideTree m_old;
     platform::PatternList m_patterns;
+    std::optional<SourceMergeFact> m_merge;
     RunResult m_result;
 };
 
@@ -256,18 +278,35 @@ treesource::ArchiveSource::Options ArchiveOptions(const RunRequest& request, siz
     return options;
 }
 
-// The root of a side as a tree: an archive is kept in trees, a folder given to folder.
+// The root of a side read as an archive, on a thread of its own when the run may read
+// in parallel; none for a folder.
+std::future<std::unique_ptr<treesource::ArchiveSource>> ReadRootArchive(const RunRequest& request,
+                                                                        Side side) {
+    const bool parallel = ChooseReaders(request.jobs, request.roots) > 1;
+    return std::async(parallel ? std::launch::async : std::launch::deferred,
+                      [&request, side]() -> std::unique_ptr<treesource::ArchiveSource> {
+                          const std::string& root = request.Root(side);
+                          if (!treesource::IsArchive(root)) {
+                              return nullptr;
+                          }
+                          return std::make_unique<treesource::ArchiveSource>(
+                              root, ArchiveOptions(request, 1));
+                      });
+}
+
+// The root of a side as a tree: an archive, once read, is kept in trees, a folder given
+// to folder.
 const TreeSource& OpenRoot(const RunRequest& request, RunHost& host, Side side, RunTrees& trees,
+                           std::future<std::unique_ptr<treesource::ArchiveSource>> reading,
                            std::unique_ptr<TreeSource>& folder) {
     const std::string& root = request.Root(side);
     SetStatus(host, Progress{RunPass::Scan, root});
-    if (!treesource::IsArchive(root)) {
+    std::unique_ptr<treesource::ArchiveSource> read = reading.get();
+    if (read == nullptr) {
         folder = std::make_unique<treesource::FolderSource>(root, request.ignoreLineEnds);
         return *folder;
     }
-    const treesource::ArchiveSource& archive =
-        trees.Keep(side, std::string(),
-                   std::make_unique<treesource::ArchiveSource>(root, ArchiveOptions(request, 1)));
+    const treesource::ArchiveSource& archive = trees.Keep(side, std::string(), std::move(read));
     NoteArchiveTrouble(host, side, root, std::string(), archive);
     return archive;
 }
@@ -307,8 +346,13 @@ RunResult CompareSources(const RunRequest& request, RunHost& host, RunTrees& tre
     host.m_quitSeen = false;
     std::unique_ptr<TreeSource> newFolder;
     std::unique_ptr<TreeSource> oldFolder;
-    const TreeSource& newTree = OpenRoot(request, host, Side::New, trees, newFolder);
-    const TreeSource& oldTree = OpenRoot(request, host, Side::Old, trees, oldFolder);
+    // Two archives are read at once.
+    auto newReading = ReadRootArchive(request, Side::New);
+    auto oldReading = ReadRootArchive(request, Side::Old);
+    const TreeSource& newTree =
+        OpenRoot(request, host, Side::New, trees, std::move(newReading), newFolder);
+    const TreeSource& oldTree =
+        OpenRoot(request, host, Side::Old, trees, std::move(oldReading), oldFolder);
     return CompareSources(request, host, newTree, oldTree);
 }
 

@@ -11,7 +11,18 @@ constexpr size_t kBlock = 64 * 1024;
 archive* NewReader() {
     archive* reader = archive_read_new();
     archive_read_support_filter_all(reader);
-    archive_read_support_format_all(reader);
+    // Every kind libarchive reads but mtree: an mtree text names files of the disk to read
+    // its members from, and ordinary text passes for one.
+    for (const auto support :
+         {archive_read_support_format_7zip, archive_read_support_format_ar,
+          archive_read_support_format_cab, archive_read_support_format_cpio,
+          archive_read_support_format_empty, archive_read_support_format_iso9660,
+          archive_read_support_format_lha, archive_read_support_format_rar,
+          archive_read_support_format_rar5, archive_read_support_format_tar,
+          archive_read_support_format_warc, archive_read_support_format_xar,
+          archive_read_support_format_zip}) {
+        support(reader);
+    }
     return reader;
 }
 
@@ -22,7 +33,8 @@ ArchiveReader::ArchiveReader(const std::string& path) : m_archive(NewReader()) {
 }
 
 ArchiveReader::ArchiveReader(ByteStream& stream)
-    : m_stream(&stream), m_buffer(kBlock), m_archive(NewReader()) {
+    : m_stream(&stream), m_buffer(std::make_unique_for_overwrite<char[]>(kBlock)),
+      m_archive(NewReader()) {
     m_opened = archive_read_open(m_archive, this, nullptr, &ArchiveReader::ReadStream, nullptr) ==
                ARCHIVE_OK;
 }
@@ -37,8 +49,8 @@ ArchiveReader::~ArchiveReader() {
 
 la_ssize_t ArchiveReader::ReadStream(archive*, void* self, const void** buffer) {
     auto* owner = static_cast<ArchiveReader*>(self);
-    *buffer = owner->m_buffer.data();
-    return owner->m_stream->Read(owner->m_buffer.data(), owner->m_buffer.size());
+    *buffer = owner->m_buffer.get();
+    return owner->m_stream->Read(owner->m_buffer.get(), kBlock);
 }
 
 int ArchiveReader::Next(archive_entry*& entry) {

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "platform/ByteStream.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace treesource {
 
-class ByteStream;
+using platform::ByteStream;
 
 // A libarchive reader of every kind it knows, closed when it goes. Opened() false when
 // the bytes are no archive it can read.
@@ -38,7 +39,7 @@ private:
 
     std::unique_ptr<ByteStream> m_owned;
     ByteStream* m_stream = nullptr;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
     archive* m_archive;
     bool m_opened = false;
 };

@@ -47,11 +47,10 @@ TestCompareDlg::StartTreeMerge(const RunResult& run, bool dryRun) {
         });
 }
 
-std::unique_ptr<platform::BatchMergeCopy>
-TestCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) {
+platform::MergeCopyCalls TestCompareDlg::BatchCopyCalls() {
     platform::MergeCopyCalls calls;
     calls.atStep = [this](platform::MergeStep step) { return onBatchStep ? onBatchStep(step) : 0; };
-    return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot, calls);
+    return calls;
 }
 
 MainWindowTest::MainWindowTest()
