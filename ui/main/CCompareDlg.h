@@ -226,7 +226,6 @@ private:
     bool AskMergeAll(const treemerge::ActionCounts& counts);
 
     QLabel* m_status;
-    bool m_quitRequested = false;
     std::optional<engine::RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     // A close asked for while work ran, and its result.
     bool m_closePending = false;

@@ -59,6 +59,13 @@ MainWindowTest::MainWindowTest()
 }
 
 MainWindowTest::~MainWindowTest() {
+    // The test's run waits for the window's thread at each report: a window destroyed
+    // under it would wait for the run for ever.
+    if (m_dlg && m_dlg->Work().IsRunning()) {
+        ADD_FAILURE() << "the test left the window's work running; wait for its end";
+        m_dlg->OnStop();
+        WaitForWork();
+    }
     m_dlg.reset();
     ::unsetenv("DIRSIFT_CONFIG_DIR");
 }
