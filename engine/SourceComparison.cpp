@@ -47,7 +47,7 @@ struct SideTree {
     const std::string& root;
     Side side;
     // Where the tree stands among the paths of the run ("" for a root), for the entries
-    // noted as odd.
+    // noted as odd and the progress.
     const std::string& at;
 };
 
@@ -172,7 +172,7 @@ private:
     }
 
     bool NewOrChanged(const std::string& path, const EntryFacts& facts) {
-        if (!SetStatus(m_host, Progress{RunPass::NewAndChanged, "/" + path})) {
+        if (!SetStatus(m_host, Progress{RunPass::NewAndChanged, m_new.at + "/" + path})) {
             return false;
         }
         if (const std::optional<OddType> odd = OddTypeOf(facts.type)) {
@@ -212,7 +212,7 @@ private:
     }
 
     bool Deleted(const std::string& path, const EntryFacts& facts) {
-        if (!SetStatus(m_host, Progress{RunPass::Deleted, "/" + path})) {
+        if (!SetStatus(m_host, Progress{RunPass::Deleted, m_old.at + "/" + path})) {
             return false;
         }
         if (const std::optional<OddType> odd = OddTypeOf(facts.type)) {
