@@ -115,7 +115,16 @@ bool PrepareRootsOrSay(const std::vector<std::string>& entries, RunRequest& requ
     bool fine = true;
     for (size_t i = 0; i < entries.size() && i < std::size(sides); ++i) {
         const std::string& entry = entries[i];
-        if (const int error = WhyNoFolder(entry, request.roots[i]); error != 0) {
+        const std::optional<std::string> archive =
+            request.roots[i].empty() && i < Index(Side::Merge) ? UnreadableArchiveOf(entry)
+                                                               : std::nullopt;
+        if (archive) {
+            SayAbout(entry, std::string(Say(sides[i])) + ": " +
+                                Fill(Say(QT_TRANSLATE_NOOP("CommandLine",
+                                                           "アーカイブを読めません: %1")),
+                                     {*archive}));
+            fine = false;
+        } else if (const int error = WhyNoFolder(entry, request.roots[i]); error != 0) {
             SayAbout(entry.empty() ? std::string("''") : entry,
                      std::string(Say(sides[i])) + ": " + std::strerror(error));
             fine = false;

@@ -75,6 +75,11 @@ bool IsArchiveRoot(const std::string& path) {
     return treesource::IsArchive(path);
 }
 
+std::optional<std::string> UnreadableArchiveOf(const std::string& text) {
+    const std::string trimmed = TrimDirInput(text);
+    return trimmed.empty() ? std::nullopt : treesource::ArchiveTrouble(trimmed);
+}
+
 namespace {
 
 // Whether dir is root or lies below it, by the texts as given (both absolute, without a

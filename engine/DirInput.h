@@ -23,6 +23,11 @@ std::string RootOfEntry(const std::string& text);
 // Whether path names an archive, which a run takes as a tree as it takes a directory.
 bool IsArchiveRoot(const std::string& path);
 
+// Why an entry's text names an archive that cannot be read (libarchive's words, from
+// treesource::ArchiveTrouble), or nothing when it names none: a folder, an archive that
+// can be read, a file of no archive kind.
+std::optional<std::string> UnreadableArchiveOf(const std::string& text);
+
 // Why the start checks refuse a run: an entry is empty or names no directory; both
 // entries name the same directory text; the merge entry names no directory; the merge
 // root is the new or the old root or lies inside one of them (the run would compare the

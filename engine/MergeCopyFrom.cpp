@@ -1,10 +1,71 @@
 #include "engine/MergeCopyFrom.h"
 
 #include "engine/ArchiveMember.h"
+#include "treesource/ArchiveSource.h"
 
 #include <cerrno>
 
 namespace engine {
+
+namespace {
+
+platform::MergeResult Refused(platform::MergeOutcome outcome, int error = 0,
+                              std::string path = {}) {
+    platform::MergeResult refused;
+    refused.outcome = outcome;
+    refused.error = error;
+    refused.path = std::move(path);
+    return refused;
+}
+
+// The first level of memberPath that is a file of the archive (a nested archive), or
+// nothing when none is.
+std::optional<std::string> FileOnTheWay(const treesource::TreeSource& archive,
+                                        const std::string& memberPath) {
+    for (size_t slash = memberPath.find('/'); slash != std::string::npos;
+         slash = memberPath.find('/', slash + 1)) {
+        const std::optional<treesource::EntryFacts> level =
+            archive.Facts(memberPath.substr(0, slash));
+        if (level && level->type == treesource::EntryType::File) {
+            return memberPath.substr(0, slash);
+        }
+    }
+    return std::nullopt;
+}
+
+// The merge tree's path of the archive named by its path within a compared tree.
+std::string InMergeTree(const std::string& mergeRoot, const std::string& relPath,
+                        size_t archiveLength) {
+    return mergeRoot + relPath.substr(0, archiveLength);
+}
+
+} // namespace
+
+platform::MergeResult CopyMemberToMerge(const treesource::TreeSource& archive,
+                                        const std::string& memberPath,
+                                        const std::string& mergeRoot, const std::string& relPath,
+                                        bool createLevels, const platform::MergeCopyCalls& calls) {
+    const std::optional<treesource::EntryFacts> facts = archive.Facts(memberPath);
+    if (!facts) {
+        if (const std::optional<std::string> nested = FileOnTheWay(archive, memberPath)) {
+            const size_t within = memberPath.size() - nested->size();
+            return Refused(platform::MergeOutcome::InsideArchive, 0,
+                           InMergeTree(mergeRoot, relPath, relPath.size() - within));
+        }
+    }
+    if (!facts || facts->type != treesource::EntryType::File) {
+        return Refused(platform::MergeOutcome::SourceUnreadable, facts ? EINVAL : ENOENT);
+    }
+    int error = 0;
+    const std::unique_ptr<treesource::ByteStream> bytes = archive.Open(memberPath, error);
+    if (bytes == nullptr) {
+        return Refused(platform::MergeOutcome::SourceUnreadable, error);
+    }
+    const platform::WrittenAttributes attributes{static_cast<mode_t>(facts->mode),
+                                                 {static_cast<time_t>(facts->mtime), 0}};
+    return platform::WriteMemberToMerge(*bytes, attributes, mergeRoot, relPath, createLevels,
+                                        calls);
+}
 
 platform::MergeResult CopyToMergeFrom(const std::string& source, const std::string& mergeRoot,
                                       const std::string& relPath, bool createLevels,
@@ -13,22 +74,14 @@ platform::MergeResult CopyToMergeFrom(const std::string& source, const std::stri
     if (!member) {
         return platform::CopyToMerge(source, mergeRoot, relPath, createLevels, calls);
     }
-    platform::MergeResult unreadable;
-    unreadable.outcome = platform::MergeOutcome::SourceUnreadable;
-    const std::optional<treesource::EntryFacts> facts = ArchiveMemberFacts(*member);
-    if (!facts || facts->type != treesource::EntryType::File) {
-        unreadable.error = facts ? EINVAL : ENOENT;
-        return unreadable;
+    // An archive that stands below the tree's root is one the tree holds as a file.
+    const size_t rootLength = source.size() - std::min(source.size(), relPath.size());
+    if (member->archive.size() > rootLength) {
+        return Refused(platform::MergeOutcome::InsideArchive, 0,
+                       InMergeTree(mergeRoot, relPath, member->archive.size() - rootLength));
     }
-    std::string bytes;
-    if (const int error = ReadArchiveMember(*member, bytes); error != 0) {
-        unreadable.error = error;
-        return unreadable;
-    }
-    const platform::WrittenAttributes attributes{static_cast<mode_t>(facts->mode),
-                                                 {static_cast<time_t>(facts->mtime), 0}};
-    return platform::WriteMemberToMerge(bytes, attributes, mergeRoot, relPath, createLevels,
-                                        calls);
+    const treesource::ArchiveSource archive(member->archive, {.digests = false});
+    return CopyMemberToMerge(archive, member->member, mergeRoot, relPath, createLevels, calls);
 }
 
 } // namespace engine

@@ -1,16 +1,29 @@
 #pragma once
 
 #include "platform/MergeCopy.h"
+#include "treesource/TreeSource.h"
 
 #include <string>
 
 namespace engine {
 
 // The merge copy of a run's file: a file of the disk through platform::CopyToMerge, an
-// archive's member (a source path that leads into an archive) by its bytes, with the
-// member's permission bits and modification time, through the same held-directory path.
+// archive's member (a source path that leads into an archive) by its bytes, streamed out
+// of the archive, with the member's permission bits and modification time, through the
+// same held-directory path. A file that lies inside an archive of a compared tree (a
+// member listed under the archive's path, /dist/app.zip/lib/a.js) is not copied
+// (InsideArchive, with the archive's path in the merge tree): the merge tree holds that
+// archive as one file, and no copy writes into an archive.
 platform::MergeResult CopyToMergeFrom(const std::string& source, const std::string& mergeRoot,
                                       const std::string& relPath, bool createLevels,
                                       const platform::MergeCopyCalls& calls = {});
+
+// The same for the member at memberPath of an archive already read (treesource::
+// ArchiveSource), for many copies out of one archive.
+platform::MergeResult CopyMemberToMerge(const treesource::TreeSource& archive,
+                                        const std::string& memberPath,
+                                        const std::string& mergeRoot, const std::string& relPath,
+                                        bool createLevels,
+                                        const platform::MergeCopyCalls& calls = {});
 
 } // namespace engine

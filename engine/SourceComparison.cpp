@@ -1,5 +1,7 @@
 #include "engine/SourceComparison.h"
 
+#include "engine/SourceMergeFact.h"
+
 #include "platform/FileFind.h"
 #include "platform/PatternList.h"
 #include "treesource/ArchiveSource.h"
@@ -140,6 +142,9 @@ public:
           m_old{oldTree, request.Root(Side::Old), Side::Old, at},
           m_patterns(platform::PatternList::FromLines(request.patterns)) {
         m_result.roots = request.roots;
+        if (request.HasMerge()) {
+            m_merge.emplace(request.Root(Side::Merge), request.ignoreLineEnds);
+        }
     }
 
     RunResult Run() {
@@ -166,6 +171,21 @@ private:
         return tree.source.Trouble(path);
     }
 
+    // Lists a file the new tree has (changed or added) or the old tree alone (deleted),
+    // with what the merge tree holds for it.
+    void List(ResultKind kind, const std::string& path) {
+        MergeFact fact;
+        if (m_merge) {
+            Side troubleSide = Side::Merge;
+            fact = m_merge->Of(path, kind == ResultKind::Deleted ? nullptr : &m_new.source,
+                               kind == ResultKind::Added ? nullptr : &m_old.source, troubleSide);
+            if (fact.state == MergeState::Unreadable) {
+                m_host.NoteTrouble(m_request.Root(troubleSide) + "/" + path, fact.error);
+            }
+        }
+        m_result.Add(kind, "/" + path, fact);
+    }
+
     void Unreadable(const SideTree& tree, const std::string& path, int error) {
         m_host.NoteTrouble(tree.root + "/" + path, error);
         m_result.Add(ResultKind::Unreadable, "/" + path);
@@ -184,7 +204,7 @@ private:
             if (const int error = TroubleOf(m_new, path); error != 0) {
                 Unreadable(m_new, path, error);
             } else {
-                m_result.Add(ResultKind::Added, "/" + path);
+                List(ResultKind::Added, path);
             }
             return true;
         }
@@ -194,7 +214,7 @@ private:
             if (newError != 0 || oldError != 0) {
                 Unreadable(newError != 0 ? m_new : m_old, path, newError != 0 ? newError : oldError);
             } else {
-                m_result.Add(ResultKind::Changed, "/" + path);
+                List(ResultKind::Changed, path);
             }
             return true;
         }
@@ -206,7 +226,7 @@ private:
         if (!newDigest || !oldDigest) {
             Unreadable(newError != 0 ? m_new : m_old, path, newError != 0 ? newError : oldError);
         } else if (!newDigest->SameAs(*oldDigest, m_request.ignoreLineEnds)) {
-            m_result.Add(ResultKind::Changed, "/" + path);
+            List(ResultKind::Changed, path);
         }
         return true;
     }
@@ -225,7 +245,7 @@ private:
         if (const int error = TroubleOf(m_old, path); error != 0) {
             Unreadable(m_old, path, error);
         } else {
-            m_result.Add(ResultKind::Deleted, "/" + path);
+            List(ResultKind::Deleted, path);
         }
         return true;
     }
@@ -235,6 +255,7 @@ private:
     SideTree m_new;
     SideTree m_old;
     platform::PatternList m_patterns;
+    std::optional<SourceMergeFact> m_merge;
     RunResult m_result;
 };
 

@@ -13,10 +13,13 @@ const std::string& MergePaths::Of(FileRole role) const {
 
 namespace {
 
-LoadFailure::Kind LoadOne(const std::string& path, linediff::LineList& lines) {
+LoadFailure::Kind LoadOne(const std::string& path, FileRole role, const ReadMergeFile& read,
+                          linediff::LineList& lines) {
     try {
         std::string bytes;
-        if (!platform::IsNullDevice(path) && !platform::ReadPresentFile(path, bytes)) {
+        const bool readable = platform::IsNullDevice(path) ||
+                              (read ? read(role, bytes) : platform::ReadPresentFile(path, bytes));
+        if (!readable) {
             return LoadFailure::Kind::Unreadable;
         }
         if (platform::HasNulInHead(bytes)) {
@@ -32,14 +35,15 @@ LoadFailure::Kind LoadOne(const std::string& path, linediff::LineList& lines) {
 
 } // namespace
 
-LoadFailure LoadMergeFiles(const MergePaths& paths, MergeFiles& files) {
+LoadFailure LoadMergeFiles(const MergePaths& paths, MergeFiles& files,
+                           const ReadMergeFile& read) {
     const std::pair<FileRole, linediff::LineList*> order[] = {
         {FileRole::New, &files.newLines},
         {FileRole::Old, &files.oldLines},
         {FileRole::Merge, &files.mergeLines},
     };
     for (const auto& [role, lines] : order) {
-        if (const LoadFailure::Kind kind = LoadOne(paths.Of(role), *lines);
+        if (const LoadFailure::Kind kind = LoadOne(paths.Of(role), role, read, *lines);
             kind != LoadFailure::Kind::None) {
             return {kind, role};
         }

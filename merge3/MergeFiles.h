@@ -3,6 +3,7 @@
 #include "linediff/LineList.h"
 #include "merge3/MergeBlock.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,9 +39,14 @@ struct LoadFailure {
     FileRole file = FileRole::New;
 };
 
+// Reads one file of the three whole into bytes; false when it cannot be read.
+using ReadMergeFile = std::function<bool(FileRole role, std::string& bytes)>;
+
 // Reads the three files (the null device is an empty file), new, old, merge in turn; the
-// first that fails ends it.
-LoadFailure LoadMergeFiles(const MergePaths& paths, MergeFiles& files);
+// first that fails ends it. read, when given, reads them instead (files that are not on
+// the disk: an archive's members).
+LoadFailure LoadMergeFiles(const MergePaths& paths, MergeFiles& files,
+                           const ReadMergeFile& read = {});
 
 // The bytes of the lines of span, their line ends with them.
 std::string_view SpanBytes(const linediff::LineList& lines, LineSpan span);

@@ -3,16 +3,21 @@
 namespace platform {
 
 BatchMergeCopy::BatchMergeCopy(std::vector<BatchFile> files, std::string mergeRoot,
-                               MergeCopyCalls calls)
+                               MergeCopyCalls calls, BatchCopier copy)
     : m_files(std::move(files)) {
     calls.replaceWithoutBackup = nullptr;
-    m_thread = std::thread([this, mergeRoot = std::move(mergeRoot), calls = std::move(calls)] {
+    if (!copy) {
+        copy = [](const BatchFile& file, const std::string& root, const MergeCopyCalls& given) {
+            return CopyToMerge(file.source, root, file.relPath, true, given);
+        };
+    }
+    m_thread = std::thread([this, mergeRoot = std::move(mergeRoot), calls = std::move(calls),
+                            copy = std::move(copy)] {
         for (const BatchFile& file : m_files) {
             if (m_stop) {
                 break;
             }
-            m_results.push_back(
-                {file.relPath, CopyToMerge(file.source, mergeRoot, file.relPath, true, calls)});
+            m_results.push_back({file.relPath, copy(file, mergeRoot, calls)});
             ++m_done;
         }
         // Finish() joins the thread before it reads the results.

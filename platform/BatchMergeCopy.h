@@ -23,14 +23,19 @@ struct BatchFileResult {
     MergeResult result;
 };
 
-// Merge copies of many files, one after the other on a thread of their own, each by
-// CopyToMerge (levels made as needed). A merge file that no trash can take is kept as it
-// is (Declined): nobody is asked in the middle of a batch. Stop takes effect between two
-// files, never inside one, so every merge file is either the old or the new one.
+// How one file of a batch is copied into the merge root (levels made as needed).
+using BatchCopier = std::function<MergeResult(const BatchFile& file, const std::string& mergeRoot,
+                                              const MergeCopyCalls& calls)>;
+
+// Merge copies of many files, one after the other on a thread of their own, each by copy
+// (CopyToMerge when none is given; a caller whose files may be an archive's members gives
+// its own). A merge file that no trash can take is kept as it is (Declined): nobody is
+// asked in the middle of a batch. Stop takes effect between two files, never inside one,
+// so every merge file is either the old or the new one.
 class BatchMergeCopy {
 public:
     BatchMergeCopy(std::vector<BatchFile> files, std::string mergeRoot,
-                   MergeCopyCalls calls = {});
+                   MergeCopyCalls calls = {}, BatchCopier copy = {});
     // Stops after the file being copied and waits.
     ~BatchMergeCopy();
     BatchMergeCopy(const BatchMergeCopy&) = delete;

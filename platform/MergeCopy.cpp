@@ -94,15 +94,25 @@ MergeResult Failure(MergeOutcome outcome, int error = 0) {
     return result;
 }
 
+// Where a copy's data comes from: a file of the disk, a stream (with the attributes it
+// is written with), or bytes at hand (a merged text, which keeps the old file's bits).
+struct CopyData {
+    PresentFile* source = nullptr;
+    ByteStream* stream = nullptr;
+    const WrittenAttributes* attributes = nullptr;
+    std::string_view bytes = {};
+};
+
+// Blocks of a streamed copy: memory stays at one block whatever the file's size.
+constexpr size_t kStreamBlock = 256 * 1024;
+
 // One copy: its held directory, its temporary file and its entry in the trash, which is
-// taken back unless the copy is done. Its data is the source file's, or bytes when there
-// is no source.
+// taken back unless the copy is done.
 class MergeCopy {
 public:
-    MergeCopy(PresentFile* source, std::string_view bytes, const std::string& name,
-              const MergeCopyCalls& calls, const WrittenAttributes* attributes = nullptr)
-        : m_source(source), m_bytes(bytes), m_name(name), m_calls(calls),
-          m_attributes(attributes) {}
+    MergeCopy(const CopyData& data, const std::string& name, const MergeCopyCalls& calls)
+        : m_source(data.source), m_stream(data.stream), m_bytes(data.bytes), m_name(name),
+          m_calls(calls), m_attributes(data.attributes) {}
     ~MergeCopy() {
         if (m_trashed) {
             RemoveFromTrash(*m_trashed);
@@ -124,10 +134,12 @@ private:
     std::optional<MergeResult> KeepOldFile(int directoryFd);
     std::optional<MergeResult> WriteData(TempFile& temp, bool& attributesKept);
     std::optional<MergeResult> WriteBytes(int directoryFd, TempFile& temp, bool& attributesKept);
+    std::optional<MergeResult> WriteStream(TempFile& temp);
     std::optional<MergeResult> SetTime(TempFile& temp, const timespec& modified,
                                        bool& attributesKept);
 
     PresentFile* m_source;
+    ByteStream* m_stream;
     std::string_view m_bytes;
     const std::string& m_name;
     const MergeCopyCalls& m_calls;
@@ -216,7 +228,14 @@ std::optional<MergeResult> MergeCopy::WriteBytes(int directoryFd, TempFile& temp
         ::umask(mode);
         mode = 0666 & ~mode;
     }
-    if (!temp.Create(mode) || !temp.Write(m_bytes)) {
+    if (!temp.Create(mode)) {
+        return Failure(MergeOutcome::Failed, errno);
+    }
+    if (m_stream != nullptr) {
+        if (auto failed = WriteStream(temp)) {
+            return failed;
+        }
+    } else if (!temp.Write(m_bytes)) {
         return Failure(MergeOutcome::Failed, errno);
     }
     if (const int error = Step(MergeStep::DataWritten); error != 0) {
@@ -227,6 +246,22 @@ std::optional<MergeResult> MergeCopy::WriteBytes(int directoryFd, TempFile& temp
     }
     attributesKept = temp.ModeKept();
     return std::nullopt;
+}
+
+std::optional<MergeResult> MergeCopy::WriteStream(TempFile& temp) {
+    std::string block(kStreamBlock, '\0');
+    for (;;) {
+        const ssize_t got = m_stream->Read(block.data(), block.size());
+        if (got < 0) {
+            return Failure(MergeOutcome::SourceUnreadable, m_stream->Error());
+        }
+        if (got == 0) {
+            return std::nullopt;
+        }
+        if (!temp.Write(std::string_view(block.data(), static_cast<size_t>(got)))) {
+            return Failure(MergeOutcome::Failed, errno);
+        }
+    }
 }
 
 std::optional<MergeResult> MergeCopy::Lock(int directoryFd) {
@@ -367,21 +402,21 @@ MergeResult CopyToMerge(const std::string& source, const std::string& mergeRoot,
     if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, calls, directory, name)) {
         return *refused;
     }
-    return NamingBusyFolder(MergeCopy(&from, {}, name, calls).Into(*directory), mergeRoot, relPath);
+    return NamingBusyFolder(MergeCopy({.source = &from}, name, calls).Into(*directory), mergeRoot,
+                            relPath);
 }
 
 namespace {
 
-MergeResult WriteInto(std::string_view bytes, const WrittenAttributes* attributes,
-                      const std::string& mergeRoot, const std::string& relPath, bool createLevels,
-                      const MergeCopyCalls& calls) {
+MergeResult WriteInto(const CopyData& data, const std::string& mergeRoot,
+                      const std::string& relPath, bool createLevels, const MergeCopyCalls& calls) {
     errno = 0;
     std::optional<HeldDirectory> directory;
     std::string name;
     if (auto refused = HoldLevels(mergeRoot, relPath, createLevels, calls, directory, name)) {
         return *refused;
     }
-    return NamingBusyFolder(MergeCopy(nullptr, bytes, name, calls, attributes).Into(*directory),
+    return NamingBusyFolder(MergeCopy(data, name, calls).Into(*directory),
                             mergeRoot, relPath);
 }
 
@@ -389,13 +424,14 @@ MergeResult WriteInto(std::string_view bytes, const WrittenAttributes* attribute
 
 MergeResult WriteToMerge(std::string_view bytes, const std::string& mergeRoot,
                          const std::string& relPath, const MergeCopyCalls& calls) {
-    return WriteInto(bytes, nullptr, mergeRoot, relPath, false, calls);
+    return WriteInto({.bytes = bytes}, mergeRoot, relPath, false, calls);
 }
 
-MergeResult WriteMemberToMerge(std::string_view bytes, const WrittenAttributes& attributes,
+MergeResult WriteMemberToMerge(ByteStream& bytes, const WrittenAttributes& attributes,
                                const std::string& mergeRoot, const std::string& relPath,
                                bool createLevels, const MergeCopyCalls& calls) {
-    return WriteInto(bytes, &attributes, mergeRoot, relPath, createLevels, calls);
+    return WriteInto({.stream = &bytes, .attributes = &attributes}, mergeRoot, relPath,
+                     createLevels, calls);
 }
 
 MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relPath,
@@ -409,7 +445,7 @@ MergeResult TrashFromMerge(const std::string& mergeRoot, const std::string& relP
     // Removing the name without a copy in the trash would lose the file: never asked.
     MergeCopyCalls withBackup = calls;
     withBackup.replaceWithoutBackup = nullptr;
-    return NamingBusyFolder(MergeCopy(nullptr, {}, name, withBackup).OutOf(*directory), mergeRoot, relPath);
+    return NamingBusyFolder(MergeCopy({}, name, withBackup).OutOf(*directory), mergeRoot, relPath);
 }
 
 bool FlushFileSystemOf(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ByteStream.h"
 #include "platform/TempFile.h"
 
 #include <sys/types.h>
@@ -83,6 +84,8 @@ enum class MergeOutcome {
     TargetBusy,       // path: another copy (of this or another process) writes into it
     TargetChanged,    // the target is no longer what calls.expectedTarget says
     Trashed,          // TrashFromMerge: the file is in the trash and gone from the tree
+    InsideArchive,    // path: the file lies inside an archive of the tree, which the merge
+                      // tree holds as one file; nothing is written into an archive
     Failed,           // error
 };
 
@@ -122,11 +125,13 @@ struct WrittenAttributes {
     timespec modified{};
 };
 
-// Copies a file that is not on the disk (an archive's member, its bytes read whole) to
-// mergeRoot + relPath the way CopyToMerge copies a file: the levels made when
-// createLevels, the old file's copy in the trash first, the new file with the given
-// permission bits and modification time.
-MergeResult WriteMemberToMerge(std::string_view bytes, const WrittenAttributes& attributes,
+// Copies a file that is not on the disk (an archive's member) to mergeRoot + relPath the
+// way CopyToMerge copies a file: the levels made when createLevels, the old file's copy
+// in the trash first, the new file with the given permission bits and modification time.
+// Its bytes are streamed into the temporary file block by block, so memory does not grow
+// with its size; a read that fails on the way fails the copy (SourceUnreadable, with the
+// stream's errno) and leaves the target as it was.
+MergeResult WriteMemberToMerge(ByteStream& bytes, const WrittenAttributes& attributes,
                                const std::string& mergeRoot, const std::string& relPath,
                                bool createLevels, const MergeCopyCalls& calls = {});
 

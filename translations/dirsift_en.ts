@@ -436,6 +436,10 @@ Move %1 to the trash?</translation>
     <context>
         <name>CommandLine</name>
         <message>
+            <source>アーカイブを読めません: %1</source>
+            <translation>the archive cannot be read: %1</translation>
+        </message>
+        <message>
             <source>FIFO です</source>
             <translation>Is a FIFO</translation>
         </message>
@@ -888,6 +892,10 @@ This writes into the merge folder %2. The files replaced or deleted go to the tr
     <context>
         <name>MergeMessages</name>
         <message>
+            <source>アーカイブの中のファイルはマージディレクトリへコピーできません。アーカイブには書き込みません: </source>
+            <translation>A file inside an archive cannot be copied to the merge folder; nothing is written into an archive: </translation>
+        </message>
+        <message>
             <source>
 には別のコピーが書き込み中です。そのコピーが終わってからもう一度コピーしてください</source>
             <translation>
@@ -1111,6 +1119,12 @@ is being written by another copy. Copy again once that copy has ended</translati
     <context>
         <name>RunTexts</name>
         <message>
+            <source>アーカイブを読めません: %1
+%2</source>
+            <translation>The archive cannot be read: %1
+%2</translation>
+        </message>
+        <message>
             <source>Pass 1: ディレクトリ検索
 </source>
             <translation>Pass 1: reading folders
@@ -1161,6 +1175,10 @@ is being written by another copy. Copy again once that copy has ended</translati
     </context>
     <context>
         <name>TreeMerge</name>
+        <message>
+            <source>アーカイブの中のファイルです。アーカイブには書き込まないため、そのままにしました</source>
+            <translation>A file inside an archive: left as it is, since nothing is written into an archive</translation>
+        </message>
         <message>
             <source>ゴミ箱に移せないため、マージファイルは元のままです (%1)</source>
             <translation>no trash takes the old file: the merge file is as it was (%1)</translation>

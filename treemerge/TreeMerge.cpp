@@ -1,11 +1,13 @@
 #include "treemerge/TreeMerge.h"
 
-#include "engine/FilesEqual.h"
+#include "treemerge/ReleaseFiles.h"
 #include "merge3/MergeFiles.h"
 #include "merge3/MergedText.h"
 #include "merge3/ThreeWayMerge.h"
 #include "platform/PresentFile.h"
+#include "platform/TextFile.h"
 
+#include <array>
 #include <cerrno>
 #include <new>
 #include <set>
@@ -36,9 +38,10 @@ ActionCounts TreeMergeResult::Counts() const {
 
 namespace {
 
-// The roots and the paths of one listed file.
+// The roots and the paths of one listed file, and how its new and old files are read.
 struct Place {
     const engine::RunResult& run;
+    const ReleaseFiles& files;
     const std::string& relPath;
 
     std::string Of(engine::Side side) const { return run.Root(side) + relPath; }
@@ -72,8 +75,8 @@ bool StillOld(const Place& place, MergeFileState& seen) {
     const std::string mergePath = place.Of(engine::Side::Merge);
     seen = MergeFileStateOf(mergePath);
     platform::PresentFile merge(mergePath);
-    platform::PresentFile old(place.Of(engine::Side::Old));
-    return merge.IsOpen() && old.IsOpen() && engine::SameContents(merge, old) &&
+    return merge.IsOpen() &&
+           place.files.HeldBy(std::move(merge), engine::Side::Old, place.relPath) &&
            MergeFileStateOf(mergePath) == seen;
 }
 
@@ -96,10 +99,7 @@ void CopyNew(const Place& place, bool dryRun, EntryResult& entry) {
     } else if (dryRun) {
         entry.action = EntryAction::Copied;
     } else {
-        Take(entry,
-             platform::CopyToMerge(place.Of(engine::Side::New), place.MergeRoot(), place.relPath,
-                                   true, Expecting(seen)),
-             EntryAction::Copied);
+        Take(entry, place.files.CopyNew(place.relPath, Expecting(seen)), EntryAction::Copied);
     }
 }
 
@@ -115,26 +115,36 @@ void TrashOld(const Place& place, bool dryRun, EntryResult& entry) {
     }
 }
 
-// The three files read whole, none of them changed meanwhile; an added file has the empty
-// file as its old one (both sides added it).
+// The three files read whole, none of them changed meanwhile (for a member, its archive);
+// an added file has the empty file as its old one (both sides added it).
 bool LoadThree(const Place& place, merge3::MergeFiles& files, MergeFileState& seenMerge,
                EntryResult& entry) {
     const merge3::MergePaths paths{place.Of(engine::Side::New),
                                    entry.kind == ResultKind::Added ? "/dev/null"
                                                                    : place.Of(engine::Side::Old),
                                    place.Of(engine::Side::Merge)};
-    const MergeFileState before[] = {MergeFileStateOf(paths.newFile),
-                                     MergeFileStateOf(paths.oldFile),
-                                     MergeFileStateOf(paths.mergeFile)};
-    const merge3::LoadFailure failure = merge3::LoadMergeFiles(paths, files);
+    const auto states = [&] {
+        return std::array{place.files.StateOf(engine::Side::New, place.relPath),
+                          entry.kind == ResultKind::Added
+                              ? MergeFileState()
+                              : place.files.StateOf(engine::Side::Old, place.relPath),
+                          MergeFileStateOf(paths.mergeFile)};
+    };
+    const std::array<MergeFileState, 3> before = states();
+    const auto read = [&](merge3::FileRole role, std::string& bytes) {
+        return role == merge3::FileRole::Merge
+                   ? platform::ReadPresentFile(paths.mergeFile, bytes)
+                   : place.files.Read(role == merge3::FileRole::New ? engine::Side::New
+                                                                    : engine::Side::Old,
+                                      place.relPath, bytes);
+    };
+    const merge3::LoadFailure failure = merge3::LoadMergeFiles(paths, files, read);
     if (failure.kind != merge3::LoadFailure::Kind::None) {
         Leave(entry, failure.kind == merge3::LoadFailure::Kind::Binary ? LeftReason::Binary
                                                                       : LeftReason::Unreadable);
         return false;
     }
-    if (!(MergeFileStateOf(paths.newFile) == before[0] &&
-          MergeFileStateOf(paths.oldFile) == before[1] &&
-          MergeFileStateOf(paths.mergeFile) == before[2])) {
+    if (states() != before) {
         Fail(entry, MergeOutcome::SourceChanged);
         return false;
     }
@@ -184,8 +194,11 @@ void Act(const Place& place, bool dryRun, EntryResult& entry) {
     case MergeState::Both:
         return deleted ? Leave(entry, LeftReason::EditedDeleted) : MergeBoth(place, dryRun, entry);
     case MergeState::Unreadable:
-    case MergeState::None:
         return Leave(entry, LeftReason::Unreadable);
+    case MergeState::None:
+        // With a merge root every file the trees list has a state; only the members of an
+        // archive within them (listed under its path) have none.
+        return Leave(entry, LeftReason::InsideArchive);
     }
 }
 
@@ -214,6 +227,7 @@ size_t TreeMergeSize(const engine::RunResult& run) {
 TreeMergeResult MergeTree(const engine::RunResult& run, bool dryRun, TreeMergeHost& host) {
     TreeMergeResult result;
     const size_t total = TreeMergeSize(run);
+    const ReleaseFiles files(run);
     ForEachFile(run, [&](const engine::ResultEntry& listed) {
         if (!host.KeepGoing()) {
             result.stopped = true;
@@ -231,7 +245,7 @@ TreeMergeResult MergeTree(const engine::RunResult& run, bool dryRun, TreeMergeHo
         } else if (listed.kind == ResultKind::Moved) {
             Leave(entry, LeftReason::Moved);
         } else {
-            Act(Place{run, listed.relPath}, dryRun, entry);
+            Act(Place{run, files, listed.relPath}, dryRun, entry);
         }
         result.entries.push_back(std::move(entry));
         host.Done(result.entries.size(), total, result.entries.back());

@@ -28,6 +28,8 @@ enum class LeftReason {
     Binary,        // not text to merge line by line
     EditedDeleted, // the release deleted it and the merge copy holds local edits
     Moved,         // the release moved it: the merge copy's file is at the old path
+    InsideArchive, // a member of an archive within the trees: the merge tree holds the
+                   // archive as one file, which is not written into
 };
 
 struct EntryResult {
@@ -73,14 +75,15 @@ struct TreeMergeResult {
 size_t TreeMergeSize(const engine::RunResult& run);
 
 // Acts on every file the run (with a merge root) listed, by its group and merge state:
-// an untouched or missing merge file gets the new file (platform::CopyToMerge), a file
-// both changed gets the three-way merge's text when it has no conflict
-// (platform::WriteToMerge), a deleted file whose merge file is untouched goes to the trash
-// (platform::TrashFromMerge); conflicts, unreadable files, deleted files with local
-// edits and moved files are left. Before each write it looks again: the merge file must still be what the
-// run found (the old file's bytes, or absent), and no file may change while it is read or
-// before the write; else that file fails and keeps its content. With dryRun everything is
-// looked at and merged in memory, and nothing is written.
+// an untouched or missing merge file gets the new file (the merge copy; a member of an
+// archive root streamed out of it), a file both changed gets the three-way merge's text
+// when it has no conflict (platform::WriteToMerge), a deleted file whose merge file is
+// untouched goes to the trash (platform::TrashFromMerge); conflicts, unreadable files,
+// deleted files with local edits, moved files and the members of archives within the
+// trees are left. Before each write it looks again: the merge file must still be what
+// the run found (the old file's bytes, or absent), and no file may change while it is
+// read or before the write; else that file fails and keeps its content. With dryRun
+// everything is looked at and merged in memory, and nothing is written.
 TreeMergeResult MergeTree(const engine::RunResult& run, bool dryRun, TreeMergeHost& host);
 
 } // namespace treemerge

@@ -13,6 +13,10 @@ std::string Reason(int error) {
     return std::strerror(error);
 }
 
+Words InsideArchive() {
+    return {QT_TRANSLATE_NOOP("TreeMerge", "アーカイブの中のファイルです。アーカイブには書き込まないため、そのままにしました"), {}};
+}
+
 Words FailureWords(const platform::MergeResult& failure) {
     switch (failure.outcome) {
     case MergeOutcome::Declined:
@@ -35,6 +39,8 @@ Words FailureWords(const platform::MergeResult& failure) {
         return {QT_TRANSLATE_NOOP("TreeMerge", "マージファイルの場所にファイルでないものがあります"), {}};
     case MergeOutcome::SourceUnreadable:
         return {QT_TRANSLATE_NOOP("TreeMerge", "新ファイルを読めません: %1"), {Reason(failure.error)}};
+    case MergeOutcome::InsideArchive:
+        return InsideArchive();
     case MergeOutcome::LevelUnavailable:
     case MergeOutcome::Failed:
     case MergeOutcome::Copied:
@@ -64,6 +70,8 @@ std::optional<Words> EntryReason(const EntryResult& entry) {
         return Words{QT_TRANSLATE_NOOP("TreeMerge", "バイナリファイルはマージできません。そのままにしました"), {}};
     case LeftReason::EditedDeleted:
         return Words{QT_TRANSLATE_NOOP("TreeMerge", "新では削除されましたが、マージファイルに変更があります。そのままにしました"), {}};
+    case LeftReason::InsideArchive:
+        return InsideArchive();
     case LeftReason::Moved:
         return Words{QT_TRANSLATE_NOOP("TreeMerge", "新では移動されたファイルです。マージファイルは元の場所のままにしました"), {}};
     case LeftReason::Unreadable:
@@ -92,7 +100,8 @@ const char* ActionWord(EntryAction action) {
 }
 
 const char* LeftWord(LeftReason reason) {
-    static constexpr const char* kWords[] = {"", "unreadable", "binary", "edited-deleted", "moved"};
+    static constexpr const char* kWords[] = {"",      "unreadable", "binary",
+                                             "edited-deleted", "moved", "inside-archive"};
     return kWords[static_cast<size_t>(reason)];
 }
 

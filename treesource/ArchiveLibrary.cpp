@@ -50,7 +50,19 @@ Function* Find(const char* name) {
 
 DIRSIFT_PASS_ON(archive*, archive_read_new, nullptr, ())
 DIRSIFT_PASS_ON(int, archive_read_support_filter_all, ARCHIVE_FATAL, (archive * a), a)
-DIRSIFT_PASS_ON(int, archive_read_support_format_all, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_7zip, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_ar, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_cab, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_cpio, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_empty, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_iso9660, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_lha, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_rar, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_rar5, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_tar, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_warc, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_xar, ARCHIVE_FATAL, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_read_support_format_zip, ARCHIVE_FATAL, (archive * a), a)
 DIRSIFT_PASS_ON(int, archive_read_open_filename, ARCHIVE_FATAL,
                 (archive * a, const char* path, size_t block), a, path, block)
 DIRSIFT_PASS_ON(int, archive_read_open, ARCHIVE_FATAL,
@@ -64,6 +76,7 @@ DIRSIFT_PASS_ON(la_ssize_t, archive_read_data, -1, (archive * a, void* buffer, s
 DIRSIFT_PASS_ON(int, archive_read_free, ARCHIVE_OK, (archive * a), a)
 DIRSIFT_PASS_ON(int, archive_format, 0, (archive * a), a)
 DIRSIFT_PASS_ON(int, archive_errno, 0, (archive * a), a)
+DIRSIFT_PASS_ON(int, archive_filter_count, 0, (archive * a), a)
 DIRSIFT_PASS_ON(const char*, archive_error_string, Library().error.c_str(), (archive * a), a)
 DIRSIFT_PASS_ON(const char*, archive_entry_pathname, nullptr, (archive_entry * e), e)
 DIRSIFT_PASS_ON(const char*, archive_entry_pathname_utf8, nullptr, (archive_entry * e), e)

@@ -11,7 +11,18 @@ constexpr size_t kBlock = 64 * 1024;
 archive* NewReader() {
     archive* reader = archive_read_new();
     archive_read_support_filter_all(reader);
-    archive_read_support_format_all(reader);
+    // Every kind libarchive reads but mtree: an mtree text names files of the disk to read
+    // its members from, and ordinary text passes for one.
+    for (const auto support :
+         {archive_read_support_format_7zip, archive_read_support_format_ar,
+          archive_read_support_format_cab, archive_read_support_format_cpio,
+          archive_read_support_format_empty, archive_read_support_format_iso9660,
+          archive_read_support_format_lha, archive_read_support_format_rar,
+          archive_read_support_format_rar5, archive_read_support_format_tar,
+          archive_read_support_format_warc, archive_read_support_format_xar,
+          archive_read_support_format_zip}) {
+        support(reader);
+    }
     return reader;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ByteStream.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -8,7 +10,7 @@
 
 namespace treesource {
 
-class ByteStream;
+using platform::ByteStream;
 
 // A libarchive reader of every kind it knows, closed when it goes. Opened() false when
 // the bytes are no archive it can read.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "treesource/ArchiveCursor.h"
 #include "treesource/TreeSource.h"
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace treesource {
 
@@ -11,7 +13,10 @@ namespace treesource {
 // its compressions, zip, 7z, cpio, ar, ...), an empty file being none.
 bool IsArchive(const std::string& path);
 
-class ArchiveReader;
+// Why path names a file that libarchive takes for an archive (it knows its compression or
+// its format, or the decoding failed) and yet cannot read as far as its first member:
+// libarchive's words. Nothing when it is an archive that can be read, or no archive.
+std::optional<std::string> ArchiveTrouble(const std::string& path);
 
 // An archive as a tree, read through libarchive. Made, it has read the whole archive
 // once, in its own order, without writing anything: each member's facts, and the digest
@@ -33,6 +38,9 @@ public:
         // Whether the reading also tells which files are archives themselves
         // (IsArchiveMember), from their first bytes as they go by.
         bool findArchives = false;
+        // Without digests: the files (paths of the tree) whose bytes the reading keeps for
+        // TakeCursor, as many as ArchiveCursor's budget holds. Read only while made.
+        const std::set<std::string>* keep = nullptr;
     };
     ArchiveSource(std::string path, const Options& options);
     // The archive that is the file member of outer, which must outlive it; each reading
@@ -43,6 +51,15 @@ public:
     std::optional<EntryFacts> Facts(const std::string& path) const override;
     // Reads the archive again up to the member and streams its bytes.
     std::unique_ptr<ByteStream> Open(const std::string& path, int& error) const override;
+    // A cursor on this archive, for ReadWhole.
+    ArchiveCursor Cursor() const { return ArchiveCursor(m_open, m_options.memberLimit); }
+    // The same, holding the bytes the reading kept (Options::keep), which leave the source.
+    ArchiveCursor TakeCursor();
+    // A file's bytes, whole, read with the cursor: files read in the archive's order, or
+    // told to it ahead with WillRead, cost one reading of it. 0, or the errno of why the
+    // file cannot be read.
+    int ReadWhole(const std::string& path, ArchiveCursor& cursor, std::string& bytes) const;
+    void WillRead(const std::string& path, ArchiveCursor& cursor) const;
     int Trouble(const std::string& path) const override;
     std::optional<ContentDigest> DigestOf(const std::string& path, int& error) const override;
 
@@ -77,12 +94,18 @@ private:
     void ReadAll();
     void AddMember(std::string path, Member member);
     void TakeTopFolder();
+    bool Keeps(const std::string& path, uint64_t size) const;
+    void KeepMember(archive* reader, const Member& member);
+    void DropKeptOutside();
     const Member* Resolved(const std::string& path) const;
+    const Member* Readable(const std::string& path, int& error) const;
 
     std::function<std::unique_ptr<ArchiveReader>()> m_open;
     Options m_options;
     std::map<std::string, Member> m_members;
     std::vector<std::string> m_duplicates;
+    std::map<size_t, std::string> m_kept; // by the index of their members
+    uint64_t m_keptBytes = 0;
     int m_error = 0;
     std::string m_reason;
 };

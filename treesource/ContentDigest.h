@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ByteStream.h"
+
 #include <nettle/sha2.h>
 
 #include <array>
@@ -8,6 +10,8 @@
 #include <optional>
 
 namespace treesource {
+
+using platform::ByteStream;
 
 using Digest = std::array<uint8_t, SHA256_DIGEST_SIZE>;
 
@@ -44,7 +48,6 @@ private:
     uint64_t m_size = 0;
 };
 
-class ByteStream;
 // The digest of a stream read to its end; nothing with error set when a read failed.
 std::optional<ContentDigest> DigestStream(ByteStream& stream, bool acrossLineEnds, int& error);
 

@@ -1,5 +1,6 @@
 #include "treesource/FolderSource.h"
 
+#include "platform/FileStream.h"
 #include "platform/HeldDirectory.h"
 #include "platform/PresentFile.h"
 
@@ -72,21 +73,6 @@ std::optional<EntryFacts> FactsAt(int dirFd, const char* name) {
     return facts;
 }
 
-class FileStream : public ByteStream {
-public:
-    explicit FileStream(platform::PresentFile file) : m_file(std::move(file)) {}
-    ssize_t Read(void* buffer, size_t size) override {
-        const ssize_t got = m_file.Read(buffer, size);
-        m_error = got < 0 ? errno : 0;
-        return got;
-    }
-    int Error() const override { return m_error; }
-
-private:
-    platform::PresentFile m_file;
-    int m_error = 0;
-};
-
 } // namespace
 
 FolderSource::FolderSource(std::string root, bool acrossLineEnds)
@@ -144,7 +130,7 @@ std::unique_ptr<ByteStream> FolderSource::Open(const std::string& path, int& err
         return nullptr;
     }
     error = 0;
-    return std::make_unique<FileStream>(std::move(file));
+    return std::make_unique<platform::FileStream>(std::move(file));
 }
 
 int FolderSource::Trouble(const std::string& path) const {

@@ -34,14 +34,6 @@ struct Entry {
     EntryFacts facts;
 };
 
-// The bytes of one file, read in order.
-class ByteStream {
-public:
-    virtual ~ByteStream() = default;
-    // Up to size bytes; the count, 0 at the end, or -1 with Error() set.
-    virtual ssize_t Read(void* buffer, size_t size) = 0;
-    virtual int Error() const = 0;
-};
 
 // A tree read alike whether it is a folder of the disk or an archive. Paths are relative,
 // without a leading "/": "" is the root, "lib/a.js" a file in it. Read only.

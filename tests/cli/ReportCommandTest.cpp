@@ -288,6 +288,8 @@ TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePairSayingWhichAndWhy) {
     makeDir(m_dir / "dir");
     makeDir(m_dir / "other");
     makeFile(m_dir / "file", "x");
+    const std::string cut = m_dir / "cut.zip";
+    makeFile(cut, "PK\x03\x04" "cut short");
     const std::string missing = m_dir / "missing";
     const std::string dir = m_dir / "dir";
     const struct {
@@ -305,6 +307,9 @@ TEST_F(ReportCommandTest, RefusesEntriesThatAreNoUsablePairSayingWhichAndWhy) {
         {dir, " " + dir + "/", "C", "dirsift: " + dir + ": the new and the old folder are the same\n"},
         {dir, " " + dir + "/", "ja_JP.UTF-8", "dirsift: " + dir + ": 新旧ディレクトリが同じです\n"},
         {missing, dir, "ja_JP.UTF-8", "dirsift: " + missing + ": 新ディレクトリ: "},
+        {cut, dir, "C",
+         "dirsift: " + cut + ": the new folder: the archive cannot be read: Truncated ZIP file header\n"},
+        {dir, cut, "ja_JP.UTF-8", "dirsift: " + cut + ": 旧ディレクトリ: アーカイブを読めません: "},
     };
     for (const auto& c : cases) {
         ProgramRun outcome = RunProgram({.args = {"--report", c.newEntry, c.oldEntry},

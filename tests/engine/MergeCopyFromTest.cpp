@@ -5,10 +5,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::MergeOutcome;
 
@@ -81,6 +86,61 @@ TEST_F(MergeCopyFromTest, WhatIsNoFileOfTheArchiveCopiesNothing) {
     }
     EXPECT_EQ(readFile(m_dir / "merge/src/a.c"), "merge text");
     EXPECT_FALSE(fs::exists(m_dir / "data/Trash")) << "nothing was replaced";
+}
+
+// A member whose bytes end early, as a cut archive's do, is no copy: the merge file stays,
+// and neither a temporary file nor the trash's copy is left behind.
+TEST_F(MergeCopyFromTest, AReadThatFailsOnTheWayLeavesNothingBehind) {
+    std::string noise(2 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& byte : noise) {
+        byte = static_cast<char>(random());
+    }
+    makeFile(m_dir / "cut/big", noise);
+    const std::string cut = m_dir / "cut.tar.gz";
+    ASSERT_EQ(std::system(("tar -czf '" + cut + "' -C '" + (m_dir / "cut") + "' big").c_str()), 0);
+    fs::resize_file(cut, fs::file_size(cut) / 2);
+    makeFile(m_dir / "merge/big", "merge text");
+    const platform::MergeResult result =
+        engine::CopyToMergeFrom(cut + "/big", m_dir / "merge", "/big", true);
+    EXPECT_EQ(result.outcome, MergeOutcome::SourceUnreadable);
+    EXPECT_NE(result.error, 0);
+    EXPECT_EQ(readFile(m_dir / "merge/big"), "merge text");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "merge"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(!fs::exists(m_dir / "data/Trash/files") || fs::is_empty(m_dir / "data/Trash/files"));
+}
+
+// The copy holds one block of a member at a time: a member far larger than the memory
+// left to the process is copied whole.
+TEST_F(MergeCopyFromTest, AMemberLargerThanTheMemoryLeftIsCopied) {
+    constexpr off_t kSize = off_t(192) << 20;
+    const std::string zeros = m_dir / "large/zeros";
+    makeFile(zeros, "");
+    fs::resize_file(zeros, kSize);
+    const std::string archive = m_dir / "large.tar.zst";
+    ASSERT_EQ(std::system(("tar --zstd -cf '" + archive + "' -C '" + (m_dir / "large") + "' zeros").c_str()), 0);
+    fs::remove(zeros);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long long used = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmSize:", 0) == 0) {
+                used = std::stoll(line.substr(7)) * 1024;
+            }
+        }
+        const rlimit limit{rlim_t(used + (64 << 20)), rlim_t(used + (64 << 20))};
+        ::setrlimit(RLIMIT_AS, &limit);
+        const platform::MergeResult result =
+            engine::CopyToMergeFrom(archive + "/zeros", m_dir / "merge", "/zeros", true);
+        ::_exit(result.outcome == MergeOutcome::Copied ? 0 : 10 + static_cast<int>(result.outcome));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fs::file_size(m_dir / "merge/zeros"), uintmax_t(kSize));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "treemerge/BackgroundTreeMerge.h"
 #include "treemerge/TreeMerge.h"
 #include "tests/support/TempDir.h"
+#include "tests/treemerge/FileTree.h"
 
 #include <gtest/gtest.h>
 
@@ -44,23 +45,6 @@ public:
     bool m_keepGoing = true;
     std::function<void(size_t, const EntryResult&)> m_afterEach;
 };
-
-// Every file below dir with its bytes, links with their targets.
-std::map<std::string, std::string> Tree(const std::string& dir) {
-    std::map<std::string, std::string> tree;
-    if (!fs::exists(dir)) {
-        return tree;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        const std::string rel = entry.path().string().substr(dir.size());
-        if (entry.is_symlink()) {
-            tree[rel] = "-> " + fs::read_symlink(entry.path()).string();
-        } else if (entry.is_regular_file()) {
-            tree[rel] = readFile(entry.path());
-        }
-    }
-    return tree;
-}
 
 struct Case {
     const char* path;

@@ -246,4 +246,20 @@ TEST(NestedArchiveTest, ChangedArchivesAreComparedMemberByMember) {
     EXPECT_EQ(RunComparison(request, host).changed, Paths{"/dist/app.zip"});
 }
 
+// Text is no archive, though libarchive's mtree reader takes many a text for its list of
+// files of the disk: a changed script stays a changed file, and no root is made of one.
+TEST(NestedArchiveTest, TextIsNoArchive) {
+    TempDir dir;
+    makeFile(dir / "new/run", "#!/bin/sh\nnew\n");
+    makeFile(dir / "old/run", "#!/bin/sh\nold\n");
+    EXPECT_FALSE(treesource::IsArchive(dir / "new/run"));
+    RecordingHost host;
+    RunRequest request{{dir / "new", dir / "old"}, {"*"}};
+    request.compareInsideArchives = true;
+    const RunResult result = RunComparison(request, host);
+    EXPECT_EQ(result.changed, Paths{"/run"});
+    EXPECT_TRUE(result.added.empty());
+    EXPECT_TRUE(result.deleted.empty());
+}
+
 } // namespace

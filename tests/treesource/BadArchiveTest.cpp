@@ -119,4 +119,35 @@ TEST(BadArchiveTest, MemberPastTheLimitIsUnreadable) {
     EXPECT_NE(host.m_trouble[0].find(std::strerror(EFBIG)), std::string::npos);
 }
 
+// An archive cut or damaged before its first member is told from a file of no archive
+// kind: libarchive's reason for the one, nothing for the other.
+TEST(BadArchiveTest, AnArchiveUnreadableFromItsStartSaysWhy) {
+    TempDir dir;
+    WriteArchive(dir / "good.tar.gz", kTarGz, {{"ok", "1"}, {"b", Big(100000)}});
+    const std::string good = readFile(dir / "good.tar.gz");
+    std::string damaged = good;
+    damaged.replace(12, 30, std::string(30, '\0'));
+    makeDir(dir / "folder");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason; // nullptr: no archive, or one that can be read
+    } cases[] = {
+        {"cut.zip", "PK\x03\x04" "cut short", "Truncated ZIP file header"},
+        {"cut.tar.gz", good.substr(0, 20), "truncated gzip input"},
+        {"damaged.tar.gz", damaged, "gzip decompression failed"},
+        {"good.tar.gz", good, nullptr},
+        {"text", "plain text\n", nullptr},
+        {"noise", Big(3000), nullptr},
+        {"empty", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        makeFile(dir / c.name, c.bytes);
+        const std::optional<std::string> reason = treesource::ArchiveTrouble(dir / c.name);
+        EXPECT_EQ(reason.value_or("none"), c.reason != nullptr ? c.reason : "none") << c.name;
+    }
+    EXPECT_FALSE(treesource::ArchiveTrouble(dir / "folder"));
+    EXPECT_FALSE(treesource::ArchiveTrouble(dir / "missing"));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // files, and the files listed below the folders selected in the tree.
 #include "ui/main/CCompareDlg.h"
 
+#include "engine/MergeCopyFrom.h"
 #include "platform/BatchMergeCopy.h"
 #include "platform/FileInfo.h"
 #include "platform/SettingsDir.h"
@@ -92,7 +93,13 @@ void CCompareDlg::OnCopySelectionToMerge() {
 
 std::unique_ptr<platform::BatchMergeCopy>
 CCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) {
-    return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot);
+    // Members of an archive root are copied out of the archive.
+    return std::make_unique<platform::BatchMergeCopy>(
+        std::move(files), mergeRoot, BatchCopyCalls(),
+        [](const platform::BatchFile& file, const std::string& root,
+           const platform::MergeCopyCalls& calls) {
+            return engine::CopyToMergeFrom(file.source, root, file.relPath, true, calls);
+        });
 }
 
 // What was copied, whether a stop left files untried, and each file that failed and why.

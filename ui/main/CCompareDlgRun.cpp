@@ -55,7 +55,7 @@ void CCompareDlg::OnStart() {
     m_newRoot = request.Root(Side::New);
     m_oldRoot = request.Root(Side::Old);
     if (refusal) {
-        ShowError(ui::RefusalText(*refusal));
+        ShowError(ui::RefusalText(*refusal, entries));
         return;
     }
     PromoteRoots();
@@ -85,8 +85,8 @@ void CCompareDlg::OnRunEnded(RunResult result) {
         FillResultList();
         ShowRootsInTitle();
     }
-    emit comparisonEnded();
     CloseIfPending();
+    emit comparisonEnded();
 }
 
 bool CCompareDlg::CloseIfPending() {

@@ -24,7 +24,9 @@ QString ProgressText(const Progress& progress) {
     return QString();
 }
 
-QString RefusalText(RootRefusal refusal) {
+namespace {
+
+QString PlainRefusalText(RootRefusal refusal) {
     switch (refusal) {
     case RootRefusal::NoDirectory:
         break;
@@ -37,6 +39,18 @@ QString RefusalText(RootRefusal refusal) {
             "RunTexts", "マージディレクトリが新旧ディレクトリと同じか、その中にあります");
     }
     return QCoreApplication::translate("RunTexts", "ディレクトリを指定してください");
+}
+
+} // namespace
+
+QString RefusalText(RootRefusal refusal, const std::vector<std::string>& entries) {
+    for (size_t i = 0; refusal == RootRefusal::NoDirectory && i < entries.size() && i < 2; ++i) {
+        if (const std::optional<std::string> reason = engine::UnreadableArchiveOf(entries[i])) {
+            return QCoreApplication::translate("RunTexts", "アーカイブを読めません: %1\n%2")
+                .arg(QString::fromStdString(*reason), NameDisplayText(entries[i]));
+        }
+    }
+    return PlainRefusalText(refusal);
 }
 
 // An interrupted run ends as a completed one: it lists what it found before the quit.

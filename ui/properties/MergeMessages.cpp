@@ -89,6 +89,11 @@ std::optional<MergeMessage> MergeResultMessage(const platform::MergeResult& resu
                                                      "が終わってからもう一度コピーしてください"),
                             QCoreApplication::translate("MergeMessages", "コピー"),
                             ui::MessageIcon::Warning, true};
+    case MergeOutcome::InsideArchive:
+        return CopyFailed(QCoreApplication::translate(
+                              "MergeMessages", "アーカイブの中のファイルはマージディレクトリへ"
+                                               "コピーできません。アーカイブには書き込みません: ") +
+                          ui::NameDisplayText(result.path));
     case MergeOutcome::SourceUnreadable:
     case MergeOutcome::Failed:
         break;

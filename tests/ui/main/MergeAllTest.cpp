@@ -3,7 +3,9 @@
 #include "res/ResourceIds.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +42,31 @@ protected:
         CompareWith({m_new, m_old, m_merge});
         ASSERT_TRUE(Button(res::IDC_MERGE_ALL)->isEnabled());
     }
+    // The two trees as archives: new.tgz by tar, old.zip by zip.
+    void Pack() const {
+        const std::string pack = "tar -czf '" + (m_temp / "new.tgz") + "' -C '" + m_new +
+                                 "' . && cd '" + m_old + "' && zip -qr '" +
+                                 (m_temp / "old.zip") + "' .";
+        ASSERT_EQ(std::system(pack.c_str()), 0);
+    }
+    // すべてマージ…, Yes to its question, which names the counts.
+    void MergeAll() {
+        m_interaction.AnswerMessage(MessageAnswer::Yes);
+        ClickAndWait(res::IDC_MERGE_ALL);
+        ASSERT_FALSE(m_interaction.Messages().empty());
+        const QString& question = m_interaction.Messages()[0].text;
+        EXPECT_TRUE(question.startsWith(
+            "コピー 1、マージ 1、ゴミ箱へ 1、新と同じ 0、衝突 1、そのまま 0、失敗 0\n"))
+            << question.toStdString();
+    }
+    // The merge tree once merged whole: the copy, the merge and the trash done, the
+    // conflict left.
+    void ExpectMerged() const {
+        EXPECT_EQ(MergeFile("/copy"), "new\n");
+        EXPECT_EQ(MergeFile("/sub/merge"), "1\nX\n3\nY\n");
+        EXPECT_EQ(MergeFile("/gone"), "(none)");
+        EXPECT_EQ(MergeFile("/clash"), "3\n");
+    }
     std::string MergeFile(const std::string& path) const {
         return fs::exists(m_merge + path) ? readFile(m_merge + path) : "(none)";
     }
@@ -49,21 +76,14 @@ protected:
 
 TEST_F(MergeAllTest, AskedOnceWithTheCountsItMergesTheTreeAndSummarises) {
     Compare();
-    m_interaction.AnswerMessage(MessageAnswer::Yes);
-    ClickAndWait(res::IDC_MERGE_ALL);
+    MergeAll();
     const auto& shown = m_interaction.Messages();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_TRUE(shown[0].text.startsWith(
-        "コピー 1、マージ 1、ゴミ箱へ 1、新と同じ 0、衝突 1、そのまま 0、失敗 0\n"))
-        << shown[0].text.toStdString();
     EXPECT_EQ(shown[0].buttons, ui::MessageButtons::YesNo);
     EXPECT_EQ(shown[0].defaultAnswer, MessageAnswer::No);
     EXPECT_TRUE(shown[1].text.contains("/clash: 衝突が 1 個あります。そのままにしました"))
         << shown[1].text.toStdString();
-    EXPECT_EQ(MergeFile("/copy"), "new\n");
-    EXPECT_EQ(MergeFile("/sub/merge"), "1\nX\n3\nY\n");
-    EXPECT_EQ(MergeFile("/gone"), "(none)");
-    EXPECT_EQ(MergeFile("/clash"), "3\n");
+    ExpectMerged();
     EXPECT_EQ(ListCount(), 4) << "the comparison ran again";
     EXPECT_TRUE(Button(res::IDC_MERGE_ALL)->isEnabled());
 }
@@ -100,6 +120,37 @@ TEST_F(MergeAllTest, StopEndsTheMergeBetweenTwoFiles) {
                 MergeFile(path) == "(none)";
     }
     EXPECT_EQ(done, 1);
+}
+
+// With archives for roots the whole merge goes as it goes from the folders.
+TEST_F(MergeAllTest, ArchiveRootsMergeAsTheirFoldersDo) {
+    Pack();
+    Open();
+    CompareWith({m_temp / "new.tgz", m_temp / "old.zip", m_merge});
+    ASSERT_TRUE(Button(res::IDC_MERGE_ALL)->isEnabled());
+    MergeAll();
+    EXPECT_EQ(m_interaction.Messages().size(), 2u);
+    ExpectMerged();
+}
+
+// The selected files of an archive root are copied out of the archive.
+TEST_F(MergeAllTest, ASelectionIsCopiedOutOfAnArchiveRoot) {
+    Pack();
+    Open();
+    CompareWith({m_temp / "new.tgz", m_temp / "old.zip", m_merge});
+    List()->selectAll();
+    m_interaction.AnswerMenu(QStringLiteral("選択をマージディレクトリへコピー…"));
+    m_interaction.AnswerMessage(MessageAnswer::Yes);
+    m_interaction.AnswerMessage(MessageAnswer::Ok);
+    const QPoint row = List()->visualRect(List()->model()->index(0, 0)).center();
+    QTest::mousePress(List()->viewport(), Qt::RightButton, {}, row);
+    QTest::mouseRelease(List()->viewport(), Qt::RightButton, {}, row);
+    QTRY_COMPARE(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[1].text.toStdString(), "3 個のファイルをコピーしました");
+    EXPECT_EQ(MergeFile("/copy"), "new\n");
+    EXPECT_EQ(MergeFile("/sub/merge"), "1\nX\n3\n4\n");
+    EXPECT_EQ(MergeFile("/clash"), "1\n");
+    EXPECT_EQ(MergeFile("/gone"), "old\n");
 }
 
 } // namespace

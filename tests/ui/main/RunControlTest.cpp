@@ -301,6 +301,7 @@ TEST_F(MainWindowTest, QuitRequestWhileIdleClosesTheWindow) {
 TEST_F(MainWindowTest, RefusedStartsShowOneErrorBoxAndChangeNothing) {
     MakeTrees();
     makeFile(m_temp / "plain-file", "x");
+    makeFile(m_temp / "cut.zip", "PK\x03\x04" "cut short");
     TestCompareDlg& dlg = Open();
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
@@ -316,6 +317,8 @@ TEST_F(MainWindowTest, RefusedStartsShowOneErrorBoxAndChangeNothing) {
         {m_temp / "missing", m_old, "ディレクトリを指定してください"},
         {m_new, m_temp / "plain-file", "ディレクトリを指定してください"},
         {m_new, " " + m_new + "/", "新旧ディレクトリが同じです"},
+        {m_new, m_temp / "cut.zip",
+         "アーカイブを読めません: Truncated ZIP file header\n" + (m_temp / "cut.zip")},
     };
     size_t shown = 0;
     for (const auto& c : cases) {

@@ -1,0 +1,63 @@
+#include "engine/SourceMergeFact.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace engine {
+
+using treesource::ContentDigest;
+using treesource::EntryType;
+using treesource::TreeSource;
+
+namespace {
+
+std::optional<uint64_t> SizeOf(const TreeSource& tree, const std::string& path) {
+    const std::optional<treesource::EntryFacts> facts = tree.Facts(path);
+    return facts && facts->type == EntryType::File ? std::optional(facts->size) : std::nullopt;
+}
+
+} // namespace
+
+SourceMergeFact::SourceMergeFact(const std::string& mergeRoot, bool ignoreLineEnds)
+    : m_merge(mergeRoot, ignoreLineEnds), m_ignoreLineEnds(ignoreLineEnds) {}
+
+MergeFact SourceMergeFact::Of(const std::string& path, const TreeSource* newTree,
+                              const TreeSource* oldTree, Side& troubleSide) const {
+    troubleSide = Side::Merge;
+    const std::optional<treesource::EntryFacts> facts = m_merge.Facts(path);
+    int error = 0;
+    std::optional<ContentDigest> merge;
+    if (facts && facts->type == EntryType::File) {
+        merge = m_merge.DigestOf(path, error);
+    } else if (!facts) {
+        m_merge.Open(path, error); // why it is not there: absent, or a level unreadable
+        error = error == ENOENT || error == ENOTDIR ? 0 : error;
+    }
+    // Folders, FIFOs and dangling links of the merge tree count as absent, as in a
+    // folder run.
+    if (!merge) {
+        return error != 0            ? MergeFact{MergeState::Unreadable, error}
+               : newTree == nullptr ? MergeFact{MergeState::Taken}
+                                    : MergeFact{MergeState::Missing};
+    }
+    const std::pair<const TreeSource*, Side> sides[] = {{oldTree, Side::Old},
+                                                        {newTree, Side::New}};
+    for (const auto& [tree, side] : sides) {
+        // A size that differs settles it without reading a folder's file.
+        if (tree == nullptr ||
+            (!m_ignoreLineEnds && SizeOf(*tree, path).value_or(merge->size) != merge->size)) {
+            continue;
+        }
+        const std::optional<ContentDigest> other = tree->DigestOf(path, error);
+        if (!other) {
+            troubleSide = side;
+            return {MergeState::Unreadable, error};
+        }
+        if (other->SameAs(*merge, m_ignoreLineEnds)) {
+            return {side == Side::Old ? MergeState::Untouched : MergeState::Taken};
+        }
+    }
+    return {MergeState::Both};
+}
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#include "treemerge/ReleaseFiles.h"
+
+#include "engine/ArchiveMember.h"
+#include "engine/FilesEqual.h"
+#include "engine/MergeCopyFrom.h"
+#include "platform/FileStream.h"
+#include "platform/TextFile.h"
+
+#include <cerrno>
+
+using engine::Side;
+
+namespace treemerge {
+
+namespace {
+
+// A member's path in its archive: the run's relative path without its leading "/".
+std::string MemberPath(const std::string& relPath) {
+    return relPath.rfind('/', 0) == 0 ? relPath.substr(1) : relPath;
+}
+
+} // namespace
+
+ReleaseFiles::ReleaseFiles(const engine::RunResult& run) : m_run(run) {
+    for (Side side : {Side::New, Side::Old}) {
+        const std::string& root = run.Root(side);
+        if (treesource::IsArchive(root)) {
+            m_archives[engine::Index(side)] = std::make_unique<treesource::ArchiveSource>(
+                root, treesource::ArchiveSource::Options{.digests = side == Side::Old});
+        }
+    }
+}
+
+bool ReleaseFiles::HeldBy(platform::PresentFile merge, Side side,
+                          const std::string& relPath) const {
+    const treesource::ArchiveSource* archive = ArchiveOf(side);
+    if (archive == nullptr) {
+        platform::PresentFile file(m_run.Root(side) + relPath);
+        return file.IsOpen() && engine::SameContents(merge, file);
+    }
+    int error = 0;
+    const std::optional<treesource::ContentDigest> member =
+        archive->DigestOf(MemberPath(relPath), error);
+    platform::FileStream stream(std::move(merge));
+    const std::optional<treesource::ContentDigest> held =
+        member ? treesource::DigestStream(stream, false, error) : std::nullopt;
+    return held && held->SameAs(*member, false);
+}
+
+bool ReleaseFiles::Read(Side side, const std::string& relPath, std::string& bytes) const {
+    const treesource::ArchiveSource* archive = ArchiveOf(side);
+    if (archive == nullptr) {
+        return platform::ReadPresentFile(m_run.Root(side) + relPath, bytes);
+    }
+    int error = 0;
+    const std::unique_ptr<treesource::ByteStream> stream = archive->Open(MemberPath(relPath), error);
+    if (stream == nullptr) {
+        return false;
+    }
+    return engine::ReadWhole(*stream, bytes) == 0;
+}
+
+platform::MergeFileState ReleaseFiles::StateOf(Side side, const std::string& relPath) const {
+    return platform::MergeFileStateOf(ArchiveOf(side) != nullptr ? m_run.Root(side)
+                                                                 : m_run.Root(side) + relPath);
+}
+
+platform::MergeResult ReleaseFiles::CopyNew(const std::string& relPath,
+                                            const platform::MergeCopyCalls& calls) const {
+    const std::string& mergeRoot = m_run.Root(Side::Merge);
+    if (const treesource::ArchiveSource* archive = ArchiveOf(Side::New)) {
+        return engine::CopyMemberToMerge(*archive, MemberPath(relPath), mergeRoot, relPath, true,
+                                         calls);
+    }
+    return engine::CopyToMergeFrom(m_run.Root(Side::New) + relPath, mergeRoot, relPath, true,
+                                   calls);
+}
+
+} // namespace treemerge

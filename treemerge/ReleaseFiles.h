@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/RunResult.h"
+#include "platform/MergeCopy.h"
+#include "platform/PresentFile.h"
+#include "treesource/ArchiveSource.h"
+
+#include <memory>
+#include <string>
+
+namespace treemerge {
+
+// The new and the old files of a run as the tree merge reads them: files of the disk, or
+// the members of a root that is an archive. Such an archive is read once for the whole
+// merge (the old one with the digests of its members), and each member is streamed out of
+// it when it is needed.
+class ReleaseFiles {
+public:
+    explicit ReleaseFiles(const engine::RunResult& run);
+
+    // Whether the merge file, just opened, holds exactly the bytes of the side's file;
+    // false also when either cannot be read.
+    bool HeldBy(platform::PresentFile merge, engine::Side side, const std::string& relPath) const;
+    // The side's file whole; false when it cannot be read.
+    bool Read(engine::Side side, const std::string& relPath, std::string& bytes) const;
+    // What tells whether the side's file changed since: its own state, or its archive's.
+    platform::MergeFileState StateOf(engine::Side side, const std::string& relPath) const;
+    // The merge copy of the new file to the same path of the merge tree, levels made.
+    platform::MergeResult CopyNew(const std::string& relPath,
+                                  const platform::MergeCopyCalls& calls) const;
+
+private:
+    const treesource::ArchiveSource* ArchiveOf(engine::Side side) const {
+        return m_archives[engine::Index(side)].get();
+    }
+
+    const engine::RunResult& m_run;
+    std::unique_ptr<treesource::ArchiveSource> m_archives[2]; // new, old: an archive root
+};
+
+} // namespace treemerge
