@@ -154,6 +154,7 @@ ArchiveSource::ArchiveSource(std::string path, const Options& options)
     ReadAll();
     TakeTopFolder();
     DropKeptOutside();
+    m_options.goOn = nullptr; // what it asks need not outlive the reading
 }
 
 ArchiveSource::ArchiveSource(const ArchiveSource& outer, std::string member, const Options& options)
@@ -169,6 +170,7 @@ ArchiveSource::ArchiveSource(const ArchiveSource& outer, std::string member, con
     ReadAll();
     TakeTopFolder();
     DropKeptOutside();
+    m_options.goOn = nullptr; // what it asks need not outlive the reading
 }
 
 void ArchiveSource::ReadAll() {
@@ -181,6 +183,10 @@ void ArchiveSource::ReadAll() {
     }
     archive_entry* entry = nullptr;
     for (size_t index = 0;; ++index) {
+        if (m_options.goOn && !m_options.goOn()) {
+            m_error = ECANCELED;
+            return;
+        }
         const int status = reader.Next(entry);
         if (status == ARCHIVE_EOF) {
             return;

@@ -41,6 +41,9 @@ public:
         // Without digests: the files (paths of the tree) whose bytes the reading keeps for
         // TakeCursor, as many as ArchiveCursor's budget holds. Read only while made.
         const std::set<std::string>* keep = nullptr;
+        // Asked before each member while made: false ends the reading there (a Stop),
+        // with Error() ECANCELED.
+        std::function<bool()> goOn;
     };
     ArchiveSource(std::string path, const Options& options);
     // The archive that is the file member of outer, which must outlive it; each reading

@@ -1,5 +1,6 @@
 #include "engine/SourceComparison.h"
 #include "tests/engine/RecordingHost.h"
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/TempDir.h"
 #include "tests/treesource/ArchiveWriter.h"
 #include "treesource/ArchiveSource.h"
@@ -260,6 +261,45 @@ TEST(NestedArchiveTest, TextIsNoArchive) {
     EXPECT_EQ(result.changed, Paths{"/run"});
     EXPECT_TRUE(result.added.empty());
     EXPECT_TRUE(result.deleted.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A Stop while the archive roots are read ends their reading at the next member, with
+// the archives read at once and one after the other (--jobs 1), and nothing is said of
+// the archives.
+TEST(ArchiveStopTest, AStopEndsTheReadingOfTheRoots) {
+    TempDir dir;
+    std::vector<TestMember> members;
+    std::string bytes(1 << 20, '\0');
+    uint32_t state = 3;
+    for (int i = 0; i < 64; ++i) {
+        for (char& byte : bytes) {
+            state = state * 1103515245 + 12345;
+            byte = static_cast<char>(state >> 24);
+        }
+        members.push_back({"m" + std::to_string(i), bytes});
+    }
+    const ArchiveKind tar{"tar", ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE};
+    WriteArchive(dir / "new.tar", tar, members);
+    WriteArchive(dir / "old.tar", tar, members);
+    for (unsigned jobs : {0u, 1u}) {
+        SCOPED_TRACE(jobs);
+        RecordingHost host;
+        host.m_onServe = [&host] {
+            host.m_abort = true;
+            return true;
+        };
+        RunRequest request{{dir / "new.tar", dir / "old.tar"}, {"*"}};
+        request.jobs = jobs;
+        const long long before = BytesRead();
+        const RunResult result = RunComparison(request, host);
+        EXPECT_EQ(result.outcome, RunOutcome::Stopped);
+        EXPECT_LT(BytesRead() - before, 128ll << 20) << "less than the two archives hold";
+        EXPECT_TRUE(host.m_trouble.empty()) << testing::PrintToString(host.m_trouble);
+    }
 }
 
 } // namespace
