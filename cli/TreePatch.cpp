@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -98,22 +99,33 @@ public:
           m_command(DiffCommand(options)) {}
 
     bool Write() {
-        std::vector<PatchItem> items;
-        for (const PatchEntry& entry : EntriesInPathOrder(m_result)) {
-            items.push_back(ItemOf(entry));
-        }
+        const std::vector<PatchEntry> entries = EntriesInPathOrder(m_result);
         // Every member told ahead: read in path order, each archive is still read once
         // where the cursor's budget allows.
-        for (const PatchItem& item : items) {
+        std::optional<std::string> firstArchive[kTwoSides];
+        for (const PatchEntry& entry : entries) {
+            const PatchItem item = ItemOf(entry);
             for (const PatchSide* side : {&item.newSide, &item.oldSide}) {
                 if (side->member) {
                     Members(side->side).WillRead(*side->member);
+                    std::optional<std::string>& first = firstArchive[Index(side->side)];
+                    first = first ? first : side->member->archive;
                 }
             }
         }
+        // The two sides' first archives read at the same time, as the run reads its roots.
+        std::future<void> newSide = std::async(std::launch::async, [&] {
+            if (const std::optional<std::string>& first = firstArchive[Index(Side::New)]) {
+                Members(Side::New).Prepare(*first);
+            }
+        });
+        if (const std::optional<std::string>& first = firstArchive[Index(Side::Old)]) {
+            Members(Side::Old).Prepare(*first);
+        }
+        newSide.get();
         bool read = true;
-        for (const PatchItem& item : items) {
-            read = WriteItem(item) && read;
+        for (const PatchEntry& entry : entries) {
+            read = WriteItem(ItemOf(entry)) && read;
         }
         return read;
     }

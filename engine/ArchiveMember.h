@@ -43,6 +43,9 @@ class ArchiveMembers {
 public:
     // The member will be read (once more for each call).
     void WillRead(const ArchivePath& path);
+    // Reads the archive's facts now, keeping the members to be read, as the first Read of
+    // one of its members would: so that two sides can be read at the same time.
+    void Prepare(const std::string& archive) { SourceOf(archive); }
     std::optional<treesource::EntryFacts> Facts(const ArchivePath& path);
     // A member's bytes, whole: 0, or the errno of why it cannot be read.
     int Read(const ArchivePath& path, std::string& bytes);
