@@ -71,8 +71,10 @@ int ArchiveCursor::Read(size_t index, std::string& bytes) {
         }
         return 0;
     }
-    if (found != m_wanted.end()) {
-        lastRead ? void(m_wanted.erase(found)) : void(--found->second.reads);
+    if (found != m_wanted.end() && lastRead) {
+        m_wanted.erase(found);
+    } else if (found != m_wanted.end()) {
+        --found->second.reads;
     }
     archive* reader = At(index);
     if (reader == nullptr) {
