@@ -33,6 +33,19 @@ std::optional<ArchivePath> SplitArchivePath(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<std::string> FileOnTheWay(const treesource::TreeSource& archive,
+                                        const std::string& memberPath) {
+    for (size_t slash = memberPath.find('/'); slash != std::string::npos;
+         slash = memberPath.find('/', slash + 1)) {
+        const std::optional<treesource::EntryFacts> level =
+            archive.Facts(memberPath.substr(0, slash));
+        if (level && level->type == treesource::EntryType::File) {
+            return memberPath.substr(0, slash);
+        }
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 const treesource::ArchiveSource::Options kFactsOnly{.digests = false};
@@ -44,19 +57,6 @@ struct OpenedMember {
     std::string member;
 };
 
-// Where a path of an archive's tree runs through a file of it (an archive within it): the
-// length of that part; 0 when it runs through none.
-size_t InnerArchiveLength(const treesource::ArchiveSource& archive, const std::string& path) {
-    for (size_t slash = path.find('/'); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::optional<treesource::EntryFacts> facts = archive.Facts(path.substr(0, slash));
-        if (!facts || facts->type != treesource::EntryType::Folder) {
-            return facts && facts->type == treesource::EntryType::File ? slash : 0;
-        }
-    }
-    return 0;
-}
-
 OpenedMember OpenMember(const ArchivePath& path) {
     OpenedMember opened;
     opened.archives.push_back(
@@ -65,13 +65,13 @@ OpenedMember OpenMember(const ArchivePath& path) {
     while (opened.archives.size() < kMostArchiveDepth &&
            !opened.archives.back()->Facts(opened.member)) {
         const treesource::ArchiveSource& outer = *opened.archives.back();
-        const size_t length = InnerArchiveLength(outer, opened.member);
-        if (length == 0) {
+        const std::optional<std::string> inner = FileOnTheWay(outer, opened.member);
+        if (!inner) {
             break;
         }
-        opened.archives.push_back(std::make_unique<treesource::ArchiveSource>(
-            outer, opened.member.substr(0, length), kFactsOnly));
-        opened.member.erase(0, length + 1);
+        opened.archives.push_back(
+            std::make_unique<treesource::ArchiveSource>(outer, *inner, kFactsOnly));
+        opened.member.erase(0, inner->size() + 1);
     }
     return opened;
 }

@@ -21,6 +21,11 @@ struct ArchivePath {
 };
 std::optional<ArchivePath> SplitArchivePath(const std::string& path);
 
+// The first level of memberPath that is a file of the archive (a nested archive the rest
+// of the path runs on in), or nothing when none is.
+std::optional<std::string> FileOnTheWay(const treesource::TreeSource& archive,
+                                        const std::string& memberPath);
+
 // A member's facts as the archive holds them (its link followed within the archive),
 // read out of the archives within that its path runs through; nothing when there is no
 // such member.

@@ -18,21 +18,6 @@ platform::MergeResult Refused(platform::MergeOutcome outcome, int error = 0,
     return refused;
 }
 
-// The first level of memberPath that is a file of the archive (a nested archive), or
-// nothing when none is.
-std::optional<std::string> FileOnTheWay(const treesource::TreeSource& archive,
-                                        const std::string& memberPath) {
-    for (size_t slash = memberPath.find('/'); slash != std::string::npos;
-         slash = memberPath.find('/', slash + 1)) {
-        const std::optional<treesource::EntryFacts> level =
-            archive.Facts(memberPath.substr(0, slash));
-        if (level && level->type == treesource::EntryType::File) {
-            return memberPath.substr(0, slash);
-        }
-    }
-    return std::nullopt;
-}
-
 // The merge tree's path of the archive named by its path within a compared tree.
 std::string InMergeTree(const std::string& mergeRoot, const std::string& relPath,
                         size_t archiveLength) {

@@ -289,70 +289,86 @@ treesource::ArchiveSource::Options ArchiveOptions(const RunRequest& request, siz
     return options;
 }
 
-// The root of a side read as an archive, on a thread of its own when the run may read
-// in parallel (ended early once stopping is set), else on the run's thread when it is
-// waited for; none for a folder.
-std::future<std::unique_ptr<treesource::ArchiveSource>>
-ReadRootArchive(const RunRequest& request, Side side, RunHost& host,
-                const std::atomic<bool>& stopping) {
-    const bool parallel = ChooseReaders(request.jobs, request.roots) > 1;
-    std::function<bool()> goOn = [&stopping] { return !stopping.load(); };
-    if (!parallel) {
-        goOn = [&host] { return MayGoOn(host); };
-    }
-    return std::async(parallel ? std::launch::async : std::launch::deferred,
-                      [&request, side, goOn]() -> std::unique_ptr<treesource::ArchiveSource> {
-                          const std::string& root = request.Root(side);
-                          if (!treesource::IsArchive(root)) {
-                              return nullptr;
-                          }
-                          return std::make_unique<treesource::ArchiveSource>(
-                              root, ArchiveOptions(request, 1, goOn));
-                      });
-}
+using ArchiveMaker =
+    std::function<std::unique_ptr<treesource::ArchiveSource>(std::function<bool()> goOn)>;
 
-// The root of a side as a tree: an archive, once read, is kept in trees, a folder given
-// to folder. While an archive is read on its thread, input is served, and a Stop or a
-// quit sets stopping.
-const TreeSource& OpenRoot(const RunRequest& request, RunHost& host, Side side, RunTrees& trees,
-                           std::future<std::unique_ptr<treesource::ArchiveSource>> reading,
-                           std::atomic<bool>& stopping, std::unique_ptr<TreeSource>& folder) {
-    const std::string& root = request.Root(side);
-    SetStatus(host, Progress{RunPass::Scan, root});
-    while (reading.wait_for(kAskEvery) == std::future_status::timeout) {
-        if (!MayGoOn(host)) {
-            stopping = true;
+// The archives of the two sides, either of them none: read at once, each on a thread of
+// its own, when the run may read in parallel, the run's thread serving input meanwhile (a
+// Stop or a quit ends both readings at their next member); else one after the other on
+// the run's thread.
+std::pair<std::unique_ptr<treesource::ArchiveSource>, std::unique_ptr<treesource::ArchiveSource>>
+ReadBoth(const RunRequest& request, RunHost& host, const ArchiveMaker& makeNew,
+         const ArchiveMaker& makeOld) {
+    if (ChooseReaders(request.jobs, request.roots) == 1) {
+        const auto goOn = [&host] { return MayGoOn(host); };
+        auto newArchive = makeNew(goOn);
+        return {std::move(newArchive), makeOld(goOn)};
+    }
+    std::atomic<bool> stopping{false};
+    const std::function<bool()> goOn = [&stopping] { return !stopping.load(); };
+    auto newReading = std::async(std::launch::async, makeNew, goOn);
+    auto oldReading = std::async(std::launch::async, makeOld, goOn);
+    for (auto* reading : {&newReading, &oldReading}) {
+        while (reading->wait_for(kAskEvery) == std::future_status::timeout) {
+            if (!MayGoOn(host)) {
+                stopping = true;
+            }
         }
     }
-    std::unique_ptr<treesource::ArchiveSource> read = reading.get();
-    if (read == nullptr) {
+    return {newReading.get(), oldReading.get()};
+}
+
+// The root of a side as an archive; none for a folder.
+ArchiveMaker RootArchive(const RunRequest& request, Side side) {
+    return [&request, side](std::function<bool()> goOn) -> std::unique_ptr<treesource::ArchiveSource> {
+        const std::string& root = request.Root(side);
+        if (!treesource::IsArchive(root)) {
+            return nullptr;
+        }
+        return std::make_unique<treesource::ArchiveSource>(root,
+                                                           ArchiveOptions(request, 1, std::move(goOn)));
+    };
+}
+
+// The root of a side as a tree: an archive is kept in trees, a folder given to folder.
+const TreeSource& KeepRoot(const RunRequest& request, RunHost& host, Side side, RunTrees& trees,
+                           std::unique_ptr<treesource::ArchiveSource> archive,
+                           std::unique_ptr<TreeSource>& folder) {
+    const std::string& root = request.Root(side);
+    if (archive == nullptr) {
         folder = std::make_unique<treesource::FolderSource>(root, request.ignoreLineEnds);
         return *folder;
     }
-    const treesource::ArchiveSource& archive = trees.Keep(side, std::string(), std::move(read));
-    NoteArchiveTrouble(host, side, root, std::string(), archive);
-    return archive;
+    const treesource::ArchiveSource& kept = trees.Keep(side, std::string(), std::move(archive));
+    NoteArchiveTrouble(host, side, root, std::string(), kept);
+    return kept;
 }
 
-// The archive a changed file of a side is, when it is one: a file of the disk, or a
-// member of an archive the run has read that is not too deep.
-std::unique_ptr<treesource::ArchiveSource>
-InnerArchive(const RunRequest& request, RunHost& host, const RunTrees& trees, Side side,
-             const std::string& path) {
+// Whether a changed file of a side is an archive to compare by its members: a file of
+// the disk that is one, or a member of an archive the run has read that is one and is not
+// too deep.
+bool EntersArchive(const RunRequest& request, const RunTrees& trees, Side side,
+                   const std::string& path) {
     const std::optional<RunTrees::Place> place = trees.Find(side, path);
     if (!place) {
-        const std::string file = request.Root(side) + path;
-        return treesource::IsArchive(file)
-                   ? std::make_unique<treesource::ArchiveSource>(
-                         file, ArchiveOptions(request, 1, [&host] { return MayGoOn(host); }))
-                   : nullptr;
+        return treesource::IsArchive(request.Root(side) + path);
     }
-    if (place->depth >= kMostArchiveDepth || !place->archive->IsArchiveMember(place->member)) {
-        return nullptr;
-    }
-    return std::make_unique<treesource::ArchiveSource>(
-        *place->archive, place->member,
-        ArchiveOptions(request, place->depth + 1, [&host] { return MayGoOn(host); }));
+    return place->depth < kMostArchiveDepth && place->archive->IsArchiveMember(place->member);
+}
+
+// That archive, read.
+ArchiveMaker InnerArchive(const RunRequest& request, const RunTrees& trees, Side side,
+                          const std::string& path) {
+    return [&request, &trees, side, path](std::function<bool()> goOn) {
+        const std::optional<RunTrees::Place> place = trees.Find(side, path);
+        if (!place) {
+            return std::make_unique<treesource::ArchiveSource>(
+                request.Root(side) + path, ArchiveOptions(request, 1, std::move(goOn)));
+        }
+        return std::make_unique<treesource::ArchiveSource>(
+            *place->archive, place->member,
+            ArchiveOptions(request, place->depth + 1, std::move(goOn)));
+    };
 }
 
 } // namespace
@@ -372,14 +388,14 @@ RunResult CompareSources(const RunRequest& request, RunHost& host, RunTrees& tre
     host.m_quitSeen = false;
     std::unique_ptr<TreeSource> newFolder;
     std::unique_ptr<TreeSource> oldFolder;
-    // Two archives are read at once.
-    std::atomic<bool> stopping{false};
-    auto newReading = ReadRootArchive(request, Side::New, host, stopping);
-    auto oldReading = ReadRootArchive(request, Side::Old, host, stopping);
+    SetStatus(host, Progress{RunPass::Scan, request.Root(Side::New)});
+    SetStatus(host, Progress{RunPass::Scan, request.Root(Side::Old)});
+    auto [newArchive, oldArchive] = ReadBoth(request, host, RootArchive(request, Side::New),
+                                             RootArchive(request, Side::Old));
     const TreeSource& newTree =
-        OpenRoot(request, host, Side::New, trees, std::move(newReading), stopping, newFolder);
+        KeepRoot(request, host, Side::New, trees, std::move(newArchive), newFolder);
     const TreeSource& oldTree =
-        OpenRoot(request, host, Side::Old, trees, std::move(oldReading), stopping, oldFolder);
+        KeepRoot(request, host, Side::Old, trees, std::move(oldArchive), oldFolder);
     return CompareSources(request, host, newTree, oldTree);
 }
 
@@ -390,13 +406,13 @@ void CompareInsideArchives(RunResult& result, const RunRequest& request, RunHost
     std::unordered_set<std::string> entered;
     for (size_t i = 0; i < changed.size() && MayGoOn(host); ++i) {
         const std::string path = changed[i];
-        std::unique_ptr<treesource::ArchiveSource> newArchive =
-            InnerArchive(request, host, trees, Side::New, path);
-        std::unique_ptr<treesource::ArchiveSource> oldArchive =
-            newArchive ? InnerArchive(request, host, trees, Side::Old, path) : nullptr;
-        if (!oldArchive) {
+        if (!EntersArchive(request, trees, Side::New, path) ||
+            !EntersArchive(request, trees, Side::Old, path)) {
             continue;
         }
+        auto [newArchive, oldArchive] =
+            ReadBoth(request, host, InnerArchive(request, trees, Side::New, path),
+                     InnerArchive(request, trees, Side::Old, path));
         RunRequest inner = request;
         inner.roots = {result.Root(Side::New) + path, result.Root(Side::Old) + path};
         NoteArchiveTrouble(host, Side::New, inner.roots[0], path, *newArchive);

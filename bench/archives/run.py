@@ -16,7 +16,9 @@ import random
 import re
 import shutil
 import subprocess
+import io
 import sys
+import tarfile
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -54,6 +56,36 @@ def zip_pair():
                 out.writestr(name, text + ("edited\n" if side == "new" and name in changed else ""))
         os.replace(path + ".part", path)
     return paths
+
+
+def moved_pair(release):
+    """The release as OLD, and as NEW with 20 of its lib/*.d.ts moved into moved/ and every
+    second one of those edited in its first lines."""
+    paths = [os.path.join(DATA, name) for name in ("moved-new.tgz", "moved-old.tgz")]
+    if all(os.path.exists(p) for p in paths):
+        return paths
+    shutil.copy(release, paths[1])
+    with tarfile.open(release) as source, tarfile.open(paths[0] + ".part", "w:gz") as out:
+        members = source.getmembers()
+        moved = sorted(m.name for m in members
+                       if m.isfile() and m.name.startswith("package/lib/") and m.name.endswith(".d.ts"))[:20]
+        for member in members:
+            data = source.extractfile(member).read() if member.isfile() else None
+            if member.name in moved:
+                number = moved.index(member.name)
+                member.name = f"package/moved/{os.path.basename(member.name)}.{number}"
+                if number % 2:
+                    lines = data.split(b"\n")
+                    data = b"\n".join([b"// x " + line for line in lines[:5]] + lines[5:])
+                    member.size = len(data)
+            out.addfile(member, io.BytesIO(data) if data is not None else None)
+    os.replace(paths[0] + ".part", paths[0])
+    return paths
+
+
+def moved_lines(dirsift, new, old):
+    text = subprocess.run([dirsift, "--report", "-M", new, old], capture_output=True, text=True).stdout
+    return [line for line in text.splitlines() if " → " in line]
 
 
 def median_ratio(a, b, runs):
@@ -94,6 +126,22 @@ def main():
                      args.n)
         print("== the tree patch: --report -u -N on the archives / tar -xzf both + --report -u -N")
         median_ratio(report(pair, "-u -N"), unpack_and_report(args.dirsift, tar, pair, folders, "-u -N")
+                     .replace("{sub}", "package"), args.n)
+        moved = moved_pair(pair[0])
+        unpacked = [f"{DATA}/unpacked-moved/{side}" for side in ("new", "old")]
+        for archive, folder in zip(moved, unpacked):
+            os.makedirs(folder, exist_ok=True)
+            subprocess.run(["tar", "-xzf", archive, "-C", folder], check=True)
+        in_archives = moved_lines(args.dirsift, *moved)
+        in_folders = moved_lines(args.dirsift, *(f"{f}/package" for f in unpacked))
+        shutil.rmtree(f"{DATA}/unpacked-moved")
+        print(f"== moved files: {len(in_archives)} pairs in the archives, the same as in the folders: "
+              f"{in_archives == in_folders}")
+        print("== --report -M on the archives / --report on them")
+        median_ratio(report(moved, "-M"), " ".join(report(moved)[:2]) + f" '{report(moved)[2]}'",
+                     args.n)
+        print("== --report -M on the archives / tar -xzf both + --report -M")
+        median_ratio(report(moved, "-M"), unpack_and_report(args.dirsift, tar, moved, folders, "-M")
                      .replace("{sub}", "package"), args.n)
     zips = zip_pair()
     print(f"== zip pair of {ZIP_MEMBERS} members: --report / unzip both + --report")
