@@ -84,4 +84,10 @@ platform::MergeResult CopyToMergeFrom(const std::string& source, const std::stri
     return CopyMemberToMerge(archive, member->member, mergeRoot, relPath, createLevels, calls);
 }
 
+platform::MergeResult CopyBatchFileToMerge(const platform::BatchFile& file,
+                                           const std::string& mergeRoot,
+                                           const platform::MergeCopyCalls& calls) {
+    return CopyToMergeFrom(file.source, mergeRoot, file.relPath, true, calls);
+}
+
 } // namespace engine

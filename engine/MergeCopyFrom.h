@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BatchMergeCopy.h"
 #include "platform/MergeCopy.h"
 #include "treesource/TreeSource.h"
 
@@ -17,6 +18,11 @@ namespace engine {
 platform::MergeResult CopyToMergeFrom(const std::string& source, const std::string& mergeRoot,
                                       const std::string& relPath, bool createLevels,
                                       const platform::MergeCopyCalls& calls = {});
+
+// CopyToMergeFrom for one file of a batch (platform::BatchMergeCopy), levels made.
+platform::MergeResult CopyBatchFileToMerge(const platform::BatchFile& file,
+                                           const std::string& mergeRoot,
+                                           const platform::MergeCopyCalls& calls);
 
 // The same for the member at memberPath of an archive already read (treesource::
 // ArchiveSource), for many copies out of one archive.

@@ -3,6 +3,7 @@
 #include "platform/LineFeeds.h"
 #include "platform/PresentFile.h"
 #include "platform/TextEncoding.h"
+#include "treesource/ArchiveSource.h"
 
 #include <algorithm>
 #include <functional>
@@ -105,6 +106,24 @@ void TakeBytes(ReadFull read, MoveCandidate& candidate, bool withLines) {
     }
 }
 
+void ReadMemberCandidate(MoveCandidate& candidate, uint64_t size, treesource::ByteStream& bytes,
+                         bool withLines) {
+    candidate.size = size;
+    candidate.usable = size > 0;
+    if (!candidate.usable) {
+        return;
+    }
+    const auto read = [&bytes](char* buffer, size_t count) {
+        return ReadFullStream(bytes, buffer, count);
+    };
+    if (size <= kMostSimilarBytes) {
+        TakeBytes(read, candidate, withLines);
+    } else {
+        candidate.hashed = HashLargeBytes(read, candidate);
+        candidate.usable = candidate.hashed;
+    }
+}
+
 } // namespace
 
 void ReadCandidate(MoveCandidate& candidate, bool withLines) {
@@ -126,22 +145,32 @@ void HashLargeCandidate(MoveCandidate& candidate) {
                        candidate);
 }
 
-void ReadMemberCandidate(MoveCandidate& candidate, uint64_t size, treesource::ByteStream& bytes,
-                         bool withLines) {
-    candidate.size = size;
-    candidate.usable = size > 0;
-    if (!candidate.usable) {
-        return;
+bool ReadMemberCandidates(MemberPass& pass, bool withLines, const std::function<bool()>& goOn) {
+    std::vector<std::string> members;
+    for (const MoveCandidate* file : pass.files) {
+        members.push_back(file->member);
     }
-    const auto read = [&bytes](char* buffer, size_t count) {
-        return ReadFullStream(bytes, buffer, count);
+    const auto visit = [&](const std::vector<size_t>& which, treesource::ByteStream& bytes) {
+        if (!goOn()) {
+            return false;
+        }
+        MoveCandidate& first = *pass.files[which.front()];
+        ReadMemberCandidate(first, pass.archive->Facts(first.member)->size, bytes, withLines);
+        // Links that lead to the same member share what it gave.
+        for (size_t i = 1; i < which.size(); ++i) {
+            MoveCandidate& also = *pass.files[which[i]];
+            also.usable = first.usable;
+            also.size = first.size;
+            also.hashed = first.hashed;
+            also.contentHash = first.contentHash;
+            also.hasLines = first.hasLines;
+            also.lines = first.lines;
+        }
+        return true;
     };
-    if (size <= kMostSimilarBytes) {
-        TakeBytes(read, candidate, withLines);
-    } else {
-        candidate.hashed = HashLargeBytes(read, candidate);
-        candidate.usable = candidate.hashed;
-    }
+    // A member the archive could not be read as far as stays unusable, never paired.
+    int error = 0;
+    return pass.archive->ReadMembers(members, visit, error);
 }
 
 } // namespace engine

@@ -46,9 +46,15 @@ inline constexpr uint64_t kMostSimilarBytes = uint64_t(64) << 20;
 void ReadCandidate(MoveCandidate& candidate, bool withLines);
 void HashLargeCandidate(MoveCandidate& candidate);
 
-// The same for a member of an archive of that size, from its bytes as they stream by:
-// one of any size is hashed at once, as it cannot be read again cheaply.
-void ReadMemberCandidate(MoveCandidate& candidate, uint64_t size, treesource::ByteStream& bytes,
-                         bool withLines);
+// The candidates that are members of one archive, read in one more pass over it.
+struct MemberPass : ReaderPool::Job {
+    const treesource::ArchiveSource* archive = nullptr;
+    std::vector<MoveCandidate*> files;
+};
+
+// The same for the members of an archive, from their bytes as they stream by in one pass
+// over it: one of any size is hashed at once, as it cannot be read again cheaply. False
+// when goOn, asked before each member, said to stop.
+bool ReadMemberCandidates(MemberPass& pass, bool withLines, const std::function<bool()>& goOn);
 
 } // namespace engine

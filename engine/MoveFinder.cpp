@@ -135,52 +135,43 @@ private:
         }
     }
 
-    // The members of archives among the files, read in one more pass over each archive,
-    // in the archive's order (it cannot seek); they report their progress as they go.
-    bool ReadMembers(SideFiles& side, bool withLines) {
-        std::map<const treesource::ArchiveSource*, std::vector<MoveCandidate*>> byArchive;
-        for (MoveCandidate& file : side.files) {
-            if (file.archive != nullptr) {
-                byArchive[file.archive].push_back(&file);
+    // The members of archives among the files, by archive: each archive is read once
+    // more, in its own order (it cannot seek), for its members.
+    std::vector<MemberPass> MemberPasses() {
+        std::vector<MemberPass> passes;
+        std::map<const treesource::ArchiveSource*, size_t> passOf;
+        for (SideFiles* side : {&m_old, &m_new}) {
+            for (MoveCandidate& file : side->files) {
+                if (file.archive != nullptr) {
+                    const auto [place, added] = passOf.try_emplace(file.archive, passes.size());
+                    if (added) {
+                        passes.emplace_back().archive = file.archive;
+                    }
+                    passes[place->second].files.push_back(&file);
+                }
             }
         }
-        for (const auto& [archive, files] : byArchive) {
-            std::vector<std::string> members;
-            for (const MoveCandidate* file : files) {
-                members.push_back(file->member);
-            }
-            const auto visit = [&](const std::vector<size_t>& which,
-                                   treesource::ByteStream& bytes) {
-                MoveCandidate& first = *files[which.front()];
-                if (!MayRead(first.relPath)) {
-                    return false;
-                }
-                ReadMemberCandidate(first, archive->Facts(first.member)->size, bytes, withLines);
-                // Links that lead to the same member share what it gave.
-                for (size_t i = 1; i < which.size(); ++i) {
-                    MoveCandidate& also = *files[which[i]];
-                    also.usable = first.usable;
-                    also.size = first.size;
-                    also.hashed = first.hashed;
-                    also.contentHash = first.contentHash;
-                    also.hasLines = first.hasLines;
-                    also.lines = first.lines;
-                }
-                return true;
-            };
-            int error = 0;
-            if (!archive->ReadMembers(members, visit, error)) {
-                return false;
-            }
-        }
-        return true;
+        return passes;
     }
 
     // Every file is read by the readers, ahead of the progress reports, which follow the
-    // files in their order; then only the usable ones are kept.
+    // files in their order (an archive's members once it is read); then only the usable
+    // ones are kept.
     bool ReadAll() {
         {
             const bool withLines = m_similarity < 100;
+            // The archives are read at once, each by a reader of its own.
+            std::vector<MemberPass> passes = MemberPasses();
+            ReaderPool archives(
+                static_cast<unsigned>(std::min<size_t>(m_readers, passes.size())),
+                [withLines](ReaderPool::Job& job, const std::function<bool()>& goOn) {
+                    return ReadMemberCandidates(static_cast<MemberPass&>(job), withLines, goOn);
+                },
+                1);
+            for (MemberPass& pass : passes) {
+                archives.Submit(pass);
+            }
+            archives.Flush();
             ReaderPool pool(m_readers, [withLines](ReaderPool::Job& job, const auto&) {
                 ReadCandidate(static_cast<MoveCandidate&>(job), withLines);
                 return true;
@@ -193,12 +184,17 @@ private:
                 }
             }
             pool.Flush();
-            for (SideFiles* side : {&m_old, &m_new}) {
-                if (!ReadMembers(*side, withLines)) {
+            const std::function<bool()> keepGoing = [this] { return MayGoOn(m_host); };
+            for (MemberPass& pass : passes) {
+                if (!archives.Await(pass, keepGoing)) {
                     return false;
                 }
+                for (const MoveCandidate* file : pass.files) {
+                    if (!MayRead(file->relPath)) {
+                        return false;
+                    }
+                }
             }
-            const std::function<bool()> keepGoing = [this] { return MayGoOn(m_host); };
             for (SideFiles* side : {&m_old, &m_new}) {
                 for (MoveCandidate& file : side->files) {
                     if (file.archive == nullptr &&

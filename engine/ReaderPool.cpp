@@ -9,14 +9,11 @@ namespace {
 // How long Await sleeps between two questions to keepGoing.
 constexpr std::chrono::milliseconds kAskEvery{1};
 
-// Fewer queued jobs than this are done sooner by the run's thread than by readers
-// started for them.
-constexpr size_t kWorthStarting = 64;
-
 } // namespace
 
 // One reader is the run's own thread.
-ReaderPool::ReaderPool(unsigned readers, Work work) : m_work(std::move(work)), m_readers(readers) {
+ReaderPool::ReaderPool(unsigned readers, Work work, size_t worthStarting)
+    : m_work(std::move(work)), m_readers(readers), m_worthStarting(worthStarting) {
     m_readersGoOn = [this] {
         return !m_stopping.load(std::memory_order_relaxed) &&
                !m_dropping.load(std::memory_order_relaxed);
@@ -56,7 +53,7 @@ void ReaderPool::Flush() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         wake = m_idle > 0 && m_unflushed > 0;
-        if (Threaded() && !Started() && m_queue.size() >= kWorthStarting) {
+        if (Threaded() && !Started() && m_queue.size() >= m_worthStarting) {
             m_threads.reserve(m_readers);
             for (unsigned i = 0; i < m_readers; ++i) {
                 m_threads.emplace_back([this] { Read(); });

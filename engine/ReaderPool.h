@@ -23,7 +23,11 @@ public:
     // false (its answer is then incomplete).
     using Work = std::function<bool(Job& job, const std::function<bool()>& keepGoing)>;
 
-    ReaderPool(unsigned readers, Work work);
+    // Fewer queued jobs than this are done sooner by the run's thread than by readers
+    // started for them (jobs of a few files each); a pool of long jobs starts at fewer.
+    static constexpr size_t kWorthStarting = 64;
+
+    ReaderPool(unsigned readers, Work work, size_t worthStarting = kWorthStarting);
     // Stops the readers at their next check and waits for them: no thread and no open
     // file outlives the pool.
     ~ReaderPool();
@@ -57,6 +61,7 @@ private:
 
     Work m_work;
     unsigned m_readers;
+    size_t m_worthStarting;
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::condition_variable m_finished;

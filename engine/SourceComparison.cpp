@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <unordered_set>
 
 namespace engine {
@@ -277,18 +278,35 @@ treesource::ArchiveSource::Options ArchiveOptions(const RunRequest& request, siz
     return options;
 }
 
-// The root of a side as a tree: an archive is kept in trees, a folder given to folder.
+// The root of a side read as an archive, on a thread of its own when the run may read
+// in parallel; none for a folder.
+std::future<std::unique_ptr<treesource::ArchiveSource>> ReadRootArchive(const RunRequest& request,
+                                                                        Side side) {
+    const bool parallel = ChooseReaders(request.jobs, request.roots) > 1;
+    return std::async(parallel ? std::launch::async : std::launch::deferred,
+                      [&request, side]() -> std::unique_ptr<treesource::ArchiveSource> {
+                          const std::string& root = request.Root(side);
+                          if (!treesource::IsArchive(root)) {
+                              return nullptr;
+                          }
+                          return std::make_unique<treesource::ArchiveSource>(
+                              root, ArchiveOptions(request, 1));
+                      });
+}
+
+// The root of a side as a tree: an archive, once read, is kept in trees, a folder given
+// to folder.
 const TreeSource& OpenRoot(const RunRequest& request, RunHost& host, Side side, RunTrees& trees,
+                           std::future<std::unique_ptr<treesource::ArchiveSource>> reading,
                            std::unique_ptr<TreeSource>& folder) {
     const std::string& root = request.Root(side);
     SetStatus(host, Progress{RunPass::Scan, root});
-    if (!treesource::IsArchive(root)) {
+    std::unique_ptr<treesource::ArchiveSource> read = reading.get();
+    if (read == nullptr) {
         folder = std::make_unique<treesource::FolderSource>(root, request.ignoreLineEnds);
         return *folder;
     }
-    const treesource::ArchiveSource& archive =
-        trees.Keep(side, std::string(),
-                   std::make_unique<treesource::ArchiveSource>(root, ArchiveOptions(request, 1)));
+    const treesource::ArchiveSource& archive = trees.Keep(side, std::string(), std::move(read));
     NoteArchiveTrouble(host, side, root, std::string(), archive);
     return archive;
 }
@@ -328,8 +346,13 @@ RunResult CompareSources(const RunRequest& request, RunHost& host, RunTrees& tre
     host.m_quitSeen = false;
     std::unique_ptr<TreeSource> newFolder;
     std::unique_ptr<TreeSource> oldFolder;
-    const TreeSource& newTree = OpenRoot(request, host, Side::New, trees, newFolder);
-    const TreeSource& oldTree = OpenRoot(request, host, Side::Old, trees, oldFolder);
+    // Two archives are read at once.
+    auto newReading = ReadRootArchive(request, Side::New);
+    auto oldReading = ReadRootArchive(request, Side::Old);
+    const TreeSource& newTree =
+        OpenRoot(request, host, Side::New, trees, std::move(newReading), newFolder);
+    const TreeSource& oldTree =
+        OpenRoot(request, host, Side::Old, trees, std::move(oldReading), oldFolder);
     return CompareSources(request, host, newTree, oldTree);
 }
 

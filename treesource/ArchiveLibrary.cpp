@@ -66,9 +66,9 @@ DIRSIFT_PASS_ON(int, archive_read_support_format_zip, ARCHIVE_FATAL, (archive * 
 DIRSIFT_PASS_ON(int, archive_read_open_filename, ARCHIVE_FATAL,
                 (archive * a, const char* path, size_t block), a, path, block)
 DIRSIFT_PASS_ON(int, archive_read_open, ARCHIVE_FATAL,
-                (archive * a, void* client, archive_open_callback* opener,
-                 archive_read_callback* reader, archive_close_callback* closer),
-                a, client, opener, reader, closer)
+                (archive * a, void* data, archive_open_callback* open, archive_read_callback* read,
+                 archive_close_callback* close),
+                a, data, open, read, close)
 DIRSIFT_PASS_ON(int, archive_read_next_header, ARCHIVE_FATAL,
                 (archive * a, archive_entry** entry), a, entry)
 DIRSIFT_PASS_ON(la_ssize_t, archive_read_data, -1, (archive * a, void* buffer, size_t size),

@@ -1,4 +1,5 @@
 #include "platform/BatchMergeCopy.h"
+#include "tests/platform/MergeFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +67,34 @@ TEST_F(BatchMergeCopyTest, StopTakesEffectBetweenTwoFiles) {
     EXPECT_EQ(results[0].result.outcome, MergeOutcome::Copied);
     EXPECT_EQ(readFile(m_temp / "merge/a.c"), "a new\n");
     EXPECT_FALSE(std::filesystem::exists(m_temp / "merge/sub/c.c"));
+}
+
+// A batch killed (SIGKILL, nothing of it runs after) in the middle of its second file, at
+// its steps from the held directory to the complete temporary file: the file before it is
+// new, that file and the one after are as they were, and nothing half-written stands
+// anywhere in the merge tree.
+TEST_F(BatchMergeCopyTest, AKillInTheMiddleLeavesEveryFileWhole) {
+    makeFile(m_temp / "new/d.c", "d new\n");
+    const std::vector<BatchFile> files = {{m_temp / "new/a.c", "/a.c"},
+                                          {m_temp / "new/d.c", "/d.c"},
+                                          {m_temp / "new/sub/c.c", "/sub/c.c"}};
+    for (const MergeStep killedAt :
+         {MergeStep::DirectoryHeld, MergeStep::DataWritten, MergeStep::BeforeRename}) {
+        SCOPED_TRACE(static_cast<int>(killedAt));
+        std::filesystem::remove_all(m_temp / "merge");
+        makeFile(m_temp / "merge/a.c", "a mine\n");
+        makeFile(m_temp / "merge/d.c", "d mine\n");
+        int seen = 0;
+        ASSERT_TRUE(KillAtStep([&](MergeStep step) { return step == killedAt && ++seen == 2; },
+                               [&](const MergeCopyCalls& calls) {
+                                   BatchMergeCopy(files, m_temp / "merge", calls).Finish();
+                               }))
+            << "the child ended before the second file";
+        EXPECT_EQ(Tree(m_temp / "merge"), "/a.c = a new\n\n/d.c = d mine\n\n");
+    }
+    // The next batch finds nothing in its way.
+    BatchMergeCopy again(files, m_temp / "merge");
+    again.Finish();
+    EXPECT_EQ(Tree(m_temp / "merge"),
+              "/a.c = a new\n\n/d.c = d new\n\n/sub\n/sub/c.c = c new\n\n");
 }

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -63,6 +64,38 @@ Mount::~Mount() {
     if (m_ok) {
         ::umount2(m_dir.c_str(), MNT_DETACH);
     }
+}
+
+bool KillAtStep(const std::function<bool(platform::MergeStep)>& stopsAt,
+                const std::function<void(const platform::MergeCopyCalls& calls)>& work,
+                platform::MergeCopyCalls calls) {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        calls.atStep = [&](platform::MergeStep step) {
+            if (stopsAt(step)) {
+                (void)!::write(ready[1], "y", 1);
+                for (;;) {
+                    ::pause();
+                }
+            }
+            return 0;
+        };
+        work(calls);
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    const bool reached = child > 0 && ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    if (child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return reached;
 }
 
 int AsNobody(const std::function<int()>& work) {

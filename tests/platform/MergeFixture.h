@@ -31,6 +31,13 @@ private:
     bool m_ok = false;
 };
 
+// Runs work in a child process and kills it with SIGKILL, so that nothing of it runs
+// after, once the calls it is given have come to a step that stopsAt picks: there the
+// child waits to be killed. False when the child never came to such a step.
+bool KillAtStep(const std::function<bool(platform::MergeStep)>& stopsAt,
+                const std::function<void(const platform::MergeCopyCalls& calls)>& work,
+                platform::MergeCopyCalls calls = {});
+
 // Runs work as the ordinary user nobody in a child process, since root writes past every
 // mode; the child's exit code is what work returns (0 to 125).
 int AsNobody(const std::function<int()>& work);

@@ -10,11 +10,9 @@
 #include <optional>
 #include <string>
 
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::MergeCopyCalls;
@@ -230,31 +228,11 @@ TEST_F(MergeCopyTest, StaleTemporaryFilesOfTheDirectoryGoAtTheNextCopy) {
 TEST_F(MergeCopyTest, AKilledCopysNamedFileGoesAtTheNextCopy) {
     makeFile(m_dir / "merge/src/b.c", "merged b");
     makeFile(m_dir / "new/src/b.c", "new b");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        MergeCopyCalls calls;
-        calls.naming = Naming::NamedOnly;
-        calls.atStep = [&](MergeStep step) {
-            if (step == MergeStep::BeforeRename) {
-                (void)!::write(ready[1], "y", 1);
-                for (;;) {
-                    ::pause();
-                }
-            }
-            return 0;
-        };
-        Copy("/src/b.c", calls);
-        ::_exit(1);
-    }
-    ::close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    MergeCopyCalls named;
+    named.naming = Naming::NamedOnly;
+    ASSERT_TRUE(KillAtStep([](MergeStep step) { return step == MergeStep::BeforeRename; },
+                           [this](const MergeCopyCalls& calls) { Copy("/src/b.c", calls); },
+                           named));
     const std::string killed = Tree(m_dir / "merge/src");
     EXPECT_NE(killed.find("/.b.c.dirsift-tmp."), std::string::npos) << killed;
     ASSERT_EQ(Copy("/src/a.c").outcome, MergeOutcome::Copied);

@@ -72,12 +72,19 @@ int RunCompareApp(int argc, char** argv, const std::vector<std::string>& dirs,
     }
     if (!quitEarly && !dirs.empty()) {
         // Started from the event loop, so the window is up and painted while it runs.
+        if (quitWhenDone) {
+            QObject::connect(
+                &dlg, &CCompareDlg::comparisonEnded, &dlg,
+                [&] {
+                    interrupted = dlg.LastOutcome() == RunOutcome::Interrupted;
+                    unreadable = !dlg.m_result.unreadable.empty();
+                    dlg.close();
+                },
+                Qt::SingleShotConnection);
+        }
         QTimer::singleShot(0, &dlg, [&, quitWhenDone] {
-            const std::optional<RunOutcome> outcome = dlg.StartWith(dirs, std::move(early));
-            if (quitWhenDone) {
-                refused = outcome ? 0 : kRefusedExit;
-                interrupted = outcome == RunOutcome::Interrupted;
-                unreadable = !dlg.m_result.unreadable.empty();
+            if (!dlg.StartWith(dirs, std::move(early)) && quitWhenDone) {
+                refused = kRefusedExit;
                 dlg.close();
             }
         });

@@ -285,8 +285,8 @@ void CCompareDlg::UpdateMergeControls() {
     ui::FindControl(*this, res::IDC_BROWSE_MERGE)->setEnabled(m_useMerge != 0);
 }
 
-std::optional<RunOutcome> CCompareDlg::StartWith(const std::vector<std::string>& dirs,
-                                                 std::unique_ptr<BackgroundRun> early) {
+bool CCompareDlg::StartWith(const std::vector<std::string>& dirs,
+                            std::unique_ptr<BackgroundRun> early) {
     std::string* members[] = {&m_newEntry, &m_oldEntry, &m_mergeDir};
     for (size_t i = 0; i < dirs.size() && i < 3; ++i) {
         *members[i] = dirs[i];
@@ -297,25 +297,20 @@ std::optional<RunOutcome> CCompareDlg::StartWith(const std::vector<std::string>&
     UpdateData(false);
     UpdateMergeControls();
     if (dirs.size() < 2) {
-        return std::nullopt;
+        return false;
     }
     m_lastOutcome.reset();
     m_earlyRun = std::move(early);
     OnStart();
     m_earlyRun.reset(); // a refused Start leaves no run behind
-    return m_lastOutcome;
+    return m_work.IsRunning();
 }
 
 void CCompareDlg::done(int result) {
-    if (m_inStart) {
+    if (m_work.IsRunning()) {
         m_closePending = true;
         m_pendingResult = result;
-        if (m_followedRun) {
-            m_followedRun->RequestQuit();
-        }
-        if (m_followedMerge) {
-            m_followedMerge->RequestStop();
-        }
+        m_work.Quit();
         return;
     }
     ui::SavePlacement(*this, kPlacementName);

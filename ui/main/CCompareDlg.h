@@ -6,10 +6,12 @@
 #include "platform/BatchMergeCopy.h"
 #include "ui/common/DialogUnits.h"
 #include "treemerge/BackgroundTreeMerge.h"
+#include "ui/common/WorkController.h"
 
 #include <QDialog>
 #include <QIcon>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +31,9 @@ extern std::string s_lastFolder;
 
 // The main window, dialog 102: the three directory inputs with their histories, Start
 // and Stop, the status line, the result list and the report. Each Start makes a run on
-// a thread of its own (BackgroundRun) and follows it.
+// a thread of its own (BackgroundRun) and returns; the window's one WorkController follows
+// the run, a tree merge or a copy of several files, one at a time, and its end sets the
+// window.
 class CCompareDlg : public QDialog {
     Q_OBJECT
 public:
@@ -40,12 +44,17 @@ public:
     static QIcon ProgramIcon();
 
     // Fills the entries from the command line (new, old, then merge with "指定する"
-    // ticked) and, with at least two, runs the comparison as Start does. How the run
-    // ended, or nothing when no comparison ran. An early run, started on the same
+    // ticked) and, with at least two, starts the comparison as Start does; whether a
+    // comparison started (comparisonEnded() follows). An early run, started on the same
     // directories before the window was built, is followed instead of making a new one
     // when it is the run Start would make; it is ended otherwise.
-    std::optional<engine::RunOutcome> StartWith(const std::vector<std::string>& dirs,
-                                        std::unique_ptr<engine::BackgroundRun> early = nullptr);
+    bool StartWith(const std::vector<std::string>& dirs,
+                   std::unique_ptr<engine::BackgroundRun> early = nullptr);
+
+    // How the last comparison ended, once one has.
+    std::optional<engine::RunOutcome> LastOutcome() const { return m_lastOutcome; }
+    // The window's work (a run, a tree merge, a copy of several files) while it runs.
+    const ui::WorkController& Work() const { return m_work; }
 
     // The kind and relative path of the selected result entry; nothing when none is.
     std::optional<engine::ResultEntry> SelectedResult() const;
@@ -69,6 +78,7 @@ public:
     // The folder picker; the picked directory, or "" when cancelled.
     std::string BrowseForFolder();
 
+    // Starts the comparison of the entries and returns; comparisonEnded() when it has ended.
     void OnStart();
     void OnStop();
     // "すべてマージ…", after a run with a merge folder: the whole release merged into the
@@ -151,15 +161,22 @@ public:
     int m_useMerge = 0;
     QIcon m_hIcon;
 
+signals:
+    // A comparison has ended and the window shows its end.
+    void comparisonEnded();
+
 protected:
-    // A close while a comparison runs ends the run; it takes effect when Start has
-    // returned.
+    // A close while work runs ends the work (a run as a quit, a merge or a copy after the
+    // file it is at); it takes effect at the work's end.
     void done(int result) override;
     // Starts the run of a Start press; a test's window watches the run through it.
     virtual std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request);
     // Starts a tree merge of the last run's results; a test's window watches it through it.
     virtual std::unique_ptr<treemerge::BackgroundTreeMerge>
     StartTreeMerge(const engine::RunResult& run, bool dryRun);
+    // Starts the copy of several files; a test's window holds it through it.
+    virtual std::unique_ptr<platform::BatchMergeCopy>
+    StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot);
     // Return in a folder field starts the run, on a result entry it opens the viewer, on a
     // push button it presses it; Escape is Stop during a run. Neither key closes the window.
     void keyPressEvent(QKeyEvent* event) override;
@@ -186,7 +203,7 @@ private:
     void FillResultList();
     std::vector<platform::BatchFile> FilesToCopy() const;
     bool CanCopySelection();
-    void OnBatchCopyEnded(QProgressDialog* progress);
+    void OnBatchCopyEnded(size_t total, const std::vector<platform::BatchFileResult>& results);
     void ShowError(const QString& text);
     void OnQuitRequest();
 
@@ -194,22 +211,24 @@ private:
     void ShowRootsInTitle();
     void ShowPlainTitle();
     std::unique_ptr<engine::BackgroundRun> RunFor(engine::RunRequest request);
-    engine::RunResult Follow(engine::BackgroundRun& run);
+    void OnRunEnded(engine::RunResult result);
+    // The close asked for during the work, now that it has ended; whether there was one.
+    bool CloseIfPending();
     // The commands on a run's results, after a run that was not stopped.
     void EnableResultCommands();
-    treemerge::TreeMergeResult FollowTreeMerge(bool dryRun);
+    void FollowTreeMerge(bool dryRun, std::function<void(treemerge::TreeMergeResult)> ended);
+    void OnMergeCounted(const treemerge::TreeMergeResult& counted);
+    void OnMergeAllEnded(const treemerge::TreeMergeResult& merged);
     bool AskMergeAll(const treemerge::ActionCounts& counts);
 
     QLabel* m_status;
-    bool m_inStart = false; // from the history update to the end of OnStart
     bool m_quitRequested = false;
     std::optional<engine::RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
+    // A close asked for while work ran, and its result.
     bool m_closePending = false;
     bool m_titleShowsRoots = false;
     int m_pendingResult = QDialog::Rejected;
     // The command line's run, started before the window, until Start takes it over.
     std::unique_ptr<engine::BackgroundRun> m_earlyRun;
-    engine::BackgroundRun* m_followedRun = nullptr; // the run while Start follows it
-    std::unique_ptr<platform::BatchMergeCopy> m_batchCopy; // while files are copied
-    treemerge::BackgroundTreeMerge* m_followedMerge = nullptr; // the tree merge followed
+    ui::WorkController m_work;
 };

@@ -15,14 +15,10 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QProgressDialog>
-#include <QTimer>
 
 using namespace engine;
 
 namespace {
-
-// As often as the status line follows a run.
-constexpr int kProgressIntervalMs = 25;
 
 // Why a file of the batch was not copied, on one line.
 QString FailureText(const platform::BatchFileResult& file, const std::string& target) {
@@ -49,8 +45,8 @@ std::vector<platform::BatchFile> CCompareDlg::FilesToCopy() const {
 }
 
 bool CCompareDlg::CanCopySelection() {
-    return TakeOverMerge() && m_useMerge && !ui::WithoutLeadingBlanks(m_mergeDir).empty() &&
-           !m_batchCopy && !FilesToCopy().empty();
+    return !m_work.IsRunning() && TakeOverMerge() && m_useMerge &&
+           !ui::WithoutLeadingBlanks(m_mergeDir).empty() && !FilesToCopy().empty();
 }
 
 void CCompareDlg::OnCopySelectionToMerge() {
@@ -73,40 +69,43 @@ void CCompareDlg::OnCopySelectionToMerge() {
                            tr("コピー")) != ui::MessageAnswer::Yes) {
         return;
     }
-    // Members of an archive root are copied out of the archive.
-    m_batchCopy = std::make_unique<platform::BatchMergeCopy>(
-        std::move(files), mergeRoot, platform::MergeCopyCalls{},
-        [](const platform::BatchFile& file, const std::string& root,
-           const platform::MergeCopyCalls& calls) {
-            return engine::CopyToMergeFrom(file.source, root, file.relPath, true, calls);
-        });
+    const size_t total = files.size();
     // Window-modal: the main window takes no input meanwhile, yet no loop runs in here.
     auto* progress = new QProgressDialog(tr("マージディレクトリへコピーしています…"), tr("中止"), 0,
-                                         static_cast<int>(m_batchCopy->Total()), this);
+                                         static_cast<int>(total), this);
     progress->setObjectName(QStringLiteral("batchCopyProgress"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setAutoReset(false);
     progress->setAutoClose(false);
     progress->setMinimumDuration(0);
-    connect(progress, &QProgressDialog::canceled, this, [this] { m_batchCopy->RequestStop(); });
-    auto* poll = new QTimer(progress);
-    connect(poll, &QTimer::timeout, progress,
-            [this, progress] { progress->setValue(static_cast<int>(m_batchCopy->Done())); });
-    poll->start(kProgressIntervalMs);
+    connect(progress, &QProgressDialog::canceled, &m_work, &ui::WorkController::Stop);
+    m_work.Start([this, &files, &mergeRoot] { return StartBatchCopy(std::move(files), mergeRoot); },
+                 [progress](platform::BatchMergeCopy& batch) {
+                     progress->setValue(static_cast<int>(batch.Done()));
+                 },
+                 [this, progress, total](std::vector<platform::BatchFileResult> results) {
+                     delete progress;
+                     OnBatchCopyEnded(total, results);
+                 });
     progress->open();
-    m_batchCopy->OnFinished([this, progress] {
-        QMetaObject::invokeMethod(
-            this, [this, progress] { OnBatchCopyEnded(progress); }, Qt::QueuedConnection);
-    });
     PromoteHistory(*m_mergeCombo, platform::kMergeHistorySection, mergeRoot);
 }
 
+std::unique_ptr<platform::BatchMergeCopy>
+CCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) {
+    // Members of an archive root are copied out of the archive.
+    return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot,
+                                                      platform::MergeCopyCalls{},
+                                                      engine::CopyBatchFileToMerge);
+}
+
 // What was copied, whether a stop left files untried, and each file that failed and why.
-void CCompareDlg::OnBatchCopyEnded(QProgressDialog* progress) {
-    const size_t total = m_batchCopy->Total();
-    const std::vector<platform::BatchFileResult> results = m_batchCopy->Finish();
-    m_batchCopy.reset();
-    delete progress;
+void CCompareDlg::OnBatchCopyEnded(size_t total,
+                                   const std::vector<platform::BatchFileResult>& results) {
+    // A close waited for the file being copied; nobody is there to read a summary.
+    if (CloseIfPending()) {
+        return;
+    }
     const std::string mergeRoot = ui::WithoutLeadingBlanks(m_mergeDir);
     QStringList failures;
     size_t copied = 0;

@@ -7,60 +7,48 @@
 #include "ui/main/MergeAllTexts.h"
 #include "ui/main/RunTexts.h"
 
-#include <QEventLoop>
 #include <QLabel>
-#include <QTimer>
 
 using namespace engine;
 using namespace treemerge;
 
-namespace {
-
-// As the run's status line: about the frame rate of a display.
-constexpr int kStatusIntervalMs = 25;
-
-} // namespace
-
 void CCompareDlg::OnMergeAll() {
-    if (m_inStart || !m_result.HasMerge()) {
+    if (m_work.IsRunning() || !m_result.HasMerge()) {
         return;
     }
-    m_inStart = true;
     LockForRun(true);
     // Counted first, by a pass that writes nothing, so that the question names them.
-    const TreeMergeResult counted = FollowTreeMerge(true);
+    FollowTreeMerge(true, [this](TreeMergeResult counted) { OnMergeCounted(counted); });
+}
+
+void CCompareDlg::OnMergeCounted(const TreeMergeResult& counted) {
     const ActionCounts counts = counted.Counts();
     const bool toDo = counts.copied + counts.merged + counts.trashed > 0;
-    const bool asked = !counted.stopped && !m_closePending && toDo && AskMergeAll(counts);
-    std::optional<TreeMergeResult> merged;
-    if (asked && !m_closePending) {
-        merged = FollowTreeMerge(false);
+    if (!counted.stopped && !m_closePending && toDo && AskMergeAll(counts)) {
+        FollowTreeMerge(false, [this](TreeMergeResult merged) { OnMergeAllEnded(merged); });
+        return;
     }
     LockForRun(false);
     EnableResultCommands();
-    m_inStart = false;
-    if (m_closePending) {
-        m_closePending = false;
-        done(m_pendingResult);
+    if (CloseIfPending()) {
         return;
     }
-    if (counted.stopped) {
-        m_status->setText(ui::EndText(RunOutcome::Stopped));
-        return;
-    }
-    if (!toDo) {
-        m_status->setText(ui::EndText(RunOutcome::Completed));
+    m_status->setText(ui::EndText(counted.stopped ? RunOutcome::Stopped : RunOutcome::Completed));
+    if (!counted.stopped && !toDo) {
         ui::ShowMessageBox(this, ui::MergeAllSummary(counted), ui::MessageIcon::Information);
+    }
+}
+
+void CCompareDlg::OnMergeAllEnded(const TreeMergeResult& merged) {
+    LockForRun(false);
+    EnableResultCommands();
+    if (CloseIfPending()) {
         return;
     }
-    if (!merged) {
-        m_status->setText(ui::EndText(RunOutcome::Completed));
-        return;
-    }
-    m_status->setText(merged->stopped ? ui::EndText(RunOutcome::Stopped)
-                                      : ui::WordsText(CountsText(merged->Counts())));
-    ui::ShowMessageBox(this, ui::MergeAllSummary(*merged),
-                       merged->Counts().AllMerged() && !merged->stopped
+    m_status->setText(merged.stopped ? ui::EndText(RunOutcome::Stopped)
+                                     : ui::WordsText(CountsText(merged.Counts())));
+    ui::ShowMessageBox(this, ui::MergeAllSummary(merged),
+                       merged.Counts().AllMerged() && !merged.stopped
                            ? ui::MessageIcon::Information
                            : ui::MessageIcon::Warning);
     // The list shows what the merge tree holds now.
@@ -81,21 +69,12 @@ std::unique_ptr<BackgroundTreeMerge> CCompareDlg::StartTreeMerge(const RunResult
 }
 
 // The window serves its input while the merge goes on on its own thread, as during a run.
-TreeMergeResult CCompareDlg::FollowTreeMerge(bool dryRun) {
-    const std::unique_ptr<BackgroundTreeMerge> merge = StartTreeMerge(m_result, dryRun);
-    m_followedMerge = merge.get();
-    auto showLatest = [this, &merge, dryRun] {
-        if (std::optional<TreeMergeProgress> progress = merge->TakeProgress()) {
-            m_status->setText(ui::MergeAllProgressText(*progress, dryRun));
-        }
-    };
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, showLatest);
-    poll.start(kStatusIntervalMs);
-    QEventLoop loop;
-    merge->OnFinished(
-        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
-    loop.exec();
-    m_followedMerge = nullptr;
-    return merge->Finish();
+void CCompareDlg::FollowTreeMerge(bool dryRun, std::function<void(TreeMergeResult)> ended) {
+    m_work.Start([this, dryRun] { return StartTreeMerge(m_result, dryRun); },
+                 [this, dryRun](BackgroundTreeMerge& merge) {
+                     if (std::optional<TreeMergeProgress> progress = merge.TakeProgress()) {
+                         m_status->setText(ui::MergeAllProgressText(*progress, dryRun));
+                     }
+                 },
+                 std::move(ended));
 }

@@ -60,6 +60,10 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
     if (!listRect.contains(cursor)) {
         return false;
     }
+    // The list's commands wait for the window's work to end.
+    if (m_work.IsRunning()) {
+        return true;
+    }
     // A press on an entry selects it, so the menu is for the entry under the cursor; below
     // the last entry it acts on the one already selected.
     // A press on a row of the selection keeps the selection, for the copy of several files.
@@ -100,7 +104,7 @@ bool CCompareDlg::PreTranslateRightButton(const QPoint& cursor) {
 
 void CCompareDlg::OnProperties() {
     const std::optional<ResultEntry> entry = SelectedResult();
-    if (!entry || !TakeOverMerge()) {
+    if (m_work.IsRunning() || !entry || !TakeOverMerge()) {
         return;
     }
     // The merge directory is not required to exist: the copy creates it.

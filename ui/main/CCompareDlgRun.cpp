@@ -14,11 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
-#include <QTimer>
 
 using namespace engine;
 
@@ -28,12 +26,13 @@ namespace {
 constexpr int kLockedDuringRun[] = {res::IDC_START,    res::IDC_BROWSE_NEW, res::IDC_BROWSE_OLD,
                                     res::IDC_SETTINGS, res::IDC_NEW_DIR,    res::IDC_OLD_DIR};
 
-// About the frame rate of a display: more often would only repaint unseen texts.
-constexpr int kStatusIntervalMs = 25;
-
 } // namespace
 
 void CCompareDlg::OnStart() {
+    // One piece of work at a time: Start is locked meanwhile, and the keys that press it too.
+    if (m_work.IsRunning()) {
+        return;
+    }
     // A text too long for a path is refused with the validation message, never run on
     // the entries of an earlier take-over.
     if (!UpdateData(true)) {
@@ -59,27 +58,44 @@ void CCompareDlg::OnStart() {
         ShowError(ui::RefusalText(*refusal, entries));
         return;
     }
-    m_inStart = true;
     PromoteRoots();
     LockForRun(true);
     m_resultPane->Clear();
     ShowPlainTitle();
     m_status->setText(ui::ProgressText(Progress{}));
-    m_result = Follow(*RunFor(std::move(request)));
+    // The window serves its input as always while the run goes on on its own thread; the
+    // status line takes the run's latest progress at the pace of the display.
+    m_work.Start([this, &request] { return RunFor(std::move(request)); },
+                 [this](BackgroundRun& run) {
+                     if (std::optional<Progress> progress = run.TakeProgress()) {
+                         m_status->setText(ui::ProgressText(*progress));
+                     }
+                 },
+                 [this](RunResult result) { OnRunEnded(std::move(result)); });
+}
+
+void CCompareDlg::OnRunEnded(RunResult result) {
+    m_result = std::move(result);
     m_lastOutcome = m_result.outcome;
     LockForRun(false);
-    // The end's text, the controls and the list come up in one paint, once Start returns.
+    // The end's text, the controls and the list come up in one paint.
     m_status->setText(ui::EndText(m_result.outcome));
     if (m_result.outcome != RunOutcome::Stopped) {
         EnableResultCommands();
         FillResultList();
         ShowRootsInTitle();
     }
-    m_inStart = false;
-    if (m_closePending) {
-        m_closePending = false;
-        done(m_pendingResult);
+    emit comparisonEnded();
+    CloseIfPending();
+}
+
+bool CCompareDlg::CloseIfPending() {
+    if (!m_closePending) {
+        return false;
     }
+    m_closePending = false;
+    done(m_pendingResult);
+    return true;
 }
 
 void CCompareDlg::EnableResultCommands() {
@@ -103,12 +119,7 @@ void CCompareDlg::LockForRun(bool running) {
 }
 
 void CCompareDlg::OnStop() {
-    if (m_followedRun) {
-        m_followedRun->RequestStop();
-    }
-    if (m_followedMerge) {
-        m_followedMerge->RequestStop();
-    }
+    m_work.Stop();
 }
 
 std::unique_ptr<BackgroundRun> CCompareDlg::StartRun(RunRequest request) {
@@ -124,27 +135,6 @@ std::unique_ptr<BackgroundRun> CCompareDlg::RunFor(RunRequest request) {
     }
     early.reset();
     return StartRun(std::move(request));
-}
-
-// The window serves its input as always while the run goes on on its own thread; the
-// status line takes the run's latest progress at the pace of the display.
-RunResult CCompareDlg::Follow(BackgroundRun& run) {
-    m_followedRun = &run;
-    auto showLatest = [this, &run] {
-        if (std::optional<Progress> progress = run.TakeProgress()) {
-            m_status->setText(ui::ProgressText(*progress));
-        }
-    };
-    showLatest();
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, showLatest);
-    poll.start(kStatusIntervalMs);
-    QEventLoop loop;
-    run.OnFinished(
-        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
-    loop.exec();
-    m_followedRun = nullptr;
-    return run.Finish();
 }
 
 void CCompareDlg::FillResultList() {

@@ -1,13 +1,15 @@
 #include "ui/merge/OpenMergeView.h"
 
+#include "platform/EndCallback.h"
 #include "platform/ReadFailure.h"
 #include "ui/common/Interaction.h"
 #include "ui/common/TextConversion.h"
+#include "ui/common/WorkController.h"
 #include "ui/merge/CMergeViewDlg.h"
 #include "ui/viewer/DiffDocument.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QPointer>
 #include <QWidget>
 
 #include <thread>
@@ -30,30 +32,68 @@ QString UnmergedText(const PreparedMerge& merge) {
         .arg(ui::NameDisplayText(path), viewer::ReadFailureText(platform::WhyNotRead(path)));
 }
 
-void OpenMergeView(QWidget* parent, const MergePaths& paths) {
-    PreparedMerge merge;
-    {
-        QEventLoop loop;
-        if (parent != nullptr) {
-            parent->setEnabled(false);
-        }
-        std::jthread preparing([&] {
-            merge = PrepareMerge(paths);
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        // The merge's end quits the loop; whatever else ends it first (the program's
-        // exit), the thread's end is waited for before the block is left.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (parent != nullptr) {
-            parent->setEnabled(true);
+namespace {
+
+// The three files read and merged on a thread of their own, as a job of the window's work.
+class Preparation {
+public:
+    explicit Preparation(MergePaths paths)
+        : m_thread([this, paths = std::move(paths)] {
+              m_merge = PrepareMerge(paths);
+              m_end.Ended();
+          }) {}
+    ~Preparation() {
+        if (m_thread.joinable()) {
+            m_thread.join();
         }
     }
+    Preparation(const Preparation&) = delete;
+    Preparation& operator=(const Preparation&) = delete;
+
+    void OnFinished(std::function<void()> callback) { m_end.Set(std::move(callback)); }
+    PreparedMerge Finish() {
+        m_thread.join();
+        return std::move(m_merge);
+    }
+
+private:
+    PreparedMerge m_merge;
+    platform::EndCallback m_end;
+    std::thread m_thread;
+};
+
+void ShowMergeView(QWidget* parent, PreparedMerge merge) {
     if (!merge.Ready()) {
         ui::ShowMessageBox(parent, UnmergedText(merge), ui::MessageIcon::Error);
         return;
     }
     CMergeViewDlg dlg(std::move(merge), parent);
     dlg.exec();
+}
+
+} // namespace
+
+void OpenMergeView(QWidget* parent, ui::WorkController& work, const MergePaths& paths) {
+    const QPointer<QWidget> opener(parent);
+    const bool started =
+        work.Start([&paths] { return std::make_unique<Preparation>(paths); }, nullptr,
+                   [opener, alone = parent == nullptr](PreparedMerge merge) {
+                       if (alone) {
+                           ShowMergeView(nullptr, std::move(merge));
+                           return;
+                       }
+                       if (!opener) {
+                           return;
+                       }
+                       opener->setEnabled(true);
+                       // Closed meanwhile: nobody waits for the view.
+                       if (opener->isVisible()) {
+                           ShowMergeView(opener, std::move(merge));
+                       }
+                   });
+    if (started && parent != nullptr) {
+        parent->setEnabled(false);
+    }
 }
 
 } // namespace mergeview

@@ -83,6 +83,9 @@ void CMergePropertyDlg::OnInitDialog() {
 }
 
 void CMergePropertyDlg::OnCopyToMerge() {
+    if (m_work.IsRunning()) {
+        return;
+    }
     const std::string source = m_newRoot + m_relPath;
     const std::string target = m_mergeRoot + m_relPath;
     // One file under two names would be replaced by a copy of itself.
@@ -107,8 +110,12 @@ void CMergePropertyDlg::OnCopyToMerge() {
     if (!createLevels) {
         return;
     }
-    const platform::MergeResult result = CopyWhileServing(source, *createLevels);
-    if (const auto message = properties::MergeResultMessage(result, target)) {
+    StartCopy(source, *createLevels);
+}
+
+void CMergePropertyDlg::OnCopyEnded(const platform::MergeResult& result) {
+    ShowCopying(false);
+    if (const auto message = properties::MergeResultMessage(result, m_mergeRoot + m_relPath)) {
         ShowResult(*message);
         if (message->dialogStaysOpen && !m_closeAfterCopy) {
             return;
@@ -152,23 +159,27 @@ void CMergePropertyDlg::ShowResult(const properties::MergeMessage& message) {
 void CMergePropertyDlg::Quit() {
     m_quitting = true;
     done(QDialog::Rejected);
+    // Nobody waits for the dialog's work any more: its end is taken here, and closes it.
+    m_work.WaitAndHandOver();
 }
 
 // A multi-gigabyte copy takes minutes: meanwhile the dialog repaints and answers, as the
 // main window does during a run. The copy's question comes back to this thread.
-platform::MergeResult CMergePropertyDlg::CopyWhileServing(const std::string& source,
-                                                          bool createLevels) {
+void CMergePropertyDlg::StartCopy(const std::string& source, bool createLevels) {
     ShowCopying(true);
     platform::MergeCopyCalls calls;
     calls.atStep = m_copyStep;
-    const platform::MergeResult result = properties::CopyWhileServing(
-        [source, root = m_mergeRoot, relPath = m_relPath,
-         createLevels](const platform::MergeCopyCalls& given) {
-            return engine::CopyToMergeFrom(source, root, relPath, createLevels, given);
+    m_work.Start(
+        [&] {
+            return std::make_unique<properties::ServedMergeCopy>(
+                [source, root = m_mergeRoot, relPath = m_relPath,
+                 createLevels](const platform::MergeCopyCalls& given) {
+                    return engine::CopyToMergeFrom(source, root, relPath, createLevels, given);
+                },
+                calls,
+                [this](int reason) { return !m_quitting && AskReplaceWithoutBackup(reason); });
         },
-        calls, [this](int reason) { return !m_quitting && AskReplaceWithoutBackup(reason); });
-    ShowCopying(false);
-    return result;
+        nullptr, [this](platform::MergeResult result) { OnCopyEnded(result); });
 }
 
 bool CMergePropertyDlg::AskReplaceWithoutBackup(int reason) {
@@ -180,7 +191,6 @@ bool CMergePropertyDlg::AskReplaceWithoutBackup(int reason) {
 }
 
 void CMergePropertyDlg::ShowCopying(bool copying) {
-    m_copying = copying;
     if (copying) {
         m_closeAfterCopy.reset();
         m_enabledBeforeCopy.clear();
@@ -206,8 +216,9 @@ QString CMergePropertyDlg::CopyVerb() const {
                          : QCoreApplication::translate("CMergePropertyDlg", "コピー");
 }
 
+// The merge view's reading needs no dialog to wait for it: a close ends the dialog at once.
 void CMergePropertyDlg::done(int result) {
-    if (m_copying) {
+    if (m_work.Current<properties::ServedMergeCopy>() != nullptr) {
         m_closeAfterCopy = result;
         return;
     }
@@ -251,7 +262,8 @@ void CMergePropertyDlg::OnCompareOldMerge() {
 // A moved file: each file at its own path, the merge file where the dialog found it.
 void CMergePropertyDlg::OnMergeView() {
     m_openMergeView(
-        this, {m_newRoot + m_relPath, m_oldRoot + OldRelPath(), m_mergeRoot + m_mergeRelPath});
+        this, m_work,
+        {m_newRoot + m_relPath, m_oldRoot + OldRelPath(), m_mergeRoot + m_mergeRelPath});
 }
 
 const std::string& CMergePropertyDlg::OldRelPath() const {

@@ -2,6 +2,7 @@
 
 #include "merge3/MergeFiles.h"
 #include "platform/MergeCopy.h"
+#include "ui/common/WorkController.h"
 #include "ui/properties/MergeMessages.h"
 
 #include <QDialog>
@@ -33,14 +34,17 @@ public:
     std::string m_newRoot;
     std::string m_oldRoot;
     std::string m_mergeRoot;
-    // Opens the merge view on the three files, the dialog waiting under it; the merge view
-    // lives in a folder above this one, so whoever opens the dialog sets it.
-    std::function<void(QWidget* parent, const merge3::MergePaths& paths)> m_openMergeView;
+    // Opens the merge view on the three files, the dialog waiting under it, its reading done
+    // as the dialog's work; the merge view lives in a folder above this one, so whoever
+    // opens the dialog sets it.
+    std::function<void(QWidget* parent, ui::WorkController& work,
+                       const merge3::MergePaths& paths)>
+        m_openMergeView;
     // A seam for tests: runs at each step of the copy, on the copy's thread.
     std::function<int(platform::MergeStep)> m_copyStep;
 
-    // The copy runs on a thread of its own while the dialog serves its window; it returns
-    // when the copy has ended and its result has been shown.
+    // After its questions, the copy starts on a thread of its own and this returns; the
+    // dialog serves its window meanwhile, and the copy's end shows its result.
     void OnCopyToMerge();
     // The viewer on the new or the old file against the merge file, which
     // takes the old side; the dialog waits under it.
@@ -51,10 +55,12 @@ public:
     // A close during a copy waits for the copy's end and its message; so does a quit,
     // whose request to close the windows the dialog refuses meanwhile.
     void done(int result) override;
-    // The program is quitting: the dialog closes, a copy under way first goes to its end,
-    // and nothing waits for the user any more. The copy's result goes to standard error,
-    // its question is answered no.
+    // The program is quitting: the dialog closes, a copy under way first goes to its end
+    // (waited for here), and nothing waits for the user any more. The copy's result goes
+    // to standard error, its question is answered no.
     void Quit();
+    // The dialog's work while it runs: a copy, or the merge view's reading.
+    const ui::WorkController& Work() const { return m_work; }
 
 protected:
     // The members are set after construction; the dialog is filled when it first shows.
@@ -65,7 +71,8 @@ private:
     // Asks about a missing target directory: whether the copy makes its levels, or nothing
     // when the copy must not go on.
     std::optional<bool> PrepareTargetDirectory();
-    platform::MergeResult CopyWhileServing(const std::string& source, bool createLevels);
+    void StartCopy(const std::string& source, bool createLevels);
+    void OnCopyEnded(const platform::MergeResult& result);
     bool AskReplaceWithoutBackup(int reason);
     // The copy's result: in a box, or on standard error once the program quits.
     void ShowResult(const properties::MergeMessage& message);
@@ -92,9 +99,9 @@ private:
     bool m_mergeFileFound = false;
     bool m_targetFound = false;
     bool m_initialized = false;
-    bool m_copying = false;
     bool m_quitting = false;
     std::vector<bool> m_enabledBeforeCopy;
     // The result of a close asked for during the copy.
     std::optional<int> m_closeAfterCopy;
+    ui::WorkController m_work;
 };

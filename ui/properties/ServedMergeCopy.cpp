@@ -1,18 +1,40 @@
 #include "ui/properties/ServedMergeCopy.h"
 
 #include <QEventLoop>
+#include <QPointer>
 
 namespace properties {
+
+ServedMergeCopy::ServedMergeCopy(platform::BackgroundMergeCopy::Job job,
+                                 platform::MergeCopyCalls calls,
+                                 std::function<bool(int reason)> ask)
+    : m_ask(std::move(ask)), m_copy(std::move(job), std::move(calls), [this](int reason) {
+          QMetaObject::invokeMethod(
+              &m_asker, [this, reason] { Ask(reason); }, Qt::QueuedConnection);
+      }) {}
+
+void ServedMergeCopy::Ask(int reason) {
+    if (m_finished) {
+        return;
+    }
+    const QPointer<QObject> alive(&m_asker);
+    const bool replace = m_ask(reason);
+    // A quit may have finished the copy, and taken it away, while the question was open.
+    if (alive && !m_finished) {
+        m_copy.Answer(replace);
+    }
+}
+
+platform::MergeResult ServedMergeCopy::Finish() {
+    m_finished = true;
+    return m_copy.Finish();
+}
 
 platform::MergeResult CopyWhileServing(platform::BackgroundMergeCopy::Job job,
                                        platform::MergeCopyCalls calls,
                                        std::function<bool(int reason)> ask) {
     QEventLoop loop;
-    platform::BackgroundMergeCopy copy(
-        std::move(job), std::move(calls), [&loop, &copy, &ask](int reason) {
-            QMetaObject::invokeMethod(
-                &loop, [&copy, &ask, reason] { copy.Answer(ask(reason)); }, Qt::QueuedConnection);
-        });
+    ServedMergeCopy copy(std::move(job), std::move(calls), std::move(ask));
     copy.OnFinished(
         [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     loop.exec();

@@ -2,14 +2,38 @@
 
 #include "platform/BackgroundMergeCopy.h"
 
+#include <QObject>
+
 #include <functional>
 
 namespace properties {
 
-// Runs a merge copy on a thread of its own (platform::BackgroundMergeCopy) while this
-// thread's event loop serves the windows, and asks its question here through ask; the
-// copy's result. An exit that ends every event loop ends the wait early too: the copy's
-// end is still waited for, its question answered no if nobody has answered it by then.
+// A merge copy on a thread of its own (platform::BackgroundMergeCopy) whose question is
+// asked on the thread that made it, through ask, while the copy waits; a job for a
+// ui::WorkController. A question still waiting when the copy is finished is answered no
+// and never asked.
+class ServedMergeCopy {
+public:
+    ServedMergeCopy(platform::BackgroundMergeCopy::Job job, platform::MergeCopyCalls calls,
+                    std::function<bool(int reason)> ask);
+
+    void OnFinished(std::function<void()> callback) { m_copy.OnFinished(std::move(callback)); }
+    platform::MergeResult Finish();
+
+private:
+    void Ask(int reason);
+
+    std::function<bool(int reason)> m_ask;
+    bool m_finished = false;
+    // The questions are posted to it, and go with it.
+    QObject m_asker;
+    platform::BackgroundMergeCopy m_copy;
+};
+
+// Runs a served copy while this thread's event loop serves the windows, for a window whose
+// caller needs the result before it goes on (the merge view's save, which a close may
+// wait for); the copy's result. An exit that ends every event loop ends the wait early
+// too: the copy's end is still waited for, its question answered no.
 platform::MergeResult CopyWhileServing(platform::BackgroundMergeCopy::Job job,
                                        platform::MergeCopyCalls calls,
                                        std::function<bool(int reason)> ask);

@@ -62,7 +62,7 @@ TEST_F(DesktopEntryTest, FileManagerOpensOneFolderOrComparesTwo) {
         ASSERT_EQ(line.mode, CommandLine::Mode::Window);
 
         TestCompareDlg& dlg = Open();
-        EXPECT_EQ(dlg.StartWith(line.paths).has_value(), c.folders.size() == 2);
+        EXPECT_EQ(CompareWith(line.paths).has_value(), c.folders.size() == 2);
         // After a run the combos show the history entries, which begin with a blank.
         EXPECT_EQ(Combo(res::IDC_NEW_DIR)->currentText().trimmed().toStdString(), m_new);
         EXPECT_EQ(Combo(res::IDC_OLD_DIR)->currentText().trimmed().toStdString(), c.oldEntry);

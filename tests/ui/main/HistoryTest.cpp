@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, EditingAnEntryIntoAnotherListedOneKeepsWhatWasTyped) {
     TestCompareDlg& dlg = Open();
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     ASSERT_EQ(Combo(res::IDC_NEW_DIR)->currentText().toStdString(), " " + m_new);
 
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_temp / "other"));
@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, EditingAnEntryIntoAnotherListedOneKeepsWhatWasTyped) {
     edit->setFocus();
     edit->end(false);
     QTest::keyClicks(edit, "2"); // now spells the entry listed at 1
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     EXPECT_EQ(dlg.m_newRoot, m_new + "2");
     EXPECT_EQ(dlg.m_oldRoot, m_temp / "other");
 }
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, TypingIsNeverCompletedFromTheHistory) {
     edit->setFocus();
     QTest::keyClicks(edit, QString::fromStdString(" " + proj));
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     EXPECT_EQ(dlg.m_newRoot, proj);
 }
 

@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, TabFollowsTheLayout) {
     TestCompareDlg& dlg = Open();
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    dlg.StartWith({m_new, m_old, m_temp / "merge"});
+    CompareWith({m_new, m_old, m_temp / "merge"});
     ASSERT_EQ(ListCount(), 3);
     Control(res::IDC_NEW_DIR)->setFocus();
     // The filters of the result's groups (changed, added, deleted) and of its two merge

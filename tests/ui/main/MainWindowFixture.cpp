@@ -1,5 +1,6 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
+#include "engine/MergeCopyFrom.h"
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/TextConversion.h"
@@ -18,6 +19,7 @@
 using namespace engine;
 
 std::unique_ptr<BackgroundRun> TestCompareDlg::StartRun(RunRequest request) {
+    ++runsMade;
     return std::make_unique<BackgroundRun>(std::move(request), [this](const Progress& report) {
         QMetaObject::invokeMethod(
             this,
@@ -44,6 +46,14 @@ TestCompareDlg::StartTreeMerge(const RunResult& run, bool dryRun) {
                 },
                 Qt::BlockingQueuedConnection);
         });
+}
+
+std::unique_ptr<platform::BatchMergeCopy>
+TestCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) {
+    platform::MergeCopyCalls calls;
+    calls.atStep = [this](platform::MergeStep step) { return onBatchStep ? onBatchStep(step) : 0; };
+    return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot, calls,
+                                                      engine::CopyBatchFileToMerge);
 }
 
 MainWindowTest::MainWindowTest()
@@ -150,6 +160,25 @@ void MainWindowTest::Type(int comboId, const QString& text) {
 
 void MainWindowTest::Click(int id) {
     QTest::mouseClick(Button(id), Qt::LeftButton);
+}
+
+void MainWindowTest::ClickAndWait(int id) {
+    Click(id);
+    WaitForWork();
+}
+
+// Only a fault makes a test's small trees take a minute.
+void MainWindowTest::WaitForWork() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_dlg->Work().IsRunning(); }, 60'000));
+}
+
+std::optional<RunOutcome> MainWindowTest::CompareWith(const std::vector<std::string>& dirs,
+                                                      std::unique_ptr<BackgroundRun> early) {
+    if (!m_dlg->StartWith(dirs, std::move(early))) {
+        return std::nullopt;
+    }
+    WaitForWork();
+    return m_dlg->LastOutcome();
 }
 
 void MainWindowTest::MakeTrees() {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,17 @@ public:
     std::vector<engine::Progress> progress;
     // Each file a tree merge has done, seen on the window's thread while the merge waits.
     std::function<void(const treemerge::EntryResult&, bool dryRun)> onMerged;
+    // How many runs the window's Start made.
+    int runsMade = 0;
+    // Each step of each file of a copy of several files, on the copy's thread.
+    std::function<int(platform::MergeStep)> onBatchStep;
 
 protected:
     std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request) override;
     std::unique_ptr<treemerge::BackgroundTreeMerge> StartTreeMerge(const engine::RunResult& run,
                                                                    bool dryRun) override;
+    std::unique_ptr<platform::BatchMergeCopy>
+    StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) override;
 };
 
 // A fresh settings directory and scripted answers for every test; the window is opened
@@ -65,6 +72,14 @@ protected:
 
     void Type(int comboId, const QString& text);
     void Click(int id);
+    // Clicks the button, then waits for the end of the work the click started.
+    void ClickAndWait(int id);
+    // Waits until the window's work (a run, a tree merge, a copy) has ended.
+    void WaitForWork();
+    // StartWith, then its end: how the comparison ended, or nothing when none started.
+    std::optional<engine::RunOutcome>
+    CompareWith(const std::vector<std::string>& dirs,
+                std::unique_ptr<engine::BackgroundRun> early = nullptr);
 
     // A small pair of trees: one changed, one added, one deleted file.
     void MakeTrees();

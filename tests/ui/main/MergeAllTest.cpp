@@ -38,7 +38,8 @@ protected:
         }
     }
     void Compare() {
-        Open().StartWith({m_new, m_old, m_merge});
+        Open();
+        CompareWith({m_new, m_old, m_merge});
         ASSERT_TRUE(Button(res::IDC_MERGE_ALL)->isEnabled());
     }
     // The two trees as archives: new.tgz by tar, old.zip by zip.
@@ -51,7 +52,7 @@ protected:
     // すべてマージ…, Yes to its question, which names the counts.
     void MergeAll() {
         m_interaction.AnswerMessage(MessageAnswer::Yes);
-        Click(res::IDC_MERGE_ALL);
+        ClickAndWait(res::IDC_MERGE_ALL);
         ASSERT_FALSE(m_interaction.Messages().empty());
         const QString& question = m_interaction.Messages()[0].text;
         EXPECT_TRUE(question.startsWith(
@@ -90,7 +91,7 @@ TEST_F(MergeAllTest, AskedOnceWithTheCountsItMergesTheTreeAndSummarises) {
 TEST_F(MergeAllTest, NoAtTheQuestionWritesNothing) {
     Compare();
     m_interaction.AnswerMessage(MessageAnswer::No);
-    Click(res::IDC_MERGE_ALL);
+    ClickAndWait(res::IDC_MERGE_ALL);
     EXPECT_EQ(m_interaction.Messages().size(), 1u);
     EXPECT_EQ(MergeFile("/copy"), "old\n");
     EXPECT_EQ(MergeFile("/gone"), "old\n");
@@ -109,7 +110,7 @@ TEST_F(MergeAllTest, StopEndsTheMergeBetweenTwoFiles) {
         }
     };
     m_interaction.AnswerMessage(MessageAnswer::Yes);
-    Click(res::IDC_MERGE_ALL);
+    ClickAndWait(res::IDC_MERGE_ALL);
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     EXPECT_TRUE(m_interaction.Messages()[1].text.startsWith("途中で中止しました。"))
         << m_interaction.Messages()[1].text.toStdString();
@@ -124,7 +125,8 @@ TEST_F(MergeAllTest, StopEndsTheMergeBetweenTwoFiles) {
 // With archives for roots the whole merge goes as it goes from the folders.
 TEST_F(MergeAllTest, ArchiveRootsMergeAsTheirFoldersDo) {
     Pack();
-    Open().StartWith({m_temp / "new.tgz", m_temp / "old.zip", m_merge});
+    Open();
+    CompareWith({m_temp / "new.tgz", m_temp / "old.zip", m_merge});
     ASSERT_TRUE(Button(res::IDC_MERGE_ALL)->isEnabled());
     MergeAll();
     EXPECT_EQ(m_interaction.Messages().size(), 2u);
@@ -134,7 +136,8 @@ TEST_F(MergeAllTest, ArchiveRootsMergeAsTheirFoldersDo) {
 // The selected files of an archive root are copied out of the archive.
 TEST_F(MergeAllTest, ASelectionIsCopiedOutOfAnArchiveRoot) {
     Pack();
-    Open().StartWith({m_temp / "new.tgz", m_temp / "old.zip", m_merge});
+    Open();
+    CompareWith({m_temp / "new.tgz", m_temp / "old.zip", m_merge});
     List()->selectAll();
     m_interaction.AnswerMenu(QStringLiteral("選択をマージディレクトリへコピー…"));
     m_interaction.AnswerMessage(MessageAnswer::Yes);

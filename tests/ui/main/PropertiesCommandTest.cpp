@@ -64,7 +64,7 @@ protected:
         if (mergeText) {
             dirs.push_back(*mergeText);
         }
-        m_dlg->StartWith(dirs);
+        CompareWith(dirs);
         ASSERT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/added.txt",
                                                            "/deleted.txt"}));
     }
@@ -209,7 +209,7 @@ TEST_F(PropertiesCommandTest, AMovedFileShowsTheOldFileAtItsOwnPath) {
         if (mergeText) {
             dirs.push_back(*mergeText);
         }
-        m_dlg->StartWith(dirs);
+        CompareWith(dirs);
         // No merge file at either path: missing.
         ASSERT_EQ(ListEntries(), std::vector<std::string>{mergeText ? "[移動] /a/f.c → /b/f.c  (マージ: なし)"
                                                                     : "[移動] /a/f.c → /b/f.c"});

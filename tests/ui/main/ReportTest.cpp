@@ -18,7 +18,7 @@ protected:
     void Run(const std::string& newDir, const std::string& oldDir) {
         Type(res::IDC_NEW_DIR, QString::fromStdString(newDir));
         Type(res::IDC_OLD_DIR, QString::fromStdString(oldDir));
-        Click(res::IDC_START);
+        ClickAndWait(res::IDC_START);
     }
 };
 

@@ -19,7 +19,7 @@ protected:
     void Run() {
         Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
         Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-        Click(res::IDC_START);
+        ClickAndWait(res::IDC_START);
     }
 
     std::optional<ResultEntry> SelectRow(int row) {
@@ -195,7 +195,7 @@ TEST_F(ResultListTest, IgnoringLineEndsIsAChoiceKeptInTheSettings) {
     EXPECT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /crlf.txt", "[変更] /other.txt"}));
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     EXPECT_TRUE(box->isChecked());
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     EXPECT_EQ(ListEntries(), (std::vector<std::string>{"[変更] /other.txt"}));
     m_dlg.reset();
     Open();
@@ -217,7 +217,7 @@ TEST_F(ResultListTest, EntriesShowTheirMergeStateAndTheTakenOnesCanBeHidden) {
     EXPECT_FALSE(hide->isEnabled()) << "no merge folder, no states";
     QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
     Type(res::IDC_MERGE_DIR, QString::fromStdString(merge));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     EXPECT_EQ(ListEntries(),
               (std::vector<std::string>{"[変更] /sub/changed.c  (マージ: 旧と同じ)",
                                         "[追加] /added.txt  (マージ: 新と同じ)",
@@ -248,7 +248,7 @@ TEST_F(ResultListTest, AMergeFolderInsideACompareFolderIsRefused) {
     Run();
     QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
     Type(res::IDC_MERGE_DIR, QString::fromStdString(m_new + "/sub"));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     ASSERT_EQ(m_interaction.Messages().size(), 1u);
     EXPECT_EQ(m_interaction.Messages()[0].text,
               "マージディレクトリが新旧ディレクトリと同じか、その中にあります");

@@ -8,11 +8,15 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <filesystem>
+#include <future>
 
 using namespace engine;
 
@@ -27,7 +31,7 @@ protected:
         Open();
         Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
         Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-        Click(res::IDC_START);
+        ClickAndWait(res::IDC_START);
     }
 
     QTreeView* Tree() const { return m_dlg->findChild<QTreeView*>(QStringLiteral("resultTree")); }
@@ -175,7 +179,7 @@ TEST_F(ResultViewsTest, SeveralFilesAreCopiedToTheMergeFolderAtOnce) {
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
     QTest::mouseClick(Control(res::IDC_USE_MERGE), Qt::LeftButton, {}, QPoint(5, 5));
     Type(res::IDC_MERGE_DIR, QString::fromStdString(merge));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     Click(res::IDC_TREE_VIEW);
     const QModelIndex sub = TreeRow("sub/ 1 変更 1 追加");
     ASSERT_TRUE(sub.isValid()) << ::testing::PrintToString(TreeTexts());
@@ -202,4 +206,60 @@ TEST_F(ResultViewsTest, SeveralFilesAreCopiedToTheMergeFolderAtOnce) {
     EXPECT_TRUE(summary.contains(QStringLiteral("/added.txt: "))) << summary.toStdString();
     EXPECT_EQ(readFile(merge + "/sub/changed.c"), "int a = 2;\n");
     EXPECT_EQ(readFile(merge + "/sub/deep/more.c"), "more\n");
+}
+
+// The copy of several files runs while the window waits under its progress: held in its
+// first file, a second copy and a Start make nothing; Stop ends it after that file, and a
+// close waits for that file and then closes without a summary nobody would read.
+TEST_F(ResultViewsTest, TheCopyOfSeveralFilesRunsAfterTheCommandHasReturned) {
+    enum class During { Stop, Close };
+    for (During action : {During::Stop, During::Close}) {
+        SCOPED_TRACE(action == During::Stop ? "stop" : "close");
+        MakeTrees();
+        const std::string merge = m_temp / "merge";
+        std::filesystem::remove_all(merge);
+        TestCompareDlg& dlg = Open();
+        ASSERT_TRUE(CompareWith({m_new, m_old, merge}));
+        const size_t shown = m_interaction.Messages().size();
+        List()->setFocus();
+        QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        dlg.onBatchStep = [released](platform::MergeStep step) {
+            if (step == platform::MergeStep::DataWritten) {
+                released.wait();
+            }
+            return 0;
+        };
+        const int runs = dlg.runsMade;
+        m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
+        dlg.OnCopySelectionToMerge();
+        EXPECT_TRUE(dlg.Work().IsRunning());
+        auto* progress = dlg.findChild<QProgressDialog*>(QStringLiteral("batchCopyProgress"));
+        EXPECT_TRUE(progress != nullptr && progress->isVisible());
+        dlg.OnCopySelectionToMerge();
+        dlg.OnStart();
+        EXPECT_EQ(m_interaction.Messages().size(), shown + 1) << "no second question";
+        EXPECT_EQ(dlg.runsMade, runs);
+        if (action == During::Stop && progress != nullptr) {
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        } else {
+            dlg.close();
+            EXPECT_TRUE(dlg.isVisible()) << "the close waits for the file being copied";
+        }
+        release.set_value();
+        WaitForWork();
+        EXPECT_EQ(readFile(merge + "/sub/changed.c"), "int a = 2;\n");
+        EXPECT_FALSE(std::filesystem::exists(merge + "/added.txt")) << "not reached";
+        EXPECT_EQ(dlg.findChild<QProgressDialog*>(), nullptr);
+        if (action == During::Stop) {
+            ASSERT_EQ(m_interaction.Messages().size(), shown + 2);
+            EXPECT_EQ(m_interaction.Messages()[shown + 1].text,
+                      "1 個のファイルをコピーしました\n中止しました: 1 個はコピーしていません");
+            EXPECT_TRUE(dlg.isVisible());
+        } else {
+            EXPECT_EQ(m_interaction.Messages().size(), shown + 1);
+            EXPECT_FALSE(dlg.isVisible());
+        }
+    }
 }

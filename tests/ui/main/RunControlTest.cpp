@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -128,7 +130,7 @@ TEST_P(RunTableTest, ControlsResultsAndStatusFollowTheRun) {
     };
     Type(res::IDC_NEW_DIR, QString::fromStdString(newDir));
     Type(res::IDC_OLD_DIR, QString::fromStdString(oldDir));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
 
     EXPECT_EQ(running, c.runningStates);
     EXPECT_EQ(listDuringRun, 0);
@@ -243,7 +245,7 @@ TEST_F(MainWindowTest, StatusNamesTheFileBeingReadAndStopEndsItsCompare) {
         };
         Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
         Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-        Click(res::IDC_START);
+        ClickAndWait(res::IDC_START);
         // Ended at the readers' next check, not at the end of 256 GiB.
         EXPECT_LT(BytesRead() - stoppedAt, kBeyondACheck) << jobs << " readers";
         EXPECT_TRUE(shownWhileReading) << jobs;
@@ -303,7 +305,7 @@ TEST_F(MainWindowTest, RefusedStartsShowOneErrorBoxAndChangeNothing) {
     TestCompareDlg& dlg = Open();
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     ASSERT_EQ(ListEntries(), kAllResults);
     const std::string history = readFile(Settings("dirsift.ini"));
 
@@ -323,7 +325,7 @@ TEST_F(MainWindowTest, RefusedStartsShowOneErrorBoxAndChangeNothing) {
         Type(res::IDC_NEW_DIR, QString::fromStdString(c.newText));
         Type(res::IDC_OLD_DIR, QString::fromStdString(c.oldText));
         const size_t reports = dlg.progress.size();
-        Click(res::IDC_START);
+        ClickAndWait(res::IDC_START);
         ASSERT_EQ(m_interaction.Messages().size(), ++shown) << c.newText << " | " << c.oldText;
         const auto& box = m_interaction.Messages().back();
         EXPECT_EQ(box.text.toStdString(), c.message);
@@ -343,7 +345,7 @@ TEST_F(MainWindowTest, PastedPathOfFiveThousandCharactersIsRefusedBeforeAnyRun) 
     TestCompareDlg& dlg = Open();
     Combo(res::IDC_NEW_DIR)->lineEdit()->setText(QString(5000, QLatin1Char('a')));
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     ASSERT_EQ(m_interaction.Messages().size(), 1u);
     EXPECT_TRUE(m_interaction.Messages()[0].text.contains("4096"));
     EXPECT_TRUE(dlg.progress.empty()) << "no run";
@@ -361,7 +363,7 @@ TEST_F(MainWindowTest, StartPromotesBothRootsEvenWhenTheRunIsStopped) {
     };
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_new + "/ "));
     Type(res::IDC_OLD_DIR, QString::fromStdString("  " + m_old));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     EXPECT_EQ(Status()->text(), "中止しました");
     EXPECT_EQ(readFile(Settings("dirsift.ini")),
               "[dirsift-a]\n0= " + m_new + "\n[dirsift-b]\n0= " + m_old + "\n");
@@ -374,7 +376,7 @@ TEST_F(MainWindowTest, SecondRunEmptiesTheListAtOnceAndShowsOnlyItsOwnResults) {
     TestCompareDlg& dlg = Open();
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     ASSERT_EQ(ListEntries(), kAllResults);
     int listAtFirstStatus = -1;
     dlg.onProgress = [&](const Progress&) {
@@ -384,7 +386,7 @@ TEST_F(MainWindowTest, SecondRunEmptiesTheListAtOnceAndShowsOnlyItsOwnResults) {
     };
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_old));
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_new));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     EXPECT_EQ(listAtFirstStatus, 0);
     EXPECT_EQ(ListEntries(),
               (std::vector<std::string>{"[変更] /sub/changed.c", "[追加] /deleted.txt",
@@ -402,6 +404,7 @@ TEST_F(MainWindowTest, ReturnInAFolderFieldStartsAndEscapeNeverCloses) {
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ListCount(), 0) << "Escape starts nothing";
     QTest::keyClick(Combo(res::IDC_NEW_DIR)->lineEdit(), Qt::Key_Return);
+    WaitForWork();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ListEntries(), kAllResults);
     EXPECT_EQ(Status()->text(), "検索終了");
@@ -424,6 +427,7 @@ TEST_F(MainWindowTest, EscapeDuringARunStopsIt) {
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
     QTest::keyClick(Combo(res::IDC_OLD_DIR)->lineEdit(), Qt::Key_Return);
+    WaitForWork();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(Status()->text(), "中止しました");
     EXPECT_EQ(EnabledStates(), kIdle);
@@ -433,7 +437,7 @@ TEST_F(MainWindowTest, CommandLineFillsAllThreeEntriesAndRunsAtOnce) {
     MakeTrees();
     makeDir(m_temp / "merge");
     TestCompareDlg& dlg = Open();
-    EXPECT_TRUE(dlg.StartWith({m_new, m_old, m_temp / "merge"}));
+    EXPECT_TRUE(CompareWith({m_new, m_old, m_temp / "merge"}));
     EXPECT_EQ(ListEntries(),
               (std::vector<std::string>{"[変更] /sub/changed.c  (マージ: なし)",
                                         "[追加] /added.txt  (マージ: なし)",
@@ -450,7 +454,7 @@ TEST_F(MainWindowTest, CommandLineRunStartedBeforeTheWindowIsFollowedWhenItIsThe
     MakeTrees();
     for (unsigned earlyJobs : {0u, 3u}) {
         TestCompareDlg& dlg = Open();
-        EXPECT_EQ(dlg.StartWith({m_new, m_old}, EarlyRun(earlyJobs)), RunOutcome::Completed);
+        EXPECT_EQ(CompareWith({m_new, m_old}, EarlyRun(earlyJobs)), RunOutcome::Completed);
         EXPECT_EQ(ListEntries(), kAllResults) << earlyJobs;
         EXPECT_EQ(Status()->text(), "検索終了");
         EXPECT_EQ(EnabledStates(), kIdleWithResults);
@@ -461,7 +465,7 @@ TEST_F(MainWindowTest, CommandLineRunStartedBeforeTheWindowIsFollowedWhenItIsThe
     // With a merge folder too, when the early run looks it up as well.
     const std::string merge = m_temp / "merge";
     TestCompareDlg& dlg = Open();
-    EXPECT_EQ(dlg.StartWith({m_new, m_old, merge}, EarlyRun(0, merge)), RunOutcome::Completed);
+    EXPECT_EQ(CompareWith({m_new, m_old, merge}, EarlyRun(0, merge)), RunOutcome::Completed);
     EXPECT_TRUE(dlg.progress.empty()) << "the early run is followed";
     EXPECT_EQ(ListedPaths(), (std::vector<std::string>{"/sub/changed.c", "/added.txt",
                                                        "/deleted.txt"}));
@@ -486,7 +490,7 @@ TEST_F(MainWindowTest, StopAndCloseEndAFollowedRunInTheMiddleOfAFile) {
             endedAt = BytesRead();
             action == During::Close ? void(dlg.close()) : Click(res::IDC_STOP);
         });
-        const std::optional<RunOutcome> outcome = dlg.StartWith({m_new, m_old}, EarlyRun(0));
+        const std::optional<RunOutcome> outcome = CompareWith({m_new, m_old}, EarlyRun(0));
         EXPECT_LT(BytesRead() - endedAt, kBeyondACheck) << "in the middle of the file";
         EXPECT_TRUE(shownWhileReading);
         EXPECT_TRUE(dlg.progress.empty()) << "no run of its own";
@@ -500,4 +504,32 @@ TEST_F(MainWindowTest, StopAndCloseEndAFollowedRunInTheMiddleOfAFile) {
             EXPECT_EQ(EnabledStates(), kIdle);
         }
     }
+}
+
+// Start returns while the run waits at its first report for the window's thread to serve
+// it (the test's host holds it there); meanwhile a second Start (as the Return key of a
+// folder field would give) and すべてマージ on the last run's merge folder make nothing,
+// Stop ends the run, and its end, once, sets the window.
+TEST_F(MainWindowTest, StartReturnsDuringTheRunAndNothingElseStartsMeanwhile) {
+    MakeTrees();
+    TestCompareDlg& dlg = Open();
+    ASSERT_EQ(CompareWith({m_new, m_old, m_temp / "merge"}), RunOutcome::Completed);
+    ASSERT_TRUE(Button(res::IDC_MERGE_ALL)->isEnabled());
+    QSignalSpy ended(&dlg, &CCompareDlg::comparisonEnded);
+    dlg.progress.clear();
+    Click(res::IDC_START);
+    EXPECT_TRUE(dlg.Work().IsRunning());
+    EXPECT_TRUE(dlg.progress.empty()) << "Start returned before the run's first report was served";
+    EXPECT_EQ(EnabledStates(), "100000000111");
+    dlg.OnStart();
+    dlg.OnMergeAll();
+    EXPECT_EQ(dlg.runsMade, 2);
+    EXPECT_TRUE(m_interaction.Messages().empty()) << "no question of a tree merge";
+    Click(res::IDC_STOP);
+    WaitForWork();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(Status()->text(), "中止しました");
+    EXPECT_EQ(EnabledStates(), "011111100111");
+    EXPECT_FALSE(Button(res::IDC_MERGE_ALL)->isEnabled());
+    EXPECT_EQ(ListCount(), 0);
 }

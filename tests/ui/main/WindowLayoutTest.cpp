@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, TheTitleNamesTheTreesOfTheListedResults) {
     dlg.resize(1400, dlg.height());
     Type(res::IDC_NEW_DIR, QString::fromStdString(m_new));
     Type(res::IDC_OLD_DIR, QString::fromStdString(m_old));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     EXPECT_EQ(dlg.windowTitle().toStdString(), "DirSift — " + m_new + " ↔ " + m_old);
 
     const std::string deep = m_temp / "a folder with a long name/and another one below it/new";
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, TheTitleNamesTheTreesOfTheListedResults) {
     dlg.resize(dlg.minimumSize());
     Type(res::IDC_NEW_DIR, QString::fromStdString(deep));
     dlg.onProgress = [&dlg](const Progress&) { EXPECT_EQ(dlg.windowTitle(), "DirSift"); };
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     EXPECT_EQ(dlg.windowTitle(), "DirSift — new ↔ old");
 }
 
@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, ANarrowTitleNamesTheTreesByTheEndsThatDiffer) {
     dlg.resize(600, dlg.height());
     Type(res::IDC_NEW_DIR, QString::fromStdString(releases + "/library-of-ours-2.4/merge"));
     Type(res::IDC_OLD_DIR, QString::fromStdString(releases + "/library-of-ours-2.3/merge"));
-    Click(res::IDC_START);
+    ClickAndWait(res::IDC_START);
     ASSERT_EQ(ListCount(), 1);
     EXPECT_EQ(dlg.windowTitle(), "DirSift — library-of-ours-2.4/merge ↔ library-of-ours-2.3/merge");
     dlg.resize(dlg.minimumSize());

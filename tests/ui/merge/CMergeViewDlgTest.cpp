@@ -1,5 +1,6 @@
 #include "ui/merge/CMergeViewDlg.h"
 #include "tests/support/TempDir.h"
+#include "ui/common/WorkController.h"
 #include "tests/ui/support/ScriptedInteraction.h"
 #include "ui/merge/MergeTextView.h"
 #include "ui/merge/OpenMergeView.h"
@@ -9,12 +10,14 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 
 using namespace merge3;
 
@@ -216,8 +219,12 @@ TEST_F(MergeViewTest, EachHeadingSpansItsColumn) {
 // Opened from the properties dialog: what cannot be merged is said, no window opens.
 TEST_F(MergeViewTest, FilesThatCannotBeMergedAreSaid) {
     makeFile(m_dir / "binary", std::string("a\0b\n", 5));
-    mergeview::OpenMergeView(nullptr, {m_dir / "new", m_dir / "binary", m_dir / "merge"});
-    mergeview::OpenMergeView(nullptr, {m_dir / "new", m_dir / "old", m_dir / "missing"});
+    ui::WorkController work;
+    for (const MergePaths& paths : {MergePaths{m_dir / "new", m_dir / "binary", m_dir / "merge"},
+                                    MergePaths{m_dir / "new", m_dir / "old", m_dir / "missing"}}) {
+        mergeview::OpenMergeView(nullptr, work, paths);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !work.IsRunning(); }, 60'000));
+    }
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     EXPECT_EQ(m_interaction.Messages()[0].text,
               QString::fromStdString("バイナリファイルはマージできません: " + (m_dir / "binary")));
@@ -225,6 +232,44 @@ TEST_F(MergeViewTest, FilesThatCannotBeMergedAreSaid) {
         QString::fromStdString("ファイルを読めません: " + (m_dir / "missing") + " (")))
         << m_interaction.Messages()[1].text.toStdString();
     EXPECT_EQ(m_interaction.Messages()[1].icon, ui::MessageIcon::Error);
+}
+
+} // namespace
+
+namespace {
+
+// Opened above a dialog: the opener returns while the files are read, the dialog disabled
+// and nothing else started on its work; the view then opens above it, and the dialog is
+// enabled again. A dialog closed while the files are read gets no view.
+TEST_F(MergeViewTest, TheViewOpensAboveItsParentOnceTheFilesAreRead) {
+    const MergePaths paths{m_dir / "new", m_dir / "old", m_dir / "merge"};
+    for (const bool closedMeanwhile : {false, true}) {
+        SCOPED_TRACE(closedMeanwhile ? "closed meanwhile" : "open");
+        QDialog parent;
+        parent.show();
+        ui::WorkController work;
+        mergeview::OpenMergeView(&parent, work, paths);
+        EXPECT_TRUE(work.IsRunning());
+        EXPECT_FALSE(parent.isEnabled());
+        mergeview::OpenMergeView(&parent, work, {m_dir / "new", m_dir / "old", m_dir / "none"});
+        if (closedMeanwhile) {
+            parent.close();
+        }
+        std::optional<std::string> viewedMerge;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* view = qobject_cast<CMergeViewDlg*>(QApplication::activeModalWidget())) {
+                viewedMerge = view->parentWidget() == &parent ? "above the parent" : "elsewhere";
+                view->close();
+            }
+        });
+        poll.start(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !work.IsRunning(); }, 60'000));
+        EXPECT_TRUE(parent.isEnabled());
+        EXPECT_EQ(viewedMerge, closedMeanwhile ? std::nullopt
+                                               : std::optional<std::string>("above the parent"));
+        EXPECT_TRUE(m_interaction.Messages().empty()) << "the second opening read nothing";
+    }
 }
 
 } // namespace

@@ -89,7 +89,7 @@ protected:
         m_three->m_newRoot = m_new;
         m_three->m_oldRoot = m_old;
         m_three->m_mergeRoot = m_merge;
-        m_three->m_openMergeView = [this](QWidget*, const merge3::MergePaths& paths) {
+        m_three->m_openMergeView = [this](QWidget*, ui::WorkController&, const merge3::MergePaths& paths) {
             m_mergeViews.push_back(paths);
         };
         return Show(m_three);
@@ -103,6 +103,11 @@ protected:
     }
     static QPushButton* Button(const QWidget& dialog, int id) {
         return ui::control<QPushButton>(dialog, id);
+    }
+    // Clicks the copy button and waits for the end of the copy it started.
+    static void ClickCopy(CMergePropertyDlg& dialog) {
+        QTest::mouseClick(Button(dialog, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Work().IsRunning(); }, 60'000));
     }
     // The copy button's caption, then "1"/"0" for the copy, the two compare and the merge
     // buttons enabled.
@@ -241,7 +246,7 @@ TEST_F(PropertyDlgTest, OverwriteAfterYesReplacesTheMergeFile) {
     MakeFile(m_merge + "/src/a.c", "merged");
     CMergePropertyDlg& dlg = OpenThreeFiles("/src/a.c");
     m_interaction.AnswerMessage(Answer::Yes);
-    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(dlg);
 
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     const auto& question = m_interaction.Messages()[0];
@@ -274,7 +279,7 @@ TEST_F(PropertyDlgTest, AnArchiveMembersCopyTakesItsBytesModeAndTime) {
     SetModified(m_merge + "/src/a.c", kSundayMorning + 60);
     CMergePropertyDlg& dlg = OpenThreeFiles("/src/a.c");
     m_interaction.AnswerMessage(Answer::Yes);
-    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(dlg);
 
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     EXPECT_EQ(m_interaction.Messages()[1].text, QStringLiteral("コピーしました\n"));
@@ -294,7 +299,7 @@ TEST_F(PropertyDlgTest, CopyCreatesMissingDirectoriesAfterTwoYeses) {
     EXPECT_EQ(ButtonStates(dlg), "コピー 1000");
     m_interaction.AnswerMessage(Answer::Yes);
     m_interaction.AnswerMessage(Answer::Yes);
-    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(dlg);
 
     ASSERT_EQ(m_interaction.Messages().size(), 3u);
     EXPECT_TRUE(m_interaction.Messages()[0].text.endsWith("コピーしてもよろしいですか"));
@@ -325,7 +330,7 @@ TEST_F(PropertyDlgTest, AMovedFilesCopyOffersToMoveTheUsersCopy) {
         m_three->m_newRoot = m_new;
         m_three->m_oldRoot = m_old;
         m_three->m_mergeRoot = m_merge;
-        m_three->m_openMergeView = [this](QWidget*, const merge3::MergePaths& paths) {
+        m_three->m_openMergeView = [this](QWidget*, ui::WorkController&, const merge3::MergePaths& paths) {
             m_mergeViews.push_back(paths);
         };
         CMergePropertyDlg& dlg = Show(m_three);
@@ -340,7 +345,7 @@ TEST_F(PropertyDlgTest, AMovedFilesCopyOffersToMoveTheUsersCopy) {
             m_interaction.AnswerMessage(answer);
         }
         const size_t shown = m_interaction.Messages().size();
-        QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+        ClickCopy(dlg);
         // The copy's question, the new directory's, the copy's result, the offer.
         ASSERT_EQ(m_interaction.Messages().size(), shown + 4);
         const auto offer = m_interaction.Messages()[shown + 3];
@@ -362,7 +367,7 @@ TEST_F(PropertyDlgTest, NoAtEachQuestion) {
     // No at the first question: nothing is copied, and the dialog closes.
     CMergePropertyDlg& first = OpenThreeFiles("/a/c.txt");
     m_interaction.AnswerMessage(Answer::No);
-    QTest::mouseClick(Button(first, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(first);
     EXPECT_EQ(m_interaction.Messages().size(), 1u);
     EXPECT_FALSE(first.isVisible());
     EXPECT_EQ(first.result(), QDialog::Accepted);
@@ -372,7 +377,7 @@ TEST_F(PropertyDlgTest, NoAtEachQuestion) {
     CMergePropertyDlg& second = OpenThreeFiles("/a/c.txt");
     m_interaction.AnswerMessage(Answer::Yes);
     m_interaction.AnswerMessage(Answer::No);
-    QTest::mouseClick(Button(second, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(second);
     EXPECT_EQ(m_interaction.Messages().size(), 3u);
     EXPECT_TRUE(second.isVisible());
     EXPECT_FALSE(Exists(m_merge + "/a"));
@@ -384,7 +389,7 @@ TEST_F(PropertyDlgTest, TheSameFileUnderTwoNamesIsNotCopied) {
     for (const std::string& merge : {m_new, m_dir / "linked", m_dir / "new/../new"}) {
         m_merge = merge;
         CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
-        QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+        ClickCopy(dlg);
         const auto& warning = m_interaction.Messages().back();
         EXPECT_EQ(warning.text, QStringLiteral("新ディレクトリとマージディレクトリが同じです"));
         EXPECT_EQ(warning.caption, QStringLiteral("上書き"));
@@ -400,7 +405,7 @@ TEST_F(PropertyDlgTest, AFileWhereTheTargetDirectoryShouldBe) {
     makeFile(m_merge + "/sub", "a file named like the directory");
     CMergePropertyDlg& dlg = OpenThreeFiles("/sub/a.c");
     m_interaction.AnswerMessage(Answer::Yes);
-    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(dlg);
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     const auto& error = m_interaction.Messages()[1];
     EXPECT_EQ(error.text, QStringLiteral("ディレクトリが掘れません\n"));
@@ -416,7 +421,7 @@ TEST_F(PropertyDlgTest, AFailedCopySaysSoAndCloses) {
     CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
     EXPECT_EQ(ButtonStates(dlg), "コピー 1000");
     m_interaction.AnswerMessage(Answer::Yes);
-    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(dlg);
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     const auto& error = m_interaction.Messages()[1];
     EXPECT_EQ(error.text, QStringLiteral("コピーに失敗しました\n") +
@@ -439,7 +444,7 @@ TEST_F(PropertyDlgTest, WhenNoTrashTakesTheMergeFileTheUserIsAsked) {
         const size_t before = m_interaction.Messages().size();
         m_interaction.AnswerMessage(Answer::Yes);
         m_interaction.AnswerMessage(answer);
-        QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+        ClickCopy(dlg);
         ASSERT_EQ(m_interaction.Messages().size(), before + (answer == Answer::Yes ? 3 : 2));
         const auto& asked = m_interaction.Messages()[before + 1];
         EXPECT_EQ(asked.text,
@@ -461,7 +466,7 @@ TEST_F(PropertyDlgTest, AMergeFileThatLinksToTheNewFileIsReplaced) {
     ASSERT_EQ(::symlink((m_new + "/a.c").c_str(), (m_merge + "/a.c").c_str()), 0);
     CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
     m_interaction.AnswerMessage(Answer::Yes);
-    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(dlg);
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     EXPECT_EQ(m_interaction.Messages()[1].text, QStringLiteral("コピーしました\n"));
     struct stat st;
@@ -483,7 +488,7 @@ TEST_F(PropertyDlgTest, NamesWithControlsShowEscapedInTitlesPlacesAndQuestions) 
     EXPECT_EQ(Text(dlg, res::IDC_MERGE_PATH),
               QString::fromStdString(m_merge) + QStringLiteral("/x\\n\\u202Etxt.exe"));
     m_interaction.AnswerMessage(Answer::Yes);
-    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(dlg);
     ASSERT_EQ(m_interaction.Messages().size(), 2u);
     EXPECT_EQ(m_interaction.Messages()[0].text.count(QLatin1Char('\n')), 2);
     EXPECT_EQ(readFile(m_merge + relPath), "new");
@@ -537,7 +542,7 @@ TEST_F(PropertyDlgTest, TheDialogIsServedWhileTheCopyRunsAndClosesAfterIt) {
         return 0;
     };
     m_interaction.AnswerMessage(Answer::Yes);
-    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    ClickCopy(dlg);
 
     EXPECT_EQ(busyStates, "コピー中… 00000");
     EXPECT_EQ(mergeFileMeanwhile, "merged");
@@ -547,6 +552,37 @@ TEST_F(PropertyDlgTest, TheDialogIsServedWhileTheCopyRunsAndClosesAfterIt) {
     EXPECT_EQ(readFile(m_merge + "/a.c"), "new");
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected) << "closed as asked, after the copy";
+}
+
+// The copy button's handler returns while the copy is held in its data (the copy's thread
+// waits, not the window's); a second copy meanwhile asks nothing and copies nothing.
+TEST_F(PropertyDlgTest, TheCopyRunsAfterTheClickHasReturnedAndASecondOneIsRefused) {
+    MakeFile(m_new + "/a.c", "new");
+    MakeFile(m_merge + "/a.c", "merged");
+    CMergePropertyDlg& dlg = OpenThreeFiles("/a.c");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    int dataWritten = 0;
+    dlg.m_copyStep = [&](platform::MergeStep step) {
+        if (step == platform::MergeStep::DataWritten) {
+            ++dataWritten;
+            released.wait();
+        }
+        return 0;
+    };
+    m_interaction.AnswerMessage(Answer::Yes);
+    QTest::mouseClick(Button(dlg, res::IDC_COPY_TO_MERGE), Qt::LeftButton);
+    EXPECT_TRUE(dlg.Work().IsRunning());
+    EXPECT_EQ(ButtonStates(dlg), "コピー中… 0000");
+    dlg.OnCopyToMerge();
+    EXPECT_EQ(m_interaction.Messages().size(), 1u) << "no second question";
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.Work().IsRunning(); }, 60'000));
+    EXPECT_EQ(dataWritten, 1);
+    ASSERT_EQ(m_interaction.Messages().size(), 2u);
+    EXPECT_EQ(m_interaction.Messages()[1].text, QStringLiteral("コピーしました\n"));
+    EXPECT_EQ(readFile(m_merge + "/a.c"), "new");
+    EXPECT_FALSE(dlg.isVisible());
 }
 
 // The program quits when asked to (a signal, the session's end) by asking every window to
