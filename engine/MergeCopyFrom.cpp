@@ -1,7 +1,6 @@
 #include "engine/MergeCopyFrom.h"
 
 #include "engine/ArchiveMember.h"
-#include "treesource/ArchiveSource.h"
 
 #include <cerrno>
 
@@ -41,7 +40,8 @@ std::string InMergeTree(const std::string& mergeRoot, const std::string& relPath
 
 } // namespace
 
-platform::MergeResult CopyMemberToMerge(const treesource::TreeSource& archive,
+platform::MergeResult CopyMemberToMerge(const treesource::ArchiveSource& archive,
+                                        treesource::ArchiveSource::Cursor& cursor,
                                         const std::string& memberPath,
                                         const std::string& mergeRoot, const std::string& relPath,
                                         bool createLevels, const platform::MergeCopyCalls& calls) {
@@ -57,7 +57,7 @@ platform::MergeResult CopyMemberToMerge(const treesource::TreeSource& archive,
         return Refused(platform::MergeOutcome::SourceUnreadable, facts ? EINVAL : ENOENT);
     }
     int error = 0;
-    const std::unique_ptr<treesource::ByteStream> bytes = archive.Open(memberPath, error);
+    treesource::ByteStream* bytes = cursor.Open(memberPath, error);
     if (bytes == nullptr) {
         return Refused(platform::MergeOutcome::SourceUnreadable, error);
     }
@@ -81,7 +81,9 @@ platform::MergeResult CopyToMergeFrom(const std::string& source, const std::stri
                        InMergeTree(mergeRoot, relPath, member->archive.size() - rootLength));
     }
     const treesource::ArchiveSource archive(member->archive, {.digests = false});
-    return CopyMemberToMerge(archive, member->member, mergeRoot, relPath, createLevels, calls);
+    treesource::ArchiveSource::Cursor cursor(archive);
+    return CopyMemberToMerge(archive, cursor, member->member, mergeRoot, relPath, createLevels,
+                             calls);
 }
 
 platform::MergeResult CopyBatchFileToMerge(const platform::BatchFile& file,

@@ -2,7 +2,7 @@
 
 #include "platform/BatchMergeCopy.h"
 #include "platform/MergeCopy.h"
-#include "treesource/TreeSource.h"
+#include "treesource/ArchiveSource.h"
 
 #include <string>
 
@@ -24,9 +24,10 @@ platform::MergeResult CopyBatchFileToMerge(const platform::BatchFile& file,
                                            const std::string& mergeRoot,
                                            const platform::MergeCopyCalls& calls);
 
-// The same for the member at memberPath of an archive already read (treesource::
-// ArchiveSource), for many copies out of one archive.
-platform::MergeResult CopyMemberToMerge(const treesource::TreeSource& archive,
+// The same for the member at memberPath of an archive already read, its bytes streamed
+// by cursor: many copies out of one archive, best in the archive's order.
+platform::MergeResult CopyMemberToMerge(const treesource::ArchiveSource& archive,
+                                        treesource::ArchiveSource::Cursor& cursor,
                                         const std::string& memberPath,
                                         const std::string& mergeRoot, const std::string& relPath,
                                         bool createLevels,

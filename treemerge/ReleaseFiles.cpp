@@ -6,7 +6,9 @@
 #include "platform/FileStream.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <numeric>
 
 using engine::Side;
 
@@ -25,10 +27,28 @@ ReleaseFiles::ReleaseFiles(const engine::RunResult& run) : m_run(run) {
     for (Side side : {Side::New, Side::Old}) {
         const std::string& root = run.Root(side);
         if (treesource::IsArchive(root)) {
-            m_archives[engine::Index(side)] = std::make_unique<treesource::ArchiveSource>(
+            const size_t index = engine::Index(side);
+            m_archives[index] = std::make_unique<treesource::ArchiveSource>(
                 root, treesource::ArchiveSource::Options{.digests = side == Side::Old});
+            m_cursors[index] = std::make_unique<treesource::ArchiveSource::Cursor>(*m_archives[index]);
         }
     }
+}
+
+std::vector<size_t> ReleaseFiles::ReadingOrder(const std::vector<engine::ResultEntry>& entries) const {
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    const treesource::ArchiveSource* archive = ArchiveOf(Side::New);
+    if (archive == nullptr) {
+        return order;
+    }
+    std::vector<size_t> places(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        places[i] = archive->OrderOf(MemberPath(entries[i].relPath)).value_or(0);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return places[a] < places[b]; });
+    return order;
 }
 
 bool ReleaseFiles::HeldBy(platform::PresentFile merge, Side side,
@@ -47,13 +67,13 @@ bool ReleaseFiles::HeldBy(platform::PresentFile merge, Side side,
     return held && held->SameAs(*member, false);
 }
 
-bool ReleaseFiles::Read(Side side, const std::string& relPath, std::string& bytes) const {
-    const treesource::ArchiveSource* archive = ArchiveOf(side);
-    if (archive == nullptr) {
+bool ReleaseFiles::Read(Side side, const std::string& relPath, std::string& bytes) {
+    treesource::ArchiveSource::Cursor* cursor = m_cursors[engine::Index(side)].get();
+    if (cursor == nullptr) {
         return platform::ReadPresentFile(m_run.Root(side) + relPath, bytes);
     }
     int error = 0;
-    const std::unique_ptr<treesource::ByteStream> stream = archive->Open(MemberPath(relPath), error);
+    treesource::ByteStream* stream = cursor->Open(MemberPath(relPath), error);
     if (stream == nullptr) {
         return false;
     }
@@ -66,11 +86,11 @@ platform::MergeFileState ReleaseFiles::StateOf(Side side, const std::string& rel
 }
 
 platform::MergeResult ReleaseFiles::CopyNew(const std::string& relPath,
-                                            const platform::MergeCopyCalls& calls) const {
+                                            const platform::MergeCopyCalls& calls) {
     const std::string& mergeRoot = m_run.Root(Side::Merge);
     if (const treesource::ArchiveSource* archive = ArchiveOf(Side::New)) {
-        return engine::CopyMemberToMerge(*archive, MemberPath(relPath), mergeRoot, relPath, true,
-                                         calls);
+        return engine::CopyMemberToMerge(*archive, *m_cursors[engine::Index(Side::New)],
+                                         MemberPath(relPath), mergeRoot, relPath, true, calls);
     }
     return engine::CopyToMergeFrom(m_run.Root(Side::New) + relPath, mergeRoot, relPath, true,
                                    calls);

@@ -425,6 +425,41 @@ std::unique_ptr<ByteStream> ArchiveSource::Open(const std::string& path, int& er
 
 namespace treesource {
 
+std::optional<size_t> ArchiveSource::OrderOf(const std::string& path) const {
+    const Member* member = Resolved(path);
+    return member != nullptr && member->facts.type == EntryType::File
+               ? std::optional(member->index)
+               : std::nullopt;
+}
+
+ArchiveSource::Cursor::Cursor(const ArchiveSource& archive) : m_archive(archive) {}
+
+ArchiveSource::Cursor::~Cursor() = default;
+
+ByteStream* ArchiveSource::Cursor::Open(const std::string& path, int& error) {
+    m_stream.reset();
+    const Member* member = m_archive.Resolved(path);
+    if (member == nullptr || member->facts.type != EntryType::File || member->error != 0) {
+        error = member != nullptr && member->error != 0 ? member->error : ENOENT;
+        return nullptr;
+    }
+    if (m_reader == nullptr || member->index < m_next) {
+        m_reader = m_archive.m_open();
+        m_next = 0;
+    }
+    archive_entry* entry = nullptr;
+    while (m_reader->Opened() && m_reader->Next(entry) == ARCHIVE_OK) {
+        if (m_next++ == member->index) {
+            error = 0;
+            m_stream = std::make_unique<MemberStream>(m_reader->Get(), m_archive.m_options.memberLimit);
+            return m_stream.get();
+        }
+    }
+    m_reader.reset();
+    error = EIO;
+    return nullptr;
+}
+
 bool ArchiveSource::IsArchiveMember(const std::string& path) const {
     const Member* member = Resolved(path);
     return member != nullptr && member->isArchive && member->error == 0;

@@ -54,6 +54,27 @@ public:
     // Whether a file is an archive libarchive reads (known only with findArchives).
     bool IsArchiveMember(const std::string& path) const;
 
+    // A file's place in the archive's order (its link followed); nothing when it is no
+    // file of the archive.
+    std::optional<size_t> OrderOf(const std::string& path) const;
+
+    // Members read one after the other by one reader, which goes back to the archive's
+    // start only for a member that stands before the last one read: members asked for in
+    // their order (OrderOf) cost one reading of the archive, not one each. The stream
+    // handed over is good until the next Open. The archive must outlive the cursor.
+    class Cursor {
+    public:
+        explicit Cursor(const ArchiveSource& archive);
+        ~Cursor();
+        ByteStream* Open(const std::string& path, int& error);
+
+    private:
+        const ArchiveSource& m_archive;
+        std::unique_ptr<ArchiveReader> m_reader;
+        size_t m_next = 0; // the place of the header the reader reads next
+        std::unique_ptr<ByteStream> m_stream;
+    };
+
     // Reads the archive once more, in its order, as far as the last of the files wanted,
     // and hands each file that can be read to visit with its bytes: visit(which, bytes),
     // which being the indices of wanted that lead to it (links may lead several to one).
