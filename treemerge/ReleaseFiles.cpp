@@ -28,6 +28,7 @@ ReleaseFiles::ReleaseFiles(const engine::RunResult& run) : m_run(run) {
         const std::string& root = run.Root(side);
         if (treesource::IsArchive(root)) {
             const size_t index = engine::Index(side);
+            m_read[index] = platform::MergeFileStateOf(root);
             m_archives[index] = std::make_unique<treesource::ArchiveSource>(
                 root, treesource::ArchiveSource::Options{.digests = side == Side::Old});
             m_cursors[index] = std::make_unique<treesource::ArchiveSource::Cursor>(*m_archives[index]);
@@ -67,10 +68,21 @@ bool ReleaseFiles::HeldBy(platform::PresentFile merge, Side side,
     return held && held->SameAs(*member, false);
 }
 
+treesource::ArchiveSource::Cursor* ReleaseFiles::CursorOf(Side side) {
+    const size_t index = engine::Index(side);
+    return m_cursors[index] != nullptr &&
+                   platform::MergeFileStateOf(m_run.Root(side)) == m_read[index]
+               ? m_cursors[index].get()
+               : nullptr;
+}
+
 bool ReleaseFiles::Read(Side side, const std::string& relPath, std::string& bytes) {
-    treesource::ArchiveSource::Cursor* cursor = m_cursors[engine::Index(side)].get();
-    if (cursor == nullptr) {
+    if (ArchiveOf(side) == nullptr) {
         return platform::ReadPresentFile(m_run.Root(side) + relPath, bytes);
+    }
+    treesource::ArchiveSource::Cursor* cursor = CursorOf(side);
+    if (cursor == nullptr) {
+        return false;
     }
     int error = 0;
     treesource::ByteStream* stream = cursor->Open(MemberPath(relPath), error);
@@ -89,8 +101,14 @@ platform::MergeResult ReleaseFiles::CopyNew(const std::string& relPath,
                                             const platform::MergeCopyCalls& calls) {
     const std::string& mergeRoot = m_run.Root(Side::Merge);
     if (const treesource::ArchiveSource* archive = ArchiveOf(Side::New)) {
-        return engine::CopyMemberToMerge(*archive, *m_cursors[engine::Index(Side::New)],
-                                         MemberPath(relPath), mergeRoot, relPath, true, calls);
+        treesource::ArchiveSource::Cursor* cursor = CursorOf(Side::New);
+        if (cursor == nullptr) {
+            platform::MergeResult changed;
+            changed.outcome = platform::MergeOutcome::SourceChanged;
+            return changed;
+        }
+        return engine::CopyMemberToMerge(*archive, *cursor, MemberPath(relPath), mergeRoot,
+                                         relPath, true, calls);
     }
     return engine::CopyToMergeFrom(m_run.Root(Side::New) + relPath, mergeRoot, relPath, true,
                                    calls);

@@ -15,7 +15,9 @@ namespace treemerge {
 // the members of a root that is an archive. Such an archive is read once for the whole
 // merge (the old one with the digests of its members), and each member is streamed out of
 // it when it is needed, by a cursor that goes on from the member read before: files
-// taken in ReadingOrder() cost about one more reading of each archive.
+// taken in ReadingOrder() cost about one more reading of each archive. An archive changed
+// since it was read is read no more (its members would no longer be where they were):
+// its members fail as changed.
 class ReleaseFiles {
 public:
     explicit ReleaseFiles(const engine::RunResult& run);
@@ -39,11 +41,14 @@ private:
     const treesource::ArchiveSource* ArchiveOf(engine::Side side) const {
         return m_archives[engine::Index(side)].get();
     }
+    // The side's cursor, for an archive root that is still as it was read; else null.
+    treesource::ArchiveSource::Cursor* CursorOf(engine::Side side);
 
     const engine::RunResult& m_run;
     // By side (new, old), for an archive root: the archive and its cursor.
     std::unique_ptr<treesource::ArchiveSource> m_archives[2];
     std::unique_ptr<treesource::ArchiveSource::Cursor> m_cursors[2];
+    platform::MergeFileState m_read[2]; // the archive's state when it was read
 };
 
 } // namespace treemerge
