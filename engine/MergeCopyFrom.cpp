@@ -67,9 +67,23 @@ platform::MergeResult CopyMemberToMerge(const treesource::ArchiveSource& archive
                                         calls);
 }
 
-platform::MergeResult CopyToMergeFrom(const std::string& source, const std::string& mergeRoot,
-                                      const std::string& relPath, bool createLevels,
-                                      const platform::MergeCopyCalls& calls) {
+// The archive of the members copied last, as it was read, and the cursor on it.
+struct MergeCopier::Held {
+    std::string path;
+    platform::MergeFileState state;
+    treesource::ArchiveSource archive;
+    treesource::ArchiveSource::Cursor cursor{archive};
+
+    Held(std::string archivePath, platform::MergeFileState seen)
+        : path(std::move(archivePath)), state(seen), archive(path, {.digests = false}) {}
+};
+
+MergeCopier::MergeCopier() = default;
+MergeCopier::~MergeCopier() = default;
+
+platform::MergeResult MergeCopier::Copy(const std::string& source, const std::string& mergeRoot,
+                                        const std::string& relPath, bool createLevels,
+                                        const platform::MergeCopyCalls& calls) {
     const std::optional<ArchivePath> member = SplitArchivePath(source);
     if (!member) {
         return platform::CopyToMerge(source, mergeRoot, relPath, createLevels, calls);
@@ -80,16 +94,28 @@ platform::MergeResult CopyToMergeFrom(const std::string& source, const std::stri
         return Refused(platform::MergeOutcome::InsideArchive, 0,
                        InMergeTree(mergeRoot, relPath, member->archive.size() - rootLength));
     }
-    const treesource::ArchiveSource archive(member->archive, {.digests = false});
-    treesource::ArchiveSource::Cursor cursor(archive);
-    return CopyMemberToMerge(archive, cursor, member->member, mergeRoot, relPath, createLevels,
-                             calls);
+    // Read again when it is another archive, or this one changed since.
+    const platform::MergeFileState state = platform::MergeFileStateOf(member->archive);
+    if (m_held == nullptr || m_held->path != member->archive || !(m_held->state == state)) {
+        m_held.reset();
+        m_held = std::make_unique<Held>(member->archive, state);
+    }
+    return CopyMemberToMerge(m_held->archive, m_held->cursor, member->member, mergeRoot, relPath,
+                             createLevels, calls);
 }
 
-platform::MergeResult CopyBatchFileToMerge(const platform::BatchFile& file,
-                                           const std::string& mergeRoot,
-                                           const platform::MergeCopyCalls& calls) {
-    return CopyToMergeFrom(file.source, mergeRoot, file.relPath, true, calls);
+platform::MergeResult CopyToMergeFrom(const std::string& source, const std::string& mergeRoot,
+                                      const std::string& relPath, bool createLevels,
+                                      const platform::MergeCopyCalls& calls) {
+    return MergeCopier().Copy(source, mergeRoot, relPath, createLevels, calls);
+}
+
+platform::BatchCopier BatchCopyFrom() {
+    return [copier = std::make_shared<MergeCopier>()](const platform::BatchFile& file,
+                                                      const std::string& mergeRoot,
+                                                      const platform::MergeCopyCalls& calls) {
+        return copier->Copy(file.source, mergeRoot, file.relPath, true, calls);
+    };
 }
 
 } // namespace engine

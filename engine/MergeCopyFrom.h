@@ -4,6 +4,7 @@
 #include "platform/MergeCopy.h"
 #include "treesource/ArchiveSource.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -19,10 +20,24 @@ platform::MergeResult CopyToMergeFrom(const std::string& source, const std::stri
                                       const std::string& relPath, bool createLevels,
                                       const platform::MergeCopyCalls& calls = {});
 
-// CopyToMergeFrom for one file of a batch (platform::BatchMergeCopy), levels made.
-platform::MergeResult CopyBatchFileToMerge(const platform::BatchFile& file,
-                                           const std::string& mergeRoot,
-                                           const platform::MergeCopyCalls& calls);
+// Merge copies of one file after another (CopyToMergeFrom each): the archive a member
+// comes out of is read once and kept, with a cursor, for the members that follow, while
+// the archive stays as it was read.
+class MergeCopier {
+public:
+    MergeCopier();
+    ~MergeCopier();
+    platform::MergeResult Copy(const std::string& source, const std::string& mergeRoot,
+                               const std::string& relPath, bool createLevels,
+                               const platform::MergeCopyCalls& calls);
+
+private:
+    struct Held;
+    std::unique_ptr<Held> m_held;
+};
+
+// The copy of a batch (platform::BatchMergeCopy) by one MergeCopier, levels made.
+platform::BatchCopier BatchCopyFrom();
 
 // The same for the member at memberPath of an archive already read, its bytes streamed
 // by cursor: many copies out of one archive, best in the archive's order.

@@ -96,7 +96,7 @@ CCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std::s
     // Members of an archive root are copied out of the archive.
     return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot,
                                                       platform::MergeCopyCalls{},
-                                                      engine::CopyBatchFileToMerge);
+                                                      engine::BatchCopyFrom());
 }
 
 // What was copied, whether a stop left files untried, and each file that failed and why.

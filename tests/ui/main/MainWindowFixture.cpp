@@ -53,7 +53,7 @@ TestCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std
     platform::MergeCopyCalls calls;
     calls.atStep = [this](platform::MergeStep step) { return onBatchStep ? onBatchStep(step) : 0; };
     return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot, calls,
-                                                      engine::CopyBatchFileToMerge);
+                                                      engine::BatchCopyFrom());
 }
 
 MainWindowTest::MainWindowTest()
