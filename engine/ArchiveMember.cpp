@@ -1,6 +1,7 @@
 #include "engine/ArchiveMember.h"
 
 #include "engine/SourceComparison.h"
+#include "platform/TextFile.h"
 #include "treesource/ArchiveSource.h"
 
 #include <sys/stat.h>
@@ -87,6 +88,12 @@ int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
     std::unique_ptr<treesource::ByteStream> stream =
         opened.archives.back()->Open(opened.member, error);
     return stream == nullptr ? error : ReadWhole(*stream, bytes);
+}
+
+bool ReadFileOrMember(const std::string& path, std::string& bytes) {
+    const std::optional<ArchivePath> member = SplitArchivePath(path);
+    return member ? ReadArchiveMember(*member, bytes) == 0
+                  : platform::ReadPresentFile(path, bytes);
 }
 
 int ReadWhole(treesource::ByteStream& stream, std::string& bytes) {

@@ -30,4 +30,8 @@ int ReadWhole(treesource::ByteStream& stream, std::string& bytes);
 // cannot be read.
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes);
 
+// The bytes of a file of the disk (platform::ReadPresentFile) or of the member a path
+// leads to; false when it cannot be read.
+bool ReadFileOrMember(const std::string& path, std::string& bytes);
+
 } // namespace engine
