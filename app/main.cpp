@@ -15,6 +15,7 @@
 #include "platform/PatternFile.h"
 #include "platform/QuitSignal.h"
 #include "platform/SettingsDir.h"
+#include "platform/TimeZone.h"
 
 #include <libintl.h>
 
@@ -119,6 +120,7 @@ int RunCommandLine(int argc, char** argv) {
 // Memory that runs short where no command expected it is said as a command says it, never
 // an abort.
 int main(int argc, char** argv) {
+    platform::NameSystemTimeZone();
     platform::InstallQuitSignals();
     try {
         return RunCommandLine(argc, argv);

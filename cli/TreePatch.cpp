@@ -3,6 +3,7 @@
 #include "cli/Messages.h"
 #include "cli/RunWording.h"
 #include "cli/UnifiedDiff.h"
+#include "engine/ArchiveMember.h"
 #include "linediff/CLineDiff.h"
 #include "linediff/DiffRuns.h"
 #include "linediff/SameUnderOptions.h"
@@ -11,9 +12,9 @@
 #include "platform/TextEncoding.h"
 #include "platform/TextFile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <future>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -80,11 +81,14 @@ std::string DiffCommand(const TreePatchOptions& options) {
     return command + " ";
 }
 
-// The two sides of one file: the name the headers show and the file, empty when the
-// side is taken as an empty file.
+// The two sides of one file: its tree, the name the headers show and the file, empty
+// when the side is taken as an empty file, with the archive member it is when its path
+// leads into an archive.
 struct PatchSide {
+    Side side;
     std::string shown;
     std::string path;
+    std::optional<ArchivePath> member;
 };
 
 class CTreePatch {
@@ -95,38 +99,78 @@ public:
           m_command(DiffCommand(options)) {}
 
     bool Write() {
+        const std::vector<PatchEntry> entries = EntriesInPathOrder(m_result);
+        // Every member told ahead: read in path order, each archive is still read once
+        // where the cursor's budget allows.
+        std::optional<std::string> firstArchive[kTwoSides];
+        for (const PatchEntry& entry : entries) {
+            const PatchItem item = ItemOf(entry);
+            for (const PatchSide* side : {&item.newSide, &item.oldSide}) {
+                if (side->member) {
+                    Members(side->side).WillRead(*side->member);
+                    std::optional<std::string>& first = firstArchive[Index(side->side)];
+                    first = first ? first : side->member->archive;
+                }
+            }
+        }
+        // The two sides' first archives read at the same time, as the run reads its roots.
+        std::future<void> newSide = std::async(std::launch::async, [&] {
+            if (const std::optional<std::string>& first = firstArchive[Index(Side::New)]) {
+                Members(Side::New).Prepare(*first);
+            }
+        });
+        if (const std::optional<std::string>& first = firstArchive[Index(Side::Old)]) {
+            Members(Side::Old).Prepare(*first);
+        }
+        newSide.get();
         bool read = true;
-        for (const PatchEntry& entry : EntriesInPathOrder(m_result)) {
-            read = WriteEntry(entry) && read;
+        for (const PatchEntry& entry : entries) {
+            read = WriteItem(ItemOf(entry)) && read;
         }
         return read;
     }
 
 private:
-    bool WriteEntry(const PatchEntry& entry) {
+    // An entry and its two sides, both empty for an "Only in" line.
+    struct PatchItem {
+        PatchEntry entry;
+        PatchSide newSide;
+        PatchSide oldSide;
+    };
+
+    PatchItem ItemOf(const PatchEntry& entry) {
         const std::string rel(entry.relPath);
-        PatchSide newSide{m_newName + rel, m_result.Root(Side::New) + rel};
-        PatchSide oldSide{m_oldName + rel, m_result.Root(Side::Old) + rel};
-        if (entry.kind != ResultKind::Changed && !m_options.absentAsEmpty) {
-            WriteOnlyIn(entry.kind == ResultKind::Added, rel);
+        const bool onlyIn = entry.kind != ResultKind::Changed && !m_options.absentAsEmpty;
+        const auto path = [&](Side side) {
+            const bool absent = side == Side::New ? entry.kind == ResultKind::Deleted
+                                                  : entry.kind == ResultKind::Added;
+            return absent || onlyIn ? std::string() : m_result.Root(side) + rel;
+        };
+        const auto side = [&](Side side, const std::string& name) {
+            std::string full = path(side);
+            std::optional<ArchivePath> member =
+                full.empty() ? std::nullopt : Members(side).Split(full);
+            return PatchSide{side, name + rel, std::move(full), std::move(member)};
+        };
+        return {entry, side(Side::New, m_newName), side(Side::Old, m_oldName)};
+    }
+
+    bool WriteItem(const PatchItem& item) {
+        if (item.entry.kind != ResultKind::Changed && !m_options.absentAsEmpty) {
+            WriteOnlyIn(item.entry.kind == ResultKind::Added, std::string(item.entry.relPath));
             return true;
         }
-        if (entry.kind != ResultKind::Changed) {
-            (entry.kind == ResultKind::Added ? oldSide : newSide).path.clear();
-        }
-        return WriteDifference(newSide, oldSide);
+        return WriteDifference(item.newSide, item.oldSide);
     }
 
     // diff's line for what one tree alone has: the topmost folder the other tree lacks,
     // once for all its files, else the file.
     void WriteOnlyIn(bool added, const std::string& rel) {
-        const std::string& otherRoot = added ? m_result.Root(Side::Old) : m_result.Root(Side::New);
+        const Side other = added ? Side::Old : Side::New;
         size_t end = rel.size();
         for (size_t slash = rel.find('/', 1); slash != std::string::npos;
              slash = rel.find('/', slash + 1)) {
-            struct stat status;
-            if (::stat((otherRoot + rel.substr(0, slash)).c_str(), &status) != 0 ||
-                !S_ISDIR(status.st_mode)) {
+            if (!Members(other).IsFolder(m_result.Root(other) + rel.substr(0, slash))) {
                 end = slash;
                 break;
             }
@@ -141,20 +185,48 @@ private:
                       ": " + shown.substr(slash + 1) + "\n");
     }
 
-    static bool Load(CLineDiff& diff, bool newSide, const PatchSide& side) {
-        const bool loaded = side.path.empty()
-                                ? (newSide ? diff.LoadNewBytes({}) : diff.LoadOldBytes({}))
-                                : (newSide ? diff.LoadNewFile(side.path)
-                                           : diff.LoadOldFile(side.path));
-        if (!loaded) {
-            SayAbout(side.path, ReadFailureLine(platform::WhyNotRead(side.path)));
+    ArchiveMembers& Members(Side side) { return m_members[Index(side)]; }
+
+    // A side's lines: none, a file of the disk or a member read out of its archive.
+    bool Load(CLineDiff& diff, const PatchSide& side) {
+        const bool isNew = side.side == Side::New;
+        if (!side.member) {
+            const bool loaded = side.path.empty()
+                                    ? (isNew ? diff.LoadNewBytes({}) : diff.LoadOldBytes({}))
+                                    : (isNew ? diff.LoadNewFile(side.path)
+                                             : diff.LoadOldFile(side.path));
+            if (!loaded) {
+                SayAbout(side.path, ReadFailureLine(platform::WhyNotRead(side.path)));
+            }
+            return loaded;
         }
-        return loaded;
+        std::string bytes;
+        const int error = Members(side.side).Read(*side.member, bytes);
+        if (error != 0) {
+            SayAbout(side.path, ReadFailureLine({platform::ReadFailure::Kind::Error, error}));
+            return false;
+        }
+        if (!(isNew ? diff.LoadNewBytes(std::move(bytes)) : diff.LoadOldBytes(std::move(bytes)))) {
+            SayAbout(side.path, ReadFailureLine({platform::ReadFailure::Kind::TooLarge}));
+            return false;
+        }
+        return true;
+    }
+
+    // A side's name and time for the header, the time of a member as its archive holds it.
+    std::string Label(const PatchSide& side) {
+        if (side.member) {
+            if (const std::optional<treesource::EntryFacts> facts =
+                    Members(side.side).Facts(*side.member)) {
+                return UnifiedLabel(side.shown, timespec{facts->mtime, 0});
+            }
+        }
+        return UnifiedLabel(side.shown, side.path);
     }
 
     bool WriteDifference(const PatchSide& newSide, const PatchSide& oldSide) {
         CLineDiff diff;
-        if (!Load(diff, true, newSide) || !Load(diff, false, oldSide)) {
+        if (!Load(diff, newSide) || !Load(diff, oldSide)) {
             return false;
         }
         if (diff.SameBytes()) {
@@ -179,8 +251,7 @@ private:
         if (CountedChanges(runs) == 0) {
             return true;
         }
-        UnifiedOptions unified{UnifiedLabel(oldSide.shown, oldSide.path),
-                               UnifiedLabel(newSide.shown, newSide.path), m_options.context};
+        UnifiedOptions unified{Label(oldSide), Label(newSide), m_options.context};
         unified.showsCr = !m_options.crLfIsLf;
         m_out.PutText(m_command + oldName + " " + newName + "\n");
         WriteUnifiedDiff(diff, runs, unified, m_out);
@@ -194,6 +265,7 @@ private:
     const std::string m_oldName;
     const std::string m_command; // "diff -ru" and the options, before the names
     std::string m_lastOnlyIn; // what the last "Only in" line named
+    ArchiveMembers m_members[kTwoSides];
 };
 
 } // namespace

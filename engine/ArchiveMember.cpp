@@ -2,12 +2,14 @@
 
 #include "engine/SourceComparison.h"
 #include "platform/TextFile.h"
+#include "treesource/ArchiveReader.h"
 #include "treesource/ArchiveSource.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -75,6 +77,15 @@ OpenedMember OpenMember(const ArchivePath& path) {
     return opened;
 }
 
+// Whether a member is an archive libarchive reads.
+bool IsArchiveFile(const ArchivePath& path) {
+    const OpenedMember opened = OpenMember(path);
+    int error = 0;
+    const std::unique_ptr<treesource::ByteStream> stream =
+        opened.archives.back()->Open(opened.member, error);
+    return stream != nullptr && treesource::HoldsArchive(*stream);
+}
+
 } // namespace
 
 std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path) {
@@ -84,10 +95,8 @@ std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path
 
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
     const OpenedMember opened = OpenMember(path);
-    int error = 0;
-    std::unique_ptr<treesource::ByteStream> stream =
-        opened.archives.back()->Open(opened.member, error);
-    return stream == nullptr ? error : ReadWhole(*stream, bytes);
+    treesource::ArchiveCursor cursor = opened.archives.back()->Cursor();
+    return opened.archives.back()->ReadWhole(opened.member, cursor, bytes);
 }
 
 bool ReadFileOrMember(const std::string& path, std::string& bytes) {
@@ -96,19 +105,80 @@ bool ReadFileOrMember(const std::string& path, std::string& bytes) {
                   : platform::ReadPresentFile(path, bytes);
 }
 
-int ReadWhole(treesource::ByteStream& stream, std::string& bytes) {
-    bytes.clear();
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t got = stream.Read(block, sizeof block);
-        if (got < 0) {
-            return stream.Error();
-        }
-        if (got == 0) {
-            return 0;
-        }
-        bytes.append(block, static_cast<size_t>(got));
+std::optional<treesource::EntryFacts> ArchiveMembers::Facts(const ArchivePath& path) {
+    const std::optional<treesource::EntryFacts> facts = SourceOf(path.archive).Facts(path.member);
+    return facts ? facts : ArchiveMemberFacts(path);
+}
+
+void ArchiveMembers::WillRead(const ArchivePath& path) {
+    if (path.archive == m_archive && m_source != nullptr) {
+        m_source->WillRead(path.member, *m_cursor);
+    } else {
+        m_later[path.archive].push_back(path.member);
     }
+}
+
+int ArchiveMembers::Read(const ArchivePath& path, std::string& bytes) {
+    const treesource::ArchiveSource& source = SourceOf(path.archive);
+    return source.Facts(path.member) ? source.ReadWhole(path.member, *m_cursor, bytes)
+                                     : ReadArchiveMember(path, bytes);
+}
+
+std::optional<ArchivePath> ArchiveMembers::Split(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        if (m_archives.count(path.substr(0, slash)) > 0) {
+            return ArchivePath{path.substr(0, slash), path.substr(slash + 1)};
+        }
+    }
+    std::optional<ArchivePath> split = SplitArchivePath(path);
+    if (split) {
+        m_archives.insert(split->archive);
+    }
+    return split;
+}
+
+bool ArchiveMembers::IsFolder(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0) {
+        return S_ISDIR(status.st_mode) || m_archives.count(path) > 0 ||
+               treesource::IsArchive(path);
+    }
+    if (m_innerArchives.count(path) > 0) {
+        return true;
+    }
+    const std::optional<ArchivePath> member = Split(path);
+    const std::optional<treesource::EntryFacts> facts =
+        member ? Facts(*member) : std::nullopt;
+    if (facts && facts->type == treesource::EntryType::File && IsArchiveFile(*member)) {
+        m_innerArchives.insert(path);
+        return true;
+    }
+    return facts && facts->type == treesource::EntryType::Folder;
+}
+
+const treesource::ArchiveSource& ArchiveMembers::SourceOf(const std::string& archive) {
+    if (m_source == nullptr || archive != m_archive) {
+        m_source.reset();
+        // The members to read are kept as the facts are read, where the budget allows:
+        // one reading of the archive for both.
+        const auto later = m_later.find(archive);
+        const std::set<std::string> keep =
+            later != m_later.end() ? std::set<std::string>(later->second.begin(),
+                                                           later->second.end())
+                                   : std::set<std::string>();
+        m_source = std::make_unique<treesource::ArchiveSource>(
+            archive, treesource::ArchiveSource::Options{.digests = false, .keep = &keep});
+        m_cursor = std::make_unique<treesource::ArchiveCursor>(m_source->TakeCursor());
+        m_archive = archive;
+        if (later != m_later.end()) {
+            for (const std::string& member : later->second) {
+                m_source->WillRead(member, *m_cursor);
+            }
+            m_later.erase(later);
+        }
+    }
+    return *m_source;
 }
 
 } // namespace engine

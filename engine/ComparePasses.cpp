@@ -469,6 +469,14 @@ private:
 // busy, few enough to keep memory flat.
 constexpr size_t kAhead = 512;
 
+// What a file's work reads, about: both files' bytes when their sizes are known, and as
+// much again as a small file for opening and closing them.
+uint64_t WorkOf(const FoundFile& file) {
+    constexpr uint64_t kOpenAndClose = 8 * 1024;
+    return file.stated ? 2 * static_cast<uint64_t>(file.walkedStatus.st_size) + kOpenAndClose
+                       : ReaderPool::kUnknownWork;
+}
+
 // One pass: the start node, its subdirectories and its later siblings in pre-order. The
 // readers work on the files ahead of the walk (needsReader, told whether the reader
 // threads run, tells which need them; the others are worked on at once); the run's thread reports each file to the host, waits
@@ -482,9 +490,19 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
                RunHost& host, RunPass pass, unsigned readers, Probe probe, NeedsReader needsReader,
                Apply apply) {
     const std::function<bool()> keepGoing = [&host] { return MayGoOn(host); };
-    // A ring of the files found and not yet applied; slots are reused. It outlives the
-    // pool, whose readers may still hold a slot when a stop ends the pass.
-    std::vector<FoundFile> ring(readers > 1 ? kAhead : 1);
+    // A ring of the files found and not yet applied; slots are reused, and made as the
+    // walk first reaches them, in room reserved at once: they never move, and a small
+    // pass touches no more memory than it needs. It outlives the pool, whose readers may
+    // still hold a slot when a stop ends the pass.
+    const size_t slots = readers > 1 ? kAhead : 1;
+    std::vector<FoundFile> ring;
+    ring.reserve(slots);
+    const auto slot = [&ring](size_t index) -> FoundFile& {
+        if (index == ring.size()) {
+            ring.emplace_back();
+        }
+        return ring[index];
+    };
     ReaderPool pool(readers, [probe](ReaderPool::Job& job, const std::function<bool()>& goOn) {
         return probe(static_cast<FoundFile&>(job), goOn);
     });
@@ -493,15 +511,15 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
     size_t count = 0;
     bool walking = true;
     for (;;) {
-        if (walking && count <= ring.size() / 2) {
-            for (; count < ring.size(); ++count) {
-                FoundFile& file = ring[(first + count) % ring.size()];
+        if (walking && count <= slots / 2) {
+            for (; count < slots; ++count) {
+                FoundFile& file = slot((first + count) % slots);
                 if (!walk.Next(file)) {
                     walking = false;
                     break;
                 }
                 if (needsReader(file, pool.Started())) {
-                    pool.Submit(file);
+                    pool.Submit(file, WorkOf(file));
                 } else {
                     probe(file, keepGoing);
                     pool.Skip(file);
@@ -519,7 +537,7 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
             }
             pool.Drain();
             walk.EndVisit(file.node);
-            for (; count > 0; --count, first = (first + 1) % ring.size()) {
+            for (; count > 0; --count, first = (first + 1) % slots) {
                 ring[first].dirs.reset();
             }
             walking = true;
@@ -530,7 +548,7 @@ void WalkFiles(CDirNode* start, const PassRoots& roots, const platform::PatternL
         }
         apply(file);
         file.dirs.reset();
-        first = (first + 1) % ring.size();
+        first = (first + 1) % slots;
         --count;
     }
 }

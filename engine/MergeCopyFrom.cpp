@@ -41,7 +41,7 @@ std::string InMergeTree(const std::string& mergeRoot, const std::string& relPath
 } // namespace
 
 platform::MergeResult CopyMemberToMerge(const treesource::ArchiveSource& archive,
-                                        treesource::ArchiveSource::Cursor& cursor,
+                                        treesource::ArchiveCursor& cursor,
                                         const std::string& memberPath,
                                         const std::string& mergeRoot, const std::string& relPath,
                                         bool createLevels, const platform::MergeCopyCalls& calls) {
@@ -57,7 +57,7 @@ platform::MergeResult CopyMemberToMerge(const treesource::ArchiveSource& archive
         return Refused(platform::MergeOutcome::SourceUnreadable, facts ? EINVAL : ENOENT);
     }
     int error = 0;
-    treesource::ByteStream* bytes = cursor.Open(memberPath, error);
+    const std::unique_ptr<treesource::ByteStream> bytes = archive.Stream(memberPath, cursor, error);
     if (bytes == nullptr) {
         return Refused(platform::MergeOutcome::SourceUnreadable, error);
     }
@@ -72,7 +72,7 @@ struct MergeCopier::Held {
     std::string path;
     platform::MergeFileState state;
     treesource::ArchiveSource archive;
-    treesource::ArchiveSource::Cursor cursor{archive};
+    treesource::ArchiveCursor cursor = archive.Cursor();
 
     Held(std::string archivePath, platform::MergeFileState seen)
         : path(std::move(archivePath)), state(seen), archive(path, {.digests = false}) {}

@@ -42,7 +42,7 @@ platform::BatchCopier BatchCopyFrom();
 // The same for the member at memberPath of an archive already read, its bytes streamed
 // by cursor: many copies out of one archive, best in the archive's order.
 platform::MergeResult CopyMemberToMerge(const treesource::ArchiveSource& archive,
-                                        treesource::ArchiveSource::Cursor& cursor,
+                                        treesource::ArchiveCursor& cursor,
                                         const std::string& memberPath,
                                         const std::string& mergeRoot, const std::string& relPath,
                                         bool createLevels,

@@ -11,35 +11,50 @@
 namespace engine {
 
 PassDirectory::PassDirectory(const std::string& root, const std::string& prefix)
-    : m_path(root + prefix) {
+    : m_path(root + prefix) {}
+
+// Two threads asking at once may both open it: the first to store its descriptor wins,
+// and the other closes its own.
+int PassDirectory::Descriptor() const {
+    int held = m_fd.load(std::memory_order_acquire);
+    if (held != kUnopened) {
+        return held;
+    }
     // O_PATH needs no read permission, only what a lookup through it needs.
-    m_fd = ::open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int opened = ::open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd.compare_exchange_strong(held, opened, std::memory_order_acq_rel)) {
+        return opened;
+    }
+    if (opened >= 0) {
+        ::close(opened);
+    }
+    return held;
 }
 
 PassDirectory::~PassDirectory() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
+    if (const int held = m_fd.load(); held >= 0) {
+        ::close(held);
     }
 }
 
 // A whole path too long to open must stay unopenable; and without the directory, the
 // whole path gives the answer (with its own reason).
 bool PassDirectory::UseWholePath(const char* name) const {
-    return m_fd < 0 || m_path.size() + std::strlen(name) >= PATH_MAX;
+    return m_path.size() + std::strlen(name) >= PATH_MAX || Descriptor() < 0;
 }
 
 platform::PresentFile PassDirectory::Open(const char* name) const {
     if (UseWholePath(name)) {
         return platform::PresentFile(m_path + name);
     }
-    return platform::PresentFile(m_fd, name);
+    return platform::PresentFile(Descriptor(), name);
 }
 
 platform::PresentFile PassDirectory::Open(const char* name, const struct stat& known) const {
     if (UseWholePath(name)) {
         return platform::PresentFile(m_path + name);
     }
-    return platform::PresentFile(m_fd, name, known);
+    return platform::PresentFile(Descriptor(), name, known);
 }
 
 int PassDirectory::Trouble(const char* name, const platform::PresentFile& file) const {
@@ -57,13 +72,13 @@ int PassDirectory::Stat(const char* name, struct stat& status, bool followLinks)
         const std::string path = m_path + name;
         return followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
     }
-    return ::fstatat(m_fd, name, &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
+    return ::fstatat(Descriptor(), name, &status, followLinks ? 0 : AT_SYMLINK_NOFOLLOW);
 }
 
 int PassDirectory::ReadError(const char* name) const {
     const int answer = UseWholePath(name)
                            ? ::faccessat(AT_FDCWD, (m_path + name).c_str(), R_OK, AT_EACCESS)
-                           : ::faccessat(m_fd, name, R_OK, AT_EACCESS);
+                           : ::faccessat(Descriptor(), name, R_OK, AT_EACCESS);
     return answer == 0 ? 0 : errno;
 }
 

@@ -5,15 +5,17 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
 namespace engine {
 
 // One directory of a pass, held open while its files are visited, so that each file is
-// opened by its name alone instead of walking the whole path again. The answer is the
-// one that opening the directory's path followed by the name gives. Once made, it may
-// be used from several threads at once.
+// opened by its name alone instead of walking the whole path again; opened when first
+// asked, so that a visit that settles every file from the listings opens nothing. The
+// answer is the one that opening the directory's path followed by the name gives. Once
+// made, it may be used from several threads at once.
 class PassDirectory {
 public:
     // The directory root followed by prefix (which ends with "/").
@@ -46,11 +48,14 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    // The held directory, opened on the first call; -1 when it could not be.
+    int Descriptor() const;
     bool UseWholePath(const char* name) const;
     int Stat(const char* name, struct stat& status, bool followLinks) const;
 
     std::string m_path;
-    int m_fd = -1;
+    static constexpr int kUnopened = -2;
+    mutable std::atomic<int> m_fd{kUnopened}; // -1 when it could not be opened
 };
 
 } // namespace engine

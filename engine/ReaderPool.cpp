@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kAskEvery{1};
 } // namespace
 
 // One reader is the run's own thread.
-ReaderPool::ReaderPool(unsigned readers, Work work, size_t worthStarting)
+ReaderPool::ReaderPool(unsigned readers, Work work, uint64_t worthStarting)
     : m_work(std::move(work)), m_readers(readers), m_worthStarting(worthStarting) {
     m_readersGoOn = [this] {
         return !m_stopping.load(std::memory_order_relaxed) &&
@@ -34,12 +34,13 @@ void ReaderPool::Stop() {
     m_queued.notify_all();
 }
 
-void ReaderPool::Submit(Job& job) {
+void ReaderPool::Submit(Job& job, uint64_t work) {
     std::lock_guard<std::mutex> lock(m_mutex);
     job.done = false;
     if (Threaded()) {
         m_queue.push_back(&job);
         ++m_unflushed;
+        m_queuedWork += work;
     }
 }
 
@@ -53,7 +54,7 @@ void ReaderPool::Flush() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         wake = m_idle > 0 && m_unflushed > 0;
-        if (Threaded() && !Started() && m_queue.size() >= m_worthStarting) {
+        if (Threaded() && !Started() && m_queuedWork >= m_worthStarting) {
             m_threads.reserve(m_readers);
             for (unsigned i = 0; i < m_readers; ++i) {
                 m_threads.emplace_back([this] { Read(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,11 +24,15 @@ public:
     // false (its answer is then incomplete).
     using Work = std::function<bool(Job& job, const std::function<bool()>& keepGoing)>;
 
-    // Fewer queued jobs than this are done sooner by the run's thread than by readers
-    // started for them (jobs of a few files each); a pool of long jobs starts at fewer.
-    static constexpr size_t kWorthStarting = 64;
+    // About how much a job reads, in bytes, when nothing better is known of it.
+    static constexpr uint64_t kUnknownWork = 32 * 1024;
+    // Jobs that read less than this, all together, are done sooner by the run's thread
+    // than by readers started for them (64 jobs of unknown size; the 69 small files that
+    // two neighbouring typescript releases share took 15 % longer with readers); a pool
+    // of long jobs starts at less.
+    static constexpr uint64_t kWorthStarting = 64 * kUnknownWork;
 
-    ReaderPool(unsigned readers, Work work, size_t worthStarting = kWorthStarting);
+    ReaderPool(unsigned readers, Work work, uint64_t worthStarting = kWorthStarting);
     // Stops the readers at their next check and waits for them: no thread and no open
     // file outlives the pool.
     ~ReaderPool();
@@ -39,10 +44,10 @@ public:
     bool Started() const { return !m_threads.empty(); }
 
     // Queues a job for the readers; it must live until it is awaited or the pool ends.
-    // The readers are woken by Flush, which starts them once enough jobs are queued to
-    // pay for them; until then Await does each job itself: a pass with little to read
-    // starts no thread.
-    void Submit(Job& job);
+    // work: about how many bytes it reads. The readers are woken by Flush, which starts
+    // them once the jobs queued have enough to read to pay for them; until then Await
+    // does each job itself: a pass with little to read starts no thread.
+    void Submit(Job& job, uint64_t work = kUnknownWork);
     // Marks a job that needs no work as done.
     void Skip(Job& job);
     void Flush();
@@ -61,7 +66,7 @@ private:
 
     Work m_work;
     unsigned m_readers;
-    size_t m_worthStarting;
+    uint64_t m_worthStarting; // bytes
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::condition_variable m_finished;
@@ -69,6 +74,7 @@ private:
     size_t m_idle = 0;
     size_t m_busy = 0;
     size_t m_unflushed = 0;
+    uint64_t m_queuedWork = 0; // bytes of all the jobs queued so far
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_dropping{false};
     std::function<bool()> m_readersGoOn;

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <future>
 #include <unordered_set>
 
@@ -19,6 +22,10 @@ namespace {
 using treesource::EntryFacts;
 using treesource::EntryType;
 using treesource::TreeSource;
+
+// How long the run's thread waits for an archive being read between two servings of
+// input.
+constexpr std::chrono::milliseconds kAskEvery{1};
 
 std::optional<OddType> OddTypeOf(EntryType type) {
     switch (type) {
@@ -49,7 +56,7 @@ struct SideTree {
     const std::string& root;
     Side side;
     // Where the tree stands among the paths of the run ("" for a root), for the entries
-    // noted as odd.
+    // noted as odd and the progress.
     const std::string& at;
 };
 
@@ -192,7 +199,7 @@ private:
     }
 
     bool NewOrChanged(const std::string& path, const EntryFacts& facts) {
-        if (!SetStatus(m_host, Progress{RunPass::NewAndChanged, "/" + path})) {
+        if (!SetStatus(m_host, Progress{RunPass::NewAndChanged, m_new.at + "/" + path})) {
             return false;
         }
         if (const std::optional<OddType> odd = OddTypeOf(facts.type)) {
@@ -232,7 +239,7 @@ private:
     }
 
     bool Deleted(const std::string& path, const EntryFacts& facts) {
-        if (!SetStatus(m_host, Progress{RunPass::Deleted, "/" + path})) {
+        if (!SetStatus(m_host, Progress{RunPass::Deleted, m_old.at + "/" + path})) {
             return false;
         }
         if (const std::optional<OddType> odd = OddTypeOf(facts.type)) {
@@ -261,7 +268,8 @@ private:
 
 void NoteArchiveTrouble(RunHost& host, Side side, const std::string& root, const std::string& at,
                         const treesource::ArchiveSource& archive) {
-    if (archive.Error() != 0) {
+    // A reading ended by a Stop has nothing to say.
+    if (archive.Error() != 0 && archive.Error() != ECANCELED) {
         host.NoteTrouble(root, archive.Error());
     }
     for (const std::string& path : archive.Duplicates()) {
@@ -270,37 +278,52 @@ void NoteArchiveTrouble(RunHost& host, Side side, const std::string& root, const
 }
 
 // How an archive depth archives deep is read: which files are archives is told only
-// where the run compares inside them and they may still be entered.
-treesource::ArchiveSource::Options ArchiveOptions(const RunRequest& request, size_t depth) {
+// where the run compares inside them and they may still be entered; goOn is asked
+// before each member.
+treesource::ArchiveSource::Options ArchiveOptions(const RunRequest& request, size_t depth,
+                                                  std::function<bool()> goOn) {
     treesource::ArchiveSource::Options options;
     options.acrossLineEnds = request.ignoreLineEnds;
     options.findArchives = request.compareInsideArchives && depth < kMostArchiveDepth;
+    options.goOn = std::move(goOn);
     return options;
 }
 
 // The root of a side read as an archive, on a thread of its own when the run may read
-// in parallel; none for a folder.
-std::future<std::unique_ptr<treesource::ArchiveSource>> ReadRootArchive(const RunRequest& request,
-                                                                        Side side) {
+// in parallel (ended early once stopping is set), else on the run's thread when it is
+// waited for; none for a folder.
+std::future<std::unique_ptr<treesource::ArchiveSource>>
+ReadRootArchive(const RunRequest& request, Side side, RunHost& host,
+                const std::atomic<bool>& stopping) {
     const bool parallel = ChooseReaders(request.jobs, request.roots) > 1;
+    std::function<bool()> goOn = [&stopping] { return !stopping.load(); };
+    if (!parallel) {
+        goOn = [&host] { return MayGoOn(host); };
+    }
     return std::async(parallel ? std::launch::async : std::launch::deferred,
-                      [&request, side]() -> std::unique_ptr<treesource::ArchiveSource> {
+                      [&request, side, goOn]() -> std::unique_ptr<treesource::ArchiveSource> {
                           const std::string& root = request.Root(side);
                           if (!treesource::IsArchive(root)) {
                               return nullptr;
                           }
                           return std::make_unique<treesource::ArchiveSource>(
-                              root, ArchiveOptions(request, 1));
+                              root, ArchiveOptions(request, 1, goOn));
                       });
 }
 
 // The root of a side as a tree: an archive, once read, is kept in trees, a folder given
-// to folder.
+// to folder. While an archive is read on its thread, input is served, and a Stop or a
+// quit sets stopping.
 const TreeSource& OpenRoot(const RunRequest& request, RunHost& host, Side side, RunTrees& trees,
                            std::future<std::unique_ptr<treesource::ArchiveSource>> reading,
-                           std::unique_ptr<TreeSource>& folder) {
+                           std::atomic<bool>& stopping, std::unique_ptr<TreeSource>& folder) {
     const std::string& root = request.Root(side);
     SetStatus(host, Progress{RunPass::Scan, root});
+    while (reading.wait_for(kAskEvery) == std::future_status::timeout) {
+        if (!MayGoOn(host)) {
+            stopping = true;
+        }
+    }
     std::unique_ptr<treesource::ArchiveSource> read = reading.get();
     if (read == nullptr) {
         folder = std::make_unique<treesource::FolderSource>(root, request.ignoreLineEnds);
@@ -314,19 +337,22 @@ const TreeSource& OpenRoot(const RunRequest& request, RunHost& host, Side side, 
 // The archive a changed file of a side is, when it is one: a file of the disk, or a
 // member of an archive the run has read that is not too deep.
 std::unique_ptr<treesource::ArchiveSource>
-InnerArchive(const RunRequest& request, const RunTrees& trees, Side side, const std::string& path) {
+InnerArchive(const RunRequest& request, RunHost& host, const RunTrees& trees, Side side,
+             const std::string& path) {
     const std::optional<RunTrees::Place> place = trees.Find(side, path);
     if (!place) {
         const std::string file = request.Root(side) + path;
         return treesource::IsArchive(file)
-                   ? std::make_unique<treesource::ArchiveSource>(file, ArchiveOptions(request, 1))
+                   ? std::make_unique<treesource::ArchiveSource>(
+                         file, ArchiveOptions(request, 1, [&host] { return MayGoOn(host); }))
                    : nullptr;
     }
     if (place->depth >= kMostArchiveDepth || !place->archive->IsArchiveMember(place->member)) {
         return nullptr;
     }
-    return std::make_unique<treesource::ArchiveSource>(*place->archive, place->member,
-                                                       ArchiveOptions(request, place->depth + 1));
+    return std::make_unique<treesource::ArchiveSource>(
+        *place->archive, place->member,
+        ArchiveOptions(request, place->depth + 1, [&host] { return MayGoOn(host); }));
 }
 
 } // namespace
@@ -347,12 +373,13 @@ RunResult CompareSources(const RunRequest& request, RunHost& host, RunTrees& tre
     std::unique_ptr<TreeSource> newFolder;
     std::unique_ptr<TreeSource> oldFolder;
     // Two archives are read at once.
-    auto newReading = ReadRootArchive(request, Side::New);
-    auto oldReading = ReadRootArchive(request, Side::Old);
+    std::atomic<bool> stopping{false};
+    auto newReading = ReadRootArchive(request, Side::New, host, stopping);
+    auto oldReading = ReadRootArchive(request, Side::Old, host, stopping);
     const TreeSource& newTree =
-        OpenRoot(request, host, Side::New, trees, std::move(newReading), newFolder);
+        OpenRoot(request, host, Side::New, trees, std::move(newReading), stopping, newFolder);
     const TreeSource& oldTree =
-        OpenRoot(request, host, Side::Old, trees, std::move(oldReading), oldFolder);
+        OpenRoot(request, host, Side::Old, trees, std::move(oldReading), stopping, oldFolder);
     return CompareSources(request, host, newTree, oldTree);
 }
 
@@ -364,9 +391,9 @@ void CompareInsideArchives(RunResult& result, const RunRequest& request, RunHost
     for (size_t i = 0; i < changed.size() && MayGoOn(host); ++i) {
         const std::string path = changed[i];
         std::unique_ptr<treesource::ArchiveSource> newArchive =
-            InnerArchive(request, trees, Side::New, path);
+            InnerArchive(request, host, trees, Side::New, path);
         std::unique_ptr<treesource::ArchiveSource> oldArchive =
-            newArchive ? InnerArchive(request, trees, Side::Old, path) : nullptr;
+            newArchive ? InnerArchive(request, host, trees, Side::Old, path) : nullptr;
         if (!oldArchive) {
             continue;
         }

@@ -14,8 +14,8 @@ bool ComparesArchives(const RunRequest& request);
 // each side), with the groups, the walk order and the odd entries of the folder
 // comparison: pass 2 walks the new tree (each folder's files pattern by pattern, then its
 // subfolders), pass 3 the old one. Files are told apart by size and then by the digests
-// of their bytes. An archive's links to folders are not entered. The odd entries are
-// noted below at, where the trees stand among the paths of the run.
+// of their bytes. An archive's links to folders are not entered. The odd entries and the
+// progress name paths below at, where the trees stand among the paths of the run.
 RunResult CompareSources(const RunRequest& request, RunHost& host,
                          const treesource::TreeSource& newTree,
                          const treesource::TreeSource& oldTree,

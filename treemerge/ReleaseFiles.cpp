@@ -31,12 +31,14 @@ ReleaseFiles::ReleaseFiles(const engine::RunResult& run) : m_run(run) {
             m_read[index] = platform::MergeFileStateOf(root);
             m_archives[index] = std::make_unique<treesource::ArchiveSource>(
                 root, treesource::ArchiveSource::Options{.digests = side == Side::Old});
-            m_cursors[index] = std::make_unique<treesource::ArchiveSource::Cursor>(*m_archives[index]);
+            m_cursors[index] =
+                std::make_unique<treesource::ArchiveCursor>(m_archives[index]->Cursor());
         }
     }
 }
 
-std::vector<size_t> ReleaseFiles::ReadingOrder(const std::vector<engine::ResultEntry>& entries) const {
+std::vector<size_t>
+ReleaseFiles::ReadingOrder(const std::vector<engine::ResultEntry>& entries) const {
     std::vector<size_t> order(entries.size());
     std::iota(order.begin(), order.end(), size_t(0));
     const treesource::ArchiveSource* archive = ArchiveOf(Side::New);
@@ -68,7 +70,7 @@ bool ReleaseFiles::HeldBy(platform::PresentFile merge, Side side,
     return held && held->SameAs(*member, false);
 }
 
-treesource::ArchiveSource::Cursor* ReleaseFiles::CursorOf(Side side) {
+treesource::ArchiveCursor* ReleaseFiles::CursorOf(Side side) {
     const size_t index = engine::Index(side);
     return m_cursors[index] != nullptr &&
                    platform::MergeFileStateOf(m_run.Root(side)) == m_read[index]
@@ -80,16 +82,9 @@ bool ReleaseFiles::Read(Side side, const std::string& relPath, std::string& byte
     if (ArchiveOf(side) == nullptr) {
         return platform::ReadPresentFile(m_run.Root(side) + relPath, bytes);
     }
-    treesource::ArchiveSource::Cursor* cursor = CursorOf(side);
-    if (cursor == nullptr) {
-        return false;
-    }
-    int error = 0;
-    treesource::ByteStream* stream = cursor->Open(MemberPath(relPath), error);
-    if (stream == nullptr) {
-        return false;
-    }
-    return engine::ReadWhole(*stream, bytes) == 0;
+    treesource::ArchiveCursor* cursor = CursorOf(side);
+    return cursor != nullptr &&
+           ArchiveOf(side)->ReadWhole(MemberPath(relPath), *cursor, bytes) == 0;
 }
 
 platform::MergeFileState ReleaseFiles::StateOf(Side side, const std::string& relPath) const {
@@ -101,7 +96,7 @@ platform::MergeResult ReleaseFiles::CopyNew(const std::string& relPath,
                                             const platform::MergeCopyCalls& calls) {
     const std::string& mergeRoot = m_run.Root(Side::Merge);
     if (const treesource::ArchiveSource* archive = ArchiveOf(Side::New)) {
-        treesource::ArchiveSource::Cursor* cursor = CursorOf(Side::New);
+        treesource::ArchiveCursor* cursor = CursorOf(Side::New);
         if (cursor == nullptr) {
             platform::MergeResult changed;
             changed.outcome = platform::MergeOutcome::SourceChanged;

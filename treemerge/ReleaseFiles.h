@@ -42,12 +42,12 @@ private:
         return m_archives[engine::Index(side)].get();
     }
     // The side's cursor, for an archive root that is still as it was read; else null.
-    treesource::ArchiveSource::Cursor* CursorOf(engine::Side side);
+    treesource::ArchiveCursor* CursorOf(engine::Side side);
 
     const engine::RunResult& m_run;
     // By side (new, old), for an archive root: the archive and its cursor.
     std::unique_ptr<treesource::ArchiveSource> m_archives[2];
-    std::unique_ptr<treesource::ArchiveSource::Cursor> m_cursors[2];
+    std::unique_ptr<treesource::ArchiveCursor> m_cursors[2];
     platform::MergeFileState m_read[2]; // the archive's state when it was read
 };
 

@@ -33,7 +33,8 @@ ArchiveReader::ArchiveReader(const std::string& path) : m_archive(NewReader()) {
 }
 
 ArchiveReader::ArchiveReader(ByteStream& stream)
-    : m_stream(&stream), m_buffer(kBlock), m_archive(NewReader()) {
+    : m_stream(&stream), m_buffer(std::make_unique_for_overwrite<char[]>(kBlock)),
+      m_archive(NewReader()) {
     m_opened = archive_read_open(m_archive, this, nullptr, &ArchiveReader::ReadStream, nullptr) ==
                ARCHIVE_OK;
 }
@@ -48,8 +49,8 @@ ArchiveReader::~ArchiveReader() {
 
 la_ssize_t ArchiveReader::ReadStream(archive*, void* self, const void** buffer) {
     auto* owner = static_cast<ArchiveReader*>(self);
-    *buffer = owner->m_buffer.data();
-    return owner->m_stream->Read(owner->m_buffer.data(), owner->m_buffer.size());
+    *buffer = owner->m_buffer.get();
+    return owner->m_stream->Read(owner->m_buffer.get(), kBlock);
 }
 
 int ArchiveReader::Next(archive_entry*& entry) {

@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace treesource {
 
@@ -40,7 +39,7 @@ private:
 
     std::unique_ptr<ByteStream> m_owned;
     ByteStream* m_stream = nullptr;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
     archive* m_archive;
     bool m_opened = false;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace treesource {
@@ -88,45 +89,16 @@ EntryType TypeOf(mode_t type) {
     }
 }
 
-// The bytes of the member the reader stands at, up to limit; error EFBIG past it.
-class MemberStream : public ByteStream {
-public:
-    MemberStream(archive* reader, uint64_t limit) : m_reader(reader), m_limit(limit) {}
-    ssize_t Read(void* buffer, size_t size) override {
-        const la_ssize_t got = archive_read_data(m_reader, buffer, size);
-        if (got < 0) {
-            m_error = archive_errno(m_reader) == ENOMEM ? ENOMEM : EIO;
-            m_fatal = got == ARCHIVE_FATAL;
-            return -1;
-        }
-        m_read += static_cast<uint64_t>(got);
-        if (m_read > m_limit) {
-            m_error = EFBIG;
-            return -1;
-        }
-        return got;
-    }
-    int Error() const override { return m_error; }
-    bool Fatal() const { return m_fatal; }
-
-private:
-    archive* m_reader;
-    uint64_t m_limit;
-    uint64_t m_read = 0;
-    int m_error = 0;
-    bool m_fatal = false;
-};
-
 // A member opened again for reading: the archive read from its start up to it.
 class ReopenedMember : public ByteStream {
 public:
-    ReopenedMember(std::unique_ptr<ArchiveReader> reader, uint64_t limit)
-        : m_reader(std::move(reader)), m_stream(m_reader->Get(), limit) {}
+    ReopenedMember(std::unique_ptr<ArchiveCursor> cursor, archive* reader, uint64_t limit)
+        : m_cursor(std::move(cursor)), m_stream(reader, limit) {}
     ssize_t Read(void* buffer, size_t size) override { return m_stream.Read(buffer, size); }
     int Error() const override { return m_stream.Error(); }
 
 private:
-    std::unique_ptr<ArchiveReader> m_reader;
+    std::unique_ptr<ArchiveCursor> m_cursor;
     MemberStream m_stream;
 };
 
@@ -181,6 +153,8 @@ ArchiveSource::ArchiveSource(std::string path, const Options& options)
       m_options(options) {
     ReadAll();
     TakeTopFolder();
+    DropKeptOutside();
+    m_options.goOn = nullptr; // what it asks need not outlive the reading
 }
 
 ArchiveSource::ArchiveSource(const ArchiveSource& outer, std::string member, const Options& options)
@@ -195,6 +169,8 @@ ArchiveSource::ArchiveSource(const ArchiveSource& outer, std::string member, con
       m_options(options) {
     ReadAll();
     TakeTopFolder();
+    DropKeptOutside();
+    m_options.goOn = nullptr; // what it asks need not outlive the reading
 }
 
 void ArchiveSource::ReadAll() {
@@ -207,6 +183,10 @@ void ArchiveSource::ReadAll() {
     }
     archive_entry* entry = nullptr;
     for (size_t index = 0;; ++index) {
+        if (m_options.goOn && !m_options.goOn()) {
+            m_error = ECANCELED;
+            return;
+        }
         const int status = reader.Next(entry);
         if (status == ARCHIVE_EOF) {
             return;
@@ -252,6 +232,8 @@ void ArchiveSource::ReadAll() {
                     m_reason = reader.ErrorText();
                     return;
                 }
+            } else if (Keeps(path, facts.size)) {
+                KeepMember(reader.Get(), member);
             }
         }
         AddMember(std::move(path), std::move(member));
@@ -315,6 +297,57 @@ void ArchiveSource::TakeTopFolder() {
         path.erase(0, std::min(path.size(), prefix.size()));
     }
     m_members = std::move(inside);
+}
+
+// Before the top folder is known, a path may still have it.
+bool ArchiveSource::Keeps(const std::string& path, uint64_t size) const {
+    if (m_options.keep == nullptr || m_keptBytes + size > ArchiveCursor::kKeptBudget) {
+        return false;
+    }
+    const size_t slash = path.find('/');
+    return m_options.keep->count(path) > 0 ||
+           (slash != std::string::npos && m_options.keep->count(path.substr(slash + 1)) > 0);
+}
+
+// One that cannot be kept is read again when asked for, and says why then.
+void ArchiveSource::KeepMember(archive* reader, const Member& member) {
+    MemberStream stream(reader, std::min(m_options.memberLimit,
+                                         ArchiveCursor::kKeptBudget - m_keptBytes));
+    std::string bytes;
+    try {
+        if (ReadWholeStream(stream, bytes) != 0) {
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    m_keptBytes += bytes.size();
+    m_kept.emplace(member.index, std::move(bytes));
+}
+
+// Kept for a path that the top folder taken off made another.
+void ArchiveSource::DropKeptOutside() {
+    if (m_kept.empty()) {
+        return;
+    }
+    std::map<size_t, std::string> inside;
+    for (const auto& [path, member] : m_members) {
+        const auto kept = m_kept.find(member.index);
+        if (kept != m_kept.end() && member.facts.type == EntryType::File &&
+            m_options.keep->count(path) > 0) {
+            inside.insert(m_kept.extract(kept));
+        }
+    }
+    m_kept = std::move(inside);
+}
+
+ArchiveCursor ArchiveSource::TakeCursor() {
+    ArchiveCursor cursor = Cursor();
+    for (auto& [index, bytes] : m_kept) {
+        cursor.Keep(index, std::move(bytes));
+    }
+    m_kept.clear();
+    return cursor;
 }
 
 const ArchiveSource::Member* ArchiveSource::Resolved(const std::string& path) const {
@@ -396,29 +429,42 @@ std::optional<ContentDigest> ArchiveSource::DigestOf(const std::string& path, in
     return member->digest;
 }
 
-std::unique_ptr<ByteStream> ArchiveSource::Open(const std::string& path, int& error) const {
+const ArchiveSource::Member* ArchiveSource::Readable(const std::string& path, int& error) const {
     const Member* member = Resolved(path);
     if (member == nullptr || member->facts.type != EntryType::File) {
         error = ENOENT;
         return nullptr;
     }
-    if (member->error != 0) {
-        error = member->error;
+    error = member->error;
+    return error == 0 ? member : nullptr;
+}
+
+std::unique_ptr<ByteStream> ArchiveSource::Open(const std::string& path, int& error) const {
+    const Member* member = Readable(path, error);
+    if (member == nullptr) {
         return nullptr;
     }
-    std::unique_ptr<ArchiveReader> reader = m_open();
-    archive_entry* entry = nullptr;
-    for (size_t index = 0; reader->Opened(); ++index) {
-        if (reader->Next(entry) != ARCHIVE_OK) {
-            break;
-        }
-        if (index == member->index) {
-            error = 0;
-            return std::make_unique<ReopenedMember>(std::move(reader), m_options.memberLimit);
-        }
+    auto cursor = std::make_unique<ArchiveCursor>(Cursor());
+    archive* reader = cursor->At(member->index);
+    if (reader == nullptr) {
+        error = EIO;
+        return nullptr;
     }
-    error = EIO;
-    return nullptr;
+    return std::make_unique<ReopenedMember>(std::move(cursor), reader, m_options.memberLimit);
+}
+
+int ArchiveSource::ReadWhole(const std::string& path, ArchiveCursor& cursor,
+                             std::string& bytes) const {
+    int error = 0;
+    const Member* member = Readable(path, error);
+    return member == nullptr ? error : cursor.Read(member->index, bytes);
+}
+
+void ArchiveSource::WillRead(const std::string& path, ArchiveCursor& cursor) const {
+    int error = 0;
+    if (const Member* member = Readable(path, error)) {
+        cursor.Want(member->index, member->facts.size);
+    }
 }
 
 } // namespace treesource
@@ -432,32 +478,18 @@ std::optional<size_t> ArchiveSource::OrderOf(const std::string& path) const {
                : std::nullopt;
 }
 
-ArchiveSource::Cursor::Cursor(const ArchiveSource& archive) : m_archive(archive) {}
-
-ArchiveSource::Cursor::~Cursor() = default;
-
-ByteStream* ArchiveSource::Cursor::Open(const std::string& path, int& error) {
-    m_stream.reset();
-    const Member* member = m_archive.Resolved(path);
-    if (member == nullptr || member->facts.type != EntryType::File || member->error != 0) {
-        error = member != nullptr && member->error != 0 ? member->error : ENOENT;
+std::unique_ptr<ByteStream> ArchiveSource::Stream(const std::string& path, ArchiveCursor& cursor,
+                                                  int& error) const {
+    const Member* member = Readable(path, error);
+    if (member == nullptr) {
         return nullptr;
     }
-    if (m_reader == nullptr || member->index < m_next) {
-        m_reader = m_archive.m_open();
-        m_next = 0;
+    archive* reader = cursor.At(member->index);
+    if (reader == nullptr) {
+        error = EIO;
+        return nullptr;
     }
-    archive_entry* entry = nullptr;
-    while (m_reader->Opened() && m_reader->Next(entry) == ARCHIVE_OK) {
-        if (m_next++ == member->index) {
-            error = 0;
-            m_stream = std::make_unique<MemberStream>(m_reader->Get(), m_archive.m_options.memberLimit);
-            return m_stream.get();
-        }
-    }
-    m_reader.reset();
-    error = EIO;
-    return nullptr;
+    return std::make_unique<MemberStream>(reader, m_options.memberLimit);
 }
 
 bool ArchiveSource::IsArchiveMember(const std::string& path) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "treesource/ArchiveCursor.h"
 #include "treesource/TreeSource.h"
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace treesource {
 
@@ -15,8 +17,6 @@ bool IsArchive(const std::string& path);
 // its format, or the decoding failed) and yet cannot read as far as its first member:
 // libarchive's words. Nothing when it is an archive that can be read, or no archive.
 std::optional<std::string> ArchiveTrouble(const std::string& path);
-
-class ArchiveReader;
 
 // An archive as a tree, read through libarchive. Made, it has read the whole archive
 // once, in its own order, without writing anything: each member's facts, and the digest
@@ -38,6 +38,12 @@ public:
         // Whether the reading also tells which files are archives themselves
         // (IsArchiveMember), from their first bytes as they go by.
         bool findArchives = false;
+        // Without digests: the files (paths of the tree) whose bytes the reading keeps for
+        // TakeCursor, as many as ArchiveCursor's budget holds. Read only while made.
+        const std::set<std::string>* keep = nullptr;
+        // Asked before each member while made: false ends the reading there (a Stop),
+        // with Error() ECANCELED.
+        std::function<bool()> goOn;
     };
     ArchiveSource(std::string path, const Options& options);
     // The archive that is the file member of outer, which must outlive it; each reading
@@ -48,6 +54,15 @@ public:
     std::optional<EntryFacts> Facts(const std::string& path) const override;
     // Reads the archive again up to the member and streams its bytes.
     std::unique_ptr<ByteStream> Open(const std::string& path, int& error) const override;
+    // A cursor on this archive, for ReadWhole.
+    ArchiveCursor Cursor() const { return ArchiveCursor(m_open, m_options.memberLimit); }
+    // The same, holding the bytes the reading kept (Options::keep), which leave the source.
+    ArchiveCursor TakeCursor();
+    // A file's bytes, whole, read with the cursor: files read in the archive's order, or
+    // told to it ahead with WillRead, cost one reading of it. 0, or the errno of why the
+    // file cannot be read.
+    int ReadWhole(const std::string& path, ArchiveCursor& cursor, std::string& bytes) const;
+    void WillRead(const std::string& path, ArchiveCursor& cursor) const;
     int Trouble(const std::string& path) const override;
     std::optional<ContentDigest> DigestOf(const std::string& path, int& error) const override;
 
@@ -58,22 +73,11 @@ public:
     // file of the archive.
     std::optional<size_t> OrderOf(const std::string& path) const;
 
-    // Members read one after the other by one reader, which goes back to the archive's
-    // start only for a member that stands before the last one read: members asked for in
-    // their order (OrderOf) cost one reading of the archive, not one each. The stream
-    // handed over is good until the next Open. The archive must outlive the cursor.
-    class Cursor {
-    public:
-        explicit Cursor(const ArchiveSource& archive);
-        ~Cursor();
-        ByteStream* Open(const std::string& path, int& error);
-
-    private:
-        const ArchiveSource& m_archive;
-        std::unique_ptr<ArchiveReader> m_reader;
-        size_t m_next = 0; // the place of the header the reader reads next
-        std::unique_ptr<ByteStream> m_stream;
-    };
+    // A file's bytes as a stream read by the cursor, as ReadWhole reads them (files taken
+    // in OrderOf's order cost one reading of the archive), good until the cursor is used
+    // again; null with error set when the file cannot be read.
+    std::unique_ptr<ByteStream> Stream(const std::string& path, ArchiveCursor& cursor,
+                                       int& error) const;
 
     // Reads the archive once more, in its order, as far as the last of the files wanted,
     // and hands each file that can be read to visit with its bytes: visit(which, bytes),
@@ -103,12 +107,18 @@ private:
     void ReadAll();
     void AddMember(std::string path, Member member);
     void TakeTopFolder();
+    bool Keeps(const std::string& path, uint64_t size) const;
+    void KeepMember(archive* reader, const Member& member);
+    void DropKeptOutside();
     const Member* Resolved(const std::string& path) const;
+    const Member* Readable(const std::string& path, int& error) const;
 
     std::function<std::unique_ptr<ArchiveReader>()> m_open;
     Options m_options;
     std::map<std::string, Member> m_members;
     std::vector<std::string> m_duplicates;
+    std::map<size_t, std::string> m_kept; // by the index of their members
+    uint64_t m_keptBytes = 0;
     int m_error = 0;
     std::string m_reason;
 };

@@ -1,6 +1,6 @@
 #include "treesource/DigestingStream.h"
 
-#include <vector>
+#include <memory>
 
 namespace treesource {
 
@@ -27,9 +27,10 @@ ssize_t DigestingStream::Read(void* buffer, size_t size) {
 }
 
 std::optional<ContentDigest> DigestingStream::Finish(int& error) {
-    std::vector<uint8_t> block(kBlock);
+    // Not cleared first: an archive of many small members would spend its time on that.
+    const auto block = std::make_unique_for_overwrite<uint8_t[]>(kBlock);
     for (;;) {
-        const ssize_t got = Read(block.data(), block.size());
+        const ssize_t got = Read(block.get(), kBlock);
         if (got < 0) {
             error = m_error;
             return std::nullopt;

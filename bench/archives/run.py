@@ -5,7 +5,8 @@ Two real releases as .tgz (npm pack typescript 5.4.5 and 5.3.3, skipped with a m
 offline): `dirsift --report A.tgz B.tgz` against `tar -xzf` of both and then `--report` on
 the folders, and against `tar -xzf` of both alone. Target: at most 0.7 x the unpack and
 compare. Then a zip pair of 20,000 members (1 % changed), against `unzip` of both and
-`--report`. Times are farm-bench's paired medians.
+`--report`. The tree patch the same way: `--report -u -N` on the archives against
+unpacking both and `--report -u -N` on the folders. Times are farm-bench's paired medians.
 
     python3 bench/archives/run.py [--dirsift PATH] [-n RUNS]
 """
@@ -65,10 +66,10 @@ def median_ratio(a, b, runs):
     return found.group(1) if found else "?"
 
 
-def unpack_and_report(dirsift, tool, archives, folders):
+def unpack_and_report(dirsift, tool, archives, folders, options=""):
     unpack = " && ".join(f"mkdir -p {f} && {tool(a, f)}" for a, f in zip(archives, folders))
     return (f"sh -c 'rm -rf {DATA}/unpacked && {unpack} && "
-            f"{dirsift} --report {folders[0]}/{{sub}} {folders[1]}/{{sub}} >/dev/null; "
+            f"{dirsift} --report {options} {folders[0]}/{{sub}} {folders[1]}/{{sub}} >/dev/null; "
             f"rm -rf {DATA}/unpacked'")
 
 
@@ -80,7 +81,8 @@ def main():
     folders = [f"{DATA}/unpacked/new", f"{DATA}/unpacked/old"]
     tar = lambda archive, folder: f"tar -xzf {archive} -C {folder}"
     unzip = lambda archive, folder: f"unzip -q {archive} -d {folder}"
-    report = lambda pair: ["sh", "-c", f"exec {args.dirsift} --report {pair[0]} {pair[1]} >/dev/null"]
+    report = lambda pair, options="": ["sh", "-c",
+                                       f"exec {args.dirsift} --report {options} {pair[0]} {pair[1]} >/dev/null"]
     pair = releases()
     if pair:
         print("== typescript 5.4.5 / 5.3.3 .tgz: --report on the archives / tar -xzf both + --report")
@@ -90,9 +92,15 @@ def main():
         untar = " && ".join(f"mkdir -p {f} && {tar(a, f)}" for a, f in zip(pair, folders))
         median_ratio(report(pair), f"sh -c 'rm -rf {DATA}/unpacked && {untar}; rm -rf {DATA}/unpacked'",
                      args.n)
+        print("== the tree patch: --report -u -N on the archives / tar -xzf both + --report -u -N")
+        median_ratio(report(pair, "-u -N"), unpack_and_report(args.dirsift, tar, pair, folders, "-u -N")
+                     .replace("{sub}", "package"), args.n)
     zips = zip_pair()
     print(f"== zip pair of {ZIP_MEMBERS} members: --report / unzip both + --report")
     median_ratio(report(zips), unpack_and_report(args.dirsift, unzip, zips, folders)
+                 .replace("{sub}", "app"), args.n)
+    print(f"== the tree patch of the zip pair: --report -u -N / unzip both + --report -u -N")
+    median_ratio(report(zips, "-u -N"), unpack_and_report(args.dirsift, unzip, zips, folders, "-u -N")
                  .replace("{sub}", "app"), args.n)
     shutil.rmtree(f"{DATA}/unpacked", ignore_errors=True)
 

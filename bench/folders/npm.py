@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Real release trees side by side: dirsift --report against diff -rq on whole npm
-packages, neighbouring versions (typescript 5.4.5 / 5.3.3) and versions far apart
-(typescript 5.4.5 / 3.9.10), warm.
+packages, neighbouring versions (typescript 5.4.5 / 5.3.3, date-fns 3.6.0 / 3.5.0) and
+versions far apart (typescript 5.4.5 / 3.9.10, date-fns 3.6.0 / 2.30.0), warm. The
+typescript package holds about a hundred large files, date-fns thousands of small ones.
 
     npm.py [--dirsift PATH] [--data DIR] [--runs N]
 
@@ -31,9 +32,11 @@ def p90(values):
     """The 90th percentile, as bench/linediff/run.py takes it."""
     return statistics.quantiles(values, n=10, method="inclusive")[-1]
 
-# Name, new version, old version, wall target, CPU target.
-PAIRS = [("neighbouring", "5.4.5", "5.3.3", 0.7, 2.0),
-         ("far apart", "5.4.5", "3.9.10", 1.0, 2.0)]
+# Name, package, new version, old version, wall target, CPU target.
+PAIRS = [("neighbouring", "typescript", "5.4.5", "5.3.3", 0.7, 2.0),
+         ("far apart", "typescript", "5.4.5", "3.9.10", 1.0, 2.0),
+         ("neighbouring", "date-fns", "3.6.0", "3.5.0", 0.7, 2.0),
+         ("far apart", "date-fns", "3.6.0", "2.30.0", 1.0, 2.0)]
 
 
 def timed(command):
@@ -74,16 +77,16 @@ def main():
     parser.add_argument("--runs", type=int, default=21)
     args = parser.parse_args()
     failed = False
-    for name, newer, older, wall_target, cpu_target in PAIRS:
+    for name, package, newer, older, wall_target, cpu_target in PAIRS:
         try:
-            new = npm_tree(os.path.join(args.data, "npm"), "typescript", newer)
-            old = npm_tree(os.path.join(args.data, "npm"), "typescript", older)
+            new = npm_tree(os.path.join(args.data, "npm"), package, newer)
+            old = npm_tree(os.path.join(args.data, "npm"), package, older)
         except (OSError, subprocess.SubprocessError) as error:
             print(f"skipping {name}: cannot fetch it with npm pack ({error})", file=sys.stderr)
             continue
         files = [sum(len(f) for _, _, f in os.walk(tree)) for tree in (new, old)]
         figures, agree = compare(args.dirsift, new, old, args.runs)
-        print(f"typescript {newer} / {older} ({name}, {files[0]} / {files[1]} files), "
+        print(f"{package} {newer} / {older} ({name}, {files[0]} / {files[1]} files), "
               f"{args.runs} paired runs, warm:")
         for tool, (walls, cpus) in figures.items():
             print(f"  {tool:8} wall median {statistics.median(walls) * 1000:7.1f} ms "

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -85,6 +86,73 @@ TEST_F(TreePatchTest, WithoutNewFileAbsentFilesAreOnlyInLines) {
     const ProgramRun equal = Shell(in + "cp -r old old2 && \"$0\" --report --no-patterns -u old2 old");
     EXPECT_EQ(equal.exitCode, 0) << equal.err;
     EXPECT_EQ(equal.out, "");
+}
+
+// A patch without the times of its headers, which an archive keeps to the second.
+std::string WithoutTimes(const std::string& patch) {
+    std::string out;
+    std::istringstream lines(patch);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("--- ", 0) == 0 || line.rfind("+++ ", 0) == 0) {
+            line = line.substr(0, line.find('\t'));
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Archives made from the trees, as roots (tar with gzip and with a top folder, zip with
+// and without one, an archive against a folder) and compared inside with --archives: the
+// patch is the one diff writes of the trees unpacked, the members read out of their
+// archives.
+TEST_F(TreePatchTest, MembersOfArchivesArePatchedAsTheTreesUnpacked) {
+    struct Case {
+        const char* what;
+        std::string make;    // makes ar/ (the archives) and un/ (the trees unpacked)
+        std::string ours;    // the arguments in ar/
+        std::string theirs;  // the diff in un/
+    };
+    const std::string pack = "mkdir -p ar un && ";
+    const std::vector<Case> cases = {
+        {"tar.gz with a top folder", pack + "tar czf ar/new.tgz new && tar czf ar/old.tgz old && "
+                                            "cp -r new un/new.tgz && cp -r old un/old.tgz",
+         "new.tgz old.tgz", "old.tgz new.tgz"},
+        {"zip without one", pack + "(cd new && zip -qr ../ar/new.zip .) && "
+                                   "(cd old && zip -qr ../ar/old.zip .) && "
+                                   "cp -r new un/new.zip && cp -r old un/old.zip",
+         "new.zip old.zip", "old.zip new.zip"},
+        {"zip against a folder", pack + "zip -qr ar/new.zip new && cp -r old ar/old && "
+                                        "cp -r new un/new.zip && cp -r old un/old",
+         "new.zip old", "old new.zip"},
+        {"--archives", pack + "mkdir -p ar/new/dist ar/old/dist un/new/dist un/old/dist && "
+                              "(cd new && zip -qr ../ar/new/dist/app.zip .) && "
+                              "(cd old && zip -qr ../ar/old/dist/app.zip .) && "
+                              "echo 1 > ar/old/top.txt && echo 2 > ar/new/top.txt && "
+                              "cp ar/old/top.txt un/old && cp ar/new/top.txt un/new && "
+                              "cp -r new un/new/dist/app.zip && cp -r old un/old/dist/app.zip",
+         "--archives new old", "old new"},
+        {"an archive within an archive", pack + "mkdir -p in/new/dist in/old/dist && "
+                                                "(cd new && zip -qr ../in/new/dist/app.zip .) && "
+                                                "(cd old && zip -qr ../in/old/dist/app.zip .) && "
+                                                "tar czf ar/new.tgz -C in new && "
+                                                "tar czf ar/old.tgz -C in old && "
+                                                "mkdir -p un/new.tgz/dist un/old.tgz/dist && "
+                                                "cp -r new un/new.tgz/dist/app.zip && "
+                                                "cp -r old un/old.tgz/dist/app.zip",
+         "--archives new.tgz old.tgz", "old.tgz new.tgz"},
+    };
+    for (const Case& c : cases) {
+        const std::string in = "cd '" + m_dir.Path() + "' && rm -rf ar un in && " + c.make;
+        for (const char* absent : {"-N", ""}) {
+            const ProgramRun ours = Shell(in + " && cd ar && \"$0\" --report --no-patterns -u " +
+                                          absent + " " + c.ours);
+            const ProgramRun theirs =
+                Shell(in + " && cd un && diff -ru" + (*absent ? "N " : " ") + c.theirs);
+            // 2 were a member that could not be read.
+            EXPECT_EQ(ours.exitCode, 1) << c.what << ours.err;
+            EXPECT_EQ(WithoutTimes(ours.out), WithoutTimes(theirs.out)) << c.what << " " << absent;
+        }
+    }
 }
 
 // Numbered lines, some of them rewritten: a line number and what stands there instead.

@@ -148,9 +148,10 @@ TEST_P(OpenedFilesTest, OneSidedFilesAndPairsOfOtherSizesAreNeverOpened) {
     }
 }
 
+// 300 pairs are reading enough to start the readers.
 INSTANTIATE_TEST_SUITE_P(Runs, OpenedFilesTest,
                          testing::Values(OpenCase{"OnTheRunsThread", 1, 0},
-                                         OpenCase{"ByReaderThreads", 4, 200}),
+                                         OpenCase{"ByReaderThreads", 4, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

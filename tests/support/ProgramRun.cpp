@@ -64,6 +64,11 @@ bool OpenChannel(int fds[2], bool terminal) {
 
 [[noreturn]] void StartProgram(const ProgramLaunch& launch, int out[2], int err[2]) {
     TakeQuitSignalsAsFromATerminal();
+    // Raised here, blocked, it is pending before the program starts, however late the
+    // parent would be scheduled to send it.
+    if (launch.pendingSignal != 0) {
+        ::raise(launch.pendingSignal);
+    }
     ::dup2(out[1], STDOUT_FILENO);
     if (!launch.stdoutPath.empty()) {
         ::dup2(::open(launch.stdoutPath.c_str(), O_WRONLY), STDOUT_FILENO);
@@ -127,9 +132,6 @@ ProgramRun RunProgram(const ProgramLaunch& launch) {
     pid_t pid = ::fork();
     if (pid == 0) {
         StartProgram(launch, out, err);
-    }
-    if (launch.pendingSignal != 0) {
-        ::kill(pid, launch.pendingSignal);
     }
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     ::close(out[1]);

@@ -1,5 +1,6 @@
 #include "engine/SourceComparison.h"
 #include "tests/engine/RecordingHost.h"
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/TempDir.h"
 #include "tests/treesource/ArchiveWriter.h"
 #include "treesource/ArchiveSource.h"
@@ -187,15 +188,15 @@ TEST(ArchiveSourceTest, FactsAreTheArchives) {
     EXPECT_STREQ(bytes, "#!/bin/sh\n");
 }
 
-// A cursor reads members forward with one reader and goes back to the start for an
-// earlier one; each gives its own bytes, also when the one before was read only in part.
-TEST(ArchiveSourceTest, ACursorReadsMembersInAnyOrder) {
+// Members streamed by a cursor, which reads forward and goes back to the start for an
+// earlier one, give their own bytes, also when the one before was read only in part.
+TEST(ArchiveSourceTest, MembersAreStreamedByACursorInAnyOrder) {
     TempDir dir;
     WriteArchive(dir / "a.tar.gz", kKinds[1], {{"a", "first"}, {"b", "second"}, {"c", "third"}});
     const treesource::ArchiveSource source(dir / "a.tar.gz", {.digests = false});
     EXPECT_EQ(source.OrderOf("b"), 1u);
     EXPECT_FALSE(source.OrderOf("missing"));
-    treesource::ArchiveSource::Cursor cursor(source);
+    treesource::ArchiveCursor cursor = source.Cursor();
     const struct {
         const char* path;
         size_t size; // how much is read of it
@@ -204,14 +205,15 @@ TEST(ArchiveSourceTest, ACursorReadsMembersInAnyOrder) {
                  {"c", 16, "third"}};
     for (const auto& read : reads) {
         int error = 0;
-        treesource::ByteStream* stream = cursor.Open(read.path, error);
+        const std::unique_ptr<treesource::ByteStream> stream =
+            source.Stream(read.path, cursor, error);
         ASSERT_NE(stream, nullptr) << read.path;
         std::string got(read.size, '\0');
         got.resize(std::max<ssize_t>(0, stream->Read(got.data(), got.size())));
         EXPECT_EQ(got, read.bytes) << read.path;
     }
     int error = 0;
-    EXPECT_EQ(cursor.Open("missing", error), nullptr);
+    EXPECT_EQ(source.Stream("missing", cursor, error), nullptr);
     EXPECT_EQ(error, ENOENT);
 }
 
@@ -288,6 +290,45 @@ TEST(NestedArchiveTest, TextIsNoArchive) {
     EXPECT_EQ(result.changed, Paths{"/run"});
     EXPECT_TRUE(result.added.empty());
     EXPECT_TRUE(result.deleted.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A Stop while the archive roots are read ends their reading at the next member, with
+// the archives read at once and one after the other (--jobs 1), and nothing is said of
+// the archives.
+TEST(ArchiveStopTest, AStopEndsTheReadingOfTheRoots) {
+    TempDir dir;
+    std::vector<TestMember> members;
+    std::string bytes(1 << 20, '\0');
+    uint32_t state = 3;
+    for (int i = 0; i < 64; ++i) {
+        for (char& byte : bytes) {
+            state = state * 1103515245 + 12345;
+            byte = static_cast<char>(state >> 24);
+        }
+        members.push_back({"m" + std::to_string(i), bytes});
+    }
+    const ArchiveKind tar{"tar", ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE};
+    WriteArchive(dir / "new.tar", tar, members);
+    WriteArchive(dir / "old.tar", tar, members);
+    for (unsigned jobs : {0u, 1u}) {
+        SCOPED_TRACE(jobs);
+        RecordingHost host;
+        host.m_onServe = [&host] {
+            host.m_abort = true;
+            return true;
+        };
+        RunRequest request{{dir / "new.tar", dir / "old.tar"}, {"*"}};
+        request.jobs = jobs;
+        const long long before = BytesRead();
+        const RunResult result = RunComparison(request, host);
+        EXPECT_EQ(result.outcome, RunOutcome::Stopped);
+        EXPECT_LT(BytesRead() - before, 128ll << 20) << "less than the two archives hold";
+        EXPECT_TRUE(host.m_trouble.empty()) << testing::PrintToString(host.m_trouble);
+    }
 }
 
 } // namespace

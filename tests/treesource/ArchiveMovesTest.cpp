@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,9 @@ TEST_F(NestedArchivesTest, MembersOfArchivesWithinArchivesAreCompared) {
             EXPECT_EQ(folders.changed, Paths{in + "/lib/a.js"});
             EXPECT_EQ(folders.moved,
                       (std::vector<MovedFile>{{in + "/lib/moved.js", in + "/lib2/moved.js", 100}}));
+            EXPECT_TRUE(std::any_of(host.m_statuses.begin(), host.m_statuses.end(),
+                                    [&](const Progress& p) { return p.path == in + "/lib/a.js"; }))
+                << "the progress names a member by its path in the run";
             EXPECT_EQ(host.m_odd,
                       (std::vector<OddEntry>{{Side::New, in + "/lib2", OddType::Directory}}));
             const MoveListing roots =

@@ -365,7 +365,6 @@ void CCompareDlg::ShowPlainTitle() {
 }
 
 void CCompareDlg::OnQuitRequest() {
-    m_quitRequested = true;
     done(QDialog::Rejected);
 }
 

@@ -174,9 +174,9 @@ protected:
     // Starts a tree merge of the last run's results; a test's window watches it through it.
     virtual std::unique_ptr<treemerge::BackgroundTreeMerge>
     StartTreeMerge(const engine::RunResult& run, bool dryRun);
-    // Starts the copy of several files; a test's window holds it through it.
-    virtual std::unique_ptr<platform::BatchMergeCopy>
-    StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot);
+    // The calls the copy of several files makes at each step; a test's window holds the
+    // copy through them.
+    virtual platform::MergeCopyCalls BatchCopyCalls() { return {}; }
     // Return in a folder field starts the run, on a result entry it opens the viewer, on a
     // push button it presses it; Escape is Stop during a run. Neither key closes the window.
     void keyPressEvent(QKeyEvent* event) override;
@@ -186,6 +186,10 @@ protected:
 
 private:
     void OnInitDialog();
+    // The copy of several files, each by the merge copy's path (a member of an archive
+    // root out of its archive).
+    std::unique_ptr<platform::BatchMergeCopy>
+    StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot);
     void ConnectControls();
     void InstallRightButtonMenu();
     void MakeResultTree(const ui::DialogUnits& units);
@@ -222,7 +226,6 @@ private:
     bool AskMergeAll(const treemerge::ActionCounts& counts);
 
     QLabel* m_status;
-    bool m_quitRequested = false;
     std::optional<engine::RunOutcome> m_lastOutcome; // of the last Start that ran a comparison
     // A close asked for while work ran, and its result.
     bool m_closePending = false;

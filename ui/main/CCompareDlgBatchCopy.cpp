@@ -95,8 +95,7 @@ std::unique_ptr<platform::BatchMergeCopy>
 CCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) {
     // Members of an archive root are copied out of the archive.
     return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot,
-                                                      platform::MergeCopyCalls{},
-                                                      engine::BatchCopyFrom());
+                                                      BatchCopyCalls(), engine::BatchCopyFrom());
 }
 
 // What was copied, whether a stop left files untried, and each file that failed and why.

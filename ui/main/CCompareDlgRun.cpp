@@ -85,8 +85,8 @@ void CCompareDlg::OnRunEnded(RunResult result) {
         FillResultList();
         ShowRootsInTitle();
     }
-    emit comparisonEnded();
     CloseIfPending();
+    emit comparisonEnded();
 }
 
 bool CCompareDlg::CloseIfPending() {

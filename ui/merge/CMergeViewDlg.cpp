@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 using namespace merge3;
 using mergeview::MergeTextView;
@@ -229,12 +231,12 @@ bool CMergeViewDlg::AskToSaveOpenConflicts() {
 // The merged text goes over the merge copy by the merge copy's own path: through its held
 // folder, the old file in the trash first, a question when no trash takes it.
 bool CMergeViewDlg::OnSave() {
-    if (!AskToSaveOpenConflicts()) {
+    if (m_work.IsRunning() || !AskToSaveOpenConflicts()) {
         return false;
     }
-    const std::string text =
+    auto text = std::make_shared<const std::string>(
         MergedText(*m_files, m_result, {m_paths.newFile, m_paths.oldFile, m_paths.mergeFile},
-                   m_choices.Resolutions());
+                   m_choices.Resolutions()));
     const auto ask = [this](int reason) {
         return ui::ShowMessageBox(this, properties::ReplaceWithoutBackupQuestion(reason),
                                   ui::MessageIcon::Warning, ui::MessageButtons::YesNo, QString(),
@@ -244,45 +246,51 @@ bool CMergeViewDlg::OnSave() {
     // The window is served, but takes no command, while the file is written and flushed;
     // a close asked for meanwhile comes after it.
     setEnabled(false);
-    m_saving = true;
     platform::MergeCopyCalls calls;
     calls.expectedTarget = m_mergeState;
-    const platform::MergeResult written = properties::CopyWhileServing(
-        [&text, folder, name](const platform::MergeCopyCalls& given) {
-            return platform::WriteToMerge(text, folder, name, given);
+    m_work.Start(
+        [&] {
+            return std::make_unique<properties::ServedMergeCopy>(
+                [text, folder, name](const platform::MergeCopyCalls& given) {
+                    return platform::WriteToMerge(*text, folder, name, given);
+                },
+                calls, ask);
         },
-        calls, ask);
-    m_saving = false;
+        nullptr, [this](platform::MergeResult written) { OnSaveEnded(written); });
+    return true;
+}
+
+void CMergeViewDlg::OnSaveEnded(const platform::MergeResult& written) {
     setEnabled(true);
     m_view->setFocus();
-    if (m_closeAfterSave) {
-        QMetaObject::invokeMethod(
-            this, [this, result = *m_closeAfterSave] { done(result); }, Qt::QueuedConnection);
-        m_closeAfterSave.reset();
-    }
+    const std::optional<int> close = std::exchange(m_closeAfterSave, std::nullopt);
     if (written.outcome == platform::MergeOutcome::Copied) {
         m_mergeState = platform::MergeFileStateOf(m_paths.mergeFile);
         m_choices.MarkSaved();
         ShowChoices();
-        return true;
+        if (close) {
+            QMetaObject::invokeMethod(
+                this, [this, result = *close] { done(result); }, Qt::QueuedConnection);
+        }
+        return;
     }
+    // Not written: the window stays, whatever close waited for the save.
     if (written.outcome == platform::MergeOutcome::TargetChanged) {
         ui::ShowMessageBox(this,
                            tr("マージファイルが読み込みの後で変更されました。保存していません"),
                            ui::MessageIcon::Warning);
-        return false;
+        return;
     }
     if (const auto message = properties::MergeResultMessage(written, m_paths.mergeFile)) {
         ui::ShowMessageBox(this, message->text, message->icon, ui::MessageButtons::Ok,
                            message->caption);
     }
-    return false;
 }
 
 // Choices not saved are asked about before the window goes: saved, thrown away, or the
 // window stays.
 void CMergeViewDlg::done(int result) {
-    if (m_saving) {
+    if (m_work.IsRunning()) {
         m_closeAfterSave = result;
         return;
     }
@@ -290,8 +298,14 @@ void CMergeViewDlg::done(int result) {
         const ui::MessageAnswer answer = ui::ShowMessageBox(
             this, tr("選んだ内容が保存されていません。保存しますか"), ui::MessageIcon::Question,
             ui::MessageButtons::YesNoCancel, QString(), ui::MessageAnswer::Cancel);
-        if (answer == ui::MessageAnswer::Cancel ||
-            (answer == ui::MessageAnswer::Yes && !OnSave())) {
+        if (answer == ui::MessageAnswer::Cancel) {
+            return;
+        }
+        // The window goes once the file is written.
+        if (answer == ui::MessageAnswer::Yes) {
+            if (OnSave()) {
+                m_closeAfterSave = result;
+            }
             return;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "merge3/MergeChoices.h"
 #include "merge3/PreparedMerge.h"
+#include "platform/MergeCopy.h"
+#include "ui/common/WorkController.h"
 
 #include <QDialog>
 
@@ -40,8 +42,12 @@ public:
     void OnPreviousConflict();
     void OnUndo();
     void OnRedo();
-    // True when the merged file was written.
+    // Starts writing the merged file over the merge copy and returns; false when nothing
+    // was started (a save is under way, or the user kept the open conflicts from it).
+    // The window takes no command until the file is written or refused.
     bool OnSave();
+    // The window's save while it runs.
+    const ui::WorkController& Work() const { return m_work; }
 
 protected:
     void done(int result) override;
@@ -56,6 +62,7 @@ private:
     std::optional<uint32_t> ConflictAtCaret() const;
     uint32_t FirstRowOf(uint32_t block) const;
     bool AskToSaveOpenConflicts();
+    void OnSaveEnded(const platform::MergeResult& written);
 
     merge3::MergePaths m_paths;
     std::unique_ptr<merge3::MergeFiles> m_files;
@@ -69,6 +76,6 @@ private:
     std::vector<QAction*> m_choiceActions;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
-    bool m_saving = false;
-    std::optional<int> m_closeAfterSave; // a close asked for while saving
+    std::optional<int> m_closeAfterSave; // a close that waits for the save
+    ui::WorkController m_work;
 };

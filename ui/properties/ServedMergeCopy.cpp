@@ -1,6 +1,5 @@
 #include "ui/properties/ServedMergeCopy.h"
 
-#include <QEventLoop>
 #include <QPointer>
 
 namespace properties {
@@ -28,17 +27,6 @@ void ServedMergeCopy::Ask(int reason) {
 platform::MergeResult ServedMergeCopy::Finish() {
     m_finished = true;
     return m_copy.Finish();
-}
-
-platform::MergeResult CopyWhileServing(platform::BackgroundMergeCopy::Job job,
-                                       platform::MergeCopyCalls calls,
-                                       std::function<bool(int reason)> ask) {
-    QEventLoop loop;
-    ServedMergeCopy copy(std::move(job), std::move(calls), std::move(ask));
-    copy.OnFinished(
-        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
-    loop.exec();
-    return copy.Finish();
 }
 
 } // namespace properties

@@ -30,12 +30,4 @@ private:
     platform::BackgroundMergeCopy m_copy;
 };
 
-// Runs a served copy while this thread's event loop serves the windows, for a window whose
-// caller needs the result before it goes on (the merge view's save, which a close may
-// wait for); the copy's result. An exit that ends every event loop ends the wait early
-// too: the copy's end is still waited for, its question answered no.
-platform::MergeResult CopyWhileServing(platform::BackgroundMergeCopy::Job job,
-                                       platform::MergeCopyCalls calls,
-                                       std::function<bool(int reason)> ask);
-
 } // namespace properties

@@ -30,6 +30,12 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DIRSIFT_CONFIG_DIR", QString::fromStdString(m_temp / "settings"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The leak checker's tracer itself crashes now and then (signal 11 in its
+        // StopTheWorld) when the program ends as one of Qt's threads ends; the windows'
+        // leaks are checked in this test program's own process.
+        if (env.contains("ASAN_OPTIONS")) {
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        }
         m_process.setProcessEnvironment(env);
         m_process.setChildProcessModifier(TakeQuitSignalsAsFromATerminal);
         makeFile(m_temp / "new/a.txt", "new\n");

@@ -1,6 +1,5 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
-#include "engine/MergeCopyFrom.h"
 #include "res/ResourceIds.h"
 #include "ui/common/DialogBuilder.h"
 #include "ui/common/TextConversion.h"
@@ -48,12 +47,10 @@ TestCompareDlg::StartTreeMerge(const RunResult& run, bool dryRun) {
         });
 }
 
-std::unique_ptr<platform::BatchMergeCopy>
-TestCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) {
+platform::MergeCopyCalls TestCompareDlg::BatchCopyCalls() {
     platform::MergeCopyCalls calls;
     calls.atStep = [this](platform::MergeStep step) { return onBatchStep ? onBatchStep(step) : 0; };
-    return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot, calls,
-                                                      engine::BatchCopyFrom());
+    return calls;
 }
 
 MainWindowTest::MainWindowTest()
@@ -62,6 +59,13 @@ MainWindowTest::MainWindowTest()
 }
 
 MainWindowTest::~MainWindowTest() {
+    // The test's run waits for the window's thread at each report: a window destroyed
+    // under it would wait for the run for ever.
+    if (m_dlg && m_dlg->Work().IsRunning()) {
+        ADD_FAILURE() << "the test left the window's work running; wait for its end";
+        m_dlg->OnStop();
+        WaitForWork();
+    }
     m_dlg.reset();
     ::unsetenv("DIRSIFT_CONFIG_DIR");
 }

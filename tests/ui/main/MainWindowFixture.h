@@ -36,8 +36,7 @@ protected:
     std::unique_ptr<engine::BackgroundRun> StartRun(engine::RunRequest request) override;
     std::unique_ptr<treemerge::BackgroundTreeMerge> StartTreeMerge(const engine::RunResult& run,
                                                                    bool dryRun) override;
-    std::unique_ptr<platform::BatchMergeCopy>
-    StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) override;
+    platform::MergeCopyCalls BatchCopyCalls() override;
 };
 
 // A fresh settings directory and scripted answers for every test; the window is opened

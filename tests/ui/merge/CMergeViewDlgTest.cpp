@@ -50,6 +50,18 @@ protected:
         QTest::keyClick(m_dlg->focusWidget(), key, modifiers);
     }
 
+    // Saves as the command does and waits for the save's end: whether the file was written.
+    bool Save() {
+        if (!m_dlg->OnSave()) {
+            return false;
+        }
+        WaitForSave();
+        return !m_dlg->Choices().Unsaved();
+    }
+    void WaitForSave() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_dlg->Work().IsRunning(); }, 60'000));
+    }
+
     // The merged column's text at the caret.
     QString MergedAtCaret() const { return m_dlg->View()->CellText(m_dlg->View()->CaretRow(), 1); }
 
@@ -76,6 +88,7 @@ TEST_F(MergeViewTest, KeysDecideConflictsUndoAndSave) {
     Key(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(MergedAtCaret(), "B");
     Key(Qt::Key_S, Qt::ControlModifier);
+    WaitForSave();
     EXPECT_TRUE(m_interaction.Messages().empty()) << "nothing is left to ask about";
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nB\nc\nD\ne\nY1\nY2\nF\ng\nend\n");
     EXPECT_EQ(readFile(m_dir / "data/Trash/files/merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n");
@@ -89,7 +102,7 @@ TEST_F(MergeViewTest, SavingWithOpenConflictsAsksFirst) {
     Open();
     Key(Qt::Key_2, Qt::AltModifier); // keeps the merge copy's X
     m_interaction.AnswerMessage(ui::MessageAnswer::No);
-    EXPECT_FALSE(m_dlg->OnSave());
+    EXPECT_FALSE(Save());
     ASSERT_EQ(m_interaction.Messages().size(), 1u);
     EXPECT_EQ(
         m_interaction.Messages()[0].text,
@@ -97,7 +110,7 @@ TEST_F(MergeViewTest, SavingWithOpenConflictsAsksFirst) {
     EXPECT_EQ(m_interaction.Messages()[0].defaultAnswer, ui::MessageAnswer::No);
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n");
     m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
-    EXPECT_TRUE(m_dlg->OnSave());
+    EXPECT_TRUE(Save());
     EXPECT_EQ(readFile(m_dir / "merge"),
               "a\nX\nc\nD\ne\n<<<<<<< " + (m_dir / "merge") + "\nY1\nY2\n||||||| " +
                   (m_dir / "old") + "\nf\n=======\nF\n>>>>>>> " + (m_dir / "new") + "\ng\nend\n");
@@ -112,14 +125,14 @@ TEST_F(MergeViewTest, WhenNoTrashTakesTheOldFileTheUserIsAsked) {
     Key(Qt::Key_F8);
     Key(Qt::Key_1, Qt::AltModifier);
     m_interaction.AnswerMessage(ui::MessageAnswer::No);
-    EXPECT_FALSE(m_dlg->OnSave());
+    EXPECT_FALSE(Save());
     ASSERT_EQ(m_interaction.Messages().size(), 1u);
     EXPECT_EQ(m_interaction.Messages()[0].defaultAnswer, ui::MessageAnswer::No);
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n");
     EXPECT_TRUE(m_dlg->Choices().Unsaved());
     EXPECT_TRUE(m_dlg->isEnabled()) << "the window takes commands again";
     m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
-    EXPECT_TRUE(m_dlg->OnSave());
+    EXPECT_TRUE(Save());
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nB\nc\nD\ne\nF\ng\nend\n");
 }
 
@@ -128,12 +141,13 @@ TEST_F(MergeViewTest, AMergeFileChangedSinceItWasReadIsKept) {
     Open();
     Key(Qt::Key_1, Qt::AltModifier);
     Key(Qt::Key_S, Qt::ControlModifier);
+    WaitForSave();
     const std::string saved = readFile(m_dir / "merge");
     makeFile(m_dir / "merge", "edited elsewhere\n");
     Key(Qt::Key_F8);
     Key(Qt::Key_1, Qt::AltModifier);
     m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
-    EXPECT_FALSE(m_dlg->OnSave());
+    EXPECT_FALSE(Save());
     EXPECT_EQ(m_interaction.Messages().back().text,
               "マージファイルが読み込みの後で変更されました。保存していません");
     EXPECT_EQ(readFile(m_dir / "merge"), "edited elsewhere\n");
@@ -151,6 +165,24 @@ TEST_F(MergeViewTest, ClosingWithUnsavedChoicesAsks) {
     m_dlg->close();
     EXPECT_FALSE(m_dlg->isVisible());
     EXPECT_EQ(readFile(m_dir / "merge"), "a\nX\nc\nd\ne\nY1\nY2\ng\n") << "nothing written";
+}
+
+// Yes at the close's question starts the save and the window goes once the file is
+// written; meanwhile it takes no command, and a second save starts nothing.
+TEST_F(MergeViewTest, YesAtTheClosesQuestionClosesOnceTheFileIsWritten) {
+    Open();
+    Key(Qt::Key_1, Qt::AltModifier);
+    Key(Qt::Key_F8);
+    Key(Qt::Key_1, Qt::AltModifier);
+    m_interaction.AnswerMessage(ui::MessageAnswer::Yes);
+    m_dlg->close();
+    EXPECT_TRUE(m_dlg->Work().IsRunning());
+    EXPECT_FALSE(m_dlg->isEnabled());
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_FALSE(m_dlg->OnSave());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_dlg->isVisible(); }, 60'000));
+    EXPECT_EQ(readFile(m_dir / "merge"), "a\nB\nc\nD\ne\nF\ng\nend\n");
+    EXPECT_EQ(m_interaction.Messages().size(), 1u);
 }
 
 // Each column numbers its own file's lines; the merged column numbers the merged text as
