@@ -1,6 +1,7 @@
 #include "engine/ArchiveMember.h"
 
 #include "engine/SourceComparison.h"
+#include "platform/TextFile.h"
 #include "treesource/ArchiveReader.h"
 #include "treesource/ArchiveSource.h"
 
@@ -98,8 +99,10 @@ int ReadArchiveMember(const ArchivePath& path, std::string& bytes) {
     return opened.archives.back()->ReadWhole(opened.member, cursor, bytes);
 }
 
-int ReadWhole(treesource::ByteStream& stream, std::string& bytes) {
-    return treesource::ReadWholeStream(stream, bytes);
+bool ReadFileOrMember(const std::string& path, std::string& bytes) {
+    const std::optional<ArchivePath> member = SplitArchivePath(path);
+    return member ? ReadArchiveMember(*member, bytes) == 0
+                  : platform::ReadPresentFile(path, bytes);
 }
 
 std::optional<treesource::EntryFacts> ArchiveMembers::Facts(const ArchivePath& path) {

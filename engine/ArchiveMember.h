@@ -31,12 +31,13 @@ std::optional<std::string> FileOnTheWay(const treesource::TreeSource& archive,
 // such member.
 std::optional<treesource::EntryFacts> ArchiveMemberFacts(const ArchivePath& path);
 
-// A stream read to its end into bytes: 0, or the errno of the read that failed.
-int ReadWhole(treesource::ByteStream& stream, std::string& bytes);
-
 // A member's bytes, streamed out of the archive into bytes: 0, or the errno of why it
 // cannot be read.
 int ReadArchiveMember(const ArchivePath& path, std::string& bytes);
+
+// The bytes of a file of the disk (platform::ReadPresentFile) or of the member a path
+// leads to; false when it cannot be read.
+bool ReadFileOrMember(const std::string& path, std::string& bytes);
 
 // Members of archives read one after another, as the tree patch reads a side of a run:
 // each archive's facts read once, its members read on forward from one to the next

@@ -1,7 +1,6 @@
 #include "engine/MergeCopyFrom.h"
 
 #include "engine/ArchiveMember.h"
-#include "treesource/ArchiveSource.h"
 
 #include <cerrno>
 
@@ -26,7 +25,8 @@ std::string InMergeTree(const std::string& mergeRoot, const std::string& relPath
 
 } // namespace
 
-platform::MergeResult CopyMemberToMerge(const treesource::TreeSource& archive,
+platform::MergeResult CopyMemberToMerge(const treesource::ArchiveSource& archive,
+                                        treesource::ArchiveCursor& cursor,
                                         const std::string& memberPath,
                                         const std::string& mergeRoot, const std::string& relPath,
                                         bool createLevels, const platform::MergeCopyCalls& calls) {
@@ -42,7 +42,7 @@ platform::MergeResult CopyMemberToMerge(const treesource::TreeSource& archive,
         return Refused(platform::MergeOutcome::SourceUnreadable, facts ? EINVAL : ENOENT);
     }
     int error = 0;
-    const std::unique_ptr<treesource::ByteStream> bytes = archive.Open(memberPath, error);
+    const std::unique_ptr<treesource::ByteStream> bytes = archive.Stream(memberPath, cursor, error);
     if (bytes == nullptr) {
         return Refused(platform::MergeOutcome::SourceUnreadable, error);
     }
@@ -52,9 +52,23 @@ platform::MergeResult CopyMemberToMerge(const treesource::TreeSource& archive,
                                         calls);
 }
 
-platform::MergeResult CopyToMergeFrom(const std::string& source, const std::string& mergeRoot,
-                                      const std::string& relPath, bool createLevels,
-                                      const platform::MergeCopyCalls& calls) {
+// The archive of the members copied last, as it was read, and the cursor on it.
+struct MergeCopier::Held {
+    std::string path;
+    platform::MergeFileState state;
+    treesource::ArchiveSource archive;
+    treesource::ArchiveCursor cursor = archive.Cursor();
+
+    Held(std::string archivePath, platform::MergeFileState seen)
+        : path(std::move(archivePath)), state(seen), archive(path, {.digests = false}) {}
+};
+
+MergeCopier::MergeCopier() = default;
+MergeCopier::~MergeCopier() = default;
+
+platform::MergeResult MergeCopier::Copy(const std::string& source, const std::string& mergeRoot,
+                                        const std::string& relPath, bool createLevels,
+                                        const platform::MergeCopyCalls& calls) {
     const std::optional<ArchivePath> member = SplitArchivePath(source);
     if (!member) {
         return platform::CopyToMerge(source, mergeRoot, relPath, createLevels, calls);
@@ -65,8 +79,28 @@ platform::MergeResult CopyToMergeFrom(const std::string& source, const std::stri
         return Refused(platform::MergeOutcome::InsideArchive, 0,
                        InMergeTree(mergeRoot, relPath, member->archive.size() - rootLength));
     }
-    const treesource::ArchiveSource archive(member->archive, {.digests = false});
-    return CopyMemberToMerge(archive, member->member, mergeRoot, relPath, createLevels, calls);
+    // Read again when it is another archive, or this one changed since.
+    const platform::MergeFileState state = platform::MergeFileStateOf(member->archive);
+    if (m_held == nullptr || m_held->path != member->archive || !(m_held->state == state)) {
+        m_held.reset();
+        m_held = std::make_unique<Held>(member->archive, state);
+    }
+    return CopyMemberToMerge(m_held->archive, m_held->cursor, member->member, mergeRoot, relPath,
+                             createLevels, calls);
+}
+
+platform::MergeResult CopyToMergeFrom(const std::string& source, const std::string& mergeRoot,
+                                      const std::string& relPath, bool createLevels,
+                                      const platform::MergeCopyCalls& calls) {
+    return MergeCopier().Copy(source, mergeRoot, relPath, createLevels, calls);
+}
+
+platform::BatchCopier BatchCopyFrom() {
+    return [copier = std::make_shared<MergeCopier>()](const platform::BatchFile& file,
+                                                      const std::string& mergeRoot,
+                                                      const platform::MergeCopyCalls& calls) {
+        return copier->Copy(file.source, mergeRoot, file.relPath, true, calls);
+    };
 }
 
 } // namespace engine

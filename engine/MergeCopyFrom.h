@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/BatchMergeCopy.h"
 #include "platform/MergeCopy.h"
-#include "treesource/TreeSource.h"
+#include "treesource/ArchiveSource.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -18,9 +20,29 @@ platform::MergeResult CopyToMergeFrom(const std::string& source, const std::stri
                                       const std::string& relPath, bool createLevels,
                                       const platform::MergeCopyCalls& calls = {});
 
-// The same for the member at memberPath of an archive already read (treesource::
-// ArchiveSource), for many copies out of one archive.
-platform::MergeResult CopyMemberToMerge(const treesource::TreeSource& archive,
+// Merge copies of one file after another (CopyToMergeFrom each): the archive a member
+// comes out of is read once and kept, with a cursor, for the members that follow, while
+// the archive stays as it was read.
+class MergeCopier {
+public:
+    MergeCopier();
+    ~MergeCopier();
+    platform::MergeResult Copy(const std::string& source, const std::string& mergeRoot,
+                               const std::string& relPath, bool createLevels,
+                               const platform::MergeCopyCalls& calls);
+
+private:
+    struct Held;
+    std::unique_ptr<Held> m_held;
+};
+
+// The copy of a batch (platform::BatchMergeCopy) by one MergeCopier, levels made.
+platform::BatchCopier BatchCopyFrom();
+
+// The same for the member at memberPath of an archive already read, its bytes streamed
+// by cursor: many copies out of one archive, best in the archive's order.
+platform::MergeResult CopyMemberToMerge(const treesource::ArchiveSource& archive,
+                                        treesource::ArchiveCursor& cursor,
                                         const std::string& memberPath,
                                         const std::string& mergeRoot, const std::string& relPath,
                                         bool createLevels,

@@ -5,10 +5,14 @@
 namespace merge3 {
 
 PreparedMerge PrepareMerge(MergePaths paths) {
+    return PrepareMergeWith(std::move(paths), {});
+}
+
+PreparedMerge PrepareMergeWith(MergePaths paths, const ReadMergeFile& read) {
     PreparedMerge prepared;
     prepared.paths = std::move(paths);
     prepared.mergeState = platform::MergeFileStateOf(prepared.paths.mergeFile);
-    prepared.failure = LoadMergeFiles(prepared.paths, *prepared.files);
+    prepared.failure = LoadMergeFiles(prepared.paths, *prepared.files, read);
     if (prepared.failure.kind != LoadFailure::Kind::None) {
         return prepared;
     }

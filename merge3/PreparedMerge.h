@@ -24,5 +24,7 @@ struct PreparedMerge {
 };
 
 PreparedMerge PrepareMerge(MergePaths paths);
+// The same with the files read by read instead of from the disk (LoadMergeFiles).
+PreparedMerge PrepareMergeWith(MergePaths paths, const ReadMergeFile& read);
 
 } // namespace merge3

@@ -6,7 +6,9 @@
 #include "platform/FileStream.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <numeric>
 
 using engine::Side;
 
@@ -25,10 +27,31 @@ ReleaseFiles::ReleaseFiles(const engine::RunResult& run) : m_run(run) {
     for (Side side : {Side::New, Side::Old}) {
         const std::string& root = run.Root(side);
         if (treesource::IsArchive(root)) {
-            m_archives[engine::Index(side)] = std::make_unique<treesource::ArchiveSource>(
+            const size_t index = engine::Index(side);
+            m_read[index] = platform::MergeFileStateOf(root);
+            m_archives[index] = std::make_unique<treesource::ArchiveSource>(
                 root, treesource::ArchiveSource::Options{.digests = side == Side::Old});
+            m_cursors[index] =
+                std::make_unique<treesource::ArchiveCursor>(m_archives[index]->Cursor());
         }
     }
+}
+
+std::vector<size_t>
+ReleaseFiles::ReadingOrder(const std::vector<engine::ResultEntry>& entries) const {
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    const treesource::ArchiveSource* archive = ArchiveOf(Side::New);
+    if (archive == nullptr) {
+        return order;
+    }
+    std::vector<size_t> places(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        places[i] = archive->OrderOf(MemberPath(entries[i].relPath)).value_or(0);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return places[a] < places[b]; });
+    return order;
 }
 
 bool ReleaseFiles::HeldBy(platform::PresentFile merge, Side side,
@@ -47,17 +70,21 @@ bool ReleaseFiles::HeldBy(platform::PresentFile merge, Side side,
     return held && held->SameAs(*member, false);
 }
 
-bool ReleaseFiles::Read(Side side, const std::string& relPath, std::string& bytes) const {
-    const treesource::ArchiveSource* archive = ArchiveOf(side);
-    if (archive == nullptr) {
+treesource::ArchiveCursor* ReleaseFiles::CursorOf(Side side) {
+    const size_t index = engine::Index(side);
+    return m_cursors[index] != nullptr &&
+                   platform::MergeFileStateOf(m_run.Root(side)) == m_read[index]
+               ? m_cursors[index].get()
+               : nullptr;
+}
+
+bool ReleaseFiles::Read(Side side, const std::string& relPath, std::string& bytes) {
+    if (ArchiveOf(side) == nullptr) {
         return platform::ReadPresentFile(m_run.Root(side) + relPath, bytes);
     }
-    int error = 0;
-    const std::unique_ptr<treesource::ByteStream> stream = archive->Open(MemberPath(relPath), error);
-    if (stream == nullptr) {
-        return false;
-    }
-    return engine::ReadWhole(*stream, bytes) == 0;
+    treesource::ArchiveCursor* cursor = CursorOf(side);
+    return cursor != nullptr &&
+           ArchiveOf(side)->ReadWhole(MemberPath(relPath), *cursor, bytes) == 0;
 }
 
 platform::MergeFileState ReleaseFiles::StateOf(Side side, const std::string& relPath) const {
@@ -66,11 +93,17 @@ platform::MergeFileState ReleaseFiles::StateOf(Side side, const std::string& rel
 }
 
 platform::MergeResult ReleaseFiles::CopyNew(const std::string& relPath,
-                                            const platform::MergeCopyCalls& calls) const {
+                                            const platform::MergeCopyCalls& calls) {
     const std::string& mergeRoot = m_run.Root(Side::Merge);
     if (const treesource::ArchiveSource* archive = ArchiveOf(Side::New)) {
-        return engine::CopyMemberToMerge(*archive, MemberPath(relPath), mergeRoot, relPath, true,
-                                         calls);
+        treesource::ArchiveCursor* cursor = CursorOf(Side::New);
+        if (cursor == nullptr) {
+            platform::MergeResult changed;
+            changed.outcome = platform::MergeOutcome::SourceChanged;
+            return changed;
+        }
+        return engine::CopyMemberToMerge(*archive, *cursor, MemberPath(relPath), mergeRoot,
+                                         relPath, true, calls);
     }
     return engine::CopyToMergeFrom(m_run.Root(Side::New) + relPath, mergeRoot, relPath, true,
                                    calls);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -41,7 +42,7 @@ namespace {
 // The roots and the paths of one listed file, and how its new and old files are read.
 struct Place {
     const engine::RunResult& run;
-    const ReleaseFiles& files;
+    ReleaseFiles& files;
     const std::string& relPath;
 
     std::string Of(engine::Side side) const { return run.Root(side) + relPath; }
@@ -204,53 +205,64 @@ void Act(const Place& place, bool dryRun, EntryResult& entry) {
 
 // The run's entries in the list's order, each path of a group once: a file matched by
 // several patterns is listed once for each.
-template <typename Each> void ForEachFile(const engine::RunResult& run, Each each) {
+std::vector<engine::ResultEntry> FilesOf(const engine::RunResult& run) {
     std::set<std::pair<ResultKind, std::string>> seen;
-    for (const engine::ResultEntry& entry : run.Entries()) {
-        if (seen.emplace(entry.kind, entry.relPath).second && !each(entry)) {
-            return;
+    std::vector<engine::ResultEntry> files;
+    for (engine::ResultEntry& entry : run.Entries()) {
+        if (seen.emplace(entry.kind, entry.relPath).second) {
+            files.push_back(std::move(entry));
         }
     }
+    return files;
+}
+
+// The tree merge's work on one listed file.
+EntryResult ActOn(const engine::RunResult& run, ReleaseFiles& files,
+                  const engine::ResultEntry& listed, bool dryRun) {
+    EntryResult entry;
+    entry.kind = listed.kind;
+    entry.relPath = listed.relPath;
+    entry.state = listed.merge.state;
+    entry.error = listed.merge.error;
+    // A file the run could not read on the new or the old side has no state to go by; a
+    // moved one stands at its old path in the merge tree, for the user to move.
+    if (listed.kind == ResultKind::Unreadable) {
+        Leave(entry, LeftReason::Unreadable);
+    } else if (listed.kind == ResultKind::Moved) {
+        Leave(entry, LeftReason::Moved);
+    } else {
+        Act(Place{run, files, listed.relPath}, dryRun, entry);
+    }
+    return entry;
 }
 
 } // namespace
 
 size_t TreeMergeSize(const engine::RunResult& run) {
-    size_t count = 0;
-    ForEachFile(run, [&](const engine::ResultEntry&) {
-        ++count;
-        return true;
-    });
-    return count;
+    return FilesOf(run).size();
 }
 
 TreeMergeResult MergeTree(const engine::RunResult& run, bool dryRun, TreeMergeHost& host) {
     TreeMergeResult result;
-    const size_t total = TreeMergeSize(run);
-    const ReleaseFiles files(run);
-    ForEachFile(run, [&](const engine::ResultEntry& listed) {
+    const std::vector<engine::ResultEntry> listed = FilesOf(run);
+    ReleaseFiles files(run);
+    // Taken in the order an archive root holds them, so that its members are read in one
+    // pass; listed in the run's order.
+    std::vector<std::optional<EntryResult>> done(listed.size());
+    size_t count = 0;
+    for (const size_t index : files.ReadingOrder(listed)) {
         if (!host.KeepGoing()) {
             result.stopped = true;
-            return false;
+            break;
         }
-        EntryResult entry;
-        entry.kind = listed.kind;
-        entry.relPath = listed.relPath;
-        entry.state = listed.merge.state;
-        entry.error = listed.merge.error;
-        // A file the run could not read on the new or the old side has no state to go by;
-        // a moved one stands at its old path in the merge tree, for the user to move.
-        if (listed.kind == ResultKind::Unreadable) {
-            Leave(entry, LeftReason::Unreadable);
-        } else if (listed.kind == ResultKind::Moved) {
-            Leave(entry, LeftReason::Moved);
-        } else {
-            Act(Place{run, files, listed.relPath}, dryRun, entry);
+        done[index] = ActOn(run, files, listed[index], dryRun);
+        host.Done(++count, listed.size(), *done[index]);
+    }
+    for (std::optional<EntryResult>& entry : done) {
+        if (entry) {
+            result.entries.push_back(std::move(*entry));
         }
-        result.entries.push_back(std::move(entry));
-        host.Done(result.entries.size(), total, result.entries.back());
-        return true;
-    });
+    }
     if (!dryRun && !platform::FlushFileSystemOf(run.Root(engine::Side::Merge)) &&
         errno != ENOENT) {
         result.flushError = errno;

@@ -471,6 +471,27 @@ void ArchiveSource::WillRead(const std::string& path, ArchiveCursor& cursor) con
 
 namespace treesource {
 
+std::optional<size_t> ArchiveSource::OrderOf(const std::string& path) const {
+    const Member* member = Resolved(path);
+    return member != nullptr && member->facts.type == EntryType::File
+               ? std::optional(member->index)
+               : std::nullopt;
+}
+
+std::unique_ptr<ByteStream> ArchiveSource::Stream(const std::string& path, ArchiveCursor& cursor,
+                                                  int& error) const {
+    const Member* member = Readable(path, error);
+    if (member == nullptr) {
+        return nullptr;
+    }
+    archive* reader = cursor.At(member->index);
+    if (reader == nullptr) {
+        error = EIO;
+        return nullptr;
+    }
+    return std::make_unique<MemberStream>(reader, m_options.memberLimit);
+}
+
 bool ArchiveSource::IsArchiveMember(const std::string& path) const {
     const Member* member = Resolved(path);
     return member != nullptr && member->isArchive && member->error == 0;

@@ -69,6 +69,16 @@ public:
     // Whether a file is an archive libarchive reads (known only with findArchives).
     bool IsArchiveMember(const std::string& path) const;
 
+    // A file's place in the archive's order (its link followed); nothing when it is no
+    // file of the archive.
+    std::optional<size_t> OrderOf(const std::string& path) const;
+
+    // A file's bytes as a stream read by the cursor, as ReadWhole reads them (files taken
+    // in OrderOf's order cost one reading of the archive), good until the cursor is used
+    // again; null with error set when the file cannot be read.
+    std::unique_ptr<ByteStream> Stream(const std::string& path, ArchiveCursor& cursor,
+                                       int& error) const;
+
     // Reads the archive once more, in its order, as far as the last of the files wanted,
     // and hands each file that can be read to visit with its bytes: visit(which, bytes),
     // which being the indices of wanted that lead to it (links may lead several to one).

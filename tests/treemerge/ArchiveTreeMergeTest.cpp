@@ -138,6 +138,37 @@ TEST_F(ArchiveTreeMergeTest, ArchivesMergeAsTheirUnpackedFoldersDo) {
     }
 }
 
+// An archive rewritten during the merge is read no more: its members might stand
+// elsewhere in it now. What is still to be copied or merged out of it fails as changed.
+TEST_F(ArchiveTreeMergeTest, AnArchiveChangedDuringTheMergeIsNotReadAgain) {
+    ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+    QuietHost host;
+    const RunResult run = RunComparison(
+        {{m_dir / "new.tgz", m_dir / "old.tgz", m_dir / "from-archives"}, {"*"}, 1}, host);
+    class RewritingHost : public TreeMergeHost {
+    public:
+        explicit RewritingHost(std::string dir) : m_dir(std::move(dir)) {}
+        bool KeepGoing() override { return true; }
+        void Done(size_t done, size_t, const EntryResult&) override {
+            if (done == 1) {
+                makeFile(m_dir + "/new/p/untouched", "rewritten\n");
+                EXPECT_EQ(std::system(("cd '" + m_dir + "/new' && tar -czf ../new.tgz p").c_str()), 0);
+            }
+        }
+        std::string m_dir;
+    } rewriting(m_dir.Path());
+    const TreeMergeResult result = MergeTree(run, false, rewriting);
+    size_t changed = 0;
+    for (const EntryResult& entry : result.entries) {
+        changed += entry.action == EntryAction::Failed &&
+                   entry.failure.outcome == platform::MergeOutcome::SourceChanged;
+    }
+    const ActionCounts counts = result.Counts();
+    EXPECT_LE(counts.copied + counts.merged, 1u) << "only the file done before the change";
+    EXPECT_GE(changed, 3u);
+    EXPECT_NE(Tree(m_dir / "from-archives").at("/untouched"), "rewritten\n");
+}
+
 // A member of an archive that both folders hold, compared inside it, has no merge file of
 // its own: the merge tree holds the archive as one file, which neither the tree merge nor
 // a single copy writes into.

@@ -188,6 +188,35 @@ TEST(ArchiveSourceTest, FactsAreTheArchives) {
     EXPECT_STREQ(bytes, "#!/bin/sh\n");
 }
 
+// Members streamed by a cursor, which reads forward and goes back to the start for an
+// earlier one, give their own bytes, also when the one before was read only in part.
+TEST(ArchiveSourceTest, MembersAreStreamedByACursorInAnyOrder) {
+    TempDir dir;
+    WriteArchive(dir / "a.tar.gz", kKinds[1], {{"a", "first"}, {"b", "second"}, {"c", "third"}});
+    const treesource::ArchiveSource source(dir / "a.tar.gz", {.digests = false});
+    EXPECT_EQ(source.OrderOf("b"), 1u);
+    EXPECT_FALSE(source.OrderOf("missing"));
+    treesource::ArchiveCursor cursor = source.Cursor();
+    const struct {
+        const char* path;
+        size_t size; // how much is read of it
+        std::string bytes;
+    } reads[] = {{"a", 2, "fi"}, {"c", 16, "third"}, {"b", 16, "second"}, {"b", 16, "second"},
+                 {"c", 16, "third"}};
+    for (const auto& read : reads) {
+        int error = 0;
+        const std::unique_ptr<treesource::ByteStream> stream =
+            source.Stream(read.path, cursor, error);
+        ASSERT_NE(stream, nullptr) << read.path;
+        std::string got(read.size, '\0');
+        got.resize(std::max<ssize_t>(0, stream->Read(got.data(), got.size())));
+        EXPECT_EQ(got, read.bytes) << read.path;
+    }
+    int error = 0;
+    EXPECT_EQ(source.Stream("missing", cursor, error), nullptr);
+    EXPECT_EQ(error, ENOENT);
+}
+
 // Names that would climb out or start at the disk's root are listed as they stand, and
 // nothing of the disk is read for them.
 TEST(ArchiveSourceTest, NamesAreNeverResolvedAgainstTheDisk) {

@@ -94,12 +94,8 @@ void CCompareDlg::OnCopySelectionToMerge() {
 std::unique_ptr<platform::BatchMergeCopy>
 CCompareDlg::StartBatchCopy(std::vector<platform::BatchFile> files, const std::string& mergeRoot) {
     // Members of an archive root are copied out of the archive.
-    return std::make_unique<platform::BatchMergeCopy>(
-        std::move(files), mergeRoot, BatchCopyCalls(),
-        [](const platform::BatchFile& file, const std::string& root,
-           const platform::MergeCopyCalls& calls) {
-            return engine::CopyToMergeFrom(file.source, root, file.relPath, true, calls);
-        });
+    return std::make_unique<platform::BatchMergeCopy>(std::move(files), mergeRoot,
+                                                      BatchCopyCalls(), engine::BatchCopyFrom());
 }
 
 // What was copied, whether a stop left files untried, and each file that failed and why.

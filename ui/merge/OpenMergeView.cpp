@@ -1,5 +1,6 @@
 #include "ui/merge/OpenMergeView.h"
 
+#include "engine/ArchiveMember.h"
 #include "platform/EndCallback.h"
 #include "platform/ReadFailure.h"
 #include "ui/common/Interaction.h"
@@ -39,7 +40,11 @@ class Preparation {
 public:
     explicit Preparation(MergePaths paths)
         : m_thread([this, paths = std::move(paths)] {
-              m_merge = PrepareMerge(paths);
+              // The new and old files may be members of archive roots.
+              const auto read = [&paths](merge3::FileRole role, std::string& bytes) {
+                  return engine::ReadFileOrMember(paths.Of(role), bytes);
+              };
+              m_merge = PrepareMergeWith(paths, read);
               m_end.Ended();
           }) {}
     ~Preparation() {

@@ -304,4 +304,30 @@ TEST_F(MergeViewTest, TheViewOpensAboveItsParentOnceTheFilesAreRead) {
     }
 }
 
+// The new and old files may be members of archives (a run's archive roots): the view
+// reads them out of the archives.
+TEST_F(MergeViewTest, MembersOfArchivesAreMerged) {
+    const std::string dir = m_dir.Path();
+    ASSERT_EQ(std::system(("cd '" + dir + "' && tar -czf new.tgz new && zip -q old.zip old").c_str()),
+              0);
+    ui::WorkController work;
+    mergeview::OpenMergeView(nullptr, work,
+                             {dir + "/new.tgz/new", dir + "/old.zip/old", dir + "/merge"});
+    std::optional<QString> header;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* view = qobject_cast<CMergeViewDlg*>(QApplication::activeModalWidget())) {
+            header = view->HeaderText();
+            view->close();
+        }
+    });
+    poll.start(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !work.IsRunning(); }, 60'000));
+    EXPECT_TRUE(m_interaction.Messages().empty())
+        << m_interaction.Messages().front().text.toStdString();
+    ASSERT_TRUE(header);
+    Open();
+    EXPECT_EQ(*header, m_dlg->HeaderText()) << "as the files of the disk merge";
+}
+
 } // namespace
