@@ -1,9 +1,13 @@
 #include "engine/SourceComparison.h"
 
+#include "engine/ContentRule.h"
 #include "engine/SourceMergeFact.h"
+
+#include "linediff/SameUnderOptions.h"
 
 #include "platform/FileFind.h"
 #include "platform/PatternList.h"
+#include "treesource/ArchiveCursor.h"
 #include "treesource/ArchiveSource.h"
 #include "treesource/FolderSource.h"
 
@@ -147,10 +151,11 @@ public:
               const TreeSource& oldTree, const std::string& at)
         : m_request(request), m_host(host), m_new{newTree, request.Root(Side::New), Side::New, at},
           m_old{oldTree, request.Root(Side::Old), Side::Old, at},
-          m_patterns(platform::PatternList::FromLines(request.patterns)) {
+          m_patterns(platform::PatternList::FromLines(request.patterns)),
+          m_rule{request.ignoreLineEnds, request.lineOptions} {
         m_result.roots = request.roots;
         if (request.HasMerge()) {
-            m_merge.emplace(request.Root(Side::Merge), request.ignoreLineEnds);
+            m_merge.emplace(request.Root(Side::Merge), m_rule);
         }
     }
 
@@ -215,7 +220,7 @@ private:
             }
             return true;
         }
-        if (facts.size != oldFacts->size && !m_request.ignoreLineEnds) {
+        if (facts.size != oldFacts->size && m_rule.SizesDecide()) {
             const int newError = TroubleOf(m_new, path);
             const int oldError = newError == 0 ? TroubleOf(m_old, path) : 0;
             if (newError != 0 || oldError != 0) {
@@ -233,9 +238,31 @@ private:
         if (!newDigest || !oldDigest) {
             Unreadable(newError != 0 ? m_new : m_old, path, newError != 0 ? newError : oldError);
         } else if (!newDigest->SameAs(*oldDigest, m_request.ignoreLineEnds)) {
-            List(ResultKind::Changed, path);
+            ListUnlessSameAsLines(path);
         }
         return true;
+    }
+
+    // A pair whose bytes differ, listed as changed unless the line options leave no
+    // added or deleted line: then both files are read whole once more.
+    void ListUnlessSameAsLines(const std::string& path) {
+        if (!m_rule.ComparesLines()) {
+            List(ResultKind::Changed, path);
+            return;
+        }
+        std::string newBytes;
+        std::string oldBytes;
+        int error = treesource::ReadWholeFile(m_new.source, path, newBytes);
+        const SideTree& failed = error != 0 ? m_new : m_old;
+        if (error == 0) {
+            error = treesource::ReadWholeFile(m_old.source, path, oldBytes);
+        }
+        if (error != 0) {
+            Unreadable(failed, path, error);
+        } else if (!linediff::SameUnderOptions(std::move(newBytes), std::move(oldBytes),
+                                               m_rule.WholeFileOptions())) {
+            List(ResultKind::Changed, path);
+        }
     }
 
     bool Deleted(const std::string& path, const EntryFacts& facts) {
@@ -262,6 +289,7 @@ private:
     SideTree m_new;
     SideTree m_old;
     platform::PatternList m_patterns;
+    ContentRule m_rule;
     std::optional<SourceMergeFact> m_merge;
     RunResult m_result;
 };

@@ -1,5 +1,8 @@
 #include "engine/SourceMergeFact.h"
 
+#include "linediff/SameUnderOptions.h"
+#include "treesource/ArchiveCursor.h"
+
 #include <cerrno>
 #include <utility>
 
@@ -18,8 +21,8 @@ std::optional<uint64_t> SizeOf(const TreeSource& tree, const std::string& path) 
 
 } // namespace
 
-SourceMergeFact::SourceMergeFact(const std::string& mergeRoot, bool ignoreLineEnds)
-    : m_merge(mergeRoot, ignoreLineEnds), m_ignoreLineEnds(ignoreLineEnds) {}
+SourceMergeFact::SourceMergeFact(const std::string& mergeRoot, const ContentRule& rule)
+    : m_merge(mergeRoot, rule.ignoreLineEnds), m_rule(rule) {}
 
 MergeFact SourceMergeFact::Of(const std::string& path, const TreeSource* newTree,
                               const TreeSource* oldTree, Side& troubleSide) const {
@@ -45,7 +48,7 @@ MergeFact SourceMergeFact::Of(const std::string& path, const TreeSource* newTree
     for (const auto& [tree, side] : sides) {
         // A size that differs settles it without reading a folder's file.
         if (tree == nullptr ||
-            (!m_ignoreLineEnds && SizeOf(*tree, path).value_or(merge->size) != merge->size)) {
+            (m_rule.SizesDecide() && SizeOf(*tree, path).value_or(merge->size) != merge->size)) {
             continue;
         }
         const std::optional<ContentDigest> other = tree->DigestOf(path, error);
@@ -53,11 +56,33 @@ MergeFact SourceMergeFact::Of(const std::string& path, const TreeSource* newTree
             troubleSide = side;
             return {MergeState::Unreadable, error};
         }
-        if (other->SameAs(*merge, m_ignoreLineEnds)) {
+        bool same = other->SameAs(*merge, m_rule.ignoreLineEnds);
+        if (!same && m_rule.ComparesLines()) {
+            bool mergeFailed = false;
+            same = SameAsLines(path, *tree, error, mergeFailed);
+            if (error != 0) {
+                troubleSide = mergeFailed ? Side::Merge : side;
+                return {MergeState::Unreadable, error};
+            }
+        }
+        if (same) {
             return {side == Side::Old ? MergeState::Untouched : MergeState::Taken};
         }
     }
     return {MergeState::Both};
+}
+
+bool SourceMergeFact::SameAsLines(const std::string& path, const TreeSource& tree, int& error,
+                                  bool& mergeFailed) const {
+    std::string mergeBytes;
+    std::string otherBytes;
+    error = treesource::ReadWholeFile(m_merge, path, mergeBytes);
+    mergeFailed = error != 0;
+    if (error == 0) {
+        error = treesource::ReadWholeFile(tree, path, otherBytes);
+    }
+    return error == 0 && linediff::SameUnderOptions(std::move(mergeBytes), std::move(otherBytes),
+                                                     m_rule.WholeFileOptions());
 }
 
 } // namespace engine

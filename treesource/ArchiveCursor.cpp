@@ -40,6 +40,12 @@ int ReadWholeStream(ByteStream& stream, std::string& bytes) {
     }
 }
 
+int ReadWholeFile(const TreeSource& tree, const std::string& path, std::string& bytes) {
+    int error = 0;
+    const std::unique_ptr<ByteStream> stream = tree.Open(path, error);
+    return stream == nullptr ? error : ReadWholeStream(*stream, bytes);
+}
+
 void ArchiveCursor::Want(size_t index, uint64_t size) {
     Wanted& wanted = m_wanted[index];
     if (!wanted.kept) {

@@ -76,5 +76,7 @@ private:
 
 // A member's bytes from a stream, whole: 0, or the stream's error.
 int ReadWholeStream(ByteStream& stream, std::string& bytes);
+// A file's bytes, whole, as the tree opens it: 0, or why it cannot be read.
+int ReadWholeFile(const TreeSource& tree, const std::string& path, std::string& bytes);
 
 } // namespace treesource

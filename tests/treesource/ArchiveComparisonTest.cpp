@@ -127,6 +127,39 @@ TEST_F(ArchiveComparisonTest, EveryKindListsWhatItsFoldersList) {
     }
 }
 
+// Under the line options the archives list what the folders list: pairs that differ only
+// in what the options leave out are not changed, whatever their sizes.
+TEST_F(ArchiveComparisonTest, TheLineOptionsDecideAsForTheFolders) {
+    makeFile(New("space.c"), "int  a = 1;\n");
+    makeFile(Old("space.c"), "int a=1;\n");
+    makeFile(New("case.txt"), "Hello\n");
+    makeFile(Old("case.txt"), "hello\n");
+    makeFile(New("blank.txt"), "a\n\nb\n");
+    makeFile(Old("blank.txt"), "a\nb\n");
+    const auto changed = [](const std::string& newRoot, const std::string& oldRoot,
+                            const linediff::LineOptions& options) {
+        RecordingHost host;
+        RunRequest request{{newRoot, oldRoot}, {"*"}};
+        request.lineOptions = options;
+        return RunComparison(request, host).changed;
+    };
+    linediff::LineOptions all;
+    all.ignoreAllSpace = all.ignoreCase = all.ignoreBlankLines = true;
+    linediff::LineOptions space;
+    space.ignoreAllSpace = true;
+    for (const linediff::LineOptions& options : {space, all}) {
+        const Paths folders = changed(m_dir / "new/top", m_dir / "old/top", options);
+        EXPECT_EQ(std::count(folders.begin(), folders.end(), "/space.c"), 0);
+        EXPECT_EQ(std::count(folders.begin(), folders.end(), "/lib/a.js"), 1);
+        for (const ArchiveKind& kind : {kKinds[1], kKinds[6]}) {
+            SCOPED_TRACE(kind.label);
+            const std::string newArchive = Archive("new", kind);
+            EXPECT_EQ(changed(newArchive, Archive("old", kind), options), folders);
+            EXPECT_EQ(changed(newArchive, m_dir / "old/top", options), folders);
+        }
+    }
+}
+
 // The common tools' own archives line up as libarchive's do.
 TEST_F(ArchiveComparisonTest, TarAndZipOfTheTools) {
     const Listing folders = Compare(m_dir / "new/top", m_dir / "old/top");

@@ -1,9 +1,12 @@
+#include "engine/ContentRule.h"
 #include "engine/RunHost.h"
 #include "tests/engine/RecordingHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/treesource/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +35,7 @@ const Case kCases[] = {
     {"changed-missing", "new\n", "old\n", kAbsent},
     {"sub/same-size", "new\n", "old\n", "odd\n"},
     {"sub/crlf", "a\nnew\n", "a\nold\n", "a\r\nold\r\n"},
+    {"sub/space", "a\nnew\n", "a\nold\n", "a\n  old\n"},
     {"added-taken", "new\n", kAbsent, "new\n"},
     {"added-both", "new\n", kAbsent, "mine\n"},
     {"added-missing", "new\n", kAbsent, kAbsent},
@@ -66,9 +70,10 @@ protected:
         return path;
     }
     std::vector<ResultEntry> Entries(const std::string& newRoot, const std::string& oldRoot,
-                                     bool ignoreLineEnds = false) {
+                                     const ContentRule& rule = {}) {
         RunRequest request{{newRoot, oldRoot, m_dir / "merge"}, {"*"}};
-        request.ignoreLineEnds = ignoreLineEnds;
+        request.ignoreLineEnds = rule.ignoreLineEnds;
+        request.lineOptions = rule.lineOptions;
         const RunResult result = RunComparison(request, m_host);
         EXPECT_EQ(result.outcome, RunOutcome::Completed);
         return result.Entries();
@@ -89,22 +94,29 @@ void ExpectSameEntries(const std::vector<ResultEntry>& got,
 }
 
 // An archive on either side gives each listed file the merge state the unpacked folders
-// give it, with line ends counted or not.
+// give it, with line ends counted or not, and under a line option.
 TEST_F(ArchiveMergeStatesTest, EachEntryHasTheStateItsUnpackedFoldersGive) {
-    for (bool ignoreLineEnds : {false, true}) {
-        SCOPED_TRACE(ignoreLineEnds);
-        const std::vector<ResultEntry> folders =
-            Entries(m_dir / "new/top", m_dir / "old/top", ignoreLineEnds);
-        ASSERT_EQ(folders.size(), 12u);
+    ContentRule space;
+    space.lineOptions.ignoreAllSpace = true;
+    for (const ContentRule& rule : {ContentRule{}, ContentRule{true}, space}) {
+        SCOPED_TRACE(std::to_string(rule.ignoreLineEnds) + std::to_string(rule.ComparesLines()));
+        const std::vector<ResultEntry> folders = Entries(m_dir / "new/top", m_dir / "old/top", rule);
+        ASSERT_EQ(folders.size(), 13u);
         ASSERT_EQ(folders[0].relPath, "/changed-both");
         EXPECT_EQ(folders[0].merge, MergeFact{MergeState::Both});
+        const auto spaced = std::find_if(folders.begin(), folders.end(), [](const ResultEntry& e) {
+            return e.relPath == "/sub/space";
+        });
+        ASSERT_NE(spaced, folders.end());
+        EXPECT_EQ(spaced->merge.state,
+                  rule.ComparesLines() ? MergeState::Untouched : MergeState::Both);
         for (const ArchiveKind& kind : {kTarGz, kZip}) {
             SCOPED_TRACE(kind.label);
             const std::string newArchive = Archive("new", kind);
             const std::string oldArchive = Archive("old", kind);
-            ExpectSameEntries(Entries(newArchive, oldArchive, ignoreLineEnds), folders);
-            ExpectSameEntries(Entries(newArchive, m_dir / "old/top", ignoreLineEnds), folders);
-            ExpectSameEntries(Entries(m_dir / "new/top", oldArchive, ignoreLineEnds), folders);
+            ExpectSameEntries(Entries(newArchive, oldArchive, rule), folders);
+            ExpectSameEntries(Entries(newArchive, m_dir / "old/top", rule), folders);
+            ExpectSameEntries(Entries(m_dir / "new/top", oldArchive, rule), folders);
         }
     }
     EXPECT_TRUE(m_host.m_trouble.empty());
