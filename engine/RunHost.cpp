@@ -3,6 +3,7 @@
 #include "engine/CDirNode.h"
 #include "engine/KnownPresence.h"
 #include "engine/MoveFinder.h"
+#include "engine/ScanBoth.h"
 #include "engine/SourceComparison.h"
 #include "platform/RotationalDisk.h"
 
@@ -72,10 +73,8 @@ RunResult CompareFolders(const RunRequest& request, RunHost& host, unsigned read
     host.m_quitSeen = false;
     SetStatus(host, Progress{});
     const platform::PatternList patterns = platform::PatternList::FromLines(request.patterns);
-    auto newTree = std::make_unique<CDirNode>(nullptr, std::string());
-    newTree->ScanTree(request.Root(Side::New), host, patterns, Side::New);
-    auto oldTree = std::make_unique<CDirNode>(nullptr, std::string());
-    oldTree->ScanTree(request.Root(Side::Old), host, patterns, Side::Old);
+    auto [newTree, oldTree] =
+        ScanBoth(request.Root(Side::New), request.Root(Side::Old), host, patterns, readers);
     PairFolders(*newTree, *oldTree);
     if (!host.m_abort && !host.m_quitSeen) {
         NoteOneSidedFolders(*newTree, *oldTree, patterns, host);
