@@ -45,6 +45,7 @@ MergeFact SourceMergeFact::Of(const std::string& path, const TreeSource* newTree
     }
     const std::pair<const TreeSource*, Side> sides[] = {{oldTree, Side::Old},
                                                         {newTree, Side::New}};
+    std::optional<std::string> mergeBytes; // read once, when the line options need it
     for (const auto& [tree, side] : sides) {
         // A size that differs settles it without reading a folder's file.
         if (tree == nullptr ||
@@ -59,7 +60,7 @@ MergeFact SourceMergeFact::Of(const std::string& path, const TreeSource* newTree
         bool same = other->SameAs(*merge, m_rule.ignoreLineEnds);
         if (!same && m_rule.ComparesLines()) {
             bool mergeFailed = false;
-            same = SameAsLines(path, *tree, error, mergeFailed);
+            same = SameAsLines(path, *tree, mergeBytes, error, mergeFailed);
             if (error != 0) {
                 troubleSide = mergeFailed ? Side::Merge : side;
                 return {MergeState::Unreadable, error};
@@ -72,17 +73,21 @@ MergeFact SourceMergeFact::Of(const std::string& path, const TreeSource* newTree
     return {MergeState::Both};
 }
 
-bool SourceMergeFact::SameAsLines(const std::string& path, const TreeSource& tree, int& error,
+bool SourceMergeFact::SameAsLines(const std::string& path, const TreeSource& tree,
+                                  std::optional<std::string>& mergeBytes, int& error,
                                   bool& mergeFailed) const {
-    std::string mergeBytes;
-    std::string otherBytes;
-    error = treesource::ReadWholeFile(m_merge, path, mergeBytes);
+    error = 0;
+    if (!mergeBytes) {
+        mergeBytes.emplace();
+        error = treesource::ReadWholeFile(m_merge, path, *mergeBytes);
+    }
     mergeFailed = error != 0;
+    std::string otherBytes;
     if (error == 0) {
         error = treesource::ReadWholeFile(tree, path, otherBytes);
     }
-    return error == 0 && linediff::SameUnderOptions(std::move(mergeBytes), std::move(otherBytes),
-                                                     m_rule.WholeFileOptions());
+    return error == 0 &&
+           linediff::SameUnderOptions(*mergeBytes, std::move(otherBytes), m_rule.WholeFileOptions());
 }
 
 } // namespace engine

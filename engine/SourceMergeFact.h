@@ -5,6 +5,7 @@
 #include "engine/Side.h"
 #include "treesource/FolderSource.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -25,10 +26,11 @@ public:
                  const treesource::TreeSource* oldTree, Side& troubleSide) const;
 
 private:
-    // Whether the merge file is the same as path's file of tree under the line options;
-    // error set, and mergeFailed when it was the merge file, when one cannot be read.
-    bool SameAsLines(const std::string& path, const treesource::TreeSource& tree, int& error,
-                     bool& mergeFailed) const;
+    // Whether the merge file (its bytes read into mergeBytes the first time) is the same
+    // as path's file of tree under the line options; error set, and mergeFailed when it
+    // was the merge file, when one cannot be read.
+    bool SameAsLines(const std::string& path, const treesource::TreeSource& tree,
+                     std::optional<std::string>& mergeBytes, int& error, bool& mergeFailed) const;
 
     treesource::FolderSource m_merge;
     ContentRule m_rule;
